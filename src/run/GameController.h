@@ -185,6 +185,18 @@ public:
     platform::SceneObject* GameUI = nullptr;
     TavernQuestMenuController* tavernQuestMenu = nullptr;
 
+    // ---- Selection preview and its undo (GameControllerPreview.cpp) ----
+    // ---- end of selection preview ----
+
+    // ---- End-of-turn death warning (GameControllerWarning.cpp) ----
+    // ---- end of death warning ----
+
+    // ---- Resolving a turn: path, end of turn, cards at zero, boss (GameControllerTurn.cpp) ----
+    // ---- end of resolving a turn ----
+
+    // ---- Tavern completion and the screen chain (GameControllerCompletion.cpp) ----
+    // ---- end of tavern completion ----
+
 private:
     struct Stream {
         std::unique_ptr<SubtractiveRandom>* generator = nullptr;

@@ -76,5 +76,12 @@ void RegisterGameScenes() {
         game->DiscardPileAnchor =
             gameAnchor->CreateChild<platform::SceneObject>("DiscardPileAnchor");
         game->tavernQuestMenu = questMenu;
+        // ---- deck generator ----
+        // ---- card view ----
+        // ---- input and hold to confirm ----
+        // ---- selection preview ----
+        // ---- turn resolution ----
+        // ---- traits, curses and quests ----
+        // ---- tavern completion ----
     });
 }

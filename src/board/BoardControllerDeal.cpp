@@ -3,14 +3,6 @@
 #include "online/GameSaveManager.h"
 #include "run/GameController.h"
 
-platform::Routine BoardController::CoCreateDeck() {
-    co_return;
-}
-
-platform::Routine BoardController::CoCreatePlayerCard() {
-    co_return;
-}
-
 platform::Routine BoardController::CoDeal(bool isFirstDeal) {
     ++dealCounter;
     ++dealPerCycleCounter;
