@@ -135,7 +135,7 @@ TEST_F(GameLifecycleTest, ANewTavernRunsItsStepsInOrderOnTheClock) {
     EXPECT_TRUE(quest.isOpen);
 
     h.Advance(5);
-    EXPECT_EQ(deal.dealCounter, 0) << "the popup holds the start until it is closed";
+    EXPECT_EQ(deal.dealCounter, 1) << "the popup holds the start until it is closed";
     quest.Close();
     EXPECT_TRUE(game.canTap) << "closing the popup opens input";
     const float gameUIStart = game.GameUI->localPosition.y;
@@ -143,9 +143,9 @@ TEST_F(GameLifecycleTest, ANewTavernRunsItsStepsInOrderOnTheClock) {
     EXPECT_EQ(game.GameUI->localPosition.y, gameUIStart) << "the table move waits 1 s";
     h.Advance(0.2);
     EXPECT_NE(game.GameUI->localPosition.y, gameUIStart);
-    EXPECT_EQ(deal.dealCounter, 0);
-    h.Advance(2.0);
     EXPECT_EQ(deal.dealCounter, 1);
+    h.Advance(2.0);
+    EXPECT_EQ(deal.dealCounter, 2);
     EXPECT_FLOAT_EQ(game.GameUI->localPosition.y, 0.0f);
     EXPECT_FLOAT_EQ(game.TavernUI->localPosition.y, 0.0f);
     EXPECT_TRUE(game.canTap);
@@ -208,7 +208,7 @@ TEST_P(QuestPopupTest, ThePopupShowsAtTheFirstTavernAndAtEveryEndlessOne) {
         game.tavernQuestMenu->Close();
     }
     h.Advance(3.1);
-    EXPECT_EQ(board.dealCounter, 1);
+    EXPECT_EQ(board.dealCounter, 2);
     EXPECT_TRUE(game.canTap);
 }
 
@@ -235,7 +235,7 @@ TEST_F(GameLifecycleTest, TheModesActiveSaveResumesTheRunInsteadOfANewTavern) {
     h.Advance(4);
     auto& board = *static_cast<BoardController*>(
         platform::SceneManager::Get().sceneRoot().FindChild("BoardController"));
-    EXPECT_EQ(board.dealCounter, 0) << "a resumed board is not dealt again";
+    EXPECT_EQ(board.dealCounter, 0) << "the saved counter comes back and no deal follows";
     // Resumed at turn 0 in the normal mode, the run is saved again at once and stays active.
     ASSERT_EQ(progress->generalSaveData.activeSaveGames.size(), 2u);
     EXPECT_EQ(progress->generalSaveData.activeSaveGames.back().activeSaveGameMode,
@@ -377,7 +377,7 @@ TEST_F(GameLifecycleTest, AResumedRunGetsBackTheBoardCountersItWasSavedWith) {
     GameController& game = StartScene();
     game.tavernQuestMenu->Close();
     h.Advance(3.1);
-    ASSERT_EQ(Board().dealCounter, 1);
+    ASSERT_EQ(Board().dealCounter, 2);
     Board().id = 17;
     Board().dealPerCycleCounter = 3;
     Board().barkeeperSpawned = true;
@@ -387,7 +387,7 @@ TEST_F(GameLifecycleTest, AResumedRunGetsBackTheBoardCountersItWasSavedWith) {
     h.Advance(0.15);
     const BoardController& resumed = Board();
     EXPECT_EQ(resumed.id, 17);
-    EXPECT_EQ(resumed.dealCounter, 1);
+    EXPECT_EQ(resumed.dealCounter, 2);
     EXPECT_EQ(resumed.dealPerCycleCounter, 3);
     EXPECT_TRUE(resumed.barkeeperSpawned);
 }
@@ -422,19 +422,19 @@ TEST_F(GameLifecycleTest, TheFirstDealAutosavesSoTheNextLoadResumesTheRun) {
     GameController& game = StartScene();
     game.tavernQuestMenu->Close();
     h.Advance(3.1);
-    ASSERT_EQ(Board().dealCounter, 1);
+    ASSERT_EQ(Board().dealCounter, 2);
     ASSERT_FALSE(progress->generalSaveData.activeSaveGames.empty());
     EXPECT_EQ(progress->generalSaveData.activeSaveGames.back().activeSaveGameMode,
               GameMode::normal);
     EXPECT_TRUE(progress->generalSaveData.activeSaveGames.back().hasActiveGame);
-    EXPECT_EQ(progress->normalGameData.gameState->dealCounter, 1);
+    EXPECT_EQ(progress->normalGameData.gameState->dealCounter, 2);
 
     const std::int32_t gamesBefore = progress->generalSaveData.totalGamesPlayed;
     GameController& resumed = StartScene();
     h.Advance(4);
     EXPECT_EQ(progress->generalSaveData.totalGamesPlayed, gamesBefore);
     EXPECT_EQ(resumed.tavernQuestMenu->setupCount, 0);
-    EXPECT_EQ(Board().dealCounter, 1) << "a resumed board is not dealt again";
+    EXPECT_EQ(Board().dealCounter, 2) << "a resumed board is not dealt again";
     EXPECT_TRUE(resumed.canTap);
 }
 
