@@ -6,11 +6,13 @@
 #include "data/SplashController.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
+#include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
+#include "shell/GameTemplates.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
 #include "tutorial/TutorialController.h"
@@ -50,6 +52,7 @@ void RegisterGameScenes() {
     // The tavern table. The controller comes last so that everything it refers to exists
     // when it starts.
     scenes.Register("GameScene", [](platform::SceneObject& root) {
+        RegisterGameTemplates(platform::ObjectPool::Get("Game"));
         root.CreateChild<GameSaveManager>();
         auto* board = root.CreateChild<BoardController>();
         auto* tutorial = root.CreateChild<TutorialController>();

@@ -16,6 +16,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "run/GameController.h"
+#include "shell/GameTemplates.h"
 #include "support/Harness.h"
 #include "view/BoardFeedback.h"
 #include "view/Floater.h"
@@ -160,7 +161,7 @@ class CardTestBoard : public ::testing::Test {
 protected:
     CardTestBoard() {
         platform::ObjectPool::Get("Game").Clear();
-        BoardFeedback::RegisterDefaultTemplates(platform::ObjectPool::Get("Game"));
+        RegisterGameTemplates(platform::ObjectPool::Get("Game"));
         platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
         progress = root.CreateChild<PersistentDataManager>();
         game = root.CreateChild<GameController>();
