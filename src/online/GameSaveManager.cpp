@@ -33,7 +33,9 @@ void GameSaveManager::Awake() {
     ClaimInstance(this);
 }
 
-void GameSaveManager::SaveGameWithActiveGame(bool canSaveActiveGame) {
+void GameSaveManager::SaveGameWithActiveGame(bool canSaveActiveGame,
+                                             GameState::ResultState resultState,
+                                             BountyReward::BountyRewardType bountyRewardType) {
     GameController* game = GameController::Instance();
     if (game && game->isTutorial) {
         return;
@@ -55,6 +57,8 @@ void GameSaveManager::SaveGameWithActiveGame(bool canSaveActiveGame) {
             state.dealPerCycleCounter = board.dealPerCycleCounter;
             state.barkeeperSpawned = board.barkeeperSpawned;
         }
+        progress->currentGameState->currentResultState = resultState;
+        progress->currentGameState->currentBountyReward = bountyRewardType;
         if (game) {
             GameState& state = *progress->currentGameState;
             state.merchantSeedCalledAmount = game->merchantSeedCalledAmount;

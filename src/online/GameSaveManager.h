@@ -23,9 +23,13 @@ public:
     // record, tagging the record with the mode, and marks the mode's run active.
     // False: empties the mode's snapshot and marks it inactive. Then saves the progress (with
     // the tavern's first state in the normal mode at turn 0). Nothing in the tutorial.
-    void SaveGameWithActiveGame(bool canSaveActiveGame);
+    // resultState is the step of the screen chain just completed (None on the board) and
+    // bountyRewardType the bounty being chosen.
+    void SaveGameWithActiveGame(
+        bool canSaveActiveGame, GameState::ResultState resultState = GameState::ResultState::None,
+        BountyReward::BountyRewardType bountyRewardType = BountyReward::BountyRewardType::None);
     // Rebuilds the saved run of the current mode (the board's counters, the streams); input
-    // stays closed.
+    // stays closed. A run saved at a screen of the tavern's end re-enters the chain there.
     platform::Routine CoCreateGameState();
     // Whether the resumed run stands on the board (rather than at a result screen), so that
     // the run start moves the board in and opens input.

@@ -5,13 +5,36 @@
 #include <vector>
 
 #include "data/BoardCardData.h"
+#include "data/BountyReward.h"
 #include "data/CardData.h"
 #include "data/DeckData.h"
 #include "data/RecordJson.h"
+#include "platform/EnumNames.h"
+
+// clang-format off
+#define TW_RESULT_STATE_LIST(X)          \
+    X(None, 0)                          \
+    X(TavernCompleted, 1)               \
+    X(TavernResult, 2)                  \
+    X(TavernReward, 3)                  \
+    X(TavernRewardEquipment, 4)         \
+    X(TavernRewardCharm, 5)             \
+    X(TavernRewardForge, 6)             \
+    X(BountyReward, 7)                  \
+    X(BountyRewardFirstPickDone, 8)     \
+    X(EndlessChestReward, 9)            \
+    X(EndlessChestRewardEquipment, 10)  \
+    X(EndlessChestRewardCharm, 11)      \
+    X(EndlessChestRewardUpgrade, 12)
+// clang-format on
 
 // The snapshot of a tavern in progress. The progress store only creates, holds, stores and
 // restores it; the run snapshot writer fills the rest.
 struct GameState {
+    // Where a saved run stands after a tavern: each save point writes the step just completed
+    // and a resume goes on with the step after it.
+    TW_ENUM_VALUED(ResultState, TW_RESULT_STATE_LIST)
+
     std::vector<CardData> deck;
     std::vector<CardData> discard;
     std::vector<BoardCardData> boardCards;
@@ -32,6 +55,8 @@ struct GameState {
     std::int32_t bountyRewardSeedCalledAmount = 0;
     std::int32_t treasureSeedCalledAmount = 0;
     std::int32_t monsterGenerationSeedCalledAmount = 0;
+    ResultState currentResultState = ResultState::None;
+    BountyReward::BountyRewardType currentBountyReward = BountyReward::BountyRewardType::None;
 
     bool operator==(const GameState&) const = default;
     TW_RECORD_JSON(GameState, deck, discard, boardCards, currentPlayerDeckCards,
@@ -39,5 +64,5 @@ struct GameState {
                    dealCounter, dealPerCycleCounter, barkeeperSpawned, merchantSeedCalledAmount,
                    bonfireRewardSeedCalledAmount, tavernRewardSeedCalledAmount,
                    bountyRewardSeedCalledAmount, treasureSeedCalledAmount,
-                   monsterGenerationSeedCalledAmount)
+                   monsterGenerationSeedCalledAmount, currentResultState, currentBountyReward)
 };

@@ -4,6 +4,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SplashController.h"
+#include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/ObjectPool.h"
@@ -79,6 +80,8 @@ void RegisterGameScenes() {
         game->DiscardPileAnchor =
             gameAnchor->CreateChild<platform::SceneObject>("DiscardPileAnchor");
         game->tavernQuestMenu = questMenu;
+        game->playerEquipmentInventoryUIController =
+            gameAnchor->CreateChild<PlayerEquipmentInventoryUIController>();
         // ---- deck generator ----
         // ---- card view ----
         // ---- input and hold to confirm ----
