@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/CardEnumerations.h"
 #include "data/DeckData.h"
+#include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -58,13 +60,81 @@ public:
     // ---- end of deck and player card creation ----
 
     // ---- Pictures of the piles (BoardControllerPiles.cpp) ----
+    // Lays out amount new backs on the draw stack; a loaded run lays them out at once.
+    platform::Routine CoCreateDrawPile(int amount, bool isLoadFromSave);
+    platform::Routine CoCreateDiscardPile(int amount, bool isLoadFromSave);
+    // Flips the card face down and flies it onto the stack. A stack already showing five
+    // backs does not grow: the card goes back to the pool, or is parked among removedCards
+    // when the caller still needs the object (canPoolCard false).
+    platform::Routine CoMoveCardToDiscardPile(Card* card, bool canPoolCard);
+    platform::Routine CoMoveCardToDrawPile(Card* card, bool canPoolCard);
+    // Flies the top discard back onto the draw stack; without a discard back nothing flies.
+    platform::Routine CoMoveCardFromDiscardToDraw();
+    // All discard backs fly to the draw stack while five fresh draw backs are laid out.
+    platform::Routine CoReshuffleDeck();
+    // Restacks the discard backs on sorting orders 15, 20, 25, ...
+    void ResetDiscardPileSortingLayer();
+    // A card joining the deck at a reshuffle flies face down onto the discard stack and goes;
+    // the stack itself does not grow.
+    platform::Routine CoDisplayCycleAnimation(CardData newCard);
     // ---- end of pictures of the piles ----
 
     // ---- Adding, drawing, showing, summoning, single-card flights (BoardControllerCards.cpp) ----
+    // The new entry's current and original data start as the same looked-up card with its new
+    // id; the entry joins the draw or discard list only once its show has ended.
+    platform::Routine CoAddNewCardWithName(CardName cardName, Card* cardThatSpawnedThisMonster,
+                                           bool isCycleAnimation, bool canAddToDrawPile);
+    // Adds the entry at once, without a show.
+    platform::Routine CoAddNewCardWithName(CardName cardName, bool canAddToDrawPile);
+    // The caller's entry itself is added: it takes the next id and two fresh data copies
+    // before the routine's first wait; the routine goes on with a copy of it.
+    platform::Routine CoAddNewCardWithDeckData(DeckData& deckData, Card* cardThatSpawnedThisMonster,
+                                               bool isCycleAnimation, bool canAddToDrawPile);
+    // Shows a new card flying in (from above, or from the card that spawned it) and sends it
+    // face down onto the draw or discard stack.
+    platform::Routine CoDisplayNewCards(CardData newCard, bool canAddToDrawPile,
+                                        Card* cardThatSpawnedThisCard);
+    // Shows the card the tavern trait took out of the deck, then dissolves it.
+    platform::Routine CoShowRemovedCard();
+    // Pulls the entry onto the first empty cell; pile is "Draw" or "Discard". Only a card
+    // drawn from the discard pile triggers its OnDraw abilities.
+    platform::Routine CoDrawCardFromPile(DeckData deckData, std::string pile);
+    platform::Routine CoSummonCardFromPlayer(CardName cardsToSummon,
+                                             platform::Vector3 cardDisplayPosition,
+                                             bool canAddToDrawPile);
+    // The number of cells of the grid that hold no card (0 to 9).
+    int CountEmptySlots() const;
+    // Flies a card from the draw pile to its cell; it lands face down.
+    platform::Routine CoDealAnimation(Card* card, platform::Vector3 dealPosition);
+    platform::Routine CoDealFromDiscardAnimation(Card* card, platform::Vector3 dealPosition);
+    // Deals one new monster of the neutral pool into the first empty cell in fill order.
+    platform::Routine CoDealNewCardToEmptySlot();
+    // Moves board cards down; no flow of the game uses them.
+    platform::Routine CoMoveCard(int x, int y, int yOffset);
+    platform::Routine CoMoveCardsDown();
     // ---- end of adding, drawing, showing, summoning ----
 
     // ---- The turn's deal and the deck cycle (BoardControllerDeal.cpp) ----
-    // Deals onto the empty cells; when it is done input opens and the run is autosaved.
-    platform::Routine CoDeal(bool isFirstDeal);
+    // Fills the empty cells (a deck cycle when the deck runs out), starts the turn, and ends
+    // with input open and the turn's autosave. Never runs twice at once: when it must deal
+    // again it starts a new deal as its last action. false skips the turn-start effects, for
+    // a second deal within the same turn.
+    platform::Routine CoDeal(bool canTriggerTraitsAndEquipment);
+    // The bonfire menu of the running deck cycle; null outside a cycle.
+    class BonfireMenuController* bonfireMenu = nullptr;
+    // Deals in progress: 0 or 1, since a deal that deals again ends before the next begins.
+    int runningDeals = 0;
+
+private:
+    // The deck ran out: bonfire, the cycle's new cards, reshuffle, then the next cycle's deal.
+    platform::Routine CoDeckCycle(bool canTriggerTraitsAndEquipment);
+    // Puts a face-down card made from the entry into the cell under the anchor; placed stays
+    // null when the pool could not make one.
+    platform::Routine CoPlaceCard(const DeckData& entry, std::int32_t x, std::int32_t y,
+                                  platform::SceneObject* anchor, Card*& placed);
+    // Every way out of a deal counts it.
+    void CountDealEnd();
+
+public:
     // ---- end of the turn's deal and the deck cycle ----
 };

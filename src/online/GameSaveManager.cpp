@@ -3,9 +3,14 @@
 #include "board/BoardController.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
+#include "data/Tavern.h"
+#include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
+#include "platform/ObjectPool.h"
+#include "progression/TavernRewardMenuController.h"
 #include "run/GameController.h"
+#include "run/TavernQuestController.h"
 
 namespace {
 
@@ -67,6 +72,9 @@ void GameSaveManager::SaveGameWithActiveGame(bool canSaveActiveGame,
             state.bountyRewardSeedCalledAmount = game->bountyRewardSeedCalledAmount;
             state.treasureSeedCalledAmount = game->treasureSeedCalledAmount;
             state.monsterGenerationSeedCalledAmount = game->monsterGenerationSeedCalledAmount;
+            if (game->tavernQuestController) {
+                game->tavernQuestController->WriteToGameState(state);
+            }
         }
         // The cursed mode shares the normal record and tells itself apart by the record's mode.
         if (progress->currentGameMode == GameMode::endless) {
@@ -127,9 +135,91 @@ platform::Routine GameSaveManager::CoCreateGameState() {
                               saved.treasureSeedCalledAmount);
     game->RestoreRandomStream(RandomSeedType::MonsterGenerationSeed, taverns.monsterGenerationSeed,
                               saved.monsterGenerationSeedCalledAmount);
+    if (game->tavernQuestController) {
+        game->tavernQuestController->ReadFromGameState(saved);
+    }
     game->canTap = false;
+    ReenterScreenChain(*game, *progress);
+}
+
+void GameSaveManager::ReenterScreenChain(GameController& game, PersistentDataManager& progress) {
+    using ResultState = GameState::ResultState;
+    const bool endless = progress.currentGameMode == GameMode::endless;
+    switch (currentGameState->currentResultState) {
+        case ResultState::TavernCompleted:
+            game.StartRoutine(game.CoShowTavernResult(), "CoShowTavernResult");
+            break;
+        case ResultState::TavernResult:
+        case ResultState::TavernRewardEquipment:
+        case ResultState::TavernRewardCharm:
+        case ResultState::TavernRewardForge:
+            if (endless) {
+                game.StartRoutine(game.CoShowTavernResult(), "CoShowTavernResult");
+            } else {
+                game.StartRoutine(game.CoShowTavernReward(), "CoShowTavernReward");
+            }
+            break;
+        case ResultState::TavernReward:
+            game.StartRoutine(game.CoShowBountyReward(), "CoShowBountyReward");
+            break;
+        case ResultState::BountyReward:
+            game.StartRoutine(game.CoEndRun(), "CoEndRun");
+            break;
+        case ResultState::BountyRewardFirstPickDone:
+            game.StartRoutine(game.CoShowBountyRewardEndless(true), "CoShowBountyRewardEndless");
+            break;
+        case ResultState::EndlessChestRewardEquipment:
+        case ResultState::EndlessChestRewardCharm:
+        case ResultState::EndlessChestRewardUpgrade:
+            StartRoutine(CoReopenEndlessChestReward(), "CoReopenEndlessChestReward");
+            break;
+        case ResultState::None:
+        case ResultState::EndlessChestReward:
+            break;
+    }
+}
+
+platform::Routine GameSaveManager::CoReopenEndlessChestReward() {
+    GameController* game = GameController::Instance();
+    auto* menu = platform::ObjectPool::Get("Game").Spawn<TavernRewardMenuController>(
+        "TavernRewardMenu", game ? game->GameAnchor : nullptr);
+    if (!menu) {
+        platform::Log::Error("the endless chest reward cannot reopen: its menu is missing");
+        co_return;
+    }
+    platform::ObjectRef<TavernRewardMenuController> ref(menu);
+    menu->isDone = false;
+    menu->Setup(true);
+    co_await platform::WaitUntil{[&ref] { return !ref || ref->isDone; }};
+    if (ref) {
+        platform::ObjectPool::Get("Game").Despawn(menu);
+    }
+    game = GameController::Instance();
+    if (!game) {
+        co_return;
+    }
+    game->treasureEventCompleted = true;
+    if (Tavern* tavern = TavernQuestController::GetCurrentTavern()) {
+        tavern->tavernTreasureCollected = true;
+    }
+    if (game->playerEquipmentInventoryUIController) {
+        game->playerEquipmentInventoryUIController->UpdateItems(false);
+    }
 }
 
 bool GameSaveManager::ResumeOpensBoard() const {
-    return true;
+    using ResultState = GameState::ResultState;
+    if (!currentGameState) {
+        return true;
+    }
+    const ResultState state = currentGameState->currentResultState;
+    if (state == ResultState::None) {
+        return true;
+    }
+    // A reward sub-menu of an endless tavern reopens over the board.
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    const bool endless = progress && progress->currentGameMode == GameMode::endless;
+    return endless &&
+           (state == ResultState::TavernRewardEquipment ||
+            state == ResultState::TavernRewardCharm || state == ResultState::TavernRewardForge);
 }

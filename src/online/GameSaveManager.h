@@ -7,9 +7,13 @@
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
 
+class GameController;
+class PersistentDataManager;
+
 // Writes the snapshot of the live run into the current mode's record and rebuilds a saved run
-// from it. The snapshot records only what GameState holds so far; the board, the piles and the
-// screen the run stood at join it with the snapshot work.
+// from it. The snapshot records only what GameState holds so far (the board's counters, the
+// streams, the step of the screen chain); the board and the piles join it with the snapshot
+// work.
 class GameSaveManager : public platform::SceneObject,
                         public platform::SingleInstance<GameSaveManager> {
 public:
@@ -34,4 +38,9 @@ public:
     // Whether the resumed run stands on the board (rather than at a result screen), so that
     // the run start moves the board in and opens input.
     bool ResumeOpensBoard() const;
+
+private:
+    // A run saved at a screen of the tavern's end goes on at the screen after that step.
+    void ReenterScreenChain(GameController& game, PersistentDataManager& progress);
+    platform::Routine CoReopenEndlessChestReward();
 };

@@ -57,6 +57,20 @@ struct GameState {
     std::int32_t monsterGenerationSeedCalledAmount = 0;
     ResultState currentResultState = ResultState::None;
     BountyReward::BountyRewardType currentBountyReward = BountyReward::BountyRewardType::None;
+    // The tavern quest's counters, under the tracker's own names.
+    std::int32_t amountOfMonstersKilled = 0;
+    std::int32_t amountOfDamageDealtinATurn = 0;
+    std::int32_t lowestHealthAmount = 0;
+    std::int32_t amountOfMonstersKilledThisTurn = 0;
+    std::int32_t bossSpawnedInDepth = 0;
+    std::int32_t amountOfCardsSelectedThisTurn = 0;
+    std::int32_t amountOf5CardsSelectedInOneTurn = 0;
+    std::int32_t amountOfHealthLostFromEnergyInOneTurn = 0;
+    std::int32_t amountOfHealthLostFromEnergy = 0;
+    std::int32_t amountOfHealthHealed = 0;
+    std::int32_t amountOfBonfireCardsSelected = 0;
+    std::int32_t amountOfTurnsTaken = 0;
+    bool questNotificationWasShown = false;
 
     bool operator==(const GameState&) const = default;
     TW_RECORD_JSON(GameState, deck, discard, boardCards, currentPlayerDeckCards,
@@ -64,5 +78,11 @@ struct GameState {
                    dealCounter, dealPerCycleCounter, barkeeperSpawned, merchantSeedCalledAmount,
                    bonfireRewardSeedCalledAmount, tavernRewardSeedCalledAmount,
                    bountyRewardSeedCalledAmount, treasureSeedCalledAmount,
-                   monsterGenerationSeedCalledAmount, currentResultState, currentBountyReward)
+                   monsterGenerationSeedCalledAmount, currentResultState, currentBountyReward,
+                   amountOfMonstersKilled, amountOfDamageDealtinATurn, lowestHealthAmount,
+                   amountOfMonstersKilledThisTurn, bossSpawnedInDepth,
+                   amountOfCardsSelectedThisTurn, amountOf5CardsSelectedInOneTurn,
+                   amountOfHealthLostFromEnergyInOneTurn, amountOfHealthLostFromEnergy,
+                   amountOfHealthHealed, amountOfBonfireCardsSelected, amountOfTurnsTaken,
+                   questNotificationWasShown)
 };

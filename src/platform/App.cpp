@@ -86,8 +86,8 @@ void App::Frame(float seconds) {
     TweenManager::Get().Update(seconds);
     RoutineRunner::Get().RunFramePhase();
 
-    if (renderer) {
-        renderer->RenderFrame(CollectSceneObjects(), mainCamera);
+    if (appOptions.renderEveryFrame) {
+        RenderNow();
     }
     RoutineRunner::Get().RunEndOfFramePhase();
     FlushDestroyed();
@@ -123,9 +123,18 @@ int App::Run() {
     return 0;
 }
 
+void App::RenderNow() {
+    if (renderer) {
+        renderer->RenderFrame(CollectSceneObjects(), mainCamera);
+    }
+}
+
 bool App::SaveScreenshot(const std::string& path) {
     if (!renderer) {
         return false;
+    }
+    if (!appOptions.renderEveryFrame) {
+        RenderNow();
     }
     std::error_code error;
     const auto parent = std::filesystem::path(path).parent_path();

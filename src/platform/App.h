@@ -16,6 +16,9 @@ struct AppOptions {
     std::string title = "Tarnwick";
     // Where preferences and other files of the player live; empty for the default folder.
     std::string dataFolder;
+    // Draw every frame. Tests turn it off: they draw only for a screenshot or RenderNow, since
+    // a software frame costs more than the game logic of the frame.
+    bool renderEveryFrame = true;
 };
 
 // The main loop. One frame: the clock, input, the scene loader, every active object's Update,
@@ -47,6 +50,8 @@ public:
     const std::string& dataFolder() const { return folder; }
     Camera& camera() { return mainCamera; }
     Renderer* GetRenderer() { return renderer.get(); }
+    // Draws the scene as it stands into the renderer's frame.
+    void RenderNow();
     bool SaveScreenshot(const std::string& path);
 
     // The player's data folder: the given one, else TARNWICK_DATA_DIR, else the platform's

@@ -101,6 +101,15 @@ public:
     // Vertices 0-1-2, 1-2-3, ... (trails, arrows); fewer than three draw nothing.
     virtual void DrawTriangleStrip(std::span<const StripVertex> vertices,
                                    const Texture* texture = nullptr) = 0;
+
+    // Tells renderers apart over the whole process, so that a cache of textures made on one
+    // (texts) is not used on a later one that happens to sit at the same address.
+    std::uint64_t id() const { return rendererId; }
+
+private:
+    static std::uint64_t NextRendererId();
+
+    std::uint64_t rendererId = NextRendererId();
 };
 
 }  // namespace platform

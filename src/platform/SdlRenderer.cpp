@@ -202,6 +202,30 @@ void SdlRenderer::DrawQuad(const QuadDraw& quad) {
         {corner(left, bottom), tint, {u0, v1}},
     }};
     static constexpr std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+    // SDL's software rasteriser overflows on triangles far larger than the target, and a quad
+    // wholly off screen draws nothing: both are skipped.
+    float minX = vertices[0].position.x, maxX = minX;
+    float minY = vertices[0].position.y, maxY = minY;
+    for (const SDL_Vertex& vertex : vertices) {
+        minX = std::min(minX, vertex.position.x);
+        maxX = std::max(maxX, vertex.position.x);
+        minY = std::min(minY, vertex.position.y);
+        maxY = std::max(maxY, vertex.position.y);
+    }
+    const float screenWidth = static_cast<float>(width());
+    const float screenHeight = static_cast<float>(height());
+    if (maxX < 0 || maxY < 0 || minX > screenWidth || minY > screenHeight) {
+        return;
+    }
+    constexpr float kLargestDrawnExtent = 16384.0f;
+    if (maxX - minX > kLargestDrawnExtent || maxY - minY > kLargestDrawnExtent) {
+        if (!warnedOfOversizedQuad) {
+            warnedOfOversizedQuad = true;
+            Log::Warning("a quad of {:.0f}x{:.0f} pixels is not drawn; is the camera framed?",
+                         maxX - minX, maxY - minY);
+        }
+        return;
+    }
     SDL_Texture* texture = quad.texture ? quad.texture->handle() : nullptr;
     SDL_RenderGeometry(renderer, texture, vertices.data(), 4, indices.data(), 6);
 }

@@ -56,6 +56,7 @@ private:
     SDL_Renderer* renderer = nullptr;
     std::uint32_t acquiredSubsystems = 0;
     Camera frameCamera;
+    bool warnedOfOversizedQuad = false;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
     std::vector<SceneObject*> drawList;
 };

@@ -9,4 +9,7 @@
 class TavernGenerator {
 public:
     static TavernData GenerateFirstTavern(SubtractiveRandom& generator);
+    // The next endless tavern: one new tavern at the previous set's level, with six new seeds.
+    static TavernData GenerateNextEndlessTavern(const TavernData& previous,
+                                                SubtractiveRandom& generator);
 };

@@ -4,13 +4,16 @@
 
 void TavernQuestMenuController::Setup(bool isSetup, bool iFG) {
     (void)iFG;
-    isOpen = isSetup;
-    ++setupCount;
+    if (isSetup) {
+        Open();
+    } else {
+        isOpen = false;
+        ++setupCount;
+    }
 }
 
 void TavernQuestMenuController::Close() {
-    isOpen = false;
-    isDone = true;
+    StandInMenu::Close();
     if (GameController* game = GameController::Instance()) {
         game->canTap = true;
     }

@@ -1,20 +1,14 @@
 #pragma once
 
-#include "platform/SceneObject.h"
+#include "view/StandInMenu.h"
 
 // The tavern info popup shown before the first deal (name, trait, boss, quest). Its close
 // button sets isDone and opens input again.
-class TavernQuestMenuController : public platform::SceneObject {
+class TavernQuestMenuController : public StandInMenu {
 public:
-    TavernQuestMenuController() : platform::SceneObject("TavernQuestMenu") {}
-
-    bool isDone = false;
-    // The popup is showing.
-    bool isOpen = false;
-    // How many times the popup was set up in this scene.
-    int setupCount = 0;
+    TavernQuestMenuController() : StandInMenu("TavernQuestMenu") {}
 
     void Setup(bool isSetup, bool iFG);
     // The close button.
-    void Close();
+    void Close() override;
 };

@@ -5,6 +5,7 @@
 
 #include "board/BoardController.h"
 #include "board/Card.h"
+#include "board/DeckController.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "online/GameSaveManager.h"
@@ -125,6 +126,9 @@ platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
     if (!progress) {
         platform::Log::Error("no tavern started: the progress store is missing");
         co_return;
+    }
+    if (boardController && boardController->deckController) {
+        boardController->deckController->GetDungeonBoss();
     }
     ++progress->generalSaveData.totalGamesPlayed;
     progress->Save(true, false);

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "data/AffectedCardData.h"
 #include "data/DeckData.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
+#include "online/GameState.h"
 #include "platform/EnumNames.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
+#include "run/CardWithActiveAbility.h"
 #include "view/BoardFeedback.h"
 #include "view/FloaterData.h"
 
@@ -186,15 +189,91 @@ public:
     TavernQuestMenuController* tavernQuestMenu = nullptr;
 
     // ---- Selection preview and its undo (GameControllerPreview.cpp) ----
+    // Applies the newly selected card's cost, damage, abilities and item reactions to the
+    // live board, each recorded where it is made; then the next-selectable preview and the
+    // treasure highlight. Input is closed by the caller.
+    platform::Routine CoUpdateTurnPreview(Card* lastSelectedCard);
+    // Undoes, from their records, the effects the card's selection set off. The card is still
+    // in the path and its energy entries are already gone.
+    platform::Routine CoUpdateTurnPreviewAfterDeselect(Card* deselectedCard);
+    // Shows on every card that could join the path next what the path would do to it,
+    // computed on a hidden copy of the card.
+    platform::Routine CoUpdateNextTurnPreview();
+    // Lights the treasure cards that the current path would open, darkens the others.
+    platform::Routine CoUpateTreasureHighlight();
+    // Created empty and never filled; kept for the records that read it.
+    std::vector<CardWithActiveAbility> selectedCardsWithActiveAbilities;
+    // One record a board card made in reaction to a selection (none when the reaction applied
+    // nothing), so that deselecting the card takes back the whole reaction.
+    struct SelectionReaction {
+        platform::ObjectRef<Card> selectedCard;
+        platform::ObjectRef<Card> reactingCard;
+        CardAbility::AbilityTrigger trigger = CardAbility::AbilityTrigger::OnSelectCard;
+        std::shared_ptr<AffectedCardData> record;
+    };
+    // The reactions of the current path; a new path starts it afresh.
+    std::vector<SelectionReaction> selectionReactions;
     // ---- end of selection preview ----
 
     // ---- End-of-turn death warning (GameControllerWarning.cpp) ----
+    // Predicts the end-of-turn damage to the player; a lethal turn asks first, through the
+    // warning menu, whether to play it. Started by a confirming hold, with input closed.
+    platform::Routine CoCheckForEndOfTurnDeath();
     // ---- end of death warning ----
 
     // ---- Resolving a turn: path, end of turn, cards at zero, boss (GameControllerTurn.cpp) ----
+    // One confirmed turn: every selected card in path order, then the end of the turn, which
+    // ends in the next deal, the tavern completion or the game over. Input stays closed.
+    platform::Routine CoNextTurn();
+    // The turn's damage becomes each board creature's health; the damage logs are emptied.
+    void UpdateHealthForAllCardsOnBoard();
+    // The card's data goes to the discard list (or back into the draw list); the object stays.
+    platform::Routine CoDiscard(Card* card, bool toDiscardPile);
+    // Drops one boss tooth where the monster died, while score plus teeth is short.
+    platform::Routine CoCreateLootCardFromMonsterCard(Card* monsterCard);
+    // Destroys every board card at zero (or marked to be killed).
+    platform::Routine CoCheckForZeroCards(bool canPoolCards);
+    // Turns the teeth on the board into tavern score; spawns the boss once the score is full.
+    platform::Routine CoCheckBossCounter();
+    // Puts the current tavern's boss into play (an Ogre King brings its guards first).
+    platform::Routine CoAddTavernBoss();
+    // A bleeding card loses 1 health, at most once per turn.
+    platform::Routine CoCheckCardForBleedDamage(Card* cardToCheck);
+    // The reshuffle hook of the item that may add a random friendly card.
+    platform::Routine CoCheckForEquipmentOnShuffle();
+    // Logs an energy gain on the player card, capped at the deck's maximum.
+    void UpdatePlayerEnergy(int energyReplenish, int cardIDThatChangedEnergy);
     // ---- end of resolving a turn ----
 
     // ---- Tavern completion and the screen chain (GameControllerCompletion.cpp) ----
+    // The exit was taken: the tavern is completed and the chain of screens begins.
+    platform::Routine CoCheckTavernComplete();
+    // The screens of a tavern's end; each saves the step reached and starts the next.
+    platform::Routine CoShowTavernResult();
+    platform::Routine CoShowTavernReward();
+    platform::Routine CoShowBountyReward();
+    // The endless bounty shop; canEnd is false for the first pick.
+    platform::Routine CoShowBountyRewardEndless(bool canEnd);
+    // Leaves the finished tavern: next level and seeds, then the map, the weekly hub or the
+    // next endless tavern.
+    platform::Routine CoEndRun();
+    // The defeat; wasQuit when the player gave up through the pause menu.
+    platform::Routine CoGameOver(bool wasQuit);
+
+private:
+    // Lifts every board card and plays its removal, 0.1 s apart.
+    platform::Routine CoClearBoard();
+    // Shows a screen of the chain from the pool and waits until it is closed.
+    template <typename Menu, typename... SetupArgs>
+    platform::Routine CoShowMenu(const char* templateName, SetupArgs... setupArgs);
+    // The snapshot of the live run at a step of the chain.
+    void SaveChainStep(GameState::ResultState resultState);
+    // The mode's active-save entries go; the progress is saved without the run data.
+    void RemoveActiveSave(GameMode mode);
+    // The music of the table fades out as the tavern ends.
+    void MuteGameTheme();
+
+public:
     // ---- end of tavern completion ----
 
 private:

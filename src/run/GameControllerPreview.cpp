@@ -1,1 +1,1448 @@
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "abilities/CardAbilityController.h"
+#include "board/Card.h"
+#include "data/PersistentDataManager.h"
+#include "data/SubtractiveRandom.h"
+#include "data/Tavern.h"
+#include "data/TavernData.h"
+#include "data/TreasureEvent.h"
+#include "equipment/EquipmentTaskController.h"
+#include "equipment/PlayerEquipmentInventoryUIController.h"
+#include "platform/ObjectPool.h"
+#include "platform/SceneObject.h"
+#include "platform/Sprite.h"
 #include "run/GameController.h"
+#include "run/InteractionController.h"
+#include "run/TavernQuestController.h"
+#include "shell/AudioManager.h"
+#include "view/CardStatusIcon.h"
+#include "view/CardUI.h"
+#include "view/Floater.h"
+#include "view/UIController.h"
+
+namespace {
+
+using Trigger = CardAbility::AbilityTrigger;
+using Action = CardAbility::AbilityActionType;
+using Filter = CardAbility::AbilityTargetFilter;
+using Item = Equipment::EquipmentItem;
+using DamageType = DamageRecievedThisTurn::DamageType;
+using IconType = CardStatusIcon::CardStatusIconType;
+using CardName = Card::CardName;
+
+constexpr platform::Color kFireDamageColor{1.0f, 0.45f, 0.15f, 1.0f};
+constexpr platform::Color kLightningDamageColor{0.45f, 0.75f, 1.0f, 1.0f};
+constexpr platform::Color kPhysicalDamageColor{0.85f, 0.85f, 0.8f, 1.0f};
+constexpr platform::Color kWhiteColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The hidden copy of a candidate carries this id, so its registry entries can be told apart.
+constexpr std::int32_t kPreviewCardID = 9999;
+// Far off the board, where the hidden copy is never seen.
+constexpr platform::Vector3 kPreviewCardPosition{5000, 0, 0};
+
+bool Contains(const std::vector<Card*>& cards, const Card* card) {
+    return std::find(cards.begin(), cards.end(), card) != cards.end();
+}
+
+bool HasFilter(const CardAbility& ability, Filter filter) {
+    const auto& filters = ability.abilityTargetFilters;
+    return std::find(filters.begin(), filters.end(), filter) != filters.end();
+}
+
+bool HasAction(const Card& card, Action action) {
+    if (!card.cardAbilities) {
+        return false;
+    }
+    return std::any_of(
+        card.cardAbilities->begin(), card.cardAbilities->end(),
+        [action](const CardAbility& ability) { return ability.abilityActionType == action; });
+}
+
+const CardAbility* FirstAbilityWithAction(const Card& card, Action action) {
+    if (!card.cardAbilities) {
+        return nullptr;
+    }
+    for (const CardAbility& ability : *card.cardAbilities) {
+        if (ability.abilityActionType == action) {
+            return &ability;
+        }
+    }
+    return nullptr;
+}
+
+bool NameContains(const Card& card, std::string_view part) {
+    return platform::EnumName(card.cardName).find(part) != std::string_view::npos;
+}
+
+bool Worn(Item item) {
+    return EquipmentAbilityController::IsEquipped(item);
+}
+
+bool AreOrthogonalNeighbours(const Card& a, const Card& b) {
+    return (a.x == b.x && std::abs(a.y - b.y) == 1) || (a.y == b.y && std::abs(a.x - b.x) == 1);
+}
+
+Floater::FloaterType FloaterTypeOf(DamageType damageType) {
+    switch (damageType) {
+        case DamageType::fire:
+            return Floater::FloaterType::fire;
+        case DamageType::lightning:
+            return Floater::FloaterType::lightning;
+        case DamageType::ice:
+            return Floater::FloaterType::ice;
+        case DamageType::energyDrain:
+            return Floater::FloaterType::energyDrain;
+        default:
+            return Floater::FloaterType::physical;
+    }
+}
+
+// The damage kind named by an ability's damage-type filters; physical when it names none.
+DamageType DamageTypeFromTargetFilter(const CardAbility& ability) {
+    if (HasFilter(ability, Filter::DamageType_All)) {
+        return DamageType::all;
+    }
+    if (HasFilter(ability, Filter::DamageType_Ice)) {
+        return DamageType::ice;
+    }
+    if (HasFilter(ability, Filter::DamageType_Lightning)) {
+        return DamageType::lightning;
+    }
+    if (HasFilter(ability, Filter::DamageType_Fire)) {
+        return DamageType::fire;
+    }
+    return DamageType::physical;
+}
+
+// Stand-in until the ability engine offers its target filtering: narrows the cards by the
+// filters that refer to the acting card and the path. Filters it does not know keep every card.
+std::vector<Card*> FilteredTargetCards(const Card& actor, const std::vector<Card*>& cards,
+                                       const CardAbility& ability, const std::vector<Card*>& path) {
+    const auto at = std::find(path.begin(), path.end(), &actor);
+    const Card* next = (at != path.end() && at + 1 != path.end()) ? *(at + 1) : nullptr;
+    const Card* previous = (at != path.end() && at != path.begin()) ? *(at - 1) : nullptr;
+    std::vector<Card*> targets;
+    for (Card* card : cards) {
+        if (!card) {
+            continue;
+        }
+        bool keep = true;
+        if (HasFilter(ability, Filter::Target_Player)) {
+            keep = false;
+        }
+        if (HasFilter(ability, Filter::Specific_Self)) {
+            keep = keep && card == &actor;
+        }
+        if (HasFilter(ability, Filter::Specific_NotSelf)) {
+            keep = keep && card != &actor;
+        }
+        if (HasFilter(ability, Filter::Specific_After) ||
+            HasFilter(ability, Filter::Specific_Next)) {
+            keep = keep && card == next;
+        }
+        if (HasFilter(ability, Filter::Specific_Before) ||
+            HasFilter(ability, Filter::Specific_Previous)) {
+            keep = keep && card == previous;
+        }
+        if (HasFilter(ability, Filter::Selection_Selected)) {
+            keep = keep && Contains(path, card);
+        }
+        if (HasFilter(ability, Filter::Selection_NotSelected)) {
+            keep = keep && !Contains(path, card);
+        }
+        if (HasFilter(ability, Filter::Selection_Adjacent)) {
+            keep = keep && AreOrthogonalNeighbours(actor, *card);
+        }
+        if (keep) {
+            targets.push_back(card);
+        }
+    }
+    return targets;
+}
+
+// A small shake of an anchor's local position that always comes back to where it started.
+platform::Routine CoShake(float magnitude, float duration, platform::SceneObject* anchor) {
+    if (!anchor) {
+        co_return;
+    }
+    const platform::Vector3 rest = anchor->localPosition;
+    float elapsed = 0;
+    int step = 0;
+    while (elapsed < duration) {
+        const float sign = (step++ % 2 == 0) ? 1.0f : -1.0f;
+        anchor->localPosition = {rest.x + sign * magnitude, rest.y - sign * magnitude * 0.5f,
+                                 rest.z};
+        co_await platform::NextFrame{};
+        elapsed += 1.0f / 60.0f;
+    }
+    anchor->localPosition = rest;
+}
+
+}  // namespace
+
+// ---- Item reactions to a selection ----
+// Stand-ins until the equipment registry offers these routines itself: each registers the
+// entry that EquipmentAbilityController::CoRevokeActiveEquipmentEffect reads back to undo it.
+namespace preview_items {
+
+EquipmentAbilityController* Registry() {
+    GameController* game = GameController::Instance();
+    return game ? game->equipmentAbilityController : nullptr;
+}
+
+Card* Player() {
+    GameController* game = GameController::Instance();
+    return game ? game->playerCard : nullptr;
+}
+
+platform::Routine CoPlayerAttack(Card* target, std::int32_t damage, DamageType type,
+                                 bool isStrike) {
+    Card* player = Player();
+    if (player && player->cardAbilityController && target) {
+        co_await player->cardAbilityController->CoTriggerAttackOtherCard(
+            target, damage, Trigger::OnSelect, false, type, isStrike);
+    }
+}
+
+// The item bonus of an attack of the player's card on a target.
+std::int32_t ItemBonus(const Card& target, std::int32_t focusCapHealth) {
+    std::int32_t bonus = 0;
+    if (Worn(Item::Whetstone2) && target.hasBleed) {
+        bonus += 1;
+    }
+    if (Worn(Item::FocusCap) && target.health >= focusCapHealth) {
+        bonus += 3;
+    }
+    return bonus;
+}
+
+std::vector<Card*> LivingMonstersAndObstacles(const Card* except, bool neighboursOnly) {
+    std::vector<Card*> found;
+    GameController* game = GameController::Instance();
+    if (!game) {
+        return found;
+    }
+    for (Card* card : game->cards) {
+        if (!card || card == except || !card->IsMonsterOrObstacle() ||
+            !card->CheckIfCardCurrentValueIsAboveZero()) {
+            continue;
+        }
+        if (neighboursOnly && (card->isPermanent || !AreOrthogonalNeighbours(*card, *except))) {
+            continue;
+        }
+        found.push_back(card);
+    }
+    return found;
+}
+
+Card* Pick(const std::vector<Card*>& candidates, const Card& seedCard) {
+    SubtractiveRandom seeded(seedCard.x + seedCard.y);
+    return candidates[static_cast<std::size_t>(
+        seeded.Next(0, static_cast<std::int32_t>(candidates.size())))];
+}
+
+platform::Routine CoFireStone1(Card* card) {
+    if (EquipmentAbilityController* registry = Registry()) {
+        registry->activeEquipmentEffects.emplace_back(card->cardID, Item::FireStone1, std::nullopt,
+                                                      -1);
+    }
+    co_await platform::NextFrame{};
+}
+
+platform::Routine CoFireStone2(Card* card) {
+    EquipmentAbilityController* registry = Registry();
+    if (!registry || registry->CheckIfCardHasActiveEquipmentEffect(card, Item::FireStone2)) {
+        co_return;
+    }
+    const std::vector<Card*> candidates = LivingMonstersAndObstacles(card, true);
+    if (candidates.empty()) {
+        co_return;
+    }
+    Card* chosen = Pick(candidates, *card);
+    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::FireStone2, std::nullopt,
+                                                  chosen->cardID);
+    co_await CoPlayerAttack(chosen, 2 + ItemBonus(*chosen, 5), DamageType::fire, false);
+}
+
+platform::Routine CoFireStone3(Card* card) {
+    EquipmentAbilityController* registry = Registry();
+    GameController* game = GameController::Instance();
+    Card* player = Player();
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!registry || !player || !progress ||
+        registry->CheckIfCardHasActiveEquipmentEffect(card, Item::FireStone3)) {
+        co_return;
+    }
+    const std::int32_t maximum = progress->currentPlayerDeck->playerEnergy;
+    const std::int32_t missing = maximum - player->currentEnergy();
+    if (missing <= 0) {
+        co_return;
+    }
+    const std::int32_t restored = std::min(2, missing);
+    player->energyChangedThisTurn.emplace_back(restored, true, card->cardID);
+    if (game && game->equipmentTaskController) {
+        game->equipmentTaskController->amountOfEnergyFromBurnedCards += restored;
+    }
+    ActiveEquipmentEffect& entry = registry->activeEquipmentEffects.emplace_back(
+        card->cardID, Item::FireStone3, std::nullopt, -1);
+    entry.energyRestored = restored;
+    co_await platform::NextFrame{};
+}
+
+platform::Routine CoRageGem(Card* card) {
+    GameController* game = GameController::Instance();
+    EquipmentAbilityController* registry = Registry();
+    if (!game || !registry || !card->cardAbilities) {
+        co_return;
+    }
+    const Card* first = nullptr;
+    for (Card* selected : game->selectedCards) {
+        if (selected->cardClass == Card::CardClass::Attack ||
+            selected->cardName == CardName::GoldenDagger) {
+            first = selected;
+            break;
+        }
+    }
+    if (first != card ||
+        !(HasAction(*card, Action::DealDamage) || HasAction(*card, Action::DealRandomDamage))) {
+        co_return;
+    }
+    for (CardAbility& ability : *card->cardAbilities) {
+        if (ability.abilityActionType == Action::DealDamage ||
+            ability.abilityActionType == Action::DealRandomDamage) {
+            ability.abilityActionAmount += 1;
+        }
+    }
+    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::RageGem, std::nullopt, -1);
+    card->UpdateCard();
+    co_await platform::NextFrame{};
+}
+
+platform::Routine CoIronBoots(Card* card) {
+    EquipmentAbilityController* registry = Registry();
+    if (!registry || !card->IsMonsterOrObstacle() || !card->CheckIfCardCurrentValueIsAboveZero() ||
+        registry->CheckIfCardHasActiveEquipmentEffect(card, Item::IronBoots)) {
+        co_return;
+    }
+    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::IronBoots, std::nullopt,
+                                                  card->cardID);
+    std::int32_t damage = 1;
+    if (Worn(Item::FocusCap) && card->health > 4) {
+        damage += 3;
+    }
+    co_await CoPlayerAttack(card, damage, DamageType::physical, true);
+}
+
+platform::Routine CoBlackSmithGloves(Card* card) {
+    GameController* game = GameController::Instance();
+    EquipmentAbilityController* registry = Registry();
+    if (!game || !registry || game->selectedCards.empty() || game->selectedCards.front() != card ||
+        card->energy <= 0) {
+        co_return;
+    }
+    card->energy -= 1;
+    card->UpdateCard();
+    game->CreateFloaterWithIcon("-1", Floater::FloaterType::energy, card);
+    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::BlacksmithGloves,
+                                                  std::nullopt, card->cardID);
+    co_await platform::NextFrame{};
+}
+
+platform::Routine CoFrostMatrix1(Card* card) {
+    EquipmentAbilityController* registry = Registry();
+    if (!registry || card->isFrozen) {
+        co_return;
+    }
+    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::FrostMatrix1, std::nullopt,
+                                                  -1);
+    co_await card->CoToggleFreeze(true, false);
+}
+
+platform::Routine CoBattery1(Card* card) {
+    GameController* game = GameController::Instance();
+    EquipmentAbilityController* registry = Registry();
+    if (!game || !registry || registry->HasActiveEquipmentEffect(Item::Battery1)) {
+        co_return;
+    }
+    std::vector<Card*> candidates;
+    for (Card* other : game->cards) {
+        if (other && other != card && other->IsMonsterOrObstacle() && !other->isShocked) {
+            candidates.push_back(other);
+        }
+    }
+    if (candidates.empty()) {
+        co_return;
+    }
+    co_await card->CoToggleShocked(false);
+    Card* chosen = Pick(candidates, *card);
+    game->CreatePathParticle(card, chosen, kLightningDamageColor);
+    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::Battery1, std::nullopt,
+                                                  chosen->cardID);
+    co_await platform::WaitForSeconds{0.2f};
+    co_await chosen->CoToggleShocked(true);
+}
+
+platform::Routine CoCultistRobe2(Card* card, std::int32_t damageValue) {
+    EquipmentAbilityController* registry = Registry();
+    if (!registry || registry->CheckIfCardHasActiveEquipmentEffect(card, Item::CultistRobe2)) {
+        co_return;
+    }
+    const std::vector<Card*> candidates = LivingMonstersAndObstacles(nullptr, false);
+    if (candidates.empty()) {
+        co_return;
+    }
+    Card* chosen = Pick(candidates, *card);
+    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::CultistRobe2, std::nullopt,
+                                                  chosen->cardID);
+    co_await CoPlayerAttack(chosen, damageValue + ItemBonus(*chosen, 5), DamageType::physical,
+                            true);
+}
+
+}  // namespace preview_items
+
+platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
+    Card* C = lastSelectedCard;
+    if (!C) {
+        co_return;
+    }
+    EquipmentAbilityController* registry = equipmentAbilityController;
+    auto noEntryOf = [registry](Item item) {
+        return !registry || !registry->HasActiveEquipmentEffect(item);
+    };
+    auto fire = [](Card* card, Trigger trigger, Card* triggeredBy) -> platform::Routine {
+        if (card->cardAbilityController) {
+            co_await card->cardAbilityController->CoTriggerAbility(trigger, triggeredBy, true,
+                                                                   nullptr, 0);
+        }
+    };
+    auto isFirstOfPath = [this, C] { return !selectedCards.empty() && selectedCards.front() == C; };
+    if (selectedCards.size() <= 1) {
+        selectionReactions.clear();
+    }
+
+    // 1. The card's own previews go: it is now part of the path.
+    if (C->cardUI) {
+        if (C->cardUI->hasDamagePreview) {
+            C->cardUI->ToggleDamagePreview(false, 0);
+        }
+        if (C->cardUI->hasStatusPreview) {
+            C->cardUI->RemoveStatusPreview();
+        }
+    }
+
+    // 2. A burning card burns the player, unless a fire stone takes the burn.
+    if (C->hasBurn) {
+        bool playerIsBurnt = true;
+        if (Worn(Item::FireStone1) && noEntryOf(Item::FireStone1)) {
+            co_await preview_items::CoFireStone1(C);
+            playerIsBurnt = false;
+        }
+        if (Worn(Item::FireStone2) && noEntryOf(Item::FireStone2)) {
+            co_await preview_items::CoFireStone2(C);
+        }
+        if (Worn(Item::FireStone3)) {
+            co_await preview_items::CoFireStone3(C);
+        }
+        if (playerIsBurnt) {
+            if (equipmentTaskController) {
+                equipmentTaskController->amountOfFireDamageFromBurn += 1;
+            }
+            if (C->cardAbilityController && playerCard) {
+                co_await C->cardAbilityController->CoTriggerAttackOtherCard(
+                    playerCard, 1, Trigger::OnSelect, false, DamageType::fire, false);
+            }
+        }
+    }
+
+    // 3. Item reactions, each seeing the board as the earlier ones left it.
+    if (Worn(Item::RageGem) && noEntryOf(Item::RageGem)) {
+        co_await preview_items::CoRageGem(C);
+    }
+    if (Worn(Item::IronBoots) && noEntryOf(Item::IronBoots)) {
+        co_await preview_items::CoIronBoots(C);
+    }
+    if (Worn(Item::BlacksmithGloves)) {
+        co_await preview_items::CoBlackSmithGloves(C);
+    }
+    if (Worn(Item::FrostMatrix1) && noEntryOf(Item::FrostMatrix1) && isFirstOfPath()) {
+        co_await preview_items::CoFrostMatrix1(C);
+    }
+    if (registry && Worn(Item::FrostMatrix4) && C->isFrozen && noEntryOf(Item::FrostMatrix4) &&
+        C->IsMonsterOrObstacle()) {
+        co_await registry->CoFrostMatrix4(C);
+    }
+    if (Worn(Item::Battery1) && noEntryOf(Item::Battery1) && C->isShocked) {
+        co_await preview_items::CoBattery1(C);
+    }
+
+    // 4. Pre-selection, gated by an aura check.
+    if (HasAction(*C, Action::AuraCheck)) {
+        co_await fire(C, Trigger::PreSelect, nullptr);
+    }
+
+    // 5.
+    const bool cardWasAlreadyDead = C->currentHealth() < 1;
+
+    // 6. Earlier path cards whose selection abilities now reach the new card fire again; the
+    // engine skips the targets they already affect.
+    const std::vector<Card*> path = selectedCards;
+    for (Card* P : path) {
+        if (P == C || !P->HasAbilityWithTrigger(Trigger::OnSelect) || P->isShocked ||
+            !(P->isPermanent || P->CheckIfCardCurrentValueIsAboveZero())) {
+            continue;
+        }
+        bool reachesC = false;
+        for (const CardAbility& ability : *P->cardAbilities) {
+            if (ability.abilityTrigger != Trigger::OnSelect) {
+                continue;
+            }
+            if (Contains(FilteredTargetCards(*P, cards, ability, selectedCards), C)) {
+                reachesC = true;
+            }
+        }
+        if (reachesC) {
+            co_await fire(P, Trigger::OnSelect, nullptr);
+        }
+    }
+
+    // 7. The hit reaction.
+    if (C->GetDamageRecievedThisTurn(true) >= 1 && !C->isInvulnerable) {
+        if (!cardWasAlreadyDead && C->HasAbilityWithTrigger(Trigger::OnHit)) {
+            Card* attacker = C;
+            if (!C->damageRecievedThisTurn.empty()) {
+                const std::int32_t attackerID = C->damageRecievedThisTurn.back().cardID;
+                for (Card* card : cards) {
+                    if (card && card->cardID == attackerID) {
+                        attacker = card;
+                        break;
+                    }
+                }
+            }
+            co_await fire(C, Trigger::OnHit, attacker);
+        }
+        const std::int32_t damage = C->GetDamageRecievedThisTurn(true);
+        if (damage > 0) {
+            const DamageType topType = C->GetTopDamageType();
+            if (C->cardUI) {
+                C->cardUI->UpdateUI();
+            }
+            if (GameAnchor) {
+                GameAnchor->StartRoutine(CoShake(8, 0.1f, GameAnchor));
+            }
+            CreateSlashParticle(C, C->position(), topType, true);
+            CreateFloaterWithIcon(std::to_string(damage), FloaterTypeOf(topType), C);
+            if (C->cardUI) {
+                C->cardUI->StartRoutine(C->cardUI->CoShakeHeart());
+            }
+        }
+    }
+
+    // 8. A card that went down withdraws its aura.
+    if (!C->CheckIfCardCurrentValueIsAboveZero() && C->HasAbilityWithTrigger(Trigger::Aura)) {
+        co_await C->CoRevokeAuraAbility(C);
+    }
+
+    // 9. The energy cost; what the player lacks is drained from the player's health.
+    const std::int32_t cost = C->energy;
+    if (cost > 0 && playerCard) {
+        const std::int32_t available = playerCard->currentEnergy();
+        std::int32_t paid = cost;
+        if (available >= cost) {
+            CreateFloaterWithIcon("-" + std::to_string(cost), Floater::FloaterType::energy,
+                                  PlayerPortraitAnchor);
+        } else {
+            const std::int32_t shortfall = cost - available;
+            if (C->cardAbilityController) {
+                co_await C->cardAbilityController->CoTriggerAttackOtherCard(
+                    playerCard, shortfall, Trigger::OnSelect, true, DamageType::physical, false);
+            }
+            if (Worn(Item::CultistRobe2)) {
+                co_await preview_items::CoCultistRobe2(C, shortfall);
+            }
+            paid = available;
+        }
+        playerCard->energyChangedThisTurn.emplace_back(paid, false, C->cardID);
+        if (uiController) {
+            uiController->UpdateUI();
+        }
+    }
+
+    // 10. The card's own selection abilities.
+    if (C->HasAbilityWithTrigger(Trigger::OnSelect) &&
+        (C->isPermanent || C->CheckIfCardCurrentValueIsAboveZero())) {
+        co_await fire(C, Trigger::OnSelect, nullptr);
+    }
+
+    // 11 to 14. The board's reactions; the list holds the path cards too, the new one included.
+    // Each reaction's records are noted, so that a deselection can take all of them back.
+    auto react = [this, C, &fire](Card* B, Trigger trigger,
+                                  Card* triggeredBy) -> platform::Routine {
+        const Card::AffectedCardList before = B->affectedCards;
+        co_await fire(B, trigger, triggeredBy);
+        selectionReactions.push_back({C, B, trigger, nullptr});
+        for (const auto& record : B->affectedCards) {
+            if (record->triggerType == trigger &&
+                std::find(before.begin(), before.end(), record) == before.end()) {
+                selectionReactions.push_back({C, B, trigger, record});
+            }
+        }
+    };
+    const std::vector<Card*> board = cards;
+    auto reacts = [](const Card* card, Trigger trigger) {
+        return card && !card->isShocked && card->HasAbilityWithTrigger(trigger);
+    };
+    if (C->hasBurn) {
+        for (Card* B : board) {
+            if (reacts(B, Trigger::OnSelectCardWithBurn)) {
+                CreatePathParticle(C, B, kFireDamageColor);
+                co_await fire(B, Trigger::OnSelectCardWithBurn, C);
+            }
+        }
+    }
+    if (C->cardClass == Card::CardClass::Monster) {
+        for (Card* B : board) {
+            if (reacts(B, Trigger::OnSelectMonsterCard)) {
+                if (NameContains(*B, "ChargedGauntlet")) {
+                    CreatePathParticle(C, B, kLightningDamageColor);
+                }
+                co_await react(B, Trigger::OnSelectMonsterCard, nullptr);
+            }
+        }
+    }
+    if (C->cardType == Card::CardType::Spell) {
+        for (Card* B : board) {
+            if (reacts(B, Trigger::OnSelectSpell)) {
+                if (NameContains(*B, "FireWand")) {
+                    CreatePathParticle(C, B, kFireDamageColor);
+                }
+                if (NameContains(*B, "Staff")) {
+                    CreatePathParticle(C, B, kWhiteColor);
+                }
+                if (NameContains(*B, "Apprentice")) {
+                    CreatePathParticle(C, B, kPhysicalDamageColor);
+                }
+                co_await react(B, Trigger::OnSelectSpell, nullptr);
+            }
+        }
+    }
+    for (Card* B : board) {
+        if (reacts(B, Trigger::OnSelectCard)) {
+            if (NameContains(*B, "ChargedGauntlet")) {
+                CreatePathParticle(C, B, kLightningDamageColor);
+            }
+            co_await react(B, Trigger::OnSelectCard, nullptr);
+        }
+    }
+
+    // 15.
+    co_await CoUpdateNextTurnPreview();
+    co_await CoUpateTreasureHighlight();
+}
+
+platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselectedCard) {
+    Card* D = deselectedCard;
+    if (!D) {
+        co_return;
+    }
+    currentDeselectedCard = D;
+    auto revoke = [](Card* through, std::shared_ptr<AffectedCardData> record) -> platform::Routine {
+        if (through && through->cardAbilityController) {
+            co_await through->cardAbilityController->CoRevokeAbility(std::move(record), false);
+        }
+    };
+    auto reacts = [](const Card* card, Trigger trigger) {
+        return card && !card->isShocked && card->HasAbilityWithTrigger(trigger);
+    };
+    // The reactions of B that D set off with this trigger are revoked; each target loses its
+    // first matching record.
+    auto revokeTriggeredBy = [&](Card* B, Trigger trigger) -> platform::Routine {
+        Card::AffectedCardList matching;
+        for (const auto& record : B->affectedCards) {
+            if (record->triggerType == trigger && record->cardThatTriggeredThisAbility.Get() == D) {
+                matching.push_back(record);
+            }
+        }
+        for (const auto& record : matching) {
+            co_await revoke(B, record);
+            if (Card* target = record->targetCard.Get()) {
+                auto& list = target->affectedByCards;
+                auto found = std::find_if(list.begin(), list.end(), [&](const auto& other) {
+                    return other->triggerType == trigger &&
+                           other->cardThatTriggeredThisAbility.Get() == D;
+                });
+                if (found != list.end()) {
+                    list.erase(found);
+                }
+            }
+        }
+        std::erase_if(B->affectedCards, [&](const auto& record) {
+            return std::find(matching.begin(), matching.end(), record) != matching.end();
+        });
+    };
+    // B's latest record of the trigger is revoked; its target loses its latest such record.
+    auto revokeLatestRecord = [&](Card* B, Trigger trigger) -> platform::Routine {
+        auto& list = B->affectedCards;
+        for (std::size_t n = list.size(); n-- > 0;) {
+            if (list[n]->triggerType != trigger) {
+                continue;
+            }
+            const std::shared_ptr<AffectedCardData> record = list[n];
+            co_await revoke(B, record);
+            if (Card* target = record->targetCard.Get()) {
+                auto& targetList = target->affectedByCards;
+                for (std::size_t m = targetList.size(); m-- > 0;) {
+                    if (targetList[m]->triggerType == trigger) {
+                        targetList.erase(targetList.begin() + static_cast<std::ptrdiff_t>(m));
+                        break;
+                    }
+                }
+            }
+            std::erase(B->affectedCards, record);
+            break;
+        }
+    };
+    // B's whole reaction to D's selection, newest record first. A reaction made before its
+    // records were noted (a resumed run) gives back B's latest record of the trigger.
+    auto revokeLatestReaction = [&](Card* B, Trigger trigger) -> platform::Routine {
+        bool noted = false;
+        Card::AffectedCardList records;
+        for (const SelectionReaction& reaction : selectionReactions) {
+            if (reaction.selectedCard.Get() != D || reaction.reactingCard.Get() != B ||
+                reaction.trigger != trigger) {
+                continue;
+            }
+            noted = true;
+            const auto& list = B->affectedCards;
+            if (reaction.record &&
+                std::find(list.begin(), list.end(), reaction.record) != list.end()) {
+                records.push_back(reaction.record);
+            }
+        }
+        if (!noted) {
+            co_await revokeLatestRecord(B, trigger);
+            co_return;
+        }
+        for (auto record = records.rbegin(); record != records.rend(); ++record) {
+            co_await revoke(B, *record);
+            if (Card* target = (*record)->targetCard.Get()) {
+                auto& targetList = target->affectedByCards;
+                auto same = std::find(targetList.begin(), targetList.end(), *record);
+                if (same == targetList.end()) {
+                    for (auto other = targetList.rbegin(); other != targetList.rend(); ++other) {
+                        if ((*other)->triggerType == trigger &&
+                            (*other)->affectingCard.Get() == B &&
+                            (*other)->abilityIndex == (*record)->abilityIndex) {
+                            same = std::next(other).base();
+                            break;
+                        }
+                    }
+                }
+                if (same != targetList.end()) {
+                    targetList.erase(same);
+                }
+            }
+            std::erase(B->affectedCards, *record);
+        }
+    };
+    auto dropOwnRecords = [D](Trigger trigger, bool triggeredBySelf) {
+        std::erase_if(D->affectedCards, [&](const auto& record) {
+            return record->triggerType == trigger &&
+                   (!triggeredBySelf || record->cardThatTriggeredThisAbility.Get() == D);
+        });
+    };
+
+    // 2 and 3. Reactions to the card's burn and block.
+    const std::vector<Card*> board = cards;
+    if (D->hasBurn) {
+        // The burn that reached the player is counted at selection; a burn taken back must not
+        // count, or selecting and deselecting one card would run the task up.
+        const bool burnWasTaken =
+            equipmentAbilityController &&
+            equipmentAbilityController->CheckIfCardHasActiveEquipmentEffect(D, Item::FireStone1);
+        if (equipmentTaskController && !burnWasTaken) {
+            equipmentTaskController->amountOfFireDamageFromBurn -= 1;
+        }
+        for (Card* B : board) {
+            if (reacts(B, Trigger::OnSelectCardWithBurn)) {
+                co_await revokeTriggeredBy(B, Trigger::OnSelectCardWithBurn);
+            }
+        }
+        dropOwnRecords(Trigger::OnSelectCardWithBurn, true);
+    }
+    if (D->isBlocked) {
+        for (Card* B : board) {
+            if (reacts(B, Trigger::OnCardBlocked)) {
+                co_await revokeTriggeredBy(B, Trigger::OnCardBlocked);
+            }
+        }
+    }
+
+    auto isSelectionRecord = [](const AffectedCardData& record, std::initializer_list<Trigger> of) {
+        if (record.actionType == Action::None || record.actionType == Action::AttackOtherCard) {
+            return false;
+        }
+        return std::find(of.begin(), of.end(), record.triggerType) != of.end();
+    };
+
+    // 4. The card's own selection effects.
+    {
+        Card::AffectedCardList marked;
+        for (std::size_t n = 0; n < D->affectedCards.size(); ++n) {
+            const std::shared_ptr<AffectedCardData> record = D->affectedCards[n];
+            if (!isSelectionRecord(
+                    *record, {Trigger::OnSelect, Trigger::OnSelectCard, Trigger::PreSelect})) {
+                continue;
+            }
+            co_await revoke(D, record);
+            marked.push_back(record);
+            if (Card* target = record->targetCard.Get()) {
+                if (Card* attacher = record->cardThatAttachedAbility.Get()) {
+                    std::erase_if(target->affectedByCards, [attacher](const auto& other) {
+                        return other->cardThatAttachedAbility.Get() == attacher;
+                    });
+                } else {
+                    std::erase_if(target->affectedByCards, [D](const auto& other) {
+                        return other->affectingCard.Get() == D;
+                    });
+                }
+            }
+        }
+        std::erase_if(D->affectedCards, [&](const auto& record) {
+            return std::find(marked.begin(), marked.end(), record) != marked.end();
+        });
+    }
+
+    // 5. Other cards' selection effects on the card, where the card may undo them.
+    {
+        Card::AffectedCardList marked;
+        for (std::size_t n = 0; n < D->affectedByCards.size(); ++n) {
+            const std::shared_ptr<AffectedCardData> record = D->affectedByCards[n];
+            if (!isSelectionRecord(*record, {Trigger::OnSelectCard, Trigger::OnSelect}) ||
+                !record->targetCardCanRevokeEffect) {
+                continue;
+            }
+            Card* affecting = record->affectingCard.Get();
+            co_await revoke(affecting, record);
+            marked.push_back(record);
+            if (affecting) {
+                std::erase_if(affecting->affectedCards, [&](const auto& other) {
+                    return other->targetCard.Get() == D &&
+                           other->abilityIndex == record->abilityIndex;
+                });
+            }
+        }
+        std::erase_if(D->affectedByCards, [&](const auto& record) {
+            return std::find(marked.begin(), marked.end(), record) != marked.end();
+        });
+    }
+
+    // 6 and 7. Equipment reactions, then every attack the card made.
+    co_await CoRevokeActiveEquipmentForCard(D, false);
+    if (!D->otherAttackedCards.empty() && D->cardAbilityController) {
+        co_await D->cardAbilityController->CoRevokeAttackOtherCard(nullptr);
+    }
+
+    // 8. A living aura comes back.
+    if (D->CheckIfCardCurrentValueIsAboveZero() && D->HasAbilityWithTrigger(Trigger::Aura) &&
+        D->cardAbilityController) {
+        co_await D->cardAbilityController->CoTriggerAbility(Trigger::Aura, nullptr, true, nullptr,
+                                                            0);
+    }
+
+    // 9 to 11. One reaction per reacting card, its latest: cards leave the path newest first.
+    if (D->cardClass == Card::CardClass::Monster) {
+        for (Card* B : board) {
+            if (reacts(B, Trigger::OnSelectMonsterCard)) {
+                co_await revokeLatestReaction(B, Trigger::OnSelectMonsterCard);
+            }
+        }
+        dropOwnRecords(Trigger::OnSelectMonsterCard, false);
+    }
+    if (D->cardType == Card::CardType::Spell) {
+        for (Card* B : board) {
+            if (reacts(B, Trigger::OnSelectSpell)) {
+                co_await revokeLatestReaction(B, Trigger::OnSelectSpell);
+            }
+        }
+        dropOwnRecords(Trigger::OnSelectSpell, false);
+    }
+    for (Card* B : board) {
+        if (reacts(B, Trigger::OnSelectCard)) {
+            co_await revokeLatestReaction(B, Trigger::OnSelectCard);
+        }
+        dropOwnRecords(Trigger::OnSelectCard, false);
+    }
+
+    // 12.
+    std::erase_if(selectionReactions, [D](const SelectionReaction& reaction) {
+        return reaction.selectedCard.Get() == D || !reaction.selectedCard.Get();
+    });
+    D->activatedAbilityIDs.clear();
+    if (uiController) {
+        uiController->UpdateUI();
+    }
+    if (playerEquipmentInventoryUIController) {
+        playerEquipmentInventoryUIController->UpdateActiveItemsUI();
+    }
+}
+
+namespace {
+
+// Stand-in until the ability engine computes previewed damage itself: logs on the hidden copy
+// the damage the ability would deal, typed by its damage filters.
+void LogPreviewDamage(const Card& attacker, Card& previewCard, const CardAbility& ability,
+                      std::int32_t abilityIndex) {
+    DamageRecievedThisTurn hit(ability.abilityActionAmount, DamageTypeFromTargetFilter(ability));
+    hit.cardID = attacker.cardID;
+    hit.abilityIndex = abilityIndex;
+    previewCard.damageRecievedThisTurn.push_back(hit);
+}
+
+void ClearPreviews(Card& card) {
+    if (!card.cardUI) {
+        return;
+    }
+    if (card.cardUI->hasDamagePreview) {
+        card.cardUI->ToggleDamagePreview(false, 0);
+    }
+    if (card.cardUI->hasStatusPreview) {
+        card.cardUI->RemoveStatusPreview();
+    }
+}
+
+void AddPreviewIcon(Card& card, IconType type) {
+    if (card.cardUI) {
+        card.cardUI->AddCardStatusIcon(type, true);
+        card.cardUI->hasStatusPreview = true;
+    }
+}
+
+bool CanActOnSelection(const Card& card) {
+    return card.HasAbilityWithTrigger(Trigger::OnSelect) && !card.isShocked &&
+           (card.isPermanent || card.CheckIfCardCurrentValueIsAboveZero());
+}
+
+bool IsImmuneToPhysical(const Card& card) {
+    return std::find(card.immunityTypes.begin(), card.immunityTypes.end(),
+                     Card::ImmunityType::Physical) != card.immunityTypes.end();
+}
+
+}  // namespace
+
+platform::Routine GameController::CoUpdateNextTurnPreview() {
+    // The candidates: the cards that could join the path next.
+    std::vector<Card*> nextSelectableCards;
+    if (!selectedCards.empty()) {
+        const Card* last = selectedCards.back();
+        const bool canLeap = interactionController && interactionController->canLeap;
+        if (!last->isLastSelectable) {
+            for (Card* card : cards) {
+                if (!card || Contains(selectedCards, card) || card->isEtheral) {
+                    continue;
+                }
+                const bool adjacent =
+                    interactionController &&
+                    interactionController->CheckIfSelectedCardIsAdjacent(last, card);
+                if (canLeap || adjacent) {
+                    nextSelectableCards.push_back(card);
+                }
+            }
+        }
+    }
+    for (Card* card : cards) {
+        if (card && !Contains(nextSelectableCards, card)) {
+            ClearPreviews(*card);
+        }
+    }
+
+    EquipmentAbilityController* registry = equipmentAbilityController;
+    auto hasEntry = [registry](const Card* card, Item item) {
+        return registry && registry->CheckIfCardHasActiveEquipmentEffect(card, item);
+    };
+    auto anyEntry = [registry](Item item) {
+        return registry && registry->HasActiveEquipmentEffect(item);
+    };
+    platform::ObjectPool& pool = platform::ObjectPool::Get("Game");
+
+    for (Card* K : nextSelectableCards) {
+        selectedCards.push_back(K);
+        Card* previewCard = pool.Spawn<Card>("Card");
+        if (!previewCard) {
+            selectedCards.pop_back();
+            continue;
+        }
+        previewCard->SetPosition(kPreviewCardPosition);
+        const CardData copy = K->currentCardData ? *K->currentCardData : CardData{};
+        previewCard->currentCardData = copy;
+        co_await previewCard->CoSetup(copy, true, false);
+        previewCard->cardID = kPreviewCardID;
+        previewCard->name = "Preview Card of " + K->name;
+        previewCard->immunityTypes = K->immunityTypes;
+        bool isDamageTarget = false;
+        bool isFreezeTarget = false;
+        bool isBleedTarget = false;
+        bool isShockTarget = false;
+        bool isCurseTarget = false;
+
+        const std::vector<Card*> path = selectedCards;
+        for (Card* S : path) {
+            if (!CanActOnSelection(*S)) {
+                continue;
+            }
+            const std::vector<CardAbility> abilities = *S->cardAbilities;
+            for (std::size_t index = 0; index < abilities.size(); ++index) {
+                const CardAbility& A = abilities[index];
+                const auto abilityIndex = static_cast<std::int32_t>(index);
+                if (Contains(FilteredTargetCards(*S, cards, A, selectedCards), K)) {
+                    switch (A.abilityActionType) {
+                        case Action::DealDamage:
+                        case Action::DealRandomDamage:
+                            isDamageTarget = true;
+                            LogPreviewDamage(*S, *previewCard, A, abilityIndex);
+                            break;
+                        case Action::ChangeValue:
+                            if (A.abilityActionAmount < 0 && !HasFilter(A, Filter::Specific_Self) &&
+                                HasFilter(A, Filter::Specific_After)) {
+                                isDamageTarget = true;
+                                DamageRecievedThisTurn drain(std::abs(A.abilityActionAmount),
+                                                             DamageType::energyDrain);
+                                drain.cardID = S->cardID;
+                                drain.abilityIndex = abilityIndex;
+                                previewCard->damageRecievedThisTurn.push_back(drain);
+                            }
+                            break;
+                        case Action::Bleed:
+                            if (!previewCard->hasBleed) {
+                                isBleedTarget = true;
+                                previewCard->hasBleed = true;
+                                AddPreviewIcon(*K, IconType::Bleed);
+                                if (Worn(Item::Whetstone4) &&
+                                    !hasEntry(previewCard, Item::Whetstone4) &&
+                                    !previewCard->hasCurse) {
+                                    isCurseTarget = true;
+                                    previewCard->hasCurse = true;
+                                    AddPreviewIcon(*K, IconType::Curse);
+                                }
+                            }
+                            break;
+                        case Action::Freeze:
+                            if (!previewCard->isFrozen) {
+                                isFreezeTarget = true;
+                                previewCard->isFrozen = true;
+                                AddPreviewIcon(*K, IconType::Freeze);
+                            }
+                            break;
+                        case Action::Cursed:
+                            if (!previewCard->hasCurse) {
+                                isCurseTarget = true;
+                                previewCard->hasCurse = true;
+                                AddPreviewIcon(*K, IconType::Curse);
+                                const bool canBleed = K->IsMonsterOrObstacle() ||
+                                                      K->cardClass == Card::CardClass::Ally;
+                                if (Worn(Item::BoneSigil2) && !hasEntry(K, Item::BoneSigil2) &&
+                                    canBleed && K->CheckIfCardValueIsAboveZero()) {
+                                    isDamageTarget = true;
+                                    previewCard->damageRecievedThisTurn.emplace_back(
+                                        1, DamageType::physical);
+                                }
+                            }
+                            break;
+                        default:
+                            break;
+                    }
+                }
+                if (A.abilityActionType == Action::ShockWithAmount && !previewCard->isShocked) {
+                    // Each shock may pick another target, so the filter is asked every time.
+                    for (std::int32_t n = 0; n < A.abilityActionAmount; ++n) {
+                        if (Contains(FilteredTargetCards(*S, cards, A, selectedCards), K)) {
+                            isShockTarget = true;
+                            previewCard->isShocked = true;
+                            AddPreviewIcon(*K, IconType::Shock);
+                        }
+                    }
+                }
+            }
+        }
+        selectedCards.pop_back();
+
+        // Preview icons of statuses the path no longer gives.
+        if (K->cardUI) {
+            const std::vector<CardStatusIcon*> icons = K->cardUI->cardStatusIcons;
+            for (const CardStatusIcon* icon : icons) {
+                if (!icon || !icon->isPreview) {
+                    continue;
+                }
+                const bool stale = (icon->type == IconType::Freeze && !isFreezeTarget) ||
+                                   (icon->type == IconType::Bleed && !isBleedTarget) ||
+                                   (icon->type == IconType::Shock && !isShockTarget) ||
+                                   (icon->type == IconType::Curse && !isCurseTarget);
+                if (stale) {
+                    K->cardUI->StartRoutine(K->cardUI->CoRemoveCardStatusIcon(icon->type, true));
+                }
+            }
+        }
+
+        if (isDamageTarget) {
+            if (Worn(Item::IronBoots) && !anyEntry(Item::IronBoots) && K->IsMonsterOrObstacle() &&
+                K->CheckIfCardValueIsAboveZero()) {
+                previewCard->damageRecievedThisTurn.emplace_back(1, DamageType::physical);
+            }
+            if (Worn(Item::Whetstone2) && !anyEntry(Item::Whetstone2) &&
+                !hasEntry(previewCard, Item::Whetstone2) &&
+                (previewCard->hasBleed || isBleedTarget) && !IsImmuneToPhysical(*previewCard)) {
+                DamageRecievedThisTurn bleedHit(1, DamageType::physical);
+                bleedHit.cardID = kPreviewCardID;
+                previewCard->damageRecievedThisTurn.push_back(bleedHit);
+            }
+            const bool ownPrevention =
+                K->cardAbilities &&
+                std::any_of(K->cardAbilities->begin(), K->cardAbilities->end(),
+                            [](const CardAbility& ability) {
+                                return ability.abilityActionType == Action::PreventDamageAmount &&
+                                       ability.abilityTrigger != Trigger::Aura;
+                            });
+            if (previewCard->cardAbilities && !K->isShocked && ownPrevention) {
+                const CardAbility* prevent =
+                    FirstAbilityWithAction(*K, Action::PreventDamageAmount);
+                previewCard->damagePreventedThisTurn.emplace_back(
+                    prevent->abilityActionAmount, DamageTypeFromTargetFilter(*prevent));
+            }
+            const bool auraPrevention = std::any_of(
+                K->affectedByCards.begin(), K->affectedByCards.end(), [](const auto& record) {
+                    return record->triggerType == Trigger::Aura &&
+                           record->actionType == Action::PreventDamageAmount;
+                });
+            if (!K->isShocked && auraPrevention) {
+                previewCard->damagePreventedThisTurn = K->damagePreventedThisTurn;
+            }
+            const CardAbility* Q = FirstAbilityWithAction(*K, Action::PreventAttacksAmount);
+            if (previewCard->cardAbilities && !K->isShocked && Q) {
+                // The path's attackers, first seen first; the prevention holds only when it
+                // covers every one of them.
+                std::vector<std::int32_t> attackers;
+                auto collect = [&](const std::vector<DamageRecievedThisTurn>& log) {
+                    for (const DamageRecievedThisTurn& entry : log) {
+                        const bool onPath = std::any_of(
+                            selectedCards.begin(), selectedCards.end(),
+                            [&](const Card* card) { return card->cardID == entry.cardID; });
+                        if (onPath && std::find(attackers.begin(), attackers.end(), entry.cardID) ==
+                                          attackers.end()) {
+                            attackers.push_back(entry.cardID);
+                        }
+                    }
+                };
+                collect(K->damageRecievedThisTurn);
+                collect(previewCard->damageRecievedThisTurn);
+                if (Q->abilityActionAmount >= static_cast<std::int32_t>(attackers.size())) {
+                    for (const Card* card : selectedCards) {
+                        const bool dealsDamage = HasAction(*card, Action::DealDamage) ||
+                                                 HasAction(*card, Action::DealRandomDamage);
+                        const bool collected = std::find(attackers.begin(), attackers.end(),
+                                                         card->cardID) != attackers.end();
+                        if (dealsDamage && collected) {
+                            std::erase_if(previewCard->damageRecievedThisTurn,
+                                          [card](const DamageRecievedThisTurn& entry) {
+                                              return entry.cardID == card->cardID;
+                                          });
+                        }
+                    }
+                }
+            }
+        }
+
+        const std::int32_t predicted = previewCard->GetDamageRecievedThisTurn(false);
+        if (K->cardUI) {
+            if (isDamageTarget && predicted > 0 && K->CheckIfCardCurrentValueIsAboveZero()) {
+                K->cardUI->ToggleDamagePreview(true, predicted);
+            } else {
+                K->cardUI->ToggleDamagePreview(false, 0);
+            }
+        }
+        if (registry) {
+            registry->RemoveCardFromActiveEffects(previewCard);
+        }
+        pool.Despawn(previewCard);
+    }
+    co_await platform::NextFrame{};
+}
+
+namespace {
+
+using EventType = TreasureEvent::TreasureEventType;
+
+// The direction from a path card to the card selected just before it; -1 when that card is
+// no neighbour.
+int StepDirection(const Card& card, const Card& previous) {
+    if (previous.x == card.x + 1 && previous.y == card.y) {
+        return 1;
+    }
+    if (previous.x == card.x - 1 && previous.y == card.y) {
+        return 3;
+    }
+    if (previous.x == card.x && previous.y == card.y + 1) {
+        return 2;
+    }
+    if (previous.x == card.x && previous.y == card.y - 1) {
+        return 0;
+    }
+    return -1;
+}
+
+// Stand-in until the ability engine holds the table of hidden symbols: no path matches one.
+bool GetHiddenSymbol(std::int32_t /*symbolID*/) {
+    return false;
+}
+
+CardName TreasureCardOf(EventType type) {
+    switch (type) {
+        case EventType::KeyFragments:
+            return CardName::KeyChest;
+        case EventType::MapFragments:
+            return CardName::Chest;
+        case EventType::MechnicalLockChest:
+            return CardName::MechanicalChest;
+        case EventType::NumberLockChest:
+            return CardName::CursedNumberChest;
+        case EventType::SacrificeChest:
+            return CardName::AncientAltar;
+        case EventType::TreasureImp:
+            return CardName::TreasureImp;
+        case EventType::HiddenSymbolChest:
+            return CardName::HiddenSymbolChest;
+        case EventType::SoulChest:
+            return CardName::SoulChest;
+    }
+    return CardName::KeyChest;
+}
+
+std::vector<Card*> Named(const std::vector<Card*>& list, CardName cardName) {
+    std::vector<Card*> found;
+    for (Card* card : list) {
+        if (card && card->cardName == cardName) {
+            found.push_back(card);
+        }
+    }
+    return found;
+}
+
+std::vector<Card*> Unshocked(const std::vector<Card*>& list) {
+    std::vector<Card*> found;
+    for (Card* card : list) {
+        if (!card->isShocked) {
+            found.push_back(card);
+        }
+    }
+    return found;
+}
+
+std::int32_t FirstAmount(const Card& card, Action action) {
+    const CardAbility* ability = FirstAbilityWithAction(card, action);
+    return ability ? ability->abilityActionAmount : -1;
+}
+
+// The lock that the path turned springs open: full size, a burst, and a shake of its scale.
+platform::Routine CoOpenMechanicalLock(platform::Sprite* lock) {
+    lock->localScale = platform::Vector3::One();
+    platform::ObjectRef<> burstRef;
+    if (platform::SceneObject* burst =
+            platform::ObjectPool::Get("Game").Spawn("ChestOpenParticle")) {
+        burst->SetPosition(lock->position());
+        burst->sortingOrder = lock->sortingOrder + 1;
+        burstRef = platform::ObjectRef<>(burst);
+    }
+    constexpr float kShakeTime = 0.7f;
+    constexpr float kStrength = 0.2f;
+    float elapsed = 0;
+    int step = 0;
+    while (elapsed < kShakeTime) {
+        const float fade = 1.0f - elapsed / kShakeTime;
+        const float offset = ((step++ % 2 == 0) ? 1.0f : -1.0f) * kStrength * fade;
+        lock->localScale = {1 + offset, 1 - offset, 1};
+        co_await platform::NextFrame{};
+        elapsed += 1.0f / 60.0f;
+    }
+    lock->localScale = platform::Vector3::One();
+    if (platform::SceneObject* burst = burstRef.Get()) {
+        platform::ObjectPool::Get("Game").Despawn(burst);
+    }
+}
+
+}  // namespace
+
+platform::Routine GameController::CoUpateTreasureHighlight() {
+    bool newlyLit = false;
+    auto light = [&newlyLit](Card* card) {
+        if (card && card->cardUI && !card->cardUI->treasureHighlight) {
+            card->cardUI->ToggleTreasureHighlight(true);
+            newlyLit = true;
+        }
+    };
+    auto darken = [](Card* card) {
+        if (card && card->cardUI && card->cardUI->treasureHighlight) {
+            card->cardUI->ToggleTreasureHighlight(false);
+        }
+    };
+    auto inPath = [this](const Card* card) { return Contains(selectedCards, card); };
+    auto pathIndex = [this](const Card* card) {
+        return std::find(selectedCards.begin(), selectedCards.end(), card) - selectedCards.begin();
+    };
+    auto finish = [](bool withSound) -> platform::Routine {
+        if (withSound) {
+            AudioManager::Play(AudioManager::SoundEvent::TreasureActivated);
+        }
+        co_await platform::NextFrame{};
+    };
+
+    EventType type = EventType::KeyFragments;
+    if (!isTutorial) {
+        const Tavern* tavern = TavernQuestController::GetCurrentTavern();
+        if (tavern && tavern->treasureEvent) {
+            type = tavern->treasureEvent->treasureEventType;
+        }
+    }
+
+    // A thief on the path takes a chest that is already open: no glow changes.
+    if (!Named(selectedCards, CardName::Thief).empty()) {
+        const std::vector<Card*> targets = Named(selectedCards, TreasureCardOf(type));
+        if (!targets.empty() && targets.front()->isUnlocked && !targets.front()->isShocked) {
+            co_await finish(true);
+            co_return;
+        }
+    }
+
+    if (type == EventType::KeyFragments) {
+        const std::vector<Card*> fragments = Named(cards, CardName::KeyFragment);
+        if (fragments.size() == 2) {
+            if (Unshocked(Named(selectedCards, CardName::KeyFragment)).size() == 2) {
+                light(fragments[0]);
+                light(fragments[1]);
+            } else {
+                darken(fragments[0]);
+                darken(fragments[1]);
+            }
+        }
+        const std::vector<Card*> chests = Named(cards, CardName::KeyChest);
+        const std::vector<Card*> keys = Named(cards, CardName::AssembledKey);
+        if (!Unshocked(chests).empty() && !Unshocked(keys).empty()) {
+            Card* chest = chests.front();
+            Card* key = keys.front();
+            if (inPath(chest) && inPath(key) && pathIndex(key) < pathIndex(chest)) {
+                light(chest);
+                light(key);
+            } else {
+                darken(chest);
+                darken(key);
+            }
+        }
+        co_await finish(newlyLit);
+        co_return;
+    }
+
+    if (type == EventType::MapFragments) {
+        const std::vector<Card*> fragments = Named(cards, CardName::MapFragment);
+        if (!fragments.empty()) {
+            const std::vector<Card*> selected = Named(selectedCards, CardName::MapFragment);
+            std::vector<bool> matches(selected.size(), false);
+            for (std::size_t n = 0; n < selected.size(); ++n) {
+                Card* fragment = selected[n];
+                const auto index = static_cast<std::size_t>(pathIndex(fragment));
+                if (index == 0) {
+                    for (Card* other : selected) {
+                        darken(other);
+                    }
+                    continue;
+                }
+                const int direction = StepDirection(*fragment, *selectedCards[index - 1]);
+                if (fragment->cardAbilities && !fragment->isShocked) {
+                    for (const CardAbility& ability : *fragment->cardAbilities) {
+                        if (ability.abilityActionType == Action::CheckSelectedDirectionForCombine &&
+                            ability.abilityActionAmount == direction) {
+                            matches[n] = true;
+                        }
+                    }
+                }
+            }
+            for (std::size_t n = 0; n < selected.size(); ++n) {
+                if (matches[n]) {
+                    light(selected[n]);
+                } else {
+                    darken(selected[n]);
+                }
+            }
+            for (Card* fragment : fragments) {
+                if (!inPath(fragment)) {
+                    darken(fragment);
+                }
+            }
+        }
+        const std::vector<Card*> chests = Named(cards, CardName::Chest);
+        if (!Unshocked(chests).empty()) {
+            if (inPath(chests.front())) {
+                light(chests.front());
+            } else {
+                darken(chests.front());
+            }
+        }
+        co_await finish(newlyLit);
+        co_return;
+    }
+
+    if (type == EventType::TreasureImp || type == EventType::SoulChest) {
+        co_await finish(false);
+        co_return;
+    }
+
+    // The single-chest events share one guard.
+    const CardName chestName = TreasureCardOf(type);
+    const std::vector<Card*> chests = Named(cards, chestName);
+    if (Unshocked(chests).empty() && (chests.empty() || !Named(selectedCards, chestName).empty())) {
+        co_await finish(false);
+        co_return;
+    }
+    Card* chest = chests.front();
+    const bool isLast = !selectedCards.empty() && selectedCards.back() == chest;
+    bool opens = false;
+    int direction = -1;
+    if (type == EventType::HiddenSymbolChest) {
+        opens = inPath(chest) && GetHiddenSymbol(FirstAmount(*chest, Action::CheckSymbolForUnlock));
+    } else if (type == EventType::MechnicalLockChest) {
+        const std::int32_t lockIndex = FirstAmount(*chest, Action::CheckSelectedDirectionForUnlock);
+        const auto& locks = chest->unlockDirectionsForMechanicalChest;
+        if (isLast && selectedCards.size() > 1 && lockIndex >= 0 &&
+            static_cast<std::size_t>(lockIndex) < locks.size()) {
+            direction = StepDirection(*chest, *selectedCards[selectedCards.size() - 2]);
+            opens = direction == locks[static_cast<std::size_t>(lockIndex)];
+        }
+    } else if (type == EventType::NumberLockChest) {
+        opens = isLast && static_cast<std::int32_t>(selectedCards.size()) ==
+                              FirstAmount(*chest, Action::CheckSelectedCardsAmountForUnlock);
+    } else if (type == EventType::SacrificeChest) {
+        const PersistentDataManager* progress = PersistentDataManager::Instance();
+        bool holdsOwnCard = false;
+        if (progress && progress->currentPlayerDeck) {
+            for (const Card* card : selectedCards) {
+                for (const auto& own : progress->currentPlayerDeck->cards) {
+                    holdsOwnCard = holdsOwnCard || own.card.cardName == card->cardName;
+                }
+            }
+        }
+        opens = !selectedCards.empty() && selectedCards.front() == chest && holdsOwnCard;
+    }
+    if (!opens) {
+        darken(chest);
+        co_await finish(false);
+        co_return;
+    }
+    const bool isNewlyLit = chest->cardUI && !chest->cardUI->treasureHighlight;
+    if (isNewlyLit && type == EventType::MechnicalLockChest && direction >= 0) {
+        if (platform::Sprite* lock = chest->cardUI->mLocks[static_cast<std::size_t>(direction)]) {
+            chest->cardUI->StartRoutine(CoOpenMechanicalLock(lock));
+        }
+    }
+    light(chest);
+    co_await finish(newlyLit);
+}

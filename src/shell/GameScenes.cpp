@@ -1,6 +1,7 @@
 #include "shell/GameScenes.h"
 
 #include "board/BoardController.h"
+#include "board/DeckController.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SplashController.h"
@@ -9,14 +10,25 @@
 #include "online/WeeklyWendlManager.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
+#include "progression/TavernCharacterAnimationController.h"
 #include "progression/TavernQuestMenuController.h"
+#include "progression/TreasureEventController.h"
+#include "run/CurseController.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
+#include "run/InteractionController.h"
+#include "run/TavernQuestController.h"
+#include "run/TavernTraitController.h"
 #include "shell/AudioManager.h"
 #include "shell/GameTemplates.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
+#include "shell/StandInScenes.h"
 #include "tutorial/TutorialController.h"
+#include "view/GameOverOverlayController.h"
+#include "view/LayerManager.h"
+#include "view/PathUIController.h"
+#include "view/UIController.h"
 
 void RegisterGameScenes() {
     auto& scenes = platform::SceneManager::Get();
@@ -83,11 +95,28 @@ void RegisterGameScenes() {
         game->playerEquipmentInventoryUIController =
             gameAnchor->CreateChild<PlayerEquipmentInventoryUIController>();
         // ---- deck generator ----
+        board->deckController = board->CreateChild<DeckController>();
+        game->treasureEventController = root.CreateChild<TreasureEventController>();
         // ---- card view ----
+        auto* hud = gameUI->CreateChild<UIController>();
+        hud->TavernUI = tavernUI;
+        hud->GameUI = gameUI;
+        game->uiController = hud;
         // ---- input and hold to confirm ----
+        game->layerManager = root.CreateChild<LayerManager>();
+        game->pathUIController = boardAnchor->CreateChild<PathUIController>();
+        game->gameOverOverlayController = gameAnchor->CreateChild<GameOverOverlayController>();
+        game->interactionController = root.CreateChild<InteractionController>();
+        game->interactionController->gameController = game;
         // ---- selection preview ----
         // ---- turn resolution ----
         // ---- traits, curses and quests ----
+        game->tavernTraitController = root.CreateChild<TavernTraitController>();
+        game->curseController = root.CreateChild<CurseController>();
+        game->tavernQuestController = root.CreateChild<TavernQuestController>();
         // ---- tavern completion ----
+        game->tavernCharacterAnimationController =
+            tavernUI->CreateChild<TavernCharacterAnimationController>();
     });
+    RegisterStandInScenes();
 }

@@ -3,15 +3,64 @@
 #include <memory>
 
 #include "board/Card.h"
+#include "progression/BonfireMenuController.h"
+#include "progression/BountyRewardMenuController.h"
+#include "progression/EndlessModeMenuController.h"
+#include "progression/TavernResultMenuController.h"
+#include "progression/TavernRewardMenuController.h"
+#include "shell/GameOverWarningMenuController.h"
+#include "shell/GameResultMenuController.h"
+#include "shell/TavernRestartWarningMenu.h"
 #include "view/BoardFeedback.h"
+#include "view/BossTooth.h"
+#include "view/CardStatusIcon.h"
+#include "view/CardUI.h"
+#include "view/TavernQuestNotificationController.h"
+#include "view/ToolTipMenuController.h"
+#include "view/TurnConfirmIconController.h"
 
 void RegisterGameTemplates(platform::ObjectPool& pool) {
     BoardFeedback::RegisterDefaultTemplates(pool);
     pool.RegisterTemplate("Card", [] { return std::make_unique<Card>(); });
     // ---- card view templates ----
+    pool.RegisterTemplate("CardStatusIcon", [] { return std::make_unique<CardStatusIcon>(); });
+    pool.RegisterTemplate("TreasureHighlightParticle", [] {
+        auto glow = std::make_unique<platform::Sprite>("TreasureHighlightParticle");
+        glow->size = CardUI::cardSize + platform::Vector2{18, 18};
+        glow->SetColor({1.0f, 0.80f, 0.25f, 0.45f});
+        return glow;
+    });
     // ---- deal and deck cycle templates ----
+    pool.RegisterTemplate("BonfireMenu", [] { return std::make_unique<BonfireMenuController>(); });
     // ---- input and warning templates ----
+    pool.RegisterTemplate("TurnConfirmIcon",
+                          [] { return std::make_unique<TurnConfirmIconController>(); });
+    pool.RegisterTemplate("ToolTipMenu", [] { return std::make_unique<ToolTipMenuController>(); });
+    pool.RegisterTemplate("GameOverWarningMenu",
+                          [] { return std::make_unique<GameOverWarningMenuController>(); });
+    // ---- selection preview templates ----
+    pool.RegisterTemplate("ChestOpenParticle", [] {
+        auto burst = std::make_unique<platform::Sprite>("ChestOpenParticle");
+        burst->size = {60, 60};
+        burst->SetColor({1.0f, 0.85f, 0.35f, 0.8f});
+        return burst;
+    });
     // ---- turn resolution templates ----
+    pool.RegisterTemplate("BossTooth", [] { return std::make_unique<BossTooth>(); });
     // ---- traits, curses and quests templates ----
+    pool.RegisterTemplate("TavernQuestNotification",
+                          [] { return std::make_unique<TavernQuestNotificationController>(); });
     // ---- tavern completion templates ----
+    pool.RegisterTemplate("TavernResultMenu",
+                          [] { return std::make_unique<TavernResultMenuController>(); });
+    pool.RegisterTemplate("TavernRewardMenu",
+                          [] { return std::make_unique<TavernRewardMenuController>(); });
+    pool.RegisterTemplate("BountyRewardMenu",
+                          [] { return std::make_unique<BountyRewardMenuController>(); });
+    pool.RegisterTemplate("EndlessModeMenu",
+                          [] { return std::make_unique<EndlessModeMenuController>(); });
+    pool.RegisterTemplate("GameResultMenu",
+                          [] { return std::make_unique<GameResultMenuController>(); });
+    pool.RegisterTemplate("TavernRestartWarningMenu",
+                          [] { return std::make_unique<TavernRestartWarningMenu>(); });
 }

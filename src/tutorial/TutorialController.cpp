@@ -1,6 +1,7 @@
 #include "tutorial/TutorialController.h"
 
 #include "data/PersistentDataManager.h"
+#include "platform/Input.h"
 
 platform::Routine TutorialController::CoStartTutorial() {
     currentTutorialType = TutorialType::introduction;
@@ -25,4 +26,15 @@ void TutorialController::DismissFirstGameInfo() {
 
 void TutorialController::RemoveTutorialBubbles() {
     firstGameInfoShown = false;
+}
+
+platform::Routine TutorialController::CoNextTutorialStep() {
+    requestedSteps.emplace_back(currentTutorialType, currentTutorialStep);
+    co_return;
+}
+
+void TutorialController::Update() {
+    if (firstGameInfoOpen && platform::Input::Get().GetMouseButtonUp(0)) {
+        DismissFirstGameInfo();
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/EnumNames.h"
 #include "platform/Routine.h"
@@ -41,4 +43,12 @@ public:
     // The player tapped the hint away.
     void DismissFirstGameInfo();
     void RemoveTutorialBubbles();
+    // Performs the step named by the current type and step. The scripted steps are not built
+    // yet: it keeps which steps were asked for.
+    platform::Routine CoNextTutorialStep();
+    // A click anywhere taps the first-game hint away.
+    void Update() override;
+
+    // The (type, step) pairs asked for, in order.
+    std::vector<std::pair<TutorialType, std::int32_t>> requestedSteps;
 };

@@ -1,19 +1,31 @@
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "view/CardStatusIcon.h"
 
 class Card;
 
-// The view of one card. It keeps what the card asks of it; drawing the face comes with the
-// card presentation.
+// The view of one card: shadow, frame, face texts and icons, all drawn in the card's layer
+// (MoveToLayer). The face is shown or the back; the view only shows the card, it never
+// changes game state, except that a selection marks the card selected.
 class CardUI : public platform::SceneObject {
 public:
     // Whether the card takes touches.
     struct TouchArea {
         bool enabled = false;
     };
+
+    // The card's size in world units.
+    static constexpr platform::Vector2 cardSize{140, 190};
+    // Where the shadow rests under a card that lies on the table.
+    static constexpr platform::Vector3 shadowRestingPosition{3, -5, 0};
 
     explicit CardUI(Card* owner);
 
@@ -22,19 +34,76 @@ public:
     // Its sorting order is the card's layer, which effects drawn over the card read.
     platform::Sprite* cardBg = nullptr;
     platform::Sprite* cardShadow = nullptr;
+    // The glow of a treasure on the path; null while there is none.
+    platform::SceneObject* treasureHighlight = nullptr;
+    // The lock sprites of a mechanical chest, by direction 0 to 3 (top, right, bottom, left).
+    std::array<platform::Sprite*, 4> mLocks{};
     bool hasDamagePreview = false;
     bool hasStatusPreview = false;
+    std::vector<CardStatusIcon*> cardStatusIcons;
     bool hasRemoveAnimation = false;
     bool frontIsVisible = false;
+
+    // The face's parts, bottom to top.
+    platform::Sprite* selectionHighlight = nullptr;
+    platform::Sprite* cardImage = nullptr;
+    platform::Text* nameText = nullptr;
+    platform::Text* abilityText = nullptr;
+    platform::Sprite* border = nullptr;
+    platform::Sprite* healthIcon = nullptr;
+    platform::Text* healthText = nullptr;
+    platform::Sprite* energyIcon = nullptr;
+    platform::Text* energyText = nullptr;
+    platform::Sprite* damageStone = nullptr;
+    platform::Text* damageText = nullptr;
+    // Dims the card while another is being chosen.
+    platform::Sprite* selectionOverlay = nullptr;
+    // The atlas sprite the background shows: "cardBaseBlack" (face) or "cardBack".
+    std::string backgroundSpriteName = "cardBack";
+    // The layer given by the last MoveToLayer.
+    int layer = 0;
 
     // Redraws the face from the card; no effect on game state.
     void UpdateUI();
     platform::Routine CoSetupUI();
+    void MoveToLayer(int newLayer);
+    void ResetSelection();
+    void ToggleCardSide(bool isFront);
+    // The animated flip: half a turn, the side change, the other half, each then 0.05 s.
+    platform::Routine CoToggleCardSide(bool isFront, float speed);
+    platform::Routine CoToggleSelection(bool isSelected, float speed, bool canMoveInCircle);
+    void StopCircleMove();
+    // Only isSelected is read.
+    void ToggleSelectionHighlight(bool isSelected, bool isDamage, bool isCurrentSelectedCard);
+    void ToggleDamagePreview(bool isActive, int amount);
+    // Nothing when the card already shows an icon of that type and flag.
+    void AddCardStatusIcon(CardStatusIcon::CardStatusIconType type, bool isPreview);
+    platform::Routine CoRemoveCardStatusIcon(CardStatusIcon::CardStatusIconType type,
+                                             bool isPreview);
+    void RemoveStatusPreview();
+    void ToggleTreasureHighlight(bool isActive);
     // Shakes the health icon; started without waiting.
     platform::Routine CoShakeHeart();
+    // isWinAnimation has no effect.
+    platform::Routine CoRemoveCard(float delay, bool isWinAnimation, bool canPoolCards);
+
+    CardStatusIcon* FindStatusIcon(CardStatusIcon::CardStatusIconType type, bool isPreview) const;
 
     // How often each was asked for.
     int updateCount = 0;
     int setupCount = 0;
     int heartShakeCount = 0;
+
+private:
+    // Shows the parts the side and the card call for.
+    void ApplyVisibility();
+    void LayOutStatusIcons();
+    // Every part that can be faded, for the removal.
+    std::vector<platform::SceneObject*> ColoredParts() const;
+    void RestoreColors();
+    platform::Routine CoCircleMove();
+
+    int damagePreviewAmount = 0;
+    bool showsEnergy = false;
+    bool showsHealth = false;
 };

@@ -57,8 +57,11 @@ public:
                 continue;
             }
             for (Card* target : TargetsOf(ability)) {
-                Apply(ability, *target, +1);
+                if (followsEngineRules && AlreadyAffects(*target, ability, n)) {
+                    continue;
+                }
                 const auto index = static_cast<std::int32_t>(n);
+                Apply(ability, *target, +1, index);
                 auto targetRecord = std::make_shared<AffectedCardData>(
                     card, target, abilityTriggerType, ability.abilityActionType, index, true);
                 targetRecord->cardThatTriggeredThisAbility = cardThatTriggeredAbility;
@@ -78,7 +81,7 @@ public:
         Card* target = record->targetCard.Get();
         const auto index = static_cast<std::size_t>(record->abilityIndex);
         if (target && card->cardAbilities && index < card->cardAbilities->size()) {
-            Apply((*card->cardAbilities)[index], *target, -1);
+            Apply((*card->cardAbilities)[index], *target, -1, record->abilityIndex);
         }
         co_await platform::NextFrame{};
     }
@@ -91,8 +94,26 @@ public:
 
     std::vector<std::pair<Trigger, Card*>> triggers;
     std::vector<RevokeCall> revokes;
+    // Off: every run applies to every target, and DealDamage does nothing. On, as the real
+    // engine: a target the same ability of this card already affects is skipped (unless the
+    // ability may trigger several times), and DealDamage logs its damage with the ability index.
+    bool followsEngineRules = false;
 
 private:
+    bool AlreadyAffects(const Card& target, const CardAbility& ability, std::size_t index) const {
+        const auto& filters = ability.abilityTargetFilters;
+        if (std::find(filters.begin(), filters.end(), Filter::Specific_CanTriggerMultipleTimes) !=
+            filters.end()) {
+            return false;
+        }
+        return std::any_of(target.affectedByCards.begin(), target.affectedByCards.end(),
+                           [&](const std::shared_ptr<AffectedCardData>& record) {
+                               return record->affectingCard.Get() == card &&
+                                      record->abilityIndex == static_cast<std::int32_t>(index) &&
+                                      !record->cardThatAttachedAbility.Get();
+                           });
+    }
+
     std::vector<Card*> TargetsOf(const CardAbility& ability) const {
         const auto& filters = ability.abilityTargetFilters;
         auto has = [&](Filter filter) {
@@ -105,6 +126,15 @@ private:
         if (has(Filter::Target_Player)) {
             return {game->playerCard};
         }
+        if (has(Filter::Specific_After)) {
+            // The card selected right after this one.
+            const auto& path = game->selectedCards;
+            auto at = std::find(path.begin(), path.end(), card);
+            if (at == path.end() || at + 1 == path.end()) {
+                return {};
+            }
+            return {*(at + 1)};
+        }
         std::vector<Card*> others;
         for (Card* other : game->cards) {
             if (other != card) {
@@ -114,8 +144,25 @@ private:
         return others;
     }
 
+    void DealDamage(const CardAbility& ability, Card& target, int sign, std::int32_t index) const {
+        if (sign > 0) {
+            DamageRecievedThisTurn hit(ability.abilityActionAmount, DamageType::physical);
+            hit.cardID = card->cardID;
+            hit.abilityIndex = index;
+            target.damageRecievedThisTurn.push_back(hit);
+            return;
+        }
+        auto& log = target.damageRecievedThisTurn;
+        auto found = std::find_if(log.begin(), log.end(), [&](const DamageRecievedThisTurn& hit) {
+            return hit.cardID == card->cardID && hit.abilityIndex == index;
+        });
+        if (found != log.end()) {
+            log.erase(found);
+        }
+    }
+
     // sign +1 applies the action, -1 takes it back.
-    void Apply(const CardAbility& ability, Card& target, int sign) const {
+    void Apply(const CardAbility& ability, Card& target, int sign, std::int32_t index) const {
         switch (ability.abilityActionType) {
             case Action::Etheral:
                 target.isEtheral = sign > 0;
@@ -138,6 +185,11 @@ private:
                 break;
             case Action::ChangeHealth:
                 target.healthIncreasedThisTurn += sign * ability.abilityActionAmount;
+                break;
+            case Action::DealDamage:
+                if (followsEngineRules) {
+                    DealDamage(ability, target, sign, index);
+                }
                 break;
             default:
                 break;

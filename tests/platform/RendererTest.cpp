@@ -332,6 +332,7 @@ TEST(RendererScene, SpriteInTheSceneIsDrawnWhereTheCameraPutsItsWorldPosition) {
     sprite->size = {0.5f, 0.5f};
     sprite->SetPosition({1, 2, 0});
     harness.StepFrames(1);
+    harness.app().RenderNow();
 
     Renderer& renderer = *harness.app().GetRenderer();
     const Vector2 screen = harness.app().camera().WorldToScreen({1, 2, 0});
@@ -342,6 +343,7 @@ TEST(RendererScene, SpriteInTheSceneIsDrawnWhereTheCameraPutsItsWorldPosition) {
 
     sprite->SetActive(false);
     harness.StepFrames(1);
+    harness.app().RenderNow();
     EXPECT_EQ(renderer.ReadPixel(460, 440), blackPixel);
 }
 

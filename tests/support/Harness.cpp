@@ -63,6 +63,7 @@ Harness::Harness(int targetFrameRate) {
     platform::AppOptions options;
     options.headless = true;
     options.dataFolder = folder.path().string();
+    options.renderEveryFrame = false;
     application = std::make_unique<platform::App>(options);
     platform::Time::SetTargetFrameRate(targetFrameRate);
     RegisterGameScenes();

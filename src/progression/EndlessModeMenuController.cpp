@@ -1,0 +1,5 @@
+#include "progression/EndlessModeMenuController.h"
+
+void EndlessModeMenuController::Setup() {
+    Open();
+}

@@ -1,0 +1,5 @@
+#include "progression/TavernResultMenuController.h"
+
+void TavernResultMenuController::Setup() {
+    Open();
+}

@@ -1,0 +1,6 @@
+#include "progression/TavernRewardMenuController.h"
+
+void TavernRewardMenuController::Setup(bool isECR) {
+    (void)isECR;
+    Open();
+}

@@ -1,0 +1,81 @@
+#include "run/CurseController.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "board/Card.h"
+#include "data/PersistentDataManager.h"
+#include "platform/EngineRandom.h"
+#include "run/GameController.h"
+#include "view/CardUI.h"
+
+namespace {
+
+using CardClass = CardEnumerations::CardClass;
+using ImmunityType = CardEnumerations::ImmunityType;
+
+// The order the immunity draw indexes into.
+constexpr std::array<ImmunityType, 4> kImmunityDrawOrder{
+    ImmunityType::Physical, ImmunityType::Fire, ImmunityType::Ice, ImmunityType::Lightning};
+
+}  // namespace
+
+bool CurseController::PlayerHasItem(Equipment::EquipmentItem item) {
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress || !progress->currentPlayerEquipment) {
+        return false;
+    }
+    const auto& worn = progress->currentPlayerEquipment->equipment;
+    return std::any_of(worn.begin(), worn.end(), [item](const Equipment& equipment) {
+        return equipment.equipmentItem == item;
+    });
+}
+
+platform::Routine CurseController::CoCurse3PlayerCards() {
+    GameController* game = GameController::Instance();
+    if (!game) {
+        co_return;
+    }
+    std::vector<Card*> pool;
+    for (Card* card : game->cards) {
+        if (card->cardClass != CardClass::Monster && card->cardClass != CardClass::Treasure &&
+            card->cardClass != CardClass::Obstacle && !card->hasCurse) {
+            pool.push_back(card);
+        }
+    }
+    for (int curse = 0; curse < 3 && !pool.empty(); ++curse) {
+        const int index = platform::EngineRandom::Range(0, static_cast<int>(pool.size()));
+        Card* card = pool[static_cast<std::size_t>(index)];
+        co_await card->CoToggleCurse(true, nullptr);
+        pool.erase(pool.begin() + index);
+    }
+}
+
+platform::Routine CurseController::CoRandomMonsterImmunity() {
+    GameController* game = GameController::Instance();
+    if (!game) {
+        co_return;
+    }
+    std::vector<Card*> monsters;
+    for (Card* card : game->cards) {
+        if (card->cardClass == CardClass::Monster && card->immunityTypes.empty()) {
+            monsters.push_back(card);
+        }
+    }
+    const int count = static_cast<int>(monsters.size());
+    for (int round = 0; round < count; ++round) {
+        Card* monster = monsters[static_cast<std::size_t>(platform::EngineRandom::Range(0, count))];
+        const ImmunityType type = kImmunityDrawOrder[static_cast<std::size_t>(
+            platform::EngineRandom::Range(0, static_cast<int>(kImmunityDrawOrder.size())))];
+        auto& immunities = monster->immunityTypes;
+        if (std::find(immunities.begin(), immunities.end(), type) == immunities.end()) {
+            monster->isImmune = true;
+            immunities.push_back(type);
+            if (monster->cardUI) {
+                monster->cardUI->UpdateUI();
+            }
+        }
+        co_await platform::NextFrame{};
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "platform/SceneObject.h"
+
+// A screen whose own layout is not built yet. It opens, reports isDone when it is closed, and
+// closes on a click (press and release while it is open) or the Return key, so a flow that
+// waits for it can be followed in the window and driven by tests through Close().
+class StandInMenu : public platform::SceneObject {
+public:
+    explicit StandInMenu(std::string menuName) : platform::SceneObject(std::move(menuName)) {}
+
+    bool isDone = false;
+    // The screen is showing.
+    bool isOpen = false;
+    // How many times it was set up.
+    int setupCount = 0;
+
+    void Update() override;
+    // Finishes the screen: it hides and reports isDone.
+    virtual void Close();
+
+protected:
+    // Shows the screen; every Setup of a screen comes here.
+    void Open();
+
+private:
+    // A press began while the screen was open, so its release closes it.
+    bool pressedWhileOpen = false;
+};

@@ -1,0 +1,126 @@
+#include "view/UIController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/BoardController.h"
+#include "board/Card.h"
+#include "data/PersistentDataManager.h"
+#include "platform/App.h"
+#include "platform/Tween.h"
+#include "run/GameController.h"
+#include "view/GameOverOverlayController.h"
+
+namespace {
+
+constexpr platform::Color kHudTextColor{0.95f, 0.92f, 0.85f, 1};
+
+platform::Text* MakeLabel(platform::SceneObject& parent, const char* name, platform::Vector3 at) {
+    auto* label = parent.CreateChild<platform::Text>(name);
+    label->localPosition = at;
+    label->fontSize = 24;
+    label->bold = true;
+    label->SetColor(kHudTextColor);
+    label->sortingOrder = 200;
+    return label;
+}
+
+std::string Fraction(int value, int maximum) {
+    return std::to_string(value) + "/" + std::to_string(maximum);
+}
+
+}  // namespace
+
+UIController::UIController() : platform::SceneObject("UIController") {}
+
+void UIController::FitCamera() {
+    platform::App* app = platform::App::Instance();
+    if (!app) {
+        return;
+    }
+    platform::Camera& camera = app->camera();
+    const float aspect = static_cast<float>(camera.pixelWidth()) /
+                         static_cast<float>(std::max(camera.pixelHeight(), 1));
+    // The whole view must fit on a narrow screen as well as on a wide one.
+    camera.orthographicSize = std::max(viewSize.y / 2, viewSize.x / 2 / std::max(aspect, 0.01f));
+}
+
+void UIController::Awake() {
+    FitCamera();
+    healthText = MakeLabel(*this, "healthText", {-200, -400, 0});
+    energyText = MakeLabel(*this, "energyText", {-200, -436, 0});
+    goldText = MakeLabel(*this, "goldText", {200, 436, 0});
+    deckText = MakeLabel(*this, "deckText", {-200, 436, 0});
+    discardText = MakeLabel(*this, "discardText", {200, -400, 0});
+    cycleText = MakeLabel(*this, "cycleText", {0, 436, 0});
+    bossScoreText = MakeLabel(*this, "bossScoreText", {0, 400, 0});
+}
+
+void UIController::UpdateUI() {
+    ++updateCount;
+    GameController* game = GameController::Instance();
+    PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!game || !progress) {
+        return;
+    }
+    const PlayerDeck& deck = *progress->currentPlayerDeck;
+    int health = 0;
+    if (game->playerCard) {
+        health = game->playerCard->currentHealth();
+        energyText->text = Fraction(game->playerCard->currentEnergy(), deck.playerEnergy);
+    }
+    healthText->text = Fraction(health, deck.playerHealth);
+    if (progress->currentGameMode == GameController::GameMode::endless) {
+        goldText->text = "Lv " + std::to_string(progress->currentTaverns->currentTavernLevel);
+    } else {
+        goldText->text = std::to_string(deck.gold);
+    }
+    deckText->text = std::to_string(game->deck.size());
+    discardText->text = std::to_string(game->discard.size());
+    cycleText->text = std::to_string(game->cycle);
+    bossScoreText->text = Fraction(game->currentTavernScore, game->requiredTavernScore);
+    // The barkeeper ends the boss count: the score stays but no longer grows.
+    if (game->boardController && game->boardController->barkeeperSpawned) {
+        bossScoreText->SetAlpha(0.5f);
+    } else {
+        bossScoreText->SetAlpha(1);
+    }
+    const bool playerIsDown = game->playerCard && health <= 0;
+    GameOverOverlayController* overlay = game->gameOverOverlayController;
+    if (overlay && overlay->overlayIsActive != playerIsDown) {
+        overlay->StartRoutine(overlay->CoToggleOverlay(playerIsDown));
+    }
+}
+
+platform::Routine UIController::CoUpdateLayout(bool canMoveGameBoard) {
+    // The layout settles over a couple of frames before the positions are worth keeping.
+    co_await platform::NextFrame{};
+    FitCamera();
+    co_await platform::NextFrame{};
+    if (TavernUI) {
+        tavernUIRestingPosition = TavernUI->localPosition;
+    }
+    if (GameUI) {
+        gameUIRestingPosition = GameUI->localPosition;
+    }
+    if (canMoveGameBoard) {
+        co_await CoMoveGameBoard();
+    }
+}
+
+platform::Routine UIController::CoMoveGameBoard() {
+    co_await platform::WaitForSeconds{1.0f};
+    // The board comes up to the middle of the view and pushes the tavern up out of it.
+    const float rise = GameUI ? -GameUI->localPosition.y : 0;
+    platform::TweenHandle last;
+    if (TavernUI) {
+        platform::Vector3 to = TavernUI->localPosition;
+        to.y += rise;
+        last = platform::Tween::LocalMove(TavernUI, to, 2.0f).SetEase(platform::Ease::InOutSine);
+    }
+    if (GameUI) {
+        last =
+            platform::Tween::LocalMove(GameUI, {0, 0, 0}, 2.0f).SetEase(platform::Ease::InOutSine);
+    }
+    co_await last;
+}

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/Card.h"
+#include "board/CardTestBoard.h"
+#include "data/EndOfTurnWarningData.h"
+#include "equipment/ActiveEquipmentEffect.h"
+#include "platform/ObjectPool.h"
+#include "run/GameController.h"
+#include "run/InteractionController.h"
+#include "shell/GameOverWarningMenuController.h"
+#include "view/GameOverOverlayController.h"
+#include "view/LayerManager.h"
+#include "view/PathUIController.h"
+
+namespace {
+
+using card_test::Ability;
+using card_test::CardTestBoard;
+using card_test::Item;
+using CardClass = Card::CardClass;
+using CardName = Card::CardName;
+using Trigger = CardAbility::AbilityTrigger;
+using Action = CardAbility::AbilityActionType;
+using Filter = CardAbility::AbilityTargetFilter;
+
+// One board card of a case.
+struct Spec {
+    CardName name = CardName::AnnoyingFly;
+    std::vector<CardAbility> abilities;
+    bool selected = false;
+    std::int32_t health = 5;
+    bool frozen = false;
+    bool shocked = false;
+    bool blocked = false;
+    bool permanent = false;
+    bool bleeding = false;
+    CardClass cardClass = CardClass::Monster;
+};
+
+CardAbility HitsPlayer(Trigger trigger, std::int32_t amount, Action action = Action::DealDamage) {
+    return Ability(trigger, action, amount, {Filter::Target_Player});
+}
+
+// A board with the input behaviour and the overlay; the confirmed turn's check is started as
+// the hold starts it, with input closed.
+class DeathWarning : public CardTestBoard {
+protected:
+    DeathWarning() {
+        interaction = game->CreateChild<InteractionController>();
+        interaction->gameController = game;
+        game->interactionController = interaction;
+        game->pathUIController = game->CreateChild<PathUIController>();
+        game->layerManager = game->CreateChild<LayerManager>();
+        game->GameAnchor = game->CreateChild<platform::SceneObject>("GameAnchor");
+        // The table is laid out in screen pixels, one to a world unit.
+        h.app().camera().orthographicSize = 640;
+        // The scene's own start would open the tutorial or a run; these tests set the table up.
+        game->RunStartIfNeeded();
+        game->StopAllRoutines();
+        game->isTutorial = false;
+        overlay = game->CreateChild<GameOverOverlayController>();
+        game->gameOverOverlayController = overlay;
+    }
+
+    std::vector<Card*> Build(const std::vector<Spec>& specs) {
+        std::vector<Card*> built;
+        int cell = 0;
+        for (const Spec& spec : specs) {
+            Card* card = AddCard(spec.cardClass, cell % 3, cell / 3, spec.health);
+            ++cell;
+            card->cardName = spec.name;
+            if (!spec.abilities.empty()) {
+                card->cardAbilities = spec.abilities;
+            }
+            card->isFrozen = spec.frozen;
+            card->isShocked = spec.shocked;
+            card->isBlocked = spec.blocked;
+            card->isPermanent = spec.permanent;
+            card->hasBleed = spec.bleeding;
+            if (spec.selected) {
+                game->selectedCards.push_back(card);
+            }
+            built.push_back(card);
+        }
+        return built;
+    }
+
+    void Confirm() {
+        game->canTap = false;
+        game->StartRoutine(game->CoCheckForEndOfTurnDeath());
+    }
+
+    GameOverWarningMenuController* Menu() {
+        auto& pool = platform::ObjectPool::Get("Game");
+        if (pool.CountSpawned("GameOverWarningMenu") == 0) {
+            return nullptr;
+        }
+        return dynamic_cast<GameOverWarningMenuController*>(
+            game->GameAnchor->FindChild("GameOverWarningMenu"));
+    }
+
+    InteractionController* interaction = nullptr;
+    GameOverOverlayController* overlay = nullptr;
+};
+
+struct PredictionCase {
+    std::string name;
+    std::vector<Spec> board;
+    std::int32_t damage = 0;
+    std::vector<CardName> listed;
+    std::int32_t playerEnergy = 0;
+};
+
+class Prediction : public DeathWarning, public ::testing::WithParamInterface<PredictionCase> {};
+
+// The player stands at 0 health, so every check opens the warning and shows its prediction.
+TEST_P(Prediction, WarningListsTheSourcesAndTheTotal) {
+    const PredictionCase& c = GetParam();
+    player->health = 0;
+    player->energy = c.playerEnergy;
+    Build(c.board);
+    Confirm();
+    GameOverWarningMenuController* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->damageAmount, c.damage);
+    std::vector<CardName> listed;
+    for (const EndOfTurnWarningData& warning : menu->endOfTurnWarnings) {
+        listed.push_back(warning.cardName);
+    }
+    EXPECT_EQ(listed, c.listed);
+}
+
+const CardName kFly = CardName::AnnoyingFly;
+const std::vector<CardAbility> kTurnEnd{
+    HitsPlayer(Trigger::OnTurnEnd, 2), HitsPlayer(Trigger::OnTurnEnd, 1, Action::DealRandomDamage)};
+const std::vector<CardAbility> kDiscardAndTurnEnd{HitsPlayer(Trigger::OnDiscard, 4),
+                                                  HitsPlayer(Trigger::OnTurnEnd, 2)};
+
+Spec Fly(std::vector<CardAbility> abilities) {
+    Spec spec;
+    spec.abilities = std::move(abilities);
+    return spec;
+}
+Spec With(Spec spec, bool Spec::*flag) {
+    spec.*flag = true;
+    return spec;
+}
+Spec Named(CardName name, bool selected = false) {
+    Spec spec;
+    spec.name = name;
+    spec.selected = selected;
+    return spec;
+}
+Spec AtHealth(Spec spec, std::int32_t health) {
+    spec.health = health;
+    return spec;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, Prediction,
+    ::testing::Values(
+        PredictionCase{"UnselectedCardHitsAtTurnEnd", {Fly(kTurnEnd)}, 3, {kFly}},
+        PredictionCase{
+            "TwoCardsOfOneNameAreListedTwice", {Fly(kTurnEnd), Fly(kTurnEnd)}, 6, {kFly, kFly}},
+        PredictionCase{"SelectedCardHitsThroughItsDiscard",
+                       {With(Fly(kDiscardAndTurnEnd), &Spec::selected)},
+                       4,
+                       {kFly}},
+        PredictionCase{"FrozenSelectedCardStaysAndHitsAtTurnEnd",
+                       {With(With(Fly(kDiscardAndTurnEnd), &Spec::selected), &Spec::frozen)},
+                       2,
+                       {kFly}},
+        PredictionCase{"FrozenSelectedCardHittingTheRestPredictsNothing",
+                       {With(With(Fly({Ability(Trigger::OnTurnEnd, Action::DealDamage, 3,
+                                               {Filter::Target_Player, Filter::Specific_Rest})}),
+                                  &Spec::selected),
+                             &Spec::frozen)},
+                       0,
+                       {}},
+        PredictionCase{"BleedingCardAtOneHealthDiesFirst",
+                       {AtHealth(With(Fly(kTurnEnd), &Spec::bleeding), 1)},
+                       0,
+                       {}},
+        PredictionCase{"ShockedCardIsSkipped", {With(Fly(kTurnEnd), &Spec::shocked)}, 0, {}},
+        PredictionCase{"BlockedCardIsSkipped", {With(Fly(kTurnEnd), &Spec::blocked)}, 0, {}},
+        PredictionCase{"CardAtZeroIsSkipped", {AtHealth(Fly(kTurnEnd), 0)}, 0, {}},
+        PredictionCase{"PermanentCardAtZeroStillHits",
+                       {AtHealth(With(Fly(kTurnEnd), &Spec::permanent), 0)},
+                       3,
+                       {kFly}},
+        PredictionCase{"DamageToOtherCardsIsNotCounted",
+                       {Fly({Ability(Trigger::OnTurnEnd, Action::DealDamage, 3)})},
+                       0,
+                       {}},
+        PredictionCase{
+            "GrumpyDwellerInTheMiddleOfThePath",
+            {Named(kFly, true), Named(CardName::GrumpyTavernDweller, true), Named(kFly, true)},
+            0,
+            {}},
+        PredictionCase{"GrumpyDwellerAtTheStartOfThePath",
+                       {Named(CardName::GrumpyTavernDweller, true), Named(kFly, true)},
+                       5,
+                       {CardName::GrumpyTavernDweller}},
+        PredictionCase{"GrumpyDwellerAtTheEndOfThePath",
+                       {Named(kFly, true), Named(CardName::GrumpyTavernDweller, true)},
+                       5,
+                       {CardName::GrumpyTavernDweller}},
+        PredictionCase{"CursedGoldFirstOfThePath",
+                       {Named(CardName::CursedGold, true), Named(kFly, true)},
+                       0,
+                       {}},
+        PredictionCase{"CursedGoldLastOfThePath",
+                       {Named(kFly, true), Named(CardName::CursedGold, true)},
+                       5,
+                       {CardName::CursedGold}},
+        PredictionCase{"MosquitoDrainsMoreThanThePlayerHas",
+                       {Named(CardName::AnnoyingMosquito), Named(kFly), Named(kFly)},
+                       2,
+                       {CardName::AnnoyingMosquito},
+                       1},
+        PredictionCase{"MosquitoWithEnoughEnergy",
+                       {Named(CardName::AnnoyingMosquito), Named(kFly), Named(kFly)},
+                       0,
+                       {},
+                       3},
+        PredictionCase{"SelectedMosquitoLeavesTheBoard",
+                       {Named(CardName::AnnoyingMosquito, true), Named(kFly), Named(kFly)},
+                       0,
+                       {}},
+        PredictionCase{"MosquitoCountsOnlyMonstersLeftStanding",
+                       {Named(CardName::AnnoyingMosquito), Named(kFly, true),
+                        With(Named(kFly, true), &Spec::frozen)},
+                       2,
+                       {CardName::AnnoyingMosquito}},
+        PredictionCase{"RevengeBossCountsMonstersAtZero",
+                       {Named(CardName::RevengeBoss1), AtHealth(Named(kFly), 0),
+                        AtHealth(Named(kFly), 0), Named(kFly)},
+                       2,
+                       {CardName::RevengeBoss1}},
+        PredictionCase{"SecondRevengeBossCountsLivingSelectedMonsters",
+                       {Named(CardName::RevengeBoss2), Named(kFly, true),
+                        With(Named(kFly, true), &Spec::frozen), Named(kFly, true), Named(kFly)},
+                       2,
+                       {CardName::RevengeBoss2}}),
+    [](const ::testing::TestParamInfo<PredictionCase>& param) { return param.param.name; });
+
+TEST_F(DeathWarning, ExactlyOneHealthLeftPlaysWithoutAWarning) {
+    player->health = 4;
+    Build({Fly(kTurnEnd)});
+    Confirm();
+    EXPECT_EQ(Menu(), nullptr);
+    h.Advance(3);
+    EXPECT_EQ(game->turnCounter, 1) << "the turn was played";
+}
+
+TEST_F(DeathWarning, NoHealthLeftOpensTheWarningOverTheDarkenedBoard) {
+    player->health = 3;
+    Build({Fly(kTurnEnd)});
+    Confirm();
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_TRUE(overlay->overlayIsActive);
+    EXPECT_EQ(Menu()->text, "gameovermenu.header\n\nAnnoyingFly.name\ngameovermenu.totaldamage 3");
+    EXPECT_TRUE(Menu()->confirmButtonVisible);
+}
+
+TEST_F(DeathWarning, ItemsTakeOffWhatTheyHaveNotSpentThisTurn) {
+    struct Case {
+        std::vector<Item> worn;
+        std::vector<Item> alreadyUsed;
+        std::int32_t expectedDamage;
+    };
+    const Case cases[] = {
+        {{Item::IronHelmet}, {}, 3},
+        {{Item::IronHelmet}, {Item::IronHelmet}, 6},
+        {{Item::IronHelmet, Item::ReflectingArmor}, {}, 1},
+        {{Item::ReflectingArmor}, {Item::IronHelmet}, 4},
+    };
+    Build({Fly({HitsPlayer(Trigger::OnTurnEnd, 6)})});
+    player->health = 0;
+    for (const Case& c : cases) {
+        progress->currentPlayerEquipment->equipment.clear();
+        equipment->activeEquipmentEffects.clear();
+        for (Item item : c.worn) {
+            Wear(item);
+        }
+        for (Item item : c.alreadyUsed) {
+            equipment->activeEquipmentEffects.emplace_back(99, item, std::nullopt, -1);
+        }
+        // Health that the prediction leaves at exactly 0 opens the warning.
+        player->health = c.expectedDamage;
+        Confirm();
+        ASSERT_NE(Menu(), nullptr) << c.expectedDamage;
+        EXPECT_EQ(Menu()->damageAmount, c.expectedDamage);
+        Menu()->Cancle();
+        h.Advance(1.5);
+        EXPECT_EQ(Menu(), nullptr);
+    }
+}
+
+TEST_F(DeathWarning, BatteryHealsForEachShockedCardThatStays) {
+    Wear(Item::Battery3);
+    Build({Fly({HitsPlayer(Trigger::OnTurnEnd, 4)}), With(Named(kFly, true), &Spec::shocked),
+           With(With(Named(kFly, true), &Spec::shocked), &Spec::frozen),
+           With(AtHealth(Named(kFly, true), 0), &Spec::shocked)});
+    // 4 damage, 2 healed back: 2 health is exactly lethal, 3 is not.
+    player->health = 2;
+    Confirm();
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_EQ(Menu()->damageAmount, 4);
+}
+
+TEST_F(DeathWarning, NegativeTotalNeverWarns) {
+    Wear(Item::IronHelmet);
+    player->health = 1;
+    Build({Named(kFly)});
+    Confirm();
+    EXPECT_EQ(Menu(), nullptr);
+}
+
+TEST_F(DeathWarning, CancelHandsThePathBackAndOpensInputAfterASecond) {
+    player->health = 1;
+    std::vector<Card*> board = Build({Named(kFly, true), Named(kFly, true), Fly(kTurnEnd)});
+    interaction->lastSelectedCard = nullptr;
+    Confirm();
+    ASSERT_NE(Menu(), nullptr);
+    Menu()->Cancle();
+    h.StepFrames(1);
+    EXPECT_FALSE(overlay->overlayIsActive);
+    EXPECT_EQ(interaction->lastSelectedCard, board[1]);
+    EXPECT_EQ(game->selectedCards, (std::vector<Card*>{board[0], board[1]}));
+    h.Advance(0.9);
+    EXPECT_FALSE(game->canTap);
+    h.Advance(0.2);
+    EXPECT_TRUE(game->canTap);
+    EXPECT_EQ(game->turnCounter, 0);
+}
+
+TEST_F(DeathWarning, ConfirmPlaysTheTurnAfterASecond) {
+    player->health = 1;
+    Build({Named(kFly, true), Named(kFly, true), Fly(kTurnEnd)});
+    Confirm();
+    ASSERT_NE(Menu(), nullptr);
+    Menu()->Confirm();
+    h.StepFrames(1);
+    EXPECT_FALSE(overlay->overlayIsActive);
+    h.Advance(0.9);
+    EXPECT_EQ(game->turnCounter, 0);
+    h.Advance(3);
+    EXPECT_EQ(game->turnCounter, 1);
+}
+
+TEST_F(DeathWarning, OverlayAlreadyOnPlaysTheTurnAtOnce) {
+    player->health = 0;
+    overlay->overlayIsActive = true;
+    Build({Fly(kTurnEnd)});
+    Confirm();
+    EXPECT_EQ(Menu(), nullptr);
+}
+
+}  // namespace

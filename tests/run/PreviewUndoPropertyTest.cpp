@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/CardTestBoard.h"
+#include "data/SubtractiveRandom.h"
+#include "platform/EnumNames.h"
+#include "run/GameController.h"
+
+namespace {
+
+using namespace card_test;
+
+// Everything a player or a later rule could observe of the board, written out so that two
+// states compare as text and a failure shows where they differ. Presentation (floaters,
+// particles, views) is left out.
+std::string Describe(const Card& card) {
+    std::ostringstream out;
+    auto id = [](const platform::ObjectRef<Card>& ref) {
+        const Card* linked = ref.Get();
+        return linked ? linked->cardID : -1;
+    };
+    out << "card " << card.cardID << " health " << card.health << " energy " << card.energy
+        << " gold " << card.gold << " current " << card.currentHealth() << "/"
+        << card.currentEnergy() << " healed " << card.healthIncreasedThisTurn << "/"
+        << card.healthHealedThisTurn << " flags " << card.isFrozen << card.isShocked << card.hasBurn
+        << card.hasBleed << card.hasCurse << card.isEtheral << card.isBlocked << card.isPermanent
+        << card.isInvulnerable << card.wasActivated << "\n";
+    if (card.currentCardData) {
+        const CardData& data = *card.currentCardData;
+        out << "  data " << data.isFrozen << data.isShocked << data.hasBurn << data.hasBleed
+            << data.hasCurse << "\n";
+    }
+    if (card.cardAbilities) {
+        out << "  abilities";
+        for (const CardAbility& ability : *card.cardAbilities) {
+            out << " " << platform::EnumName(ability.abilityActionType) << "="
+                << ability.abilityActionAmount;
+        }
+        out << "\n";
+    }
+    for (const DamageRecievedThisTurn& hit : card.damageRecievedThisTurn) {
+        out << "  damage " << hit.amount << " " << platform::EnumName(hit.damageType) << " by "
+            << hit.cardID << "#" << hit.abilityIndex << " strike " << hit.wasStrikeAttack << "\n";
+    }
+    for (const DamagePreventedThisTurn& prevented : card.damagePreventedThisTurn) {
+        out << "  prevented " << prevented.amount << " by " << prevented.cardID << "\n";
+    }
+    for (const EnergyChangedThisTurn& change : card.energyChangedThisTurn) {
+        out << "  energy " << change.amount << " up " << change.wasIncreased << " by "
+            << change.cardID << "\n";
+    }
+    for (const auto& record : card.affectedCards) {
+        out << "  affects " << id(record->targetCard) << " "
+            << platform::EnumName(record->triggerType) << " "
+            << platform::EnumName(record->actionType) << "#" << record->abilityIndex << " via "
+            << id(record->cardThatTriggeredThisAbility) << "\n";
+    }
+    for (const auto& record : card.affectedByCards) {
+        out << "  affected by " << id(record->affectingCard) << " "
+            << platform::EnumName(record->triggerType) << " "
+            << platform::EnumName(record->actionType) << "#" << record->abilityIndex << " via "
+            << id(record->cardThatTriggeredThisAbility) << "\n";
+    }
+    for (const auto& attacked : card.otherAttackedCards) {
+        out << "  attacked " << (attacked.Get() ? attacked.Get()->cardID : -1) << "\n";
+    }
+    out << "  activated";
+    for (std::int32_t index : card.activatedAbilityIDs) {
+        out << " " << index;
+    }
+    out << "\n";
+    return out.str();
+}
+
+class PreviewUndoProperty : public CardTestBoard {
+protected:
+    // Starts the routine on the game controller and steps the clock until it has finished.
+    void RunOnGame(platform::Routine routine) {
+        platform::RoutineHandle handle = game->StartRoutine(std::move(routine));
+        for (int frame = 0; frame < 1200 && handle.IsRunning(); ++frame) {
+            h.StepFrames(1);
+        }
+        ASSERT_FALSE(handle.IsRunning()) << "routine did not finish within 20 s";
+    }
+
+    std::string Snapshot() const {
+        std::ostringstream out;
+        out << Describe(*player);
+        for (const Card* card : game->cards) {
+            out << Describe(*card);
+        }
+        for (const ActiveEquipmentEffect& effect : equipment->activeEquipmentEffects) {
+            out << "registry " << effect.cardID << " " << platform::EnumName(effect.itemType)
+                << " -> " << effect.targetCardID << "\n";
+        }
+        // The shock count is left out: it counts every shock given, and an undone shock is
+        // still a shock given.
+        out << "tasks " << tasks->amountOfCardsBurned << " " << tasks->amountOfFireDamageFromBurn
+            << " " << tasks->amountOfMonstersWithBleedThisTurn << " "
+            << tasks->amountOfEnergyFromBurnedCards << " " << tasks->amountOfDamageByHealing << " "
+            << tasks->amountOfEnergyGainedThroughAttacks << "\n";
+        out << "path " << game->selectedCards.size() << "\n";
+        return out.str();
+    }
+
+    // A full board of nine cards with statuses, costs and selection abilities drawn from seed.
+    void DealBoard(SubtractiveRandom& random) {
+        static constexpr std::array kClasses{Card::CardClass::Monster, Card::CardClass::Obstacle,
+                                             Card::CardClass::Ally, Card::CardClass::Attack,
+                                             Card::CardClass::Utility};
+        static constexpr std::array kTriggers{
+            Trigger::OnSelect,      Trigger::OnSelectCard,         Trigger::OnSelectMonsterCard,
+            Trigger::OnSelectSpell, Trigger::OnSelectCardWithBurn, Trigger::PreSelect};
+        static constexpr std::array kActions{Action::ChangeHealth,
+                                             Action::ChangeEnergyValueThisTurn, Action::DealDamage,
+                                             Action::ChangeAbilityActionAmount, Action::Etheral};
+        static const std::array<std::vector<Filter>, 4> kFilters{
+            std::vector<Filter>{}, std::vector{Filter::Specific_Self},
+            std::vector{Filter::Specific_After}, std::vector{Filter::Target_Player}};
+        auto chance = [&](int percent) { return random.Next(0, 100) < percent; };
+        for (std::int32_t y = 0; y < 3; ++y) {
+            for (std::int32_t x = 0; x < 3; ++x) {
+                const auto cardClass = kClasses[static_cast<std::size_t>(
+                    random.Next(0, static_cast<int>(kClasses.size())))];
+                Card* card = AddCard(cardClass, x, y, random.Next(0, 7), random.Next(0, 4));
+                if (chance(15)) {
+                    card->cardType = Card::CardType::Spell;
+                }
+                card->hasBurn = chance(20);
+                card->isBlocked = chance(10);
+                card->isShocked = chance(10);
+                card->isFrozen = chance(10);
+                card->isPermanent = chance(10);
+                card->isInvulnerable = chance(10);
+                if (chance(25)) {
+                    DamageRecievedThisTurn earlier(random.Next(1, 4), DamageType::physical);
+                    earlier.cardID = 500;
+                    card->damageRecievedThisTurn.push_back(earlier);
+                }
+                std::vector<CardAbility> abilities;
+                const int count = random.Next(0, 3);
+                for (int n = 0; n < count; ++n) {
+                    const Trigger trigger = kTriggers[static_cast<std::size_t>(
+                        random.Next(0, static_cast<int>(kTriggers.size())))];
+                    const Action action = kActions[static_cast<std::size_t>(
+                        random.Next(0, static_cast<int>(kActions.size())))];
+                    abilities.push_back(
+                        Ability(trigger, action, random.Next(1, 4),
+                                kFilters[static_cast<std::size_t>(random.Next(0, 4))]));
+                    if (trigger == Trigger::PreSelect) {
+                        abilities.push_back(Ability(Trigger::OnTurnStart, Action::AuraCheck));
+                    }
+                }
+                if (!abilities.empty()) {
+                    card->cardAbilities = abilities;
+                }
+                Engine(card).followsEngineRules = true;
+            }
+        }
+        Engine(player).followsEngineRules = true;
+        player->energy = random.Next(0, 6);
+        progress->currentPlayerDeck->playerEnergy = 5;
+        static constexpr std::array kItems{
+            Item::RageGem,      Item::IronBoots,   Item::BlacksmithGloves, Item::FrostMatrix1,
+            Item::FrostMatrix4, Item::Battery1,    Item::FireStone1,       Item::FireStone2,
+            Item::FireStone3,   Item::CultistRobe2};
+        for (Item item : kItems) {
+            if (chance(30)) {
+                Wear(item);
+            }
+        }
+    }
+
+    // A walk through neighbouring cells, never visiting a cell twice.
+    std::vector<Card*> DrawPath(SubtractiveRandom& random) {
+        std::vector<Card*> path;
+        const int length = random.Next(1, 7);
+        Card* current = game->cards[static_cast<std::size_t>(random.Next(0, 9))];
+        path.push_back(current);
+        while (static_cast<int>(path.size()) < length) {
+            std::vector<Card*> next;
+            for (Card* card : game->cards) {
+                const bool neighbour =
+                    std::abs(card->x - current->x) + std::abs(card->y - current->y) == 1;
+                if (neighbour && std::find(path.begin(), path.end(), card) == path.end()) {
+                    next.push_back(card);
+                }
+            }
+            if (next.empty()) {
+                break;
+            }
+            current = next[static_cast<std::size_t>(random.Next(0, static_cast<int>(next.size())))];
+            path.push_back(current);
+        }
+        return path;
+    }
+
+    void Select(Card* card) {
+        game->selectedCards.push_back(card);
+        RunOnGame(game->CoUpdateTurnPreview(card));
+    }
+
+    // As a tap on the last card of the path does: its paid energy goes first, then its effects.
+    void Deselect(Card* card) {
+        std::erase_if(player->energyChangedThisTurn, [card](const EnergyChangedThisTurn& change) {
+            return change.cardID == card->cardID && !change.wasIncreased;
+        });
+        RunOnGame(game->CoUpdateTurnPreviewAfterDeselect(card));
+        game->selectedCards.pop_back();
+        RunOnGame(game->CoUpdateNextTurnPreview());
+    }
+};
+
+// Selecting a path card by card and taking it back newest first gives back, after every
+// single deselection, exactly the board as it was before that card was selected.
+TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardBeforeThatSelection) {
+    for (std::int32_t seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        for (Card* card : game->cards) {
+            platform::Destroy(card);
+        }
+        game->cards.clear();
+        game->selectedCards.clear();
+        equipment->activeEquipmentEffects.clear();
+        progress->currentPlayerEquipment->equipment.clear();
+        player->energyChangedThisTurn.clear();
+        player->damageRecievedThisTurn.clear();
+        player->affectedByCards.clear();
+        player->affectedCards.clear();
+        player->otherAttackedCards.clear();
+        player->activatedAbilityIDs.clear();
+        player->healthIncreasedThisTurn = 0;
+        h.StepFrames(1);
+
+        SubtractiveRandom random(seed);
+        DealBoard(random);
+        const std::vector<Card*> path = DrawPath(random);
+        std::vector<std::string> before;
+        for (Card* card : path) {
+            before.push_back(Snapshot());
+            Select(card);
+        }
+        for (std::size_t n = path.size(); n-- > 0;) {
+            Deselect(path[n]);
+            ASSERT_EQ(Snapshot(), before[n]) << "after deselecting path card " << n;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/GameDataManager.h"
+#include "data/PersistentDataManager.h"
+#include "data/Tavern.h"
+#include "online/GameSaveManager.h"
+#include "online/WeeklyWendlManager.h"
+#include "platform/SceneManager.h"
+#include "progression/TavernQuestMenuController.h"
+#include "run/DevRun.h"
+#include "run/GameController.h"
+#include "shell/GameResultMenuController.h"
+#include "shell/LoadManager.h"
+#include "shell/TavernRestartWarningMenu.h"
+#include "support/Harness.h"
+#include "tutorial/TutorialController.h"
+#include "view/StandInMenu.h"
+
+namespace {
+
+using GameMode = GameController::GameMode;
+using ResultState = GameState::ResultState;
+using testing_support::Harness;
+
+// A stored run of the Rogue whose tavern has been played up to its first board, so that the
+// end of the tavern can be started from there.
+class TavernCompletionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.LoadScene("SplashScene");
+        h.Advance(1.2);
+        progress = PersistentDataManager::Instance();
+        ASSERT_NE(progress, nullptr);
+        ASSERT_TRUE(DevRun::PrepareNormalRun(Character::CharacterName::Rogue, *progress,
+                                             *GameDataManager::Instance()));
+        progress->generalSaveData.hasCompletedFirstGame = true;
+    }
+
+    // Plays the scene up to its first open board in the mode at the level.
+    GameController& StartTavern(GameMode mode, std::int32_t level) {
+        progress->currentGameMode = mode;
+        TavernData& taverns = *progress->normalGameData.taverns;
+        taverns.currentTavernLevel = level;
+        if (mode == GameMode::endless) {
+            EndlessGameData& endless = progress->endlessGameData;
+            endless.playerDeck = progress->normalGameData.playerDeck;
+            endless.playerEquipment = progress->normalGameData.playerEquipment;
+            endless.taverns = progress->normalGameData.taverns;
+            endless.gameState = progress->normalGameData.gameState;
+        } else if (mode == GameMode::weekly) {
+            WeeklyTavernWendlData& weekly = progress->weeklyTavernWendlData;
+            weekly.playerDeck = progress->normalGameData.playerDeck;
+            weekly.playerEquipment = progress->normalGameData.playerEquipment;
+            weekly.taverns = progress->normalGameData.taverns;
+            weekly.gameState = progress->normalGameData.gameState;
+        }
+        h.LoadScene("GameScene");
+        h.StepFrames(1);
+        GameController* game = GameController::Instance();
+        EXPECT_NE(game, nullptr);
+        for (int i = 0; i < 200 && !game->canTap; ++i) {
+            if (game->tavernQuestMenu && game->tavernQuestMenu->isOpen) {
+                game->tavernQuestMenu->Close();
+                game->canTap = false;
+            }
+            h.Advance(0.1);
+        }
+        // Wait for the first deal to end, which leaves input open.
+        h.Advance(6);
+        EXPECT_TRUE(game->canTap);
+        return *game;
+    }
+
+    void CompleteTavern(GameController& game) {
+        game.StartRoutine(game.CoCheckTavernComplete(), "CoCheckTavernComplete");
+        h.Advance(12);
+    }
+
+    // The open stand-in screen of that name, or null.
+    StandInMenu* OpenMenu(GameController& game, const std::string& name) {
+        for (const auto& child : game.GameAnchor->children()) {
+            auto* menu = dynamic_cast<StandInMenu*>(child.get());
+            if (menu && menu->name == name && menu->isOpen && !menu->isDone) {
+                return menu;
+            }
+        }
+        return nullptr;
+    }
+
+    // Closes the screen and lets the chain go on.
+    void Close(GameController& game, const std::string& name) {
+        StandInMenu* menu = OpenMenu(game, name);
+        ASSERT_NE(menu, nullptr) << name << " is not open";
+        menu->Close();
+        h.Advance(3);
+    }
+
+    ResultState SavedStep() const {
+        const auto& state = progress->currentGameState;
+        return state ? state->currentResultState : ResultState::None;
+    }
+
+    bool ModeHasActiveSave(GameMode mode) const {
+        for (const ActiveSaveGame& save : progress->generalSaveData.activeSaveGames) {
+            if (save.activeSaveGameMode == mode) {
+                return save.hasActiveGame;
+            }
+        }
+        return false;
+    }
+
+    bool ModeHasSaveEntry(GameMode mode) const {
+        for (const ActiveSaveGame& save : progress->generalSaveData.activeSaveGames) {
+            if (save.activeSaveGameMode == mode) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Tavern& CurrentTavern() { return progress->currentTaverns->taverns.front(); }
+
+    void SetQuestCompleted(bool completed) {
+        Tavern& tavern = CurrentTavern();
+        if (!tavern.tavernQuest) {
+            tavern.tavernQuest = TavernQuest{};
+        }
+        tavern.tavernQuest->questCompleted = completed;
+    }
+
+    Harness h;
+    PersistentDataManager* progress = nullptr;
+};
+
+TEST_F(TavernCompletionTest, ANormalTavernPassesResultRewardAndBountyAndSavesEachStep) {
+    GameController& game = StartTavern(GameMode::normal, 2);
+    const TavernData before = *progress->currentTaverns;
+    CompleteTavern(game);
+
+    EXPECT_TRUE(CurrentTavern().tavernCompleted);
+    EXPECT_EQ(progress->currentTaverns->tavernCompletionOrder.back(), before.currentTavernName);
+    EXPECT_FALSE(game.canTap);
+    EXPECT_TRUE(game.cards.empty());
+    EXPECT_EQ(SavedStep(), ResultState::TavernCompleted);
+    EXPECT_TRUE(ModeHasActiveSave(GameMode::normal));
+
+    Close(game, "TavernResultMenu");
+    EXPECT_EQ(SavedStep(), ResultState::TavernResult);
+    Close(game, "TavernRewardMenu");
+    EXPECT_EQ(SavedStep(), ResultState::TavernReward);
+    Close(game, "BountyRewardMenu");
+    EXPECT_FALSE(ModeHasActiveSave(GameMode::normal)) << "the snapshot is cleared";
+
+    const TavernData& after = *progress->currentTaverns;
+    EXPECT_EQ(after.currentTavernLevel, 3);
+    EXPECT_TRUE(after.canDiscoverNewTavern);
+    EXPECT_EQ(after.tavernDiscoverCounter, 0);
+    EXPECT_EQ(after.tavernMerchantSeed, before.tavernMerchantSeed + 1);
+    EXPECT_EQ(after.tavernBonfireRewardSeed, before.tavernBonfireRewardSeed + 1);
+    EXPECT_EQ(after.tavernTavernRewardSeed, before.tavernTavernRewardSeed + 1);
+    EXPECT_EQ(after.tavernBountyRewardSeed, before.tavernBountyRewardSeed + 1);
+    EXPECT_EQ(after.tavernTreasureSeed, before.tavernTreasureSeed + 1);
+    EXPECT_EQ(after.monsterGenerationSeed, before.monsterGenerationSeed + 1);
+    h.Advance(2);
+    EXPECT_EQ(LoadManager::Instance()->GetCurrentScene(), "WorldMapScene");
+}
+
+TEST_F(TavernCompletionTest, TheFifthTavernWinsTheRunWithoutRewardOrBounty) {
+    GameController& game = StartTavern(GameMode::normal, 5);
+    CompleteTavern(game);
+    EXPECT_NE(SavedStep(), ResultState::TavernCompleted) << "no snapshot at the last tavern";
+    Close(game, "TavernResultMenu");
+    h.Advance(10);
+    EXPECT_EQ(OpenMenu(game, "TavernRewardMenu"), nullptr);
+    EXPECT_EQ(OpenMenu(game, "BountyRewardMenu"), nullptr);
+    auto* result = dynamic_cast<GameResultMenuController*>(OpenMenu(game, "GameResultMenu"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->wasWin);
+    EXPECT_FALSE(ModeHasSaveEntry(GameMode::normal)) << "the mode's saved run is removed";
+    ASSERT_FALSE(progress->highscores.highscoreList.empty());
+    EXPECT_TRUE(progress->highscores.highscoreList.back().isWin);
+}
+
+TEST_F(TavernCompletionTest, TheWeeklyWinReportsTheDayAndItsScore) {
+    GameController& game = StartTavern(GameMode::weekly, 5);
+    CompleteTavern(game);
+    Close(game, "TavernResultMenu");
+    const WeeklyWendlManager& weekly = *WeeklyWendlManager::Instance();
+    ASSERT_EQ(weekly.pendingTavernReports.size(), 1u);
+    EXPECT_TRUE(weekly.pendingTavernReports.front().isWin);
+    EXPECT_EQ(weekly.pendingTavernReports.front().weekdayIndex, 5);
+    ASSERT_EQ(weekly.pendingDailyScores.size(), 1u);
+    EXPECT_EQ(weekly.pendingDailyScores.front().first, progress->currentPlayerDeck->gold);
+}
+
+// What an endless tavern's end shows, by level, boss and quest.
+struct EndlessCase {
+    const char* name;
+    std::int32_t level;
+    bool bossKilled;
+    bool questCompleted;
+    std::int32_t baseHealth;
+    // Screens in the order they open; "" ends the list.
+    std::vector<std::string> screens;
+    std::int32_t healthAfter;
+    bool defeat;
+};
+
+class EndlessEndTest : public TavernCompletionTest,
+                       public ::testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(EndlessEndTest, TheScreensAndTheHealthCostFollowLevelBossAndQuest) {
+    const EndlessCase& c = GetParam();
+    GameController& game = StartTavern(GameMode::endless, c.level);
+    game.bossWasKilled = c.bossKilled;
+    SetQuestCompleted(c.questCompleted);
+    progress->currentPlayerDeck->playerHealth = c.baseHealth;
+    CompleteTavern(game);
+    EXPECT_EQ(SavedStep(), ResultState::TavernCompleted);
+    for (const std::string& screen : c.screens) {
+        Close(game, screen);
+    }
+    h.Advance(10);
+    EXPECT_EQ(progress->currentPlayerDeck->playerHealth, c.healthAfter);
+    if (c.defeat) {
+        auto* result = dynamic_cast<GameResultMenuController*>(OpenMenu(game, "GameResultMenu"));
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->wasWin);
+        EXPECT_EQ(OpenMenu(game, "TavernRestartWarningMenu"), nullptr);
+        return;
+    }
+    // The interlude holds the next tavern, generated one level higher.
+    EXPECT_NE(OpenMenu(game, "EndlessModeMenu"), nullptr);
+    EXPECT_EQ(progress->currentTaverns, progress->endlessGameData.taverns);
+    EXPECT_EQ(progress->currentTaverns->currentTavernLevel, c.level + 1);
+    EXPECT_FALSE(ModeHasActiveSave(GameMode::endless));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EndlessEndTest,
+    ::testing::Values(
+        EndlessCase{"NeitherBossNorQuest", 5, false, false, 10, {"TavernResultMenu"}, 10, false},
+        EndlessCase{
+            "BossOnly", 5, true, false, 10, {"TavernResultMenu", "BountyRewardMenu"}, 10, false},
+        EndlessCase{
+            "QuestOnly", 5, false, true, 10, {"TavernResultMenu", "BountyRewardMenu"}, 10, false},
+        EndlessCase{"BossAndQuestGiveTwoPicks",
+                    5,
+                    true,
+                    true,
+                    10,
+                    {"TavernResultMenu", "BountyRewardMenu", "BountyRewardMenu"},
+                    10,
+                    false},
+        EndlessCase{"HardTavernWithTheBossKilled", 6, true, true, 1, {}, 1, false},
+        EndlessCase{"HardTavernLeftWithTheBossCostsHealth", 7, false, false, 3, {}, 2, false},
+        EndlessCase{"TheLastPointOfHealthEndsTheRun", 6, false, false, 1, {}, 0, true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(TavernCompletionTest, ANormalDefeatOffersTheRestartBeforeTheResult) {
+    GameController& game = StartTavern(GameMode::normal, 2);
+    game.StartRoutine(game.CoGameOver(false), "CoGameOver");
+    h.Advance(10);
+    EXPECT_EQ(OpenMenu(game, "GameResultMenu"), nullptr);
+    EXPECT_TRUE(ModeHasActiveSave(GameMode::normal)) << "the run waits for the player's choice";
+    Close(game, "TavernRestartWarningMenu");
+    auto* result = dynamic_cast<GameResultMenuController*>(OpenMenu(game, "GameResultMenu"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->wasWin);
+    EXPECT_FALSE(ModeHasSaveEntry(GameMode::normal));
+}
+
+TEST_F(TavernCompletionTest, RestartingPutsTheRunBackToTheStartOfTheTavern) {
+    GameController& game = StartTavern(GameMode::normal, 2);
+    ASSERT_TRUE(progress->persistentData.currentFirstGameStateData.has_value())
+        << "the first deal saved the start of the tavern";
+    const std::int32_t goldAtStart = progress->currentPlayerDeck->gold;
+    progress->currentPlayerDeck->gold += 50;
+    game.StartRoutine(game.CoGameOver(false), "CoGameOver");
+    h.Advance(10);
+    auto* warning =
+        dynamic_cast<TavernRestartWarningMenu*>(OpenMenu(game, "TavernRestartWarningMenu"));
+    ASSERT_NE(warning, nullptr);
+    ASSERT_TRUE(warning->Restart());
+    EXPECT_EQ(progress->currentPlayerDeck->gold, goldAtStart);
+    EXPECT_TRUE(progress->currentTaverns->adventureWasRestarted);
+    h.Advance(2);
+    EXPECT_EQ(LoadManager::Instance()->GetCurrentScene(), "GameScene");
+}
+
+TEST_F(TavernCompletionTest, DefeatsOutsideTheNormalModeGoStraightToTheResult) {
+    for (GameMode mode : {GameMode::cursed, GameMode::weekly}) {
+        SCOPED_TRACE(platform::EnumName(mode));
+        GameController& game = StartTavern(mode, 2);
+        game.StartRoutine(game.CoGameOver(false), "CoGameOver");
+        h.Advance(10);
+        EXPECT_EQ(OpenMenu(game, "TavernRestartWarningMenu"), nullptr);
+        EXPECT_NE(OpenMenu(game, "GameResultMenu"), nullptr);
+        EXPECT_FALSE(ModeHasSaveEntry(mode));
+    }
+}
+
+// Where a run saved at a step of the chain goes on.
+struct ResumeCase {
+    GameMode mode;
+    ResultState saved;
+    const char* screen;
+};
+
+class ChainResumeTest : public TavernCompletionTest,
+                        public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ChainResumeTest, ASavedStepReopensTheNextScreen) {
+    const ResumeCase& c = GetParam();
+    GameController& game = StartTavern(c.mode, 3);
+    game.bossWasKilled = true;
+    SetQuestCompleted(true);
+    GameSaveManager::Instance()->SaveGameWithActiveGame(true, c.saved);
+    h.LoadScene("GameScene");
+    h.Advance(3);
+    GameController& resumed = *GameController::Instance();
+    EXPECT_FALSE(resumed.canTap);
+    EXPECT_NE(OpenMenu(resumed, c.screen), nullptr) << c.screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ChainResumeTest,
+    ::testing::Values(
+        ResumeCase{GameMode::normal, ResultState::TavernCompleted, "TavernResultMenu"},
+        ResumeCase{GameMode::normal, ResultState::TavernResult, "TavernRewardMenu"},
+        ResumeCase{GameMode::normal, ResultState::TavernRewardCharm, "TavernRewardMenu"},
+        ResumeCase{GameMode::normal, ResultState::TavernReward, "BountyRewardMenu"},
+        ResumeCase{GameMode::endless, ResultState::TavernResult, "TavernResultMenu"},
+        ResumeCase{GameMode::endless, ResultState::BountyRewardFirstPickDone, "BountyRewardMenu"}));
+
+}  // namespace

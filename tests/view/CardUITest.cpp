@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/CardSlotController.h"
+#include "board/CardTestBoard.h"
+#include "platform/ObjectPool.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "shell/AudioManager.h"
+#include "view/CardUI.h"
+#include "view/LayerManager.h"
+
+namespace {
+
+using namespace card_test;
+using Class = Card::CardClass;
+using IconType = CardStatusIcon::CardStatusIconType;
+using Sound = AudioManager::SoundEvent;
+using platform::ObjectPool;
+using platform::SceneObject;
+
+class CardUITest : public CardTestBoard {
+protected:
+    CardUITest() {
+        // The board is laid out in hundreds of units: frame it so that cards draw screen-sized.
+        h.app().camera().orthographicSize = 1200;
+        audio = platform::SceneManager::Get().sceneRoot().CreateChild<AudioManager>();
+        card = AddCard(Class::Monster, 1, 1, 5, 2);
+        ui = card->cardUI;
+    }
+
+    static ObjectPool& Pool() { return ObjectPool::Get("Game"); }
+
+    bool Played(Sound sound) const {
+        return std::find(audio->playedSounds.begin(), audio->playedSounds.end(), sound) !=
+               audio->playedSounds.end();
+    }
+
+    // The parts the face shows, and with them whether they are showing now.
+    std::vector<std::pair<const char*, bool>> FaceParts() const {
+        return {{"cardImage", ui->cardImage->activeSelf()},
+                {"nameText", ui->nameText->activeSelf()},
+                {"abilityText", ui->abilityText->activeSelf()},
+                {"border", ui->border->activeSelf()},
+                {"healthIcon", ui->healthIcon->activeSelf()},
+                {"healthText", ui->healthText->activeSelf()},
+                {"energyIcon", ui->energyIcon->activeSelf()},
+                {"energyText", ui->energyText->activeSelf()}};
+    }
+
+    AudioManager* audio = nullptr;
+    Card* card = nullptr;
+    CardUI* ui = nullptr;
+};
+
+TEST_F(CardUITest, MoveToLayerPutsEveryPartAtItsOffset) {
+    ui->ToggleCardSide(true);
+    ui->AddCardStatusIcon(IconType::Burn, false);
+    ui->ToggleTreasureHighlight(true);
+    ui->MoveToLayer(35);
+
+    const std::vector<std::pair<const SceneObject*, int>> offsets{
+        {ui->cardShadow, -2},
+        {ui->selectionHighlight, -1},
+        {ui->cardBg, 0},
+        {ui->cardImage, 1},
+        {ui->nameText, 2},
+        {ui->abilityText, 3},
+        {ui->border, 4},
+        {ui->healthIcon, 5},
+        {ui->healthText, 5},
+        {ui->energyIcon, 5},
+        {ui->energyText, 5},
+        {ui->mLocks[2], 5},
+        {ui->cardStatusIcons.front()->iconImage, 5},
+        {ui->damageStone, 6},
+        {ui->damageText, 7},
+        {ui->selectionOverlay, 8},
+        {ui->treasureHighlight, 10}};
+    for (const auto& [part, offset] : offsets) {
+        EXPECT_EQ(part->sortingOrder, 35 + offset) << part->name;
+    }
+    // An icon added later joins the layer the card is in.
+    ui->AddCardStatusIcon(IconType::Shock, true);
+    EXPECT_EQ(ui->cardStatusIcons.back()->iconImage->sortingOrder, 40);
+}
+
+TEST_F(CardUITest, ToggleCardSideShowsTheFaceOrOnlyTheBack) {
+    card->cardName = Card::CardName::MechanicalChest;
+    card->unlockDirectionsForMechanicalChest = {1};
+    // An icon with no status flag behind it, so that the redraw of the flip keeps it.
+    ui->AddCardStatusIcon(IconType::Water, false);
+
+    ui->ToggleCardSide(true);
+    EXPECT_TRUE(ui->frontIsVisible);
+    EXPECT_EQ(ui->backgroundSpriteName, "cardBaseBlack");
+    for (const auto& [part, shown] : FaceParts()) {
+        EXPECT_TRUE(shown) << part;
+    }
+    EXPECT_EQ(ui->nameText->text, "MechanicalChest");
+    EXPECT_TRUE(ui->mLocks[0]->activeSelf());
+    EXPECT_FALSE(ui->mLocks[1]->activeSelf()) << "an unlocked side shows no lock";
+    EXPECT_TRUE(ui->cardStatusIcons.front()->activeSelf());
+
+    ui->ToggleTreasureHighlight(true);
+    ui->ToggleCardSide(false);
+    EXPECT_FALSE(ui->frontIsVisible);
+    EXPECT_EQ(ui->backgroundSpriteName, "cardBack");
+    for (const auto& [part, shown] : FaceParts()) {
+        EXPECT_FALSE(shown) << part;
+    }
+    for (const platform::Sprite* lock : ui->mLocks) {
+        EXPECT_FALSE(lock->activeSelf());
+    }
+    EXPECT_FALSE(ui->cardStatusIcons.front()->activeSelf());
+    EXPECT_EQ(ui->treasureHighlight, nullptr);
+    EXPECT_EQ(Pool().CountSpawned("TreasureHighlightParticle"), 0);
+    EXPECT_TRUE(ui->cardBg->activeSelf());
+
+    // A redraw of a card lying face down keeps the face hidden.
+    ui->UpdateUI();
+    EXPECT_FALSE(ui->nameText->activeSelf());
+}
+
+TEST_F(CardUITest, TheFlipTurnsHalfwayThroughAndTakesHalfASecondAtSpeedPointTwo) {
+    const double start = platform::Time::time();
+    platform::RoutineHandle flip = ui->StartRoutine(ui->CoToggleCardSide(true, 0.2f));
+    EXPECT_TRUE(Played(Sound::CardFlip));
+    h.Advance(0.2);
+    EXPECT_FALSE(ui->frontIsVisible) << "the side changes after the first half and its pause";
+    EXPECT_NEAR(ui->localScale.x, 0, 1e-4);
+    h.Advance(0.06);
+    EXPECT_TRUE(ui->frontIsVisible);
+    while (flip.IsRunning()) {
+        h.StepFrames(1);
+    }
+    EXPECT_NEAR(platform::Time::time() - start, 0.5, 1.0 / 60 + 1e-6);
+    EXPECT_FLOAT_EQ(ui->localScale.x, 1);
+}
+
+struct DamagePreviewCase {
+    int health;
+    int amount;
+    std::string shown;
+};
+
+TEST_F(CardUITest, DamagePreviewShowsHealthLessTheDamageNeverBelowZero) {
+    const std::vector<DamagePreviewCase> cases{{5, 2, "3"}, {3, 3, "0"}, {2, 7, "0"}, {0, 1, "0"}};
+    ui->ToggleCardSide(true);
+    for (const DamagePreviewCase& c : cases) {
+        card->health = c.health;
+        ui->ToggleDamagePreview(true, c.amount);
+        EXPECT_TRUE(ui->hasDamagePreview);
+        EXPECT_EQ(ui->healthText->text, c.shown) << c.health << " - " << c.amount;
+        EXPECT_EQ(ui->damageText->text, std::to_string(c.amount));
+        EXPECT_TRUE(ui->damageStone->activeSelf());
+        // A redraw during the preview keeps showing it.
+        ui->UpdateUI();
+        EXPECT_EQ(ui->healthText->text, c.shown);
+
+        ui->ToggleDamagePreview(false, 0);
+        EXPECT_FALSE(ui->hasDamagePreview);
+        EXPECT_FALSE(ui->damageStone->activeSelf());
+        EXPECT_EQ(ui->healthText->text, std::to_string(c.health));
+    }
+}
+
+TEST_F(CardUITest, EndingThePreviewLeavesAPermanentCardsTextAlone) {
+    card->isPermanent = true;
+    ui->ToggleDamagePreview(true, 2);
+    ui->healthText->text = "kept";
+    ui->ToggleDamagePreview(false, 0);
+    EXPECT_EQ(ui->healthText->text, "kept");
+    EXPECT_FALSE(ui->hasDamagePreview);
+}
+
+TEST_F(CardUITest, StatusIconsAreKeptOncePerTypeAndPreviewFlag) {
+    ui->ToggleCardSide(true);
+    ui->AddCardStatusIcon(IconType::Freeze, false);
+    ui->AddCardStatusIcon(IconType::Freeze, false);
+    ui->AddCardStatusIcon(IconType::Freeze, true);
+    ui->AddCardStatusIcon(IconType::Freeze, true);
+    ui->AddCardStatusIcon(IconType::Burn, false);
+    ASSERT_EQ(ui->cardStatusIcons.size(), 3u);
+    EXPECT_EQ(Pool().CountSpawned("CardStatusIcon"), 3);
+
+    const CardStatusIcon* preview = ui->FindStatusIcon(IconType::Freeze, true);
+    const CardStatusIcon* real = ui->FindStatusIcon(IconType::Freeze, false);
+    ASSERT_TRUE(preview && real);
+    const platform::Color grey = preview->iconImage->color();
+    EXPECT_FLOAT_EQ(grey.r, grey.g);
+    EXPECT_FLOAT_EQ(grey.g, grey.b);
+    EXPECT_NE(real->iconImage->color(), grey);
+    EXPECT_NE(preview->localPosition, real->localPosition) << "icons do not sit on each other";
+}
+
+TEST_F(CardUITest, RemovingAnIconShrinksItAndReturnsItToThePool) {
+    ui->AddCardStatusIcon(IconType::Bleed, false);
+    ui->AddCardStatusIcon(IconType::Bleed, true);
+    CardStatusIcon* icon = ui->FindStatusIcon(IconType::Bleed, true);
+    Run(card, ui->CoRemoveCardStatusIcon(IconType::Bleed, true));
+    EXPECT_EQ(ui->FindStatusIcon(IconType::Bleed, true), nullptr);
+    EXPECT_NE(ui->FindStatusIcon(IconType::Bleed, false), nullptr);
+    EXPECT_FALSE(Pool().IsSpawned(icon));
+
+    // The pool hands it out again at full size.
+    ui->AddCardStatusIcon(IconType::Curse, false);
+    EXPECT_EQ(ui->FindStatusIcon(IconType::Curse, false), icon);
+    EXPECT_FLOAT_EQ(icon->localScale.x, 1);
+}
+
+TEST_F(CardUITest, RemoveStatusPreviewTakesOnlyThePreviewsOfItsFourTypes) {
+    for (IconType type : {IconType::Freeze, IconType::Bleed, IconType::Burn, IconType::Water,
+                          IconType::Shock, IconType::Curse, IconType::Block}) {
+        ui->AddCardStatusIcon(type, true);
+    }
+    ui->AddCardStatusIcon(IconType::Freeze, false);
+    ui->RemoveStatusPreview();
+    h.Advance(0.5);
+
+    std::vector<std::pair<IconType, bool>> left;
+    for (const CardStatusIcon* icon : ui->cardStatusIcons) {
+        left.emplace_back(icon->type, icon->isPreview);
+    }
+    const std::vector<std::pair<IconType, bool>> expected{{IconType::Burn, true},
+                                                          {IconType::Water, true},
+                                                          {IconType::Block, true},
+                                                          {IconType::Freeze, false}};
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(Pool().CountSpawned("CardStatusIcon"), 4);
+}
+
+TEST_F(CardUITest, RedrawShowsTheStatusesTheCardCarries) {
+    ui->ToggleCardSide(true);
+    card->isFrozen = true;
+    card->hasBurn = true;
+    ui->UpdateUI();
+    EXPECT_NE(ui->FindStatusIcon(IconType::Freeze, false), nullptr);
+    EXPECT_NE(ui->FindStatusIcon(IconType::Burn, false), nullptr);
+    ui->AddCardStatusIcon(IconType::Water, false);
+
+    card->isFrozen = false;
+    ui->UpdateUI();
+    h.Advance(0.5);
+    EXPECT_EQ(ui->FindStatusIcon(IconType::Freeze, false), nullptr);
+    EXPECT_NE(ui->FindStatusIcon(IconType::Burn, false), nullptr);
+    EXPECT_NE(ui->FindStatusIcon(IconType::Water, false), nullptr) << "no flag of its own";
+}
+
+TEST_F(CardUITest, FaceShowsNameValueAndEnergyOnlyWhenItCosts) {
+    struct FaceCase {
+        Class cardClass;
+        int energy;
+        bool permanent;
+        bool showsEnergy;
+        bool showsValue;
+    };
+    const std::vector<FaceCase> cases{{Class::Monster, 0, false, false, true},
+                                      {Class::Attack, 2, false, true, true},
+                                      {Class::Utility, 1, true, true, false}};
+    for (const FaceCase& c : cases) {
+        card->cardClass = c.cardClass;
+        card->energy = c.energy;
+        card->health = 4;
+        card->isPermanent = c.permanent;
+        card->cardName = Card::CardName::Player;
+        ui->ToggleCardSide(true);
+        EXPECT_EQ(ui->nameText->text, "Player");
+        EXPECT_EQ(ui->healthText->text, "4");
+        EXPECT_EQ(ui->energyText->activeSelf(), c.showsEnergy);
+        EXPECT_EQ(ui->healthText->activeSelf(), c.showsValue);
+        if (c.showsEnergy) {
+            EXPECT_EQ(ui->energyText->text, std::to_string(c.energy));
+        }
+    }
+}
+
+TEST_F(CardUITest, TreasureHighlightGlowsAboveTheCardAndGildsTheBorder) {
+    ui->ToggleCardSide(true);
+    ui->MoveToLayer(45);
+    ui->ToggleTreasureHighlight(true);
+    ASSERT_NE(ui->treasureHighlight, nullptr);
+    EXPECT_EQ(ui->treasureHighlight->sortingOrder, 55);
+    EXPECT_EQ(ui->treasureHighlight->parent(), ui);
+    h.Advance(0.3);
+    const platform::Color gold = ui->border->color();
+    EXPECT_GT(gold.r, gold.b + 0.3f);
+
+    SceneObject* glow = ui->treasureHighlight;
+    ui->ToggleTreasureHighlight(false);
+    EXPECT_EQ(ui->treasureHighlight, nullptr);
+    EXPECT_FALSE(Pool().IsSpawned(glow));
+    h.Advance(0.3);
+    const platform::Color grey{0xA2 / 255.0f, 0xA2 / 255.0f, 0xA2 / 255.0f, 1};
+    EXPECT_NEAR(ui->border->color().r, grey.r, 1e-4);
+    EXPECT_NEAR(ui->border->color().b, grey.b, 1e-4);
+}
+
+TEST_F(CardUITest, SelectionRaisesTheCardAboveAllAndDeselectionFliesItHome) {
+    auto* layers = game->CreateChild<LayerManager>();
+    game->layerManager = layers;
+    auto* slot = game->CreateChild<CardSlotController>();
+    slot->x = 1;
+    slot->y = 1;
+    slot->localPosition = {320, -400, 0};
+    game->cardSlots.push_back(slot);
+    ui->MoveToLayer(35);
+
+    Run(card, ui->CoToggleSelection(true, 0.2f, true));
+    EXPECT_TRUE(card->isSelected);
+    EXPECT_TRUE(Played(Sound::CardSelect));
+    EXPECT_EQ(ui->cardBg->sortingOrder, 65);
+    EXPECT_EQ(layers->highestSortingOrder, 65);
+    EXPECT_FLOAT_EQ(ui->localPosition.z, -50);
+    EXPECT_NE(ui->cardShadow->localPosition, CardUI::shadowRestingPosition);
+
+    // The raised card circles until told to stop.
+    h.Advance(0.5);
+    const platform::Vector3 circling = ui->localPosition;
+    EXPECT_NE(circling.x, 0);
+    ui->StopCircleMove();
+    h.Advance(0.5);
+    EXPECT_EQ(ui->localPosition, circling);
+
+    Run(card, ui->CoToggleSelection(false, 0.2f, false));
+    EXPECT_FALSE(card->isSelected);
+    EXPECT_TRUE(Played(Sound::CardDeselect));
+    EXPECT_EQ(ui->localPosition, platform::Vector3{});
+    EXPECT_EQ(ui->cardShadow->localPosition, CardUI::shadowRestingPosition);
+    EXPECT_EQ(card->position(), slot->position());
+}
+
+TEST_F(CardUITest, ResetSelectionPutsCardAndShadowBack) {
+    ui->localPosition = {4, 7, -50};
+    ui->cardShadow->localPosition = {20, -30, 0};
+    ui->ResetSelection();
+    EXPECT_EQ(ui->localPosition, platform::Vector3{});
+    EXPECT_EQ(ui->cardShadow->localPosition, (platform::Vector3{3, -5, 0}));
+}
+
+TEST_F(CardUITest, SelectionHighlightFadesTheDimmingInAndOut) {
+    ui->selectionHighlight->SetAlpha(1);
+    ui->ToggleSelectionHighlight(false, true, false);
+    h.Advance(0.3);
+    EXPECT_NEAR(ui->selectionOverlay->alpha(), 0.4f, 1e-4);
+    EXPECT_NEAR(ui->selectionHighlight->alpha(), 0, 1e-4);
+
+    ui->ToggleSelectionHighlight(true, false, true);
+    h.Advance(0.2);
+    EXPECT_GT(ui->selectionOverlay->alpha(), 0);
+    h.Advance(0.2);
+    EXPECT_NEAR(ui->selectionOverlay->alpha(), 0, 1e-4);
+}
+
+TEST_F(CardUITest, RemovalAnimatesThenParksACardThatIsNotPooled) {
+    ui->ToggleCardSide(true);
+    platform::RoutineHandle removal = ui->StartRoutine(ui->CoRemoveCard(0.3f, true, true));
+    EXPECT_TRUE(ui->hasRemoveAnimation);
+    h.Advance(0.3);
+    EXPECT_TRUE(Played(Sound::CardDissapear));
+    EXPECT_TRUE(ui->hasRemoveAnimation);
+    h.Advance(0.7);
+    EXPECT_FALSE(removal.IsRunning());
+    EXPECT_FALSE(ui->hasRemoveAnimation);
+    EXPECT_FALSE(card->activeSelf());
+    EXPECT_NEAR(ui->cardBg->alpha(), 0, 1e-4);
+
+    // Set up again, the card looks as new.
+    card->SetActive(true);
+    Run(card, ui->CoSetupUI());
+    EXPECT_FLOAT_EQ(ui->cardBg->alpha(), 1);
+    EXPECT_EQ(ui->localPosition, platform::Vector3{});
+}
+
+TEST_F(CardUITest, RemovalReturnsAPooledCardToThePool) {
+    Card* pooled = Pool().Spawn<Card>("Card");
+    ASSERT_NE(pooled, nullptr);
+    game->StartRoutine(pooled->cardUI->CoRemoveCard(0, false, true));
+    h.Advance(1.0);
+    EXPECT_FALSE(Pool().IsSpawned(pooled));
+    EXPECT_FALSE(pooled->cardUI->hasRemoveAnimation);
+}
+
+TEST_F(CardUITest, ShakingTheHeartLeavesItsScaleAsItWas) {
+    Run(card, ui->CoShakeHeart());
+    EXPECT_EQ(ui->heartShakeCount, 1);
+    EXPECT_EQ(ui->healthIcon->localScale, platform::Vector3::One());
+}
+
+}  // namespace
