@@ -66,6 +66,15 @@ void GameSaveManager::SaveGameWithActiveGame(bool canSaveActiveGame,
         progress->currentGameState->currentBountyReward = bountyRewardType;
         if (game) {
             GameState& state = *progress->currentGameState;
+            state.cycle = game->cycle;
+            state.turnCounter = game->turnCounter;
+            state.tavernBossIsSpawned = game->tavernBossIsSpawned;
+            state.bossWasKilled = game->bossWasKilled;
+            state.treasureEventCompleted = game->treasureEventCompleted;
+            state.requiredTavernScore = game->requiredTavernScore;
+            state.currentTavernScore = game->currentTavernScore;
+            state.playerHealthOnTurnStart = game->playerHealthOnTurnStart;
+            state.playerHealthLost = game->playerHealthLost;
             state.merchantSeedCalledAmount = game->merchantSeedCalledAmount;
             state.bonfireRewardSeedCalledAmount = game->bonfireRewardCalledAmount;
             state.tavernRewardSeedCalledAmount = game->tavernRewardSeedCalledAmount;
@@ -121,6 +130,15 @@ platform::Routine GameSaveManager::CoCreateGameState() {
     // given, so the resumed run draws what the interrupted one would have drawn next.
     const TavernData& taverns = *progress->currentTaverns;
     const GameState& saved = *currentGameState;
+    game->cycle = saved.cycle;
+    game->turnCounter = saved.turnCounter;
+    game->tavernBossIsSpawned = saved.tavernBossIsSpawned;
+    game->bossWasKilled = saved.bossWasKilled;
+    game->treasureEventCompleted = saved.treasureEventCompleted;
+    game->requiredTavernScore = saved.requiredTavernScore;
+    game->currentTavernScore = saved.currentTavernScore;
+    game->playerHealthOnTurnStart = saved.playerHealthOnTurnStart;
+    game->playerHealthLost = saved.playerHealthLost;
     using RandomSeedType = GameController::RandomSeedType;
     game->seededTurnRandom = std::make_unique<SubtractiveRandom>(game->turnCounter);
     game->RestoreRandomStream(RandomSeedType::MerchantSeed, taverns.tavernMerchantSeed,

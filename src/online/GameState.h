@@ -41,6 +41,16 @@ struct GameState {
     std::vector<CardData> currentPlayerDeckCards;
     // A copy of the deck controller's neutral monster pool; none until a snapshot is taken.
     std::optional<std::vector<DeckData>> currentNeutralMonsterCardPool;
+    // The game controller's counters and flags of the tavern.
+    std::int32_t cycle = 0;
+    std::int32_t turnCounter = 0;
+    bool tavernBossIsSpawned = false;
+    bool bossWasKilled = false;
+    bool treasureEventCompleted = false;
+    std::int32_t requiredTavernScore = 0;
+    std::int32_t currentTavernScore = 0;
+    std::int32_t playerHealthOnTurnStart = 0;
+    std::int32_t playerHealthLost = 0;
     // The numbers of draw and discard backs shown.
     std::int32_t drawPileCardsAmount = 0;
     std::int32_t discardPileCardsAmount = 0;
@@ -74,7 +84,9 @@ struct GameState {
 
     bool operator==(const GameState&) const = default;
     TW_RECORD_JSON(GameState, deck, discard, boardCards, currentPlayerDeckCards,
-                   currentNeutralMonsterCardPool, drawPileCardsAmount, discardPileCardsAmount, id,
+                   currentNeutralMonsterCardPool, cycle, turnCounter, tavernBossIsSpawned,
+                   bossWasKilled, treasureEventCompleted, requiredTavernScore, currentTavernScore,
+                   playerHealthOnTurnStart, playerHealthLost, drawPileCardsAmount, discardPileCardsAmount, id,
                    dealCounter, dealPerCycleCounter, barkeeperSpawned, merchantSeedCalledAmount,
                    bonfireRewardSeedCalledAmount, tavernRewardSeedCalledAmount,
                    bountyRewardSeedCalledAmount, treasureSeedCalledAmount,

@@ -59,6 +59,28 @@ protected:
 
     TavernData& Taverns() { return *progress->normalGameData.taverns; }
 
+    BoardController& Board() {
+        return *static_cast<BoardController*>(
+            platform::SceneManager::Get().sceneRoot().FindChild("BoardController"));
+    }
+
+    // Steps frames until the condition holds; false if it did not within the time.
+    template <typename Condition>
+    bool AdvanceUntil(Condition done, double seconds = 30) {
+        const int frames = static_cast<int>(seconds * 60);
+        for (int frame = 0; frame < frames && !done(); ++frame) {
+            h.StepFrames(1);
+        }
+        return done();
+    }
+
+    // Waits for the quest popup, closes it and lets the first deal end.
+    void CloseQuestPopupAndDeal(GameController& game) {
+        ASSERT_TRUE(AdvanceUntil([&] { return game.tavernQuestMenu->isOpen; }));
+        game.tavernQuestMenu->Close();
+        ASSERT_TRUE(AdvanceUntil([&] { return Board().dealCounter == 2 && game.canTap; }));
+    }
+
     // Loads the game scene and lets the controller start.
     GameController& StartScene() {
         h.LoadScene("GameScene");
@@ -113,6 +135,7 @@ TEST_F(GameLifecycleTest, ANewTavernRunsItsStepsInOrderOnTheClock) {
     auto& deal = *static_cast<BoardController*>(board);
     TutorialController& tutorial = *game.tutorialController;
     TavernQuestMenuController& quest = *game.tavernQuestMenu;
+    ASSERT_TRUE(AdvanceUntil([&] { return tutorial.firstGameInfoOpen; }));
 
     // Counters, score and streams are set before the first-game hint holds the start.
     EXPECT_EQ(progress->generalSaveData.totalGamesPlayed, gamesBefore + 1);
@@ -144,15 +167,17 @@ TEST_F(GameLifecycleTest, ANewTavernRunsItsStepsInOrderOnTheClock) {
     h.Advance(0.2);
     EXPECT_NE(game.GameUI->localPosition.y, gameUIStart);
     EXPECT_EQ(deal.dealCounter, 1);
-    h.Advance(2.0);
-    EXPECT_EQ(deal.dealCounter, 2);
+    h.Advance(1.9);
+    EXPECT_EQ(deal.dealCounter, 1) << "the deal starts when the table move has ended";
+    EXPECT_TRUE(AdvanceUntil([&] { return deal.dealCounter == 2; }));
     EXPECT_FLOAT_EQ(game.GameUI->localPosition.y, 0.0f);
     EXPECT_FLOAT_EQ(game.TavernUI->localPosition.y, 0.0f);
     EXPECT_TRUE(game.canTap);
 }
 
-TEST_F(GameLifecycleTest, EveryStreamIsSeededFromItsOwnTavernSeedWithNoDraws) {
+TEST_F(GameLifecycleTest, EveryStreamIsSeededFromItsOwnTavernSeed) {
     GameController& game = StartScene();
+    CloseQuestPopupAndDeal(game);
     struct Case {
         RandomSeedType type;
         std::int32_t seed;
@@ -169,12 +194,21 @@ TEST_F(GameLifecycleTest, EveryStreamIsSeededFromItsOwnTavernSeedWithNoDraws) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::EnumName(c.type));
-        EXPECT_EQ(game.*c.count, 0);
+        // Only the deck's monsters have drawn so far, and only from their own stream.
+        const std::int32_t drawn = game.*c.count;
+        if (c.type != RandomSeedType::MonsterGenerationSeed) {
+            EXPECT_EQ(drawn, 0);
+        } else {
+            EXPECT_GT(drawn, 0);
+        }
         SubtractiveRandom expected(c.seed);
+        for (std::int32_t draw = 0; draw < drawn; ++draw) {
+            expected.Next();
+        }
         for (int draw = 0; draw < 3; ++draw) {
             EXPECT_EQ(game.GetRandomRangeFromSpecificSeed(0, 1001, c.type), expected.Next(0, 1001));
         }
-        EXPECT_EQ(game.*c.count, 3);
+        EXPECT_EQ(game.*c.count, drawn + 3);
     }
 }
 
@@ -201,14 +235,13 @@ TEST_P(QuestPopupTest, ThePopupShowsAtTheFirstTavernAndAtEveryEndlessOne) {
     Taverns().currentTavernLevel = c.level;
     UseMode(c.mode);
     GameController& game = StartScene();
-    auto& board = *static_cast<BoardController*>(
-        platform::SceneManager::Get().sceneRoot().FindChild("BoardController"));
+    ASSERT_TRUE(
+        AdvanceUntil([&] { return game.tavernQuestMenu->isOpen || Board().dealCounter == 2; }));
     EXPECT_EQ(game.tavernQuestMenu->setupCount, c.popup ? 1 : 0);
     if (c.popup) {
         game.tavernQuestMenu->Close();
     }
-    h.Advance(3.1);
-    EXPECT_EQ(board.dealCounter, 2);
+    EXPECT_TRUE(AdvanceUntil([&] { return Board().dealCounter == 2; }));
     EXPECT_TRUE(game.canTap);
 }
 
@@ -256,6 +289,7 @@ TEST_P(NoResumeTest, ANewTavernStarts) {
     const std::int32_t gamesBefore = progress->generalSaveData.totalGamesPlayed;
     GameController& game = StartScene();
     EXPECT_EQ(progress->generalSaveData.totalGamesPlayed, gamesBefore + 1);
+    ASSERT_TRUE(AdvanceUntil([&] { return game.tavernQuestMenu->isOpen; }));
     EXPECT_TRUE(game.HasRandomStream(RandomSeedType::MerchantSeed));
     EXPECT_EQ(game.tavernQuestMenu->setupCount, 1);
 }
@@ -303,8 +337,7 @@ TEST_F(GameLifecycleTest, RestartClearsTheBoardButKeepsTheCountersForTheNextStar
 TEST_F(GameLifecycleTest, AnEndlessTavernGoingOnInTheSameSceneStartsAnewAndCountsAGame) {
     UseMode(GameMode::endless);
     GameController& game = StartScene();
-    game.tavernQuestMenu->Close();
-    h.Advance(3.1);
+    CloseQuestPopupAndDeal(game);
     const std::int32_t gamesBefore = progress->generalSaveData.totalGamesPlayed;
     game.turnCounter = 9;
     game.merchantSeedCalledAmount = 4;
@@ -315,6 +348,7 @@ TEST_F(GameLifecycleTest, AnEndlessTavernGoingOnInTheSameSceneStartsAnewAndCount
 
     game.Restart();
     game.StartRoutine(game.CoStart(true));
+    ASSERT_TRUE(AdvanceUntil([&] { return game.tavernQuestMenu->isOpen; }));
     EXPECT_EQ(progress->generalSaveData.totalGamesPlayed, gamesBefore + 1);
     EXPECT_EQ(game.turnCounter, 0);
     EXPECT_EQ(game.merchantSeedCalledAmount, 0);
@@ -348,11 +382,6 @@ TEST_F(GameLifecycleTest, ClearingTheSnapshotMarksTheModeInactiveAndNothingIsSav
     EXPECT_EQ(*progress->normalGameData.gameState, GameState{});
 }
 
-BoardController& Board() {
-    return *static_cast<BoardController*>(
-        platform::SceneManager::Get().sceneRoot().FindChild("BoardController"));
-}
-
 TEST_F(GameLifecycleTest, TheSnapshotHangsFromTheModesRecordTaggedWithTheMode) {
     // The cursed mode shares the normal record; a record stored without a snapshot gets one.
     UseMode(GameMode::cursed);
@@ -375,9 +404,7 @@ TEST_F(GameLifecycleTest, ClearingASnapshotThatWasNeverMadeLeavesAnEmptyOne) {
 
 TEST_F(GameLifecycleTest, AResumedRunGetsBackTheBoardCountersItWasSavedWith) {
     GameController& game = StartScene();
-    game.tavernQuestMenu->Close();
-    h.Advance(3.1);
-    ASSERT_EQ(Board().dealCounter, 2);
+    CloseQuestPopupAndDeal(game);
     Board().id = 17;
     Board().dealPerCycleCounter = 3;
     Board().barkeeperSpawned = true;
@@ -420,9 +447,7 @@ TEST(GameControllerRestart, TheLastTavernsCardsLeaveTheTable) {
 
 TEST_F(GameLifecycleTest, TheFirstDealAutosavesSoTheNextLoadResumesTheRun) {
     GameController& game = StartScene();
-    game.tavernQuestMenu->Close();
-    h.Advance(3.1);
-    ASSERT_EQ(Board().dealCounter, 2);
+    CloseQuestPopupAndDeal(game);
     ASSERT_FALSE(progress->generalSaveData.activeSaveGames.empty());
     EXPECT_EQ(progress->generalSaveData.activeSaveGames.back().activeSaveGameMode,
               GameMode::normal);

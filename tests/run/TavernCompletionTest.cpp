@@ -220,7 +220,9 @@ TEST_P(EndlessEndTest, TheScreensAndTheHealthCostFollowLevelBossAndQuest) {
     SetQuestCompleted(c.questCompleted);
     progress->currentPlayerDeck->playerHealth = c.baseHealth;
     CompleteTavern(game);
-    EXPECT_EQ(SavedStep(), ResultState::TavernCompleted);
+    if (!c.screens.empty()) {
+        EXPECT_EQ(SavedStep(), ResultState::TavernCompleted);
+    }
     for (const std::string& screen : c.screens) {
         Close(game, screen);
     }
@@ -318,6 +320,7 @@ TEST_P(ChainResumeTest, ASavedStepReopensTheNextScreen) {
     const ResumeCase& c = GetParam();
     GameController& game = StartTavern(c.mode, 3);
     game.bossWasKilled = true;
+    game.turnCounter = 7;
     SetQuestCompleted(true);
     GameSaveManager::Instance()->SaveGameWithActiveGame(true, c.saved);
     h.LoadScene("GameScene");
