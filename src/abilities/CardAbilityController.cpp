@@ -3,24 +3,68 @@
 #include <algorithm>
 
 #include "board/Card.h"
+#include "run/GameController.h"
 
 CardAbilityController::CardAbilityController(Card* owner)
     : platform::SceneObject("CardAbilityController"), card(owner) {}
 
 platform::Routine CardAbilityController::CoTriggerAbility(
-    CardAbility::AbilityTrigger /*abilityTriggerType*/, Card* /*cardThatTriggeredAbility*/,
-    bool /*canRevokeAbilityOnDeselect*/, const CardAbility* /*abilityToTrigger*/,
+    CardAbility::AbilityTrigger abilityTriggerType, Card* /*cardThatTriggeredAbility*/,
+    bool /*canRevokeAbilityOnDeselect*/, const CardAbility* abilityToTrigger,
     std::int32_t /*seededRandom*/) {
-    // No action has a branch yet, so a run applies nothing and records nothing.
-    co_return;
+    // Of the actions only the exit has its branch yet; the others apply nothing.
+    if (!card || !card->cardAbilities) {
+        co_return;
+    }
+    const std::vector<CardAbility>& abilities = *card->cardAbilities;
+    for (std::size_t index = 0; index < abilities.size(); ++index) {
+        const CardAbility& ability = abilities[index];
+        if (ability.abilityTrigger != abilityTriggerType ||
+            (abilityToTrigger && abilityToTrigger != &ability)) {
+            continue;
+        }
+        if (ability.abilityActionType == CardAbility::AbilityActionType::Exit) {
+            TriggerExit(static_cast<std::int32_t>(index), abilityTriggerType);
+        }
+    }
+}
+
+void CardAbilityController::TriggerExit(std::int32_t abilityIndex,
+                                        CardAbility::AbilityTrigger abilityTriggerType) {
+    GameController* game = GameController::Instance();
+    Card* player = game ? game->playerCard : nullptr;
+    if (!player) {
+        return;
+    }
+    const bool alreadyAffected =
+        std::any_of(player->affectedByCards.begin(), player->affectedByCards.end(),
+                    [&](const std::shared_ptr<AffectedCardData>& record) {
+                        return record->affectingCard.Get() == card &&
+                               record->abilityIndex == abilityIndex;
+                    });
+    if (alreadyAffected) {
+        return;
+    }
+    game->exitWasActivated = true;
+    auto record = std::make_shared<AffectedCardData>(
+        card, player, abilityTriggerType, CardAbility::AbilityActionType::Exit, abilityIndex, true);
+    card->affectedCards.push_back(record);
+    player->affectedByCards.push_back(record);
+    ActivateCard(abilityIndex);
+    card->UpdateCard();
 }
 
 platform::Routine CardAbilityController::CoRevokeAbility(
     std::shared_ptr<AffectedCardData> affectedCardData, bool /*isCardReset*/) {
-    if (affectedCardData) {
-        RemoveActivatedAbilityID(affectedCardData->abilityIndex);
+    if (!affectedCardData) {
+        co_return;
     }
-    co_return;
+    if (affectedCardData->actionType == CardAbility::AbilityActionType::Exit) {
+        if (GameController* game = GameController::Instance()) {
+            game->exitWasActivated = false;
+        }
+    }
+    RemoveActivatedAbilityID(affectedCardData->abilityIndex);
 }
 
 platform::Routine CardAbilityController::CoTriggerAttackOtherCard(

@@ -15,7 +15,7 @@ class Card;
 // records every effect it applies as an AffectedCardData pair on both cards, and takes those
 // effects back one record at a time.
 //
-// The action branches are not built yet: a run applies nothing, an undo does only the
+// Of the action branches only the exit is built: another run applies nothing, an undo does the
 // bookkeeping that every undo shares, and an attack only logs its damage and its record. The
 // operations are virtual so that the engine can grow behind them without the cards changing.
 class CardAbilityController : public platform::SceneObject {
@@ -53,6 +53,9 @@ public:
     void ActivateCard(std::int32_t abilityIndex);
 
 protected:
+    // The exit is taken: the turn will end with the tavern's completion. The effect is recorded
+    // on the player's card so that a deselection takes it back.
+    void TriggerExit(std::int32_t abilityIndex, CardAbility::AbilityTrigger abilityTriggerType);
     // Removes one occurrence of the index from the card's activated list; the card stops
     // showing as activated when none is left.
     void RemoveActivatedAbilityID(std::int32_t abilityIndex);

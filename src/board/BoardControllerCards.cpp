@@ -123,6 +123,11 @@ platform::Routine CoRiseTowards(Card* card, Vector3 target) {
 
 // A card spawned face down above the game, set up from the data; null when the pool has none.
 platform::Routine CoSpawnShownCard(GameController& game, const CardData& data, Card*& card) {
+    card = nullptr;
+    if (!game.GameAnchor) {
+        platform::Log::Warning("no game anchor; card {} is not shown", data.cardID);
+        co_return;
+    }
     card = Pool().Spawn<Card>("Card", game.CardAnchor);
     if (!card) {
         co_return;
@@ -386,7 +391,7 @@ platform::Routine BoardController::CoDrawCardFromPile(DeckData deckData, std::st
                                            [](const CardAbility& ability) {
                                                return ability.abilityTrigger == Trigger::OnDraw;
                                            });
-        if (hasOnDraw) {
+        if (hasOnDraw && card->cardAbilityController) {
             co_await card->cardAbilityController->CoTriggerAbility(Trigger::OnDraw, nullptr, true,
                                                                    nullptr, 0);
         }
@@ -416,6 +421,9 @@ platform::Routine BoardController::CoSummonCardFromPlayer(CardName cardsToSummon
     Card* card = nullptr;
     co_await CoSpawnShownCard(*game, entry.originalCardData, card);
     if (!card) {
+        // Without a card to show, the summoned card still joins its list.
+        ListFor(*game, canAddToDrawPile).push_back(std::move(entry));
+        UpdateUI(*game);
         co_return;
     }
     card->currentCardData = entry.originalCardData;

@@ -298,14 +298,18 @@ std::size_t PickFromDiscard(const GameController& game) {
     }
 }
 
-DeckData NewEntryFrom(const CardData& original) {
+// A card the cycle adds takes an id here and another when it is shown, so each one uses two
+// ids of the tavern's counter.
+DeckData NewEntryFrom(BoardController& board, const CardData& original) {
     DeckData entry;
+    entry.cardID = board.id++;
     entry.originalCardData = original;
     entry.currentCardData = original;
     return entry;
 }
 
-platform::Routine CoTakeFromNeutralPool(DeckController& generator, std::vector<DeckData>& into) {
+platform::Routine CoTakeFromNeutralPool(BoardController& board, DeckController& generator,
+                                        std::vector<DeckData>& into) {
     if (generator.neutralMonsterPool.empty()) {
         co_await generator.CoCreatNeutralMonsterPool();
     }
@@ -313,7 +317,7 @@ platform::Routine CoTakeFromNeutralPool(DeckController& generator, std::vector<D
         platform::Log::Warning("the neutral monster pool stayed empty; no monster taken");
         co_return;
     }
-    into.push_back(NewEntryFrom(generator.neutralMonsterPool.front().originalCardData));
+    into.push_back(NewEntryFrom(board, generator.neutralMonsterPool.front().originalCardData));
     generator.neutralMonsterPool.erase(generator.neutralMonsterPool.begin());
 }
 
@@ -404,6 +408,12 @@ platform::Routine BoardController::CoPlaceCard(const DeckData& entry, std::int32
 }
 
 platform::Routine BoardController::CoDeal(bool canTriggerTraitsAndEquipment) {
+    // Two deals at once would deal the same cells twice; a deal that must deal again ends
+    // before it starts the next one.
+    if (runningDeals > 0) {
+        platform::Log::Warning("a deal was asked for while another one runs; it is not started");
+        co_return;
+    }
     ++runningDeals;
     GameController* gamePointer = GameController::Instance();
     if (!gamePointer) {
@@ -626,9 +636,9 @@ platform::Routine BoardController::CoDeal(bool canTriggerTraitsAndEquipment) {
     // BoneSigil1 at the first deal: EquipmentAbilityController::CoBoneSigil1(true), once it
     // exists.
 
-    // UIUtility::ToggleButtons(true, "button") comes here once the view has it.
     game.canTap = true;
     if (game.interactionController) {
+        game.interactionController->ToggleButtons(true);
         game.interactionController->selectedCard = nullptr;
         game.interactionController->UpdateCardSelectionHighlight(false, false);
     }
@@ -663,15 +673,16 @@ platform::Routine BoardController::CoDeckCycle(bool canTriggerTraitsAndEquipment
     }
     const bool endless = IsEndless();
     const std::int32_t level = TavernLevel();
-    // The merchant comes with the first reshuffle only, and not in a deep endless tavern.
+    // The merchant comes with the first reshuffle of a tavern only, and never to an endless
+    // tavern deeper than level 5.
     if (cycle == 1 && (!endless || level <= 5)) {
         if (std::optional<CardData> merchant = DatabaseCard(CardName::Merchant)) {
-            nextCardsToAdd.push_back(NewEntryFrom(*merchant));
+            nextCardsToAdd.push_back(NewEntryFrom(*this, *merchant));
         }
     }
     if (deckController && EquipmentAbilityController::IsEquipped(Item::Add3ExtraMonster)) {
         for (int n = 0; n < 3; ++n) {
-            co_await CoTakeFromNeutralPool(*deckController, nextCardsToAdd);
+            co_await CoTakeFromNeutralPool(*this, *deckController, nextCardsToAdd);
         }
     }
     const PersistentDataManager* progress = PersistentDataManager::Instance();
@@ -692,7 +703,7 @@ platform::Routine BoardController::CoDeckCycle(bool canTriggerTraitsAndEquipment
             if (deepEndless && deckController) {
                 deckController->IncreaseMonsterCardDifficulty(*unique, false);
             }
-            nextCardsToAdd.push_back(NewEntryFrom(*unique));
+            nextCardsToAdd.push_back(NewEntryFrom(*this, *unique));
         }
         if (deepEndless) {
             std::vector<CardName> extras(kEndlessExtraMonsters.begin(),
@@ -705,7 +716,7 @@ platform::Routine BoardController::CoDeckCycle(bool canTriggerTraitsAndEquipment
                     if (deckController) {
                         deckController->IncreaseMonsterCardDifficulty(*extra, false);
                     }
-                    nextCardsToAdd.push_back(NewEntryFrom(*extra));
+                    nextCardsToAdd.push_back(NewEntryFrom(*this, *extra));
                 }
                 extras.erase(extras.begin() + static_cast<std::ptrdiff_t>(pick));
             }

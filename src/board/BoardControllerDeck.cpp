@@ -9,6 +9,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/VectorExtensionMethods.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
@@ -26,27 +27,6 @@ using TraitType = TavernTrait::TavernTraitType;
 
 // Before the first completed game the first tavern gives the player 3 more energy for the run.
 constexpr std::int32_t kFirstGameEnergyBonus = 3;
-
-// Stand-in until the equipment registry offers GetPlayerMaxHealthOffset: no item bonus to the
-// player's maximum health.
-std::int32_t PlayerMaxHealthOffset(const GameController&) {
-    return 0;
-}
-
-// Whether the run's player deck already carries the first-game energy bonus: its energy is at
-// least the bonus above the energy of the starting deck it was made from. Starting the same
-// tavern again (a restart without a snapshot) then gives nothing more. Stand-in until the run's
-// records remember the bonus themselves.
-bool FirstGameEnergyBonusIsGiven(const PlayerDeck& deck) {
-    const GameDataManager* database = GameDataManager::Instance();
-    if (!database || deck.playerID < 0 ||
-        static_cast<std::size_t>(deck.playerID) >= database->playerDecks.size()) {
-        return false;
-    }
-    const std::int32_t startingEnergy =
-        database->playerDecks[static_cast<std::size_t>(deck.playerID)].playerEnergy;
-    return deck.playerEnergy >= startingEnergy + kFirstGameEnergyBonus;
-}
 
 bool HasAbility(const CardData& card, Action action) {
     return card.cardAbilities && std::any_of(card.cardAbilities->begin(), card.cardAbilities->end(),
@@ -104,8 +84,7 @@ platform::Routine BoardController::CoCreateDeck() {
         card.cardID = id;
         card.currentCardData = VectorExtensionMethods::Clone(copy);
         card.originalCardData = VectorExtensionMethods::Clone(copy);
-        game->deck.push_back(card);
-        currentPlayerDeckCards.push_back(std::move(card));
+        game->deck.push_back(std::move(card));
         ++id;
     }
 
@@ -141,6 +120,10 @@ platform::Routine BoardController::CoCreateDeck() {
         card.energy += gains ? 1 : 0;
     }
 
+    // The tavern's player cards are the same entries as in the draw list: they carry the
+    // changes of the equipment and the trait, and the card a trait removes stays listed.
+    currentPlayerDeckCards = game->deck;
+
     const bool pickTrait = trait == TraitType::RemoveRandomPlayerCard ||
                            trait == TraitType::IncreaseEnergyForRandomPlayerCard;
     if (pickTrait && game->deck.empty()) {
@@ -163,6 +146,15 @@ platform::Routine BoardController::CoCreateDeck() {
                 entry.currentCardData.health -= 1;
                 entry.currentCardData.maxHealth -= 1;
             }
+        }
+    }
+
+    for (DeckData& listed : currentPlayerDeckCards) {
+        const auto inDeck =
+            std::find_if(game->deck.begin(), game->deck.end(),
+                         [&](const DeckData& entry) { return entry.cardID == listed.cardID; });
+        if (inDeck != game->deck.end()) {
+            listed = *inDeck;
         }
     }
 
@@ -236,14 +228,15 @@ platform::Routine BoardController::CoCreatePlayerCard() {
     card->cardClass = CardClass::Player;
     card->cardType = CardType::Player;
     PlayerDeck& deck = *progress->currentPlayerDeck;
-    card->health = deck.playerHealth + PlayerMaxHealthOffset(*game);
+    card->health = deck.playerHealth + EquipmentAbilityController::GetPlayerMaxHealthOffset();
 
     CardData data;
     data.cardName = CardName::Player;
     data.cardClass = CardClass::Player;
     if (!progress->generalSaveData.hasCompletedFirstGame &&
-        progress->currentTaverns->currentTavernLevel == 1 && !FirstGameEnergyBonusIsGiven(deck)) {
+        progress->currentTaverns->currentTavernLevel == 1 && !deck.firstGameEnergyBonusGiven) {
         deck.playerEnergy += kFirstGameEnergyBonus;
+        deck.firstGameEnergyBonusGiven = true;
     }
     data.energy = deck.playerEnergy;
     data.health = card->health;

@@ -3,6 +3,7 @@
 #include "board/BoardController.h"
 #include "board/Card.h"
 #include "platform/EngineRandom.h"
+#include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -258,6 +259,12 @@ void BoardController::ResetDiscardPileSortingLayer() {
 
 platform::Routine BoardController::CoDisplayCycleAnimation(CardData newCard) {
     GameController* game = GameController::Instance();
+    // The flight is only a picture: a scene without its anchors still takes the card.
+    if (!game->GameAnchor || !game->DiscardPileAnchor) {
+        platform::Log::Warning("no game or discard pile anchor; card {} joins without its flight",
+                               newCard.cardID);
+        co_return;
+    }
     Card* card = Pool().Spawn<Card>("Card", game->CardAnchor);
     if (!card) {
         co_return;

@@ -45,8 +45,12 @@ struct PlayerDeck {
     std::int32_t playerDeckCardID = 0;
     // Cards the card draft has already offered in this run.
     std::vector<CardData> cardsShownInDraft;
+    // The first tavern of a player's first game adds 3 energy to the run once; the flag keeps a
+    // restarted first tavern from adding it again.
+    bool firstGameEnergyBonusGiven = false;
 
     bool operator==(const PlayerDeck&) const = default;
     TW_RECORD_JSON(PlayerDeck, playerID, character, playerHealth, playerEnergy, talismanLevel,
-                   torchAmount, gold, tavernCharms, cards, playerDeckCardID, cardsShownInDraft)
+                   torchAmount, gold, tavernCharms, cards, playerDeckCardID, cardsShownInDraft,
+                   firstGameEnergyBonusGiven)
 };

@@ -52,6 +52,32 @@ bool EquipmentAbilityController::IsEquipped(EquipmentItem item) {
     });
 }
 
+std::int32_t EquipmentAbilityController::GetPlayerMaxHealthOffset() {
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress) {
+        return 0;
+    }
+    // Wearing MaxHpAndEnergy cancels the dragon-scale chest's bonus.
+    std::int32_t offset = 0;
+    if (!IsEquipped(Item::MaxHpAndEnergy) && IsEquipped(Item::DragonScaleChest)) {
+        offset = 3;
+    }
+    if (IsEquipped(Item::Talisman)) {
+        offset += progress->unlocks.currentTalismanValue + 1;
+    }
+    if (!progress->generalSaveData.hasCompletedFirstGame) {
+        offset += 3;
+    }
+    if (IsEquipped(Item::MaxHpForBossFail) && progress->currentTaverns) {
+        for (const Tavern& tavern : progress->currentTaverns->taverns) {
+            if (tavern.tavernCompleted && !tavern.tavernBossDefeated) {
+                offset -= 1;
+            }
+        }
+    }
+    return offset;
+}
+
 const ActiveEquipmentEffect* EquipmentAbilityController::FindEntry(std::int32_t cardID,
                                                                    EquipmentItem item) const {
     auto found = std::find_if(activeEquipmentEffects.begin(), activeEquipmentEffects.end(),

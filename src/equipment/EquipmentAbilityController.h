@@ -25,6 +25,9 @@ public:
     // The player wears the item: an entry of the run's current equipment has it. Asked afresh
     // each time, never cached.
     static bool IsEquipped(EquipmentItem item);
+    // The bonus to the player's maximum health from the worn items and from progress (a first
+    // game is played with 3 more).
+    static std::int32_t GetPlayerMaxHealthOffset();
 
     // An entry with the card's cardID and that item.
     bool CheckIfCardHasActiveEquipmentEffect(const Card* affectedCard,

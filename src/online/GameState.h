@@ -70,9 +70,10 @@ struct GameState {
     // The tavern quest's counters, under the tracker's own names.
     std::int32_t amountOfMonstersKilled = 0;
     std::int32_t amountOfDamageDealtinATurn = 0;
-    std::int32_t lowestHealthAmount = 0;
+    // Both start high, as the tracker's do, so a snapshot without them fails no quest.
+    std::int32_t lowestHealthAmount = 99;
     std::int32_t amountOfMonstersKilledThisTurn = 0;
-    std::int32_t bossSpawnedInDepth = 0;
+    std::int32_t bossSpawnedInDepth = 99;
     std::int32_t amountOfCardsSelectedThisTurn = 0;
     std::int32_t amountOf5CardsSelectedInOneTurn = 0;
     std::int32_t amountOfHealthLostFromEnergyInOneTurn = 0;

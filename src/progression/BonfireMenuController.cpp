@@ -2,6 +2,7 @@
 
 #include "board/BoardController.h"
 #include "run/GameController.h"
+#include "run/TavernQuestController.h"
 
 platform::Routine BonfireMenuController::CoSetup() {
     isDone = false;
@@ -17,6 +18,16 @@ platform::Routine BonfireMenuController::CoSelectReward(BonfireRewardType reward
         game->boardController->hasNotSelectedBonfireCard =
             rewardType != BonfireRewardType::GainCard;
     }
+    if (rewardType == BonfireRewardType::GainCard) {
+        co_await CoAddNewCard();
+    }
     Close();
+}
+
+platform::Routine BonfireMenuController::CoAddNewCard() {
+    GameController* game = GameController::Instance();
+    if (game && game->tavernQuestController) {
+        game->tavernQuestController->OnBonfireCardSelected();
+    }
     co_return;
 }

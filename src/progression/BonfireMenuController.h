@@ -20,6 +20,9 @@ public:
     // The reward choice: remembers whether the player took a card, for the trait that
     // strengthens the next cycle's monsters when the player did not. Closes the menu.
     platform::Routine CoSelectReward(BonfireRewardType rewardType);
+    // A card taken from the bonfire's card choices joins the deck; the card choice itself is
+    // not built yet, so taking the card reward comes here.
+    platform::Routine CoAddNewCard();
 
     // The reward chosen last; GainCard until a choice is made.
     BonfireRewardType selectedReward = BonfireRewardType::GainCard;

@@ -15,6 +15,8 @@
 #include "platform/Tween.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/RunReport.h"
+#include "view/UIController.h"
+#include "run/TavernQuestController.h"
 #include "shell/LoadManager.h"
 #include "tutorial/TutorialController.h"
 
@@ -147,6 +149,10 @@ platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
     currentTavernScore = 0;
     tavernBossIsSpawned = false;
     treasureEventCompleted = false;
+    if (tavernQuestController) {
+        tavernQuestController->SetupQuestTracker();
+    }
+    RefreshDisplay();
     if (equipmentAbilityController) {
         equipmentAbilityController->activeEquipmentEffects.clear();
     }
@@ -163,6 +169,7 @@ platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
     if (boardController) {
         co_await boardController->CoCreateDeck();
     }
+    RefreshDisplay();
 
     progress = PersistentDataManager::Instance();
     if (!progress) {
@@ -188,6 +195,13 @@ platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
     co_await platform::WaitForSeconds{kTableMoveSeconds};
     if (boardController) {
         boardController->StartRoutine(boardController->CoDeal(true), "CoDeal");
+    }
+    RefreshDisplay();
+}
+
+void GameController::RefreshDisplay() {
+    if (uiController) {
+        uiController->UpdateUI();
     }
 }
 
@@ -247,6 +261,16 @@ void GameController::Restart() {
     };
     for (Card* card : cards) {
         takeBack(card);
+    }
+    if (boardController) {
+        for (Card* back : boardController->drawPileCards) {
+            takeBack(back);
+        }
+        boardController->drawPileCards.clear();
+        for (Card* back : boardController->discardPileCards) {
+            takeBack(back);
+        }
+        boardController->discardPileCards.clear();
     }
     takeBack(playerCard);
     cardGrid = {};

@@ -213,6 +213,15 @@ public:
     };
     // The reactions of the current path; a new path starts it afresh.
     std::vector<SelectionReaction> selectionReactions;
+    // What the selection of one path card added to the board's records, and the card's own
+    // activations before it: its deselection takes back only these and keeps what the earlier
+    // selections did.
+    struct SelectionFootprint {
+        platform::ObjectRef<Card> selectedCard;
+        std::vector<std::shared_ptr<AffectedCardData>> records;
+        std::vector<std::int32_t> activatedAbilityIDsBefore;
+    };
+    std::vector<SelectionFootprint> selectionFootprints;
     // ---- end of selection preview ----
 
     // ---- End-of-turn death warning (GameControllerWarning.cpp) ----
@@ -289,6 +298,8 @@ private:
     platform::Routine CoShowTavernQuestMenu();
     // Slides the tavern and game layers to the table.
     void MoveToTable();
+    // Redraws the heads-up display, when the scene has one.
+    void RefreshDisplay();
 
 public:
     // ---- The board's feedback effects (they live in BoardFeedback) ----

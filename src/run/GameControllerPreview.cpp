@@ -164,6 +164,24 @@ std::vector<Card*> FilteredTargetCards(const Card& actor, const std::vector<Card
     return targets;
 }
 
+// Every record on the board cards and the player's card, both lists.
+std::vector<std::shared_ptr<AffectedCardData>> AllRecords(const std::vector<Card*>& cards,
+                                                          const Card* player) {
+    std::vector<std::shared_ptr<AffectedCardData>> records;
+    auto add = [&records](const Card* card) {
+        if (!card) {
+            return;
+        }
+        records.insert(records.end(), card->affectedCards.begin(), card->affectedCards.end());
+        records.insert(records.end(), card->affectedByCards.begin(), card->affectedByCards.end());
+    };
+    for (const Card* card : cards) {
+        add(card);
+    }
+    add(player);
+    return records;
+}
+
 // A small shake of an anchor's local position that always comes back to where it started.
 platform::Routine CoShake(float magnitude, float duration, platform::SceneObject* anchor) {
     if (!anchor) {
@@ -422,7 +440,11 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     auto isFirstOfPath = [this, C] { return !selectedCards.empty() && selectedCards.front() == C; };
     if (selectedCards.size() <= 1) {
         selectionReactions.clear();
+        selectionFootprints.clear();
     }
+    const std::vector<std::shared_ptr<AffectedCardData>> recordsBefore =
+        AllRecords(cards, playerCard);
+    const std::vector<std::int32_t> activatedBefore = C->activatedAbilityIDs;
 
     // 1. The card's own previews go: it is now part of the path.
     if (C->cardUI) {
@@ -638,6 +660,16 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
         }
     }
 
+    // What this selection added, so that its deselection takes back exactly that.
+    SelectionFootprint& footprint = selectionFootprints.emplace_back();
+    footprint.selectedCard = platform::ObjectRef<Card>(C);
+    footprint.activatedAbilityIDsBefore = activatedBefore;
+    for (const auto& record : AllRecords(cards, playerCard)) {
+        if (std::find(recordsBefore.begin(), recordsBefore.end(), record) == recordsBefore.end()) {
+            footprint.records.push_back(record);
+        }
+    }
+
     // 15.
     co_await CoUpdateNextTurnPreview();
     co_await CoUpateTreasureHighlight();
@@ -649,6 +681,24 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         co_return;
     }
     currentDeselectedCard = D;
+    // The records D's selection made. The steps below take back only those: a record an
+    // earlier selection made belongs to the board as it was before D joined the path. Without
+    // a note (a resumed run) every record a step names is taken as D's.
+    bool hasFootprint = false;
+    std::vector<std::shared_ptr<AffectedCardData>> madeRecords;
+    std::vector<std::int32_t> activatedBefore;
+    for (auto it = selectionFootprints.rbegin(); it != selectionFootprints.rend(); ++it) {
+        if (it->selectedCard.Get() == D) {
+            hasFootprint = true;
+            madeRecords = it->records;
+            activatedBefore = it->activatedAbilityIDsBefore;
+            break;
+        }
+    }
+    auto madeByD = [&](const std::shared_ptr<AffectedCardData>& record) {
+        return !hasFootprint ||
+               std::find(madeRecords.begin(), madeRecords.end(), record) != madeRecords.end();
+    };
     auto revoke = [](Card* through, std::shared_ptr<AffectedCardData> record) -> platform::Routine {
         if (through && through->cardAbilityController) {
             co_await through->cardAbilityController->CoRevokeAbility(std::move(record), false);
@@ -662,7 +712,8 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     auto revokeTriggeredBy = [&](Card* B, Trigger trigger) -> platform::Routine {
         Card::AffectedCardList matching;
         for (const auto& record : B->affectedCards) {
-            if (record->triggerType == trigger && record->cardThatTriggeredThisAbility.Get() == D) {
+            if (record->triggerType == trigger && record->cardThatTriggeredThisAbility.Get() == D &&
+                madeByD(record)) {
                 matching.push_back(record);
             }
         }
@@ -672,7 +723,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
                 auto& list = target->affectedByCards;
                 auto found = std::find_if(list.begin(), list.end(), [&](const auto& other) {
                     return other->triggerType == trigger &&
-                           other->cardThatTriggeredThisAbility.Get() == D;
+                           other->cardThatTriggeredThisAbility.Get() == D && madeByD(other);
                 });
                 if (found != list.end()) {
                     list.erase(found);
@@ -748,9 +799,9 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             std::erase(B->affectedCards, *record);
         }
     };
-    auto dropOwnRecords = [D](Trigger trigger, bool triggeredBySelf) {
+    auto dropOwnRecords = [D, &madeByD](Trigger trigger, bool triggeredBySelf) {
         std::erase_if(D->affectedCards, [&](const auto& record) {
-            return record->triggerType == trigger &&
+            return record->triggerType == trigger && madeByD(record) &&
                    (!triggeredBySelf || record->cardThatTriggeredThisAbility.Get() == D);
         });
     };
@@ -794,20 +845,28 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         for (std::size_t n = 0; n < D->affectedCards.size(); ++n) {
             const std::shared_ptr<AffectedCardData> record = D->affectedCards[n];
             if (!isSelectionRecord(
-                    *record, {Trigger::OnSelect, Trigger::OnSelectCard, Trigger::PreSelect})) {
+                    *record, {Trigger::OnSelect, Trigger::OnSelectCard, Trigger::PreSelect}) ||
+                !madeByD(record)) {
                 continue;
             }
             co_await revoke(D, record);
             marked.push_back(record);
             if (Card* target = record->targetCard.Get()) {
+                auto& targetList = target->affectedByCards;
                 if (Card* attacher = record->cardThatAttachedAbility.Get()) {
-                    std::erase_if(target->affectedByCards, [attacher](const auto& other) {
-                        return other->cardThatAttachedAbility.Get() == attacher;
+                    std::erase_if(targetList, [&](const auto& other) {
+                        return other->cardThatAttachedAbility.Get() == attacher && madeByD(other);
                     });
                 } else {
-                    std::erase_if(target->affectedByCards, [D](const auto& other) {
-                        return other->affectingCard.Get() == D;
-                    });
+                    // The target's half of this very pair; D's other records on the target
+                    // (its aura, its reactions to earlier selections) stay with their effects.
+                    auto pair =
+                        std::find_if(targetList.begin(), targetList.end(), [&](const auto& other) {
+                            return other == record || (madeByD(other) && *other == *record);
+                        });
+                    if (pair != targetList.end()) {
+                        targetList.erase(pair);
+                    }
                 }
             }
         }
@@ -822,7 +881,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         for (std::size_t n = 0; n < D->affectedByCards.size(); ++n) {
             const std::shared_ptr<AffectedCardData> record = D->affectedByCards[n];
             if (!isSelectionRecord(*record, {Trigger::OnSelectCard, Trigger::OnSelect}) ||
-                !record->targetCardCanRevokeEffect) {
+                !record->targetCardCanRevokeEffect || !madeByD(record)) {
                 continue;
             }
             Card* affecting = record->affectingCard.Get();
@@ -831,7 +890,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             if (affecting) {
                 std::erase_if(affecting->affectedCards, [&](const auto& other) {
                     return other->targetCard.Get() == D &&
-                           other->abilityIndex == record->abilityIndex;
+                           other->abilityIndex == record->abilityIndex && madeByD(other);
                 });
             }
         }
@@ -881,7 +940,15 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     std::erase_if(selectionReactions, [D](const SelectionReaction& reaction) {
         return reaction.selectedCard.Get() == D || !reaction.selectedCard.Get();
     });
-    D->activatedAbilityIDs.clear();
+    std::erase_if(selectionFootprints, [D](const SelectionFootprint& footprint) {
+        return footprint.selectedCard.Get() == D || !footprint.selectedCard.Get();
+    });
+    // The activations D had before it joined the path come back; those of its selection go.
+    if (hasFootprint) {
+        D->activatedAbilityIDs = activatedBefore;
+    } else {
+        D->activatedAbilityIDs.clear();
+    }
     if (uiController) {
         uiController->UpdateUI();
     }

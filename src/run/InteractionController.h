@@ -17,6 +17,8 @@ class TurnConfirmIconController;
 // turn's path, and a hold on a card confirms the turn or opens the card's details.
 class InteractionController : public platform::SceneObject {
 public:
+    // The interface buttons (pause, deck, equipment) follow input: off while a turn plays.
+    void ToggleButtons(bool active);
     // The phases of one touch, as the platform reports them.
     enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
     using MoveDirection = CardEnumerations::MoveDirection;
@@ -92,7 +94,6 @@ private:
     bool TutorialAdvancesInsteadOfTurn() const;
     void AdvanceTutorial();
     bool PathContains(const Card* card) const;
-    void ToggleButtons(bool active);
     // Where the pointer was last frame, to tell a moving finger from a resting one.
     platform::Vector2 lastFingerPosition;
 };

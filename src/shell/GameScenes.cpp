@@ -1,6 +1,7 @@
 #include "shell/GameScenes.h"
 
 #include "board/BoardController.h"
+#include "board/CardSlotController.h"
 #include "board/DeckController.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
@@ -29,6 +30,17 @@
 #include "view/LayerManager.h"
 #include "view/PathUIController.h"
 #include "view/UIController.h"
+
+namespace {
+
+// The board's cells, in world units (a card is 140 by 190).
+constexpr float kCellWidth = 175;
+constexpr float kCellHeight = 235;
+constexpr float kBoardCentreHeight = 10;
+constexpr platform::Vector3 kDrawPilePosition{-380, -300, 0};
+constexpr platform::Vector3 kDiscardPilePosition{380, -300, 0};
+
+}  // namespace
 
 void RegisterGameScenes() {
     auto& scenes = platform::SceneManager::Get();
@@ -91,6 +103,21 @@ void RegisterGameScenes() {
         game->DrawPileAnchor = gameAnchor->CreateChild<platform::SceneObject>("DrawPileAnchor");
         game->DiscardPileAnchor =
             gameAnchor->CreateChild<platform::SceneObject>("DiscardPileAnchor");
+        // The piles wait just outside the view, left and right, so dealt cards fly in from
+        // the sides and played ones fly out; the display shows their counts.
+        game->DrawPileAnchor->localPosition = kDrawPilePosition;
+        game->DiscardPileAnchor->localPosition = kDiscardPilePosition;
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                auto* slot = boardAnchor->CreateChild<CardSlotController>();
+                slot->x = x;
+                slot->y = y;
+                slot->localPosition = platform::Vector3{
+                    static_cast<float>(x - 1) * kCellWidth,
+                    static_cast<float>(1 - y) * kCellHeight + kBoardCentreHeight, 0};
+                game->cardSlots.push_back(slot);
+            }
+        }
         game->tavernQuestMenu = questMenu;
         game->playerEquipmentInventoryUIController =
             gameAnchor->CreateChild<PlayerEquipmentInventoryUIController>();

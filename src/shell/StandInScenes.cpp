@@ -9,6 +9,15 @@ void StandInSceneScreen::Start() {
 
 void StandInSceneScreen::Close() {
     StandInMenu::Close();
+    StartRoutine(CoLeave(), "CoLeave");
+}
+
+platform::Routine StandInSceneScreen::CoLeave() {
+    // The loader ignores a load asked for while it still fades this scene in.
+    co_await platform::WaitUntil{[] {
+        const LoadManager* loader = LoadManager::Instance();
+        return !loader || !loader->isLoading();
+    }};
     if (LoadManager* loader = LoadManager::Instance()) {
         loader->LoadScene(nextScene, 350);
     }

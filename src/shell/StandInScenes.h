@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Routine.h"
 #include "view/StandInMenu.h"
 
 // The screen of a scene that is not built yet ("WorldMapScene", "WeeklyWendlScene"): it opens
@@ -16,6 +17,9 @@ public:
     void Close() override;
 
     std::string nextScene;
+
+private:
+    platform::Routine CoLeave();
 };
 
 // Registers the stand-in scenes with the scene manager.

@@ -5,6 +5,11 @@
 
 #include "platform/SceneObject.h"
 
+namespace platform {
+class Sprite;
+class Text;
+}  // namespace platform
+
 // A screen whose own layout is not built yet. It opens, reports isDone when it is closed, and
 // closes on a click (press and release while it is open) or the Return key, so a flow that
 // waits for it can be followed in the window and driven by tests through Close().
@@ -25,8 +30,13 @@ public:
 protected:
     // Shows the screen; every Setup of a screen comes here.
     void Open();
+    // What the panel says while the screen's own layout does not exist.
+    virtual std::string Caption() const;
 
 private:
     // A press began while the screen was open, so its release closes it.
     bool pressedWhileOpen = false;
+    platform::Sprite* panel = nullptr;
+    platform::Text* caption = nullptr;
+    void ShowPanel(bool visible);
 };

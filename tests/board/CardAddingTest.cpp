@@ -14,6 +14,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "platform/EnumNames.h"
+#include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "run/GameController.h"
@@ -75,8 +76,6 @@ protected:
         archer.cardAbilities = std::vector<CardAbility>{Ability(Trigger::OnDraw, Action::Etheral)};
         database->cardDatabase.push_back(archer);
 
-        // The board is laid out in hundreds of units: frame it so that cards draw screen-sized.
-        h.app().camera().orthographicSize = 1200;
         board = game->CreateChild<BoardController>();
         board->deckController = game->CreateChild<DeckController>();
         game->layerManager = game->CreateChild<LayerManager>();
@@ -152,6 +151,21 @@ TEST_F(CardAddingTest, IdsFollowTheStartOrderAndEntriesJoinWhenTheirShowEnds) {
     }
     // The cycle animation is the shortest show, so its entry arrives first.
     EXPECT_EQ(ids, (std::vector<std::int32_t>{12, 10, 11}));
+}
+
+// The flights are pictures: a scene built without its game anchor still gets every card into
+// its list, and says once per card that it was not shown.
+TEST_F(CardAddingTest, WithoutAGameAnchorCardsJoinTheirListUnshown) {
+    game->GameAnchor = nullptr;
+    testing_support::LogCapture log;
+    Play(board->CoAddNewCardWithName(Name::Dagger, nullptr, true, false));
+    Play(board->CoAddNewCardWithName(Name::Dagger, nullptr, false, true));
+    Play(board->CoSummonCardFromPlayer(Name::Protector, {}, true));
+    EXPECT_EQ(game->discard.size(), 1u);
+    EXPECT_EQ(game->deck.size(), 2u);
+    EXPECT_TRUE(board->discardPileCards.empty());
+    EXPECT_TRUE(board->drawPileCards.empty());
+    EXPECT_EQ(log.Count(platform::Log::Level::Warning), 3);
 }
 
 TEST_F(CardAddingTest, ANewCardGoesToTheListAndStackItWasSentTo) {

@@ -68,6 +68,7 @@ public:
                 auto actorRecord = std::make_shared<AffectedCardData>(*targetRecord);
                 target->affectedByCards.push_back(targetRecord);
                 card->affectedCards.push_back(actorRecord);
+                applied.push_back({*targetRecord, ability.abilityActionAmount});
                 ActivateCard(index);
             }
         }
@@ -81,7 +82,16 @@ public:
         Card* target = record->targetCard.Get();
         const auto index = static_cast<std::size_t>(record->abilityIndex);
         if (target && card->cardAbilities && index < card->cardAbilities->size()) {
-            Apply((*card->cardAbilities)[index], *target, -1, record->abilityIndex);
+            // The undo takes back the amount that was applied: an ability may have changed its
+            // own amount since.
+            CardAbility ability = (*card->cardAbilities)[index];
+            auto found = std::find_if(applied.rbegin(), applied.rend(),
+                                      [&](const auto& entry) { return entry.first == *record; });
+            if (found != applied.rend()) {
+                ability.abilityActionAmount = found->second;
+                applied.erase(std::next(found).base());
+            }
+            Apply(ability, *target, -1, record->abilityIndex);
         }
         co_await platform::NextFrame{};
     }
@@ -100,6 +110,9 @@ public:
     bool followsEngineRules = false;
 
 private:
+    // Each applied effect with the amount it applied.
+    std::vector<std::pair<AffectedCardData, std::int32_t>> applied;
+
     bool AlreadyAffects(const Card& target, const CardAbility& ability, std::size_t index) const {
         const auto& filters = ability.abilityTargetFilters;
         if (std::find(filters.begin(), filters.end(), Filter::Specific_CanTriggerMultipleTimes) !=

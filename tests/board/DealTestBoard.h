@@ -109,9 +109,6 @@ protected:
             auto card = std::make_unique<Card>();
             card->DetachChild(card->cardAbilityController);
             card->cardAbilityController = card->CreateChild<RecordingEngine>(card.get());
-            // Stand-in: the card views stay hidden while drawing a board of face-up cards
-            // crashes the software renderer (SDL_RenderGeometry in SdlRenderer::DrawQuad).
-            card->cardUI->SetActive(false);
             return card;
         });
         database = platform::SceneManager::Get().sceneRoot().CreateChild<GameDataManager>();

@@ -271,6 +271,20 @@ TEST_F(DeckCreationTest, AllyGemAndTheAllyTraitTogetherLeaveAlliesOneStronger) {
     EXPECT_EQ(Entry(2)->currentCardData.health, 3) << "only allies";
 }
 
+TEST_F(DeckCreationTest, TheListedPlayerCardsCarryTheChangesOfTheirDeckEntries) {
+    Wear(Item::AllyGem);
+    SetTrait(TraitType::IncreaseEnergyForRandomPlayerCard);
+    AddPlayerCard(MakeCard(CardName::Archer, CardClass::Ally, CardType::Ally));
+    AddPlayerCard(MakeCard(CardName::Dagger, CardClass::Attack, CardType::Item));
+    Run(board->CoCreateDeck());
+    ASSERT_EQ(board->currentPlayerDeckCards.size(), 2u);
+    for (const DeckData& listed : board->currentPlayerDeckCards) {
+        ASSERT_NE(Entry(listed.cardID), nullptr);
+        EXPECT_EQ(listed, *Entry(listed.cardID));
+    }
+    EXPECT_EQ(board->currentPlayerDeckCards[0].currentCardData.health, 5);
+}
+
 TEST_F(DeckCreationTest, TheRemovedPlayerCardStaysListedButIsNotInTheDeck) {
     SetTrait(TraitType::RemoveRandomPlayerCard);
     AddPlayerCard(MakeCard(CardName::Dagger, CardClass::Attack, CardType::Item));
@@ -409,20 +423,72 @@ TEST_F(DeckCreationTest, TheFirstGameEnergyBonusIsGivenOncePerRun) {
     progress->generalSaveData.hasCompletedFirstGame = false;
     Run(board->CoCreatePlayerCard());
     EXPECT_EQ(progress->currentPlayerDeck->playerEnergy, 6);
+    EXPECT_TRUE(progress->currentPlayerDeck->firstGameEnergyBonusGiven);
     EXPECT_EQ(game->playerCard->energy, 6);
-    // The same tavern started again without a snapshot.
+    // The same tavern started again, also from a saved copy of the deck.
+    Run(board->CoCreatePlayerCard());
+    *progress->currentPlayerDeck = VectorExtensionMethods::Clone(*progress->currentPlayerDeck);
     Run(board->CoCreatePlayerCard());
     EXPECT_EQ(progress->currentPlayerDeck->playerEnergy, 6);
 
-    // A deck saved before the bonus gets it.
-    *progress->currentPlayerDeck = database->playerDecks[0];
-    Run(board->CoCreatePlayerCard());
-    EXPECT_EQ(progress->currentPlayerDeck->playerEnergy, 6);
+    // A deck saved before the bonus gets it, whatever energy it starts with: a run's deck need
+    // not be the database's starting deck.
+    for (const std::int32_t energy : {3, 7}) {
+        *progress->currentPlayerDeck = database->playerDecks[0];
+        progress->currentPlayerDeck->playerEnergy = energy;
+        Run(board->CoCreatePlayerCard());
+        EXPECT_EQ(progress->currentPlayerDeck->playerEnergy, energy + 3);
+    }
 
     progress->currentTaverns->currentTavernLevel = 2;
     *progress->currentPlayerDeck = database->playerDecks[0];
     Run(board->CoCreatePlayerCard());
     EXPECT_EQ(progress->currentPlayerDeck->playerEnergy, 3) << "only at the first tavern";
+    EXPECT_FALSE(progress->currentPlayerDeck->firstGameEnergyBonusGiven);
+}
+
+TEST_F(DeckCreationTest, ThePlayersHealthCarriesTheItemsAndFirstGameBonus) {
+    struct Case {
+        const char* name;
+        std::vector<Item> worn;
+        bool firstGameDone;
+        std::int32_t talisman;
+        std::int32_t expected;
+    };
+    // The deck's health is 10; the second tavern was left with its boss alive, the first not.
+    const std::vector<Case> cases = {
+        {"nothing", {}, true, 0, 10},
+        {"first game", {}, false, 0, 13},
+        {"dragon scale chest", {Item::DragonScaleChest}, true, 0, 13},
+        {"chest cancelled", {Item::DragonScaleChest, Item::MaxHpAndEnergy}, true, 0, 10},
+        {"talisman", {Item::Talisman}, true, 2, 13},
+        {"boss fails", {Item::MaxHpForBossFail}, true, 0, 9},
+        {"all together",
+         {Item::DragonScaleChest, Item::Talisman, Item::MaxHpForBossFail},
+         false,
+         0,
+         16},
+    };
+    Tavern won = CurrentTavern();
+    won.tavernCompleted = true;
+    won.tavernBossDefeated = true;
+    Tavern lost = won;
+    lost.tavernBossDefeated = false;
+    progress->currentTaverns->taverns.push_back(won);
+    progress->currentTaverns->taverns.push_back(lost);
+    progress->currentTaverns->currentTavernLevel = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        progress->currentPlayerEquipment->equipment.clear();
+        for (const Item item : c.worn) {
+            Wear(item);
+        }
+        progress->generalSaveData.hasCompletedFirstGame = c.firstGameDone;
+        progress->unlocks.currentTalismanValue = c.talisman;
+        Run(board->CoCreatePlayerCard());
+        EXPECT_EQ(game->playerCard->health, c.expected);
+        EXPECT_EQ(game->playerCard->currentCardData->maxHealth, c.expected);
+    }
 }
 
 // ---- A golden table on the shipped database ----

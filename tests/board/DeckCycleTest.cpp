@@ -109,6 +109,25 @@ TEST_F(DeckCycleTest, TheReshuffledDeckIsTheWholeDiscardPileWithFreshIds) {
     EXPECT_GE(merchant->cardID, firstNewID);
 }
 
+// Each card a reshuffle adds takes an id when it is made and a fresh one when it is shown, in
+// the order the cards were made.
+TEST_F(DeckCycleTest, EachAddedCardTakesAnIdWhenMadeAndAnotherWhenShown) {
+    for (int n = 0; n < 12; ++n) {
+        game->discard.push_back(Entry(CardName::Dagger, CardClass::Attack));
+    }
+    const std::int32_t firstNewID = board->id;
+
+    Deal();
+
+    const CardData* merchant = FindData(CardName::Merchant);
+    const CardData* unique = FindData(CardName::MonsterHealer1);
+    ASSERT_NE(merchant, nullptr);
+    ASSERT_NE(unique, nullptr);
+    EXPECT_EQ(merchant->cardID, firstNewID + 2);
+    EXPECT_EQ(unique->cardID, firstNewID + 3);
+    EXPECT_EQ(board->id, firstNewID + 4);
+}
+
 // What one reshuffle adds, by mode, tavern level and cycle.
 struct ReshuffleCase {
     const char* name;
@@ -162,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CardName::MonsterHealer1, 0, 0},
         ReshuffleCase{"EndlessLevel5", GameMode::endless, 5, 1, true, 1, CardName::MonsterHealer1,
                       1, 0},
+        ReshuffleCase{"EndlessLevel5SecondReshuffle", GameMode::endless, 5, 2, true, 0,
+                      CardName::Sword, 1, 0},
         ReshuffleCase{"EndlessLevel7", GameMode::endless, 7, 1, true, 0, CardName::MonsterHealer1,
                       1, 2},
         ReshuffleCase{"EndlessLevel9", GameMode::endless, 9, 2, true, 0, CardName::Sword, 1, 3}),

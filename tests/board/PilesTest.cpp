@@ -34,8 +34,6 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 class PilesTest : public card_test::CardTestBoard {
 protected:
     PilesTest() {
-        // The board is laid out in hundreds of units: frame it so that cards draw screen-sized.
-        h.app().camera().orthographicSize = 1200;
         board = game->CreateChild<BoardController>();
         game->layerManager = game->CreateChild<LayerManager>();
         game->CardAnchor = game->CreateChild<platform::SceneObject>("CardAnchor");

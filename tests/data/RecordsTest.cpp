@@ -128,6 +128,7 @@ PlayerDeck FilledPlayerDeck() {
     deck.AddNewCard(FilledCardData(5));
     deck.AddNewCard(FilledCardData(6));
     deck.cardsShownInDraft = {FilledCardData(7)};
+    deck.firstGameEnergyBonusGiven = true;
     return deck;
 }
 
@@ -296,7 +297,7 @@ TEST(RecordsRoundTrip, RunRecordsLoseNothing) {
     ExpectRoundTrip(CharacterData{Character::CharacterName::Mechanica, "gears", FilledEquipment()},
                     3);
     ExpectRoundTrip(PlayerDeck::CardDataWithID{FilledCardData(3), 4}, 2);
-    ExpectRoundTrip(FilledPlayerDeck(), 11);
+    ExpectRoundTrip(FilledPlayerDeck(), 12);
     ExpectRoundTrip(FilledTavern(Tavern::TavernName::DazzlingShimmer), 15);
     ExpectRoundTrip(TavernMapData{FilledTavern(Tavern::TavernName::TheWheel),
                                   {FilledTavern(Tavern::TavernName::HowlingPine)}},

@@ -11,12 +11,14 @@
 #include "data/SubtractiveRandom.h"
 #include "online/GameSaveManager.h"
 #include "platform/ObjectPool.h"
+#include "platform/Renderer.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
 #include "support/Harness.h"
 #include "tutorial/TutorialController.h"
+#include "view/CardUI.h"
 
 namespace {
 
@@ -489,6 +491,33 @@ TEST_F(GameLifecycleTest, AResumedRunDrawsFromEachStreamWhatTheInterruptedOneWou
         actual.push_back(resumed.GetRandomRangeFromSpecificSeed(0, 1000, stream));
     }
     EXPECT_EQ(actual, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameLifecycleTest, TheFirstDealPutsAFullBoardOfFacesOnTheScreen) {
+    GameController& game = StartScene();
+    CloseQuestPopupAndDeal(game);
+    int faces = 0;
+    for (const auto& column : game.cardGrid) {
+        for (const Card* card : column) {
+            ASSERT_NE(card, nullptr) << "every cell is dealt";
+            faces += card->cardUI && card->cardUI->frontIsVisible ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(faces, 9);
+
+    const auto file = testing_support::Harness::OutputFolder() / "dealt-tavern.png";
+    ASSERT_TRUE(h.app().SaveScreenshot(file.string()));
+    platform::Renderer& screen = *h.app().GetRenderer();
+    const platform::Vector2 centre =
+        h.app().camera().WorldToScreen(game.cardGrid[1][1]->position());
+    const platform::Vector2 corner{2, 2};
+    EXPECT_NE(screen.ReadPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)),
+              screen.ReadPixel(static_cast<int>(corner.x), static_cast<int>(corner.y)))
+        << "a card is drawn at the middle cell";
 }
 
 }  // namespace

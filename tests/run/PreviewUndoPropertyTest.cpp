@@ -136,6 +136,11 @@ protected:
                 card->isFrozen = chance(10);
                 card->isPermanent = chance(10);
                 card->isInvulnerable = chance(10);
+                // A status lives on the card and on its saved data alike, as every toggle
+                // writes it.
+                card->currentCardData->hasBurn = card->hasBurn;
+                card->currentCardData->isShocked = card->isShocked;
+                card->currentCardData->isFrozen = card->isFrozen;
                 if (chance(25)) {
                     DamageRecievedThisTurn earlier(random.Next(1, 4), DamageType::physical);
                     earlier.cardID = 500;

@@ -385,6 +385,28 @@ TEST_F(SelectionPreview, EachDeselectedMonsterTakesBackItsWholeMonsterReaction) 
     EXPECT_TRUE(reactor->affectedCards.empty());
 }
 
+// A board card reacts to the first selection on every other card, the second card included;
+// the second selection adds nothing new. Deselecting the second card must leave that earlier
+// reaction, on itself and on everyone else, as it was.
+TEST_F(SelectionPreview, DeselectionKeepsWhatEarlierSelectionsDidToTheCard) {
+    Card* reactor = Add(Card::CardClass::Utility, 2, 2);
+    reactor->cardAbilities = std::vector{Ability(Trigger::OnSelectCard, Action::ChangeHealth, 1)};
+    Card* first = Add(Card::CardClass::Utility, 0, 0);
+    Card* second = Add(Card::CardClass::Utility, 1, 0);
+
+    Select(first);
+    const std::size_t reactionRecords = reactor->affectedCards.size();
+    const std::size_t reactorActivations = reactor->activatedAbilityIDs.size();
+    Select(second);
+    Deselect(second);
+
+    EXPECT_EQ(second->healthIncreasedThisTurn, 1);
+    EXPECT_EQ(second->affectedByCards.size(), 1u);
+    EXPECT_EQ(first->healthIncreasedThisTurn, 1);
+    EXPECT_EQ(reactor->affectedCards.size(), reactionRecords);
+    EXPECT_EQ(reactor->activatedAbilityIDs.size(), reactorActivations);
+}
+
 TEST_F(SelectionPreview, EffectTheTargetMayNotRevokeSurvivesItsDeselection) {
     Card* source = Add(Card::CardClass::Utility, 2, 2);
     Card* card = Add(Card::CardClass::Utility, 0, 0);

@@ -143,6 +143,7 @@ TEST_F(DealtBoardScreenshotTest, FaceDownCardsShowOnlyTheirBacks) {
     Card* turned = game->cardGrid[1][1];
     turned->cardUI->ToggleCardSide(false);
     h.StepFrames(1);
+    h.app().RenderNow();
     const platform::Vector3 centre = turned->position();
     const Pixel back = At(centre);
     EXPECT_FALSE(IsTable(back));

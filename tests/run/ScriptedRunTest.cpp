@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/BoardController.h"
+#include "board/Card.h"
+#include "data/ExtensionMethods.h"
+#include "data/GameDataManager.h"
+#include "data/PersistentDataManager.h"
+#include "data/SubtractiveRandom.h"
+#include "platform/EngineRandom.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "run/DevRun.h"
+#include "run/GameController.h"
+#include "run/InteractionController.h"
+#include "shell/GameResultMenuController.h"
+#include "support/Harness.h"
+#include "view/StandInMenu.h"
+
+namespace {
+
+using testing_support::Harness;
+using testing_support::LogCapture;
+using CardClass = Card::CardClass;
+
+// A whole normal run of five taverns, played by a player who clears monsters two cards a turn
+// and takes the exit as soon as it is dealt, and who answers every screen by closing it. The
+// card abilities are not in play yet, so the player marks the monsters it takes to die and
+// drinks back to full health before each turn: the test follows the run's flow, not its
+// balance.
+class ScriptedRun : public ::testing::TestWithParam<std::int32_t> {
+protected:
+    void SetUp() override {
+        // Every generator of the run is fixed, so the seed names one run.
+        ExtensionMethods::rng = SubtractiveRandom(GetParam());
+        h.LoadScene("SplashScene");
+        h.Advance(1.2);
+        progress = PersistentDataManager::Instance();
+        ASSERT_NE(progress, nullptr);
+        ASSERT_TRUE(DevRun::PrepareNormalRun(Character::CharacterName::Rogue, *progress,
+                                             *GameDataManager::Instance()));
+        TavernData& taverns = *progress->normalGameData.taverns;
+        const std::int32_t seed = GetParam();
+        taverns.tavernMerchantSeed = seed + 1;
+        taverns.tavernBonfireRewardSeed = seed + 2;
+        taverns.tavernTavernRewardSeed = seed + 3;
+        taverns.tavernBountyRewardSeed = seed + 4;
+        taverns.tavernTreasureSeed = seed + 5;
+        taverns.monsterGenerationSeed = seed + 6;
+        progress->generalSaveData.hasCompletedFirstGame = true;
+        h.LoadScene("GameScene");
+    }
+
+    // Every open stand-in screen of the scene, the run's result excepted.
+    static void CloseScreens(platform::SceneObject& object, GameResultMenuController*& result) {
+        if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
+            if (auto* end = dynamic_cast<GameResultMenuController*>(menu)) {
+                result = end;
+            } else {
+                menu->Close();
+            }
+        }
+        for (const auto& child : object.children()) {
+            CloseScreens(*child, result);
+        }
+    }
+
+    // Steps until a board is open for a turn or the run's result shows; false after too long.
+    bool PlayOn() {
+        for (int frame = 0; frame < 20000; ++frame) {
+            CloseScreens(platform::SceneManager::Get().sceneRoot(), result);
+            if (result) {
+                return true;
+            }
+            GameController* game = GameController::Instance();
+            if (game && game->canTap && game->playerCard && game->cards.size() == 9 &&
+                game->selectedCards.empty()) {
+                return true;
+            }
+            h.StepFrames(1);
+        }
+        return false;
+    }
+
+    static bool IsExit(const Card* card) { return card->cardName == Card::CardName::Exit; }
+
+    // The paths the player would like, best first: a neighbour of the exit and then the exit,
+    // then two neighbours with a monster first, then any two neighbours.
+    std::vector<std::pair<Card*, Card*>> WantedPaths(GameController& game) const {
+        InteractionController& input = *game.interactionController;
+        std::vector<std::pair<Card*, Card*>> paths;
+        for (Card* exit : game.cards) {
+            if (!IsExit(exit)) {
+                continue;
+            }
+            for (Card* card : game.cards) {
+                if (!IsExit(card) && input.CheckIfSelectedCardIsAdjacent(card, exit)) {
+                    paths.emplace_back(card, exit);
+                }
+            }
+        }
+        for (const bool monstersOnly : {true, false}) {
+            for (Card* first : game.cards) {
+                if (IsExit(first) || (monstersOnly && first->cardClass != CardClass::Monster)) {
+                    continue;
+                }
+                for (Card* second : game.cards) {
+                    if (second != first && !IsExit(second) &&
+                        input.CheckIfSelectedCardIsAdjacent(second, first)) {
+                        paths.emplace_back(first, second);
+                    }
+                }
+            }
+        }
+        return paths;
+    }
+
+    // Taps the card and waits for the tap to be handled.
+    void Tap(GameController& game, Card* card, bool select) {
+        InteractionController& input = *game.interactionController;
+        input.selectedCard = card;
+        input.StartRoutine(select ? input.CoSelect() : input.CoDeSelect());
+        for (int frame = 0; frame < 600; ++frame) {
+            h.StepFrames(1);
+            if (game.canTap) {
+                return;
+            }
+        }
+    }
+
+    // Selects the first wanted path the rules accept; false when none is.
+    bool SelectAPath(GameController& game) {
+        for (const auto& [first, second] : WantedPaths(game)) {
+            first->canKill = first->cardClass == CardClass::Monster;
+            second->canKill = second->cardClass == CardClass::Monster;
+            Tap(game, first, true);
+            if (game.selectedCards.size() == 1) {
+                Tap(game, second, true);
+                if (game.selectedCards.size() == 2) {
+                    return true;
+                }
+            }
+            if (!game.selectedCards.empty()) {
+                Tap(game, game.selectedCards.front(), false);
+            }
+            first->canKill = false;
+            second->canKill = false;
+        }
+        return false;
+    }
+
+    platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
+    Harness h;
+    PersistentDataManager* progress = nullptr;
+    GameResultMenuController* result = nullptr;
+};
+
+TEST_P(ScriptedRun, FiveTavernsEndInAWin) {
+    LogCapture log;
+    constexpr int kMaxTurns = 600;
+    int turns = 0;
+    std::int32_t lastLevel = progress->normalGameData.taverns->currentTavernLevel;
+    for (; turns < kMaxTurns; ++turns) {
+        ASSERT_TRUE(PlayOn()) << "the run stopped after turn " << turns;
+        if (result) {
+            break;
+        }
+        GameController& game = *GameController::Instance();
+        const std::int32_t level = progress->currentTaverns->currentTavernLevel;
+        ASSERT_GE(level, lastLevel) << "the level never falls";
+        lastLevel = level;
+        if (game.playerCard->currentCardData) {
+            game.playerCard->health = game.playerCard->currentCardData->maxHealth;
+        }
+        ASSERT_TRUE(SelectAPath(game)) << "no path the rules accept at turn " << turns;
+        InteractionController& input = *game.interactionController;
+        Card* second = game.selectedCards.back();
+        input.OnLongPress(second);
+        h.StepFrames(2);
+    }
+    GameController* game = GameController::Instance();
+    ASSERT_NE(result, nullptr) << "no result after " << turns << " turns, at level " << lastLevel
+                               << ", cycle " << (game ? game->cycle : 0) << " with "
+                               << (game ? game->deck.size() : 0u) << " cards in the deck";
+    EXPECT_TRUE(result->wasWin);
+    EXPECT_EQ(lastLevel, 5);
+    EXPECT_EQ(progress->currentTaverns->tavernCompletionOrder.size(), 5u);
+    EXPECT_EQ(log.Count(platform::Log::Level::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedRun, ::testing::Values(100, 4242));
+
+}  // namespace
