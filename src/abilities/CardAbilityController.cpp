@@ -36,12 +36,11 @@ void CardAbilityController::TriggerExit(std::int32_t abilityIndex,
     if (!player) {
         return;
     }
-    const bool alreadyAffected =
-        std::any_of(player->affectedByCards.begin(), player->affectedByCards.end(),
-                    [&](const std::shared_ptr<AffectedCardData>& record) {
-                        return record->affectingCard.Get() == card &&
-                               record->abilityIndex == abilityIndex;
-                    });
+    const bool alreadyAffected = std::any_of(
+        player->affectedByCards.begin(), player->affectedByCards.end(),
+        [&](const std::shared_ptr<AffectedCardData>& record) {
+            return record->affectingCard.Get() == card && record->abilityIndex == abilityIndex;
+        });
     if (alreadyAffected) {
         return;
     }

@@ -15,10 +15,10 @@
 #include "platform/Tween.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/RunReport.h"
-#include "view/UIController.h"
 #include "run/TavernQuestController.h"
 #include "shell/LoadManager.h"
 #include "tutorial/TutorialController.h"
+#include "view/UIController.h"
 
 namespace {
 

@@ -27,7 +27,7 @@ using Action = CardAbility::AbilityActionType;
 using Filter = CardAbility::AbilityTargetFilter;
 
 // One board card of a case.
-struct Spec {
+struct Placed {
     CardName name = CardName::AnnoyingFly;
     std::vector<CardAbility> abilities;
     bool selected = false;
@@ -65,22 +65,22 @@ protected:
         game->gameOverOverlayController = overlay;
     }
 
-    std::vector<Card*> Build(const std::vector<Spec>& specs) {
+    std::vector<Card*> Build(const std::vector<Placed>& placements) {
         std::vector<Card*> built;
         int cell = 0;
-        for (const Spec& spec : specs) {
-            Card* card = AddCard(spec.cardClass, cell % 3, cell / 3, spec.health);
+        for (const Placed& placed : placements) {
+            Card* card = AddCard(placed.cardClass, cell % 3, cell / 3, placed.health);
             ++cell;
-            card->cardName = spec.name;
-            if (!spec.abilities.empty()) {
-                card->cardAbilities = spec.abilities;
+            card->cardName = placed.name;
+            if (!placed.abilities.empty()) {
+                card->cardAbilities = placed.abilities;
             }
-            card->isFrozen = spec.frozen;
-            card->isShocked = spec.shocked;
-            card->isBlocked = spec.blocked;
-            card->isPermanent = spec.permanent;
-            card->hasBleed = spec.bleeding;
-            if (spec.selected) {
+            card->isFrozen = placed.frozen;
+            card->isShocked = placed.shocked;
+            card->isBlocked = placed.blocked;
+            card->isPermanent = placed.permanent;
+            card->hasBleed = placed.bleeding;
+            if (placed.selected) {
                 game->selectedCards.push_back(card);
             }
             built.push_back(card);
@@ -108,7 +108,7 @@ protected:
 
 struct PredictionCase {
     std::string name;
-    std::vector<Spec> board;
+    std::vector<Placed> board;
     std::int32_t damage = 0;
     std::vector<CardName> listed;
     std::int32_t playerEnergy = 0;
@@ -139,24 +139,24 @@ const std::vector<CardAbility> kTurnEnd{
 const std::vector<CardAbility> kDiscardAndTurnEnd{HitsPlayer(Trigger::OnDiscard, 4),
                                                   HitsPlayer(Trigger::OnTurnEnd, 2)};
 
-Spec Fly(std::vector<CardAbility> abilities) {
-    Spec spec;
-    spec.abilities = std::move(abilities);
-    return spec;
+Placed Fly(std::vector<CardAbility> abilities) {
+    Placed placed;
+    placed.abilities = std::move(abilities);
+    return placed;
 }
-Spec With(Spec spec, bool Spec::*flag) {
-    spec.*flag = true;
-    return spec;
+Placed With(Placed placed, bool Placed::*flag) {
+    placed.*flag = true;
+    return placed;
 }
-Spec Named(CardName name, bool selected = false) {
-    Spec spec;
-    spec.name = name;
-    spec.selected = selected;
-    return spec;
+Placed Named(CardName name, bool selected = false) {
+    Placed placed;
+    placed.name = name;
+    placed.selected = selected;
+    return placed;
 }
-Spec AtHealth(Spec spec, std::int32_t health) {
-    spec.health = health;
-    return spec;
+Placed AtHealth(Placed placed, std::int32_t health) {
+    placed.health = health;
+    return placed;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,29 +166,29 @@ INSTANTIATE_TEST_SUITE_P(
         PredictionCase{
             "TwoCardsOfOneNameAreListedTwice", {Fly(kTurnEnd), Fly(kTurnEnd)}, 6, {kFly, kFly}},
         PredictionCase{"SelectedCardHitsThroughItsDiscard",
-                       {With(Fly(kDiscardAndTurnEnd), &Spec::selected)},
+                       {With(Fly(kDiscardAndTurnEnd), &Placed::selected)},
                        4,
                        {kFly}},
         PredictionCase{"FrozenSelectedCardStaysAndHitsAtTurnEnd",
-                       {With(With(Fly(kDiscardAndTurnEnd), &Spec::selected), &Spec::frozen)},
+                       {With(With(Fly(kDiscardAndTurnEnd), &Placed::selected), &Placed::frozen)},
                        2,
                        {kFly}},
         PredictionCase{"FrozenSelectedCardHittingTheRestPredictsNothing",
                        {With(With(Fly({Ability(Trigger::OnTurnEnd, Action::DealDamage, 3,
                                                {Filter::Target_Player, Filter::Specific_Rest})}),
-                                  &Spec::selected),
-                             &Spec::frozen)},
+                                  &Placed::selected),
+                             &Placed::frozen)},
                        0,
                        {}},
         PredictionCase{"BleedingCardAtOneHealthDiesFirst",
-                       {AtHealth(With(Fly(kTurnEnd), &Spec::bleeding), 1)},
+                       {AtHealth(With(Fly(kTurnEnd), &Placed::bleeding), 1)},
                        0,
                        {}},
-        PredictionCase{"ShockedCardIsSkipped", {With(Fly(kTurnEnd), &Spec::shocked)}, 0, {}},
-        PredictionCase{"BlockedCardIsSkipped", {With(Fly(kTurnEnd), &Spec::blocked)}, 0, {}},
+        PredictionCase{"ShockedCardIsSkipped", {With(Fly(kTurnEnd), &Placed::shocked)}, 0, {}},
+        PredictionCase{"BlockedCardIsSkipped", {With(Fly(kTurnEnd), &Placed::blocked)}, 0, {}},
         PredictionCase{"CardAtZeroIsSkipped", {AtHealth(Fly(kTurnEnd), 0)}, 0, {}},
         PredictionCase{"PermanentCardAtZeroStillHits",
-                       {AtHealth(With(Fly(kTurnEnd), &Spec::permanent), 0)},
+                       {AtHealth(With(Fly(kTurnEnd), &Placed::permanent), 0)},
                        3,
                        {kFly}},
         PredictionCase{"DamageToOtherCardsIsNotCounted",
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         PredictionCase{"MosquitoCountsOnlyMonstersLeftStanding",
                        {Named(CardName::AnnoyingMosquito), Named(kFly, true),
-                        With(Named(kFly, true), &Spec::frozen)},
+                        With(Named(kFly, true), &Placed::frozen)},
                        2,
                        {CardName::AnnoyingMosquito}},
         PredictionCase{"RevengeBossCountsMonstersAtZero",
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {CardName::RevengeBoss1}},
         PredictionCase{"SecondRevengeBossCountsLivingSelectedMonsters",
                        {Named(CardName::RevengeBoss2), Named(kFly, true),
-                        With(Named(kFly, true), &Spec::frozen), Named(kFly, true), Named(kFly)},
+                        With(Named(kFly, true), &Placed::frozen), Named(kFly, true), Named(kFly)},
                        2,
                        {CardName::RevengeBoss2}}),
     [](const ::testing::TestParamInfo<PredictionCase>& param) { return param.param.name; });
@@ -302,9 +302,9 @@ TEST_F(DeathWarning, ItemsTakeOffWhatTheyHaveNotSpentThisTurn) {
 
 TEST_F(DeathWarning, BatteryHealsForEachShockedCardThatStays) {
     Wear(Item::Battery3);
-    Build({Fly({HitsPlayer(Trigger::OnTurnEnd, 4)}), With(Named(kFly, true), &Spec::shocked),
-           With(With(Named(kFly, true), &Spec::shocked), &Spec::frozen),
-           With(AtHealth(Named(kFly, true), 0), &Spec::shocked)});
+    Build({Fly({HitsPlayer(Trigger::OnTurnEnd, 4)}), With(Named(kFly, true), &Placed::shocked),
+           With(With(Named(kFly, true), &Placed::shocked), &Placed::frozen),
+           With(AtHealth(Named(kFly, true), 0), &Placed::shocked)});
     // 4 damage, 2 healed back: 2 health is exactly lethal, 3 is not.
     player->health = 2;
     Confirm();
