@@ -25,6 +25,7 @@
 #include "run/GameController.h"
 #include "run/InteractionController.h"
 #include "shell/GameScenes.h"
+#include "view/StandInMenu.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ struct Scene {
         folder = std::filesystem::temp_directory_path() / "tarnwick-bench-turns";
         std::filesystem::create_directories(folder);
         options.dataFolder = folder.string();
+        // Both sides measure the game's work; drawing the frames is left out of both.
+        options.renderEveryFrame = false;
         app = std::make_unique<platform::App>(options);
         RegisterGameScenes();
         Load("SplashScene");
@@ -79,6 +82,16 @@ struct Scene {
         }
     }
 
+    // The player answers every screen that opens (the popup, the bonfire, the warning).
+    static void CloseScreens(platform::SceneObject& object) {
+        if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
+            menu->Close();
+        }
+        for (const auto& child : object.children()) {
+            CloseScreens(*child);
+        }
+    }
+
     // Input open after the deal that follows dealsBefore; the first popup is closed on sight.
     bool WaitForInput(std::int32_t dealsBefore = -1) {
         auto ready = [&] {
@@ -86,65 +99,75 @@ struct Scene {
                    game->boardController->dealCounter > dealsBefore;
         };
         for (int frame = 0; game && frame < kMaxFrames && !ready(); ++frame) {
-            if (game->tavernQuestMenu && game->tavernQuestMenu->isOpen) {
-                game->tavernQuestMenu->Close();
-            }
+            CloseScreens(platform::SceneManager::Get().sceneRoot());
             app->StepFrames(1);
         }
         return ready();
     }
 
-    // The card a simple player takes: a monster when there is one (marked to die, as an attack
-    // would mark it), else the first card that is not the exit.
-    Card* Pick() const {
-        for (Card* card : game->cards) {
-            if (card->cardClass == Card::CardClass::Monster) {
-                return card;
-            }
-        }
-        for (Card* card : game->cards) {
-            if (card->cardName != Card::CardName::Exit) {
-                return card;
-            }
-        }
-        return nullptr;
-    }
-
-    // A neighbour of the first card that may follow it, never the exit.
-    Card* PickNeighbour(const Card* first) const {
-        for (Card* card : game->cards) {
-            if (card != first && card->cardName != Card::CardName::Exit &&
-                game->interactionController->CheckIfSelectedCardIsAdjacent(card, first)) {
-                return card;
-            }
-        }
-        return nullptr;
-    }
-
-    // One whole turn of a two-card path; false when the board could not play one.
-    bool PlayTurn() {
-        if (!WaitForInput() || !game->interactionController) {
-            return false;
-        }
-        Card* first = Pick();
-        Card* second = first ? PickNeighbour(first) : nullptr;
-        if (!second) {
-            return false;
-        }
+    // Taps the card and waits until the tap has been handled.
+    void Tap(Card* card, bool select) {
         InteractionController& input = *game->interactionController;
-        for (Card* card : {first, second}) {
-            card->canKill = card->cardClass == Card::CardClass::Monster;
-            input.selectedCard = card;
-            input.StartRoutine(input.CoSelect());
-            if (!WaitForInput()) {
-                return false;
+        input.selectedCard = card;
+        input.StartRoutine(select ? input.CoSelect() : input.CoDeSelect());
+        for (int frame = 0; frame < kMaxFrames; ++frame) {
+            app->StepFrames(1);
+            if (game->canTap) {
+                return;
             }
         }
-        if (game->selectedCards.size() != 2) {
+    }
+
+    // Selects two neighbouring cards, a monster first where the rules allow, never the exit;
+    // false when no such path is accepted.
+    bool SelectTwo() {
+        InteractionController& input = *game->interactionController;
+        auto isExit = [](const Card* card) { return card->cardName == Card::CardName::Exit; };
+        for (const bool monstersFirst : {true, false}) {
+            const std::vector<Card*> board = game->cards;
+            for (Card* first : board) {
+                if (isExit(first) ||
+                    (monstersFirst && first->cardClass != Card::CardClass::Monster)) {
+                    continue;
+                }
+                for (Card* second : board) {
+                    if (second == first || isExit(second) ||
+                        !input.CheckIfSelectedCardIsAdjacent(second, first)) {
+                        continue;
+                    }
+                    first->canKill = first->cardClass == Card::CardClass::Monster;
+                    second->canKill = second->cardClass == Card::CardClass::Monster;
+                    Tap(first, true);
+                    if (game->selectedCards.size() == 1) {
+                        Tap(second, true);
+                    }
+                    if (game->selectedCards.size() == 2) {
+                        return true;
+                    }
+                    if (!game->selectedCards.empty()) {
+                        Tap(game->selectedCards.front(), false);
+                    }
+                    first->canKill = second->canKill = false;
+                }
+            }
+        }
+        return false;
+    }
+
+    // One whole turn of a two-card path; false when the board could not play one. The player
+    // drinks back to full health first, so that twenty turns never end the run.
+    bool PlayTurn() {
+        if (!WaitForInput() || !game->interactionController || !game->playerCard) {
+            return false;
+        }
+        if (game->playerCard->currentCardData) {
+            game->playerCard->health = game->playerCard->currentCardData->maxHealth;
+        }
+        if (!SelectTwo()) {
             return false;
         }
         const std::int32_t deals = game->boardController->dealCounter;
-        input.OnLongPress(second);
+        game->interactionController->OnLongPress(game->selectedCards.back());
         return WaitForInput(deals);
     }
 

@@ -140,10 +140,41 @@ platform::Routine EquipmentAbilityController::CoRevokePlayerAttack(Card* targetC
     // Without its target there is nothing of this effect left to take back; undoing every
     // attack of the player's card instead would take back hits on cards still in play.
     GameController* game = GameController::Instance();
-    if (!targetCard || !game || !game->playerCard || !game->playerCard->cardAbilityController) {
+    Card* player = game ? game->playerCard : nullptr;
+    if (!targetCard || !player) {
         co_return;
     }
-    co_await game->playerCard->cardAbilityController->CoRevokeAttackOtherCard(targetCard);
+    // One entry is one hit: only the player's latest attack on the card goes. Several items
+    // can strike the same card, and each of their entries gives back its own hit alone.
+    auto& made = player->affectedCards;
+    auto latest = std::find_if(made.rbegin(), made.rend(), [&](const auto& record) {
+        return record->actionType == Action::AttackOtherCard &&
+               record->triggerType !=
+                   CardAbility::AbilityTrigger::NonRevokableEquipmentItemTrigger &&
+               record->targetCard.Get() == targetCard;
+    });
+    if (latest == made.rend()) {
+        co_return;
+    }
+    const std::shared_ptr<AffectedCardData> record = *latest;
+    made.erase(std::next(latest).base());
+    auto& log = targetCard->damageRecievedThisTurn;
+    auto hit = std::find_if(log.rbegin(), log.rend(), [&](const DamageRecievedThisTurn& entry) {
+        return entry.cardID == player->cardID &&
+               entry.abilityIndex == AffectedCardData::attackAbilityIndex &&
+               entry.amount == record->damage;
+    });
+    if (hit != log.rend()) {
+        log.erase(std::next(hit).base());
+    }
+    std::erase(targetCard->affectedByCards, record);
+    auto& attacked = player->otherAttackedCards;
+    auto link = std::find_if(attacked.rbegin(), attacked.rend(),
+                             [&](const auto& ref) { return ref.Get() == targetCard; });
+    if (link != attacked.rend()) {
+        attacked.erase(std::next(link).base());
+    }
+    targetCard->UpdateCard();
 }
 
 platform::Routine EquipmentAbilityController::CoUndoChainedEntry(Card* card, bool isCurse) {
@@ -276,10 +307,16 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
                 tasks->amountOfEnergyFromBurnedCards -= entry.energyRestored;
             }
             if (player) {
-                std::erase_if(player->energyChangedThisTurn,
-                              [&](const EnergyChangedThisTurn& change) {
-                                  return change.cardID == entry.cardID;
-                              });
+                // Only the restore this entry made goes; the card's own payment stays.
+                auto& log = player->energyChangedThisTurn;
+                const auto restore = std::find_if(
+                    log.rbegin(), log.rend(), [&](const EnergyChangedThisTurn& change) {
+                        return change.cardID == entry.cardID && change.wasIncreased &&
+                               change.amount == entry.energyRestored;
+                    });
+                if (restore != log.rend()) {
+                    log.erase(std::next(restore).base());
+                }
             }
             break;
         case Item::FrostMatrix1:

@@ -60,7 +60,7 @@ private:
     // Removes the first entry with that card id and item, if one is still there.
     void RemoveEntry(std::int32_t cardID, EquipmentItem item);
     const ActiveEquipmentEffect* FindEntry(std::int32_t cardID, EquipmentItem item) const;
-    // The player's card takes back its attacks on the card (on every card when it is null).
+    // The player's card takes back its latest attack on the card (nothing when it is null).
     platform::Routine CoRevokePlayerAttack(Card* targetCard);
     // The shared shape of the Whetstone4 and BoneSigil2 undos: the entry's own target, and the
     // other entries of the item made on behalf of another card.

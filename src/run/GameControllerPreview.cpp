@@ -758,6 +758,9 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     };
     // B's whole reaction to D's selection, newest record first. A reaction made before its
     // records were noted (a resumed run) gives back B's latest record of the trigger.
+    // When D's selection was noted and B is not among its reactions, B did not react (it was
+    // shocked then, say, and its shock has been given back since): its latest record is a
+    // reaction to an earlier card of the path and stays.
     auto revokeLatestReaction = [&](Card* B, Trigger trigger) -> platform::Routine {
         bool noted = false;
         Card::AffectedCardList records;
@@ -774,7 +777,9 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             }
         }
         if (!noted) {
-            co_await revokeLatestRecord(B, trigger);
+            if (!hasFootprint) {
+                co_await revokeLatestRecord(B, trigger);
+            }
             co_return;
         }
         for (auto record = records.rbegin(); record != records.rend(); ++record) {
