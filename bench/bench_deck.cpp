@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "board/BoardController.h"
 #include "board/DeckController.h"
 #include "data/GameDataManager.h"
@@ -115,37 +116,17 @@ void BM_CopyDeckData(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyDeckData)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
-// The console report, plus the mean time of each benchmark for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                std::string name = run.benchmark_name();
-                seconds[name.substr(0, name.find('/'))] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::Log::SetEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    const auto seconds = RunBenchmarks(argc, argv);
+    if (!seconds) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
-    const auto generate = reporter.seconds.find("BM_GenerateTavernDeck");
-    const auto copy = reporter.seconds.find("BM_CopyDeckData");
-    if (generate != reporter.seconds.end() && copy != reporter.seconds.end()) {
+    const auto generate = seconds->find("BM_GenerateTavernDeck");
+    const auto copy = seconds->find("BM_CopyDeckData");
+    if (generate != seconds->end() && copy != seconds->end()) {
         std::printf("%zu monsters generated: %.2f x deep-copying as many deck entries\n",
                     generatedCount, generate->second / copy->second);
     }

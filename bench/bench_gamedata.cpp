@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "data/GameDataManager.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
@@ -179,43 +180,23 @@ void BM_TenThousandLookups(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandLookups)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
-// The console report, plus the mean time of each benchmark for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                std::string name = run.benchmark_name();
-                seconds[name.substr(0, name.find('/'))] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::Log::SetEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    const auto seconds = RunBenchmarks(argc, argv);
+    if (!seconds) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
-    auto baseline = reporter.seconds.find("BM_PlainParse");
-    if (baseline == reporter.seconds.end()) {
+    auto baseline = seconds->find("BM_PlainParse");
+    if (baseline == seconds->end()) {
         return 0;
     }
     std::printf("database text: %zu bytes, plain parse %.1f us\n", DatabaseText().size(),
                 baseline->second * 1e6);
-    for (const auto& [name, seconds] : reporter.seconds) {
+    for (const auto& [name, mean] : *seconds) {
         if (name != baseline->first) {
-            std::printf("%s: %.2f x the plain parse\n", name.c_str(), seconds / baseline->second);
+            std::printf("%s: %.2f x the plain parse\n", name.c_str(), mean / baseline->second);
         }
     }
     return 0;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "board/BoardController.h"
 #include "board/Card.h"
 #include "data/GameDataManager.h"
@@ -222,37 +223,17 @@ void BM_BareDeal(benchmark::State& state) {
 }
 BENCHMARK(BM_BareDeal)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The console report, plus the mean time of each benchmark for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                std::string name = run.benchmark_name();
-                seconds[name.substr(0, name.find('/'))] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::Log::SetEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    const auto seconds = RunBenchmarks(argc, argv);
+    if (!seconds) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
-    const auto turn = reporter.seconds.find("BM_WholeTurn");
-    const auto deal = reporter.seconds.find("BM_BareDeal");
-    if (turn != reporter.seconds.end() && deal != reporter.seconds.end() && deal->second > 0) {
+    const auto turn = seconds->find("BM_WholeTurn");
+    const auto deal = seconds->find("BM_BareDeal");
+    if (turn != seconds->end() && deal != seconds->end() && deal->second > 0) {
         std::printf("%.1f turns per second: %.2f x a bare deal\n", 1.0 / turn->second,
                     turn->second / deal->second);
     }
