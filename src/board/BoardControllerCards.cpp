@@ -11,6 +11,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/VectorExtensionMethods.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
@@ -64,18 +65,9 @@ Vector3 SlotPosition(const GameController& game, int x, int y) {
     return {};
 }
 
-bool Wears(Equipment::EquipmentItem item) {
-    const PersistentDataManager* progress = PersistentDataManager::Instance();
-    if (!progress || !progress->currentPlayerEquipment) {
-        return false;
-    }
-    const auto& worn = progress->currentPlayerEquipment->equipment;
-    return std::any_of(worn.begin(), worn.end(),
-                       [item](const Equipment& entry) { return entry.equipmentItem == item; });
-}
-
 void ApplyAllyGem(CardData& card) {
-    if (card.cardType == CardType::Ally && Wears(Equipment::EquipmentItem::AllyGem)) {
+    if (card.cardType == CardType::Ally &&
+        EquipmentAbilityController::IsEquipped(Equipment::EquipmentItem::AllyGem)) {
         card.health += 2;
         card.maxHealth += 2;
     }

@@ -15,6 +15,7 @@
 #include "platform/ObjectPool.h"
 #include "progression/TreasureEventController.h"
 #include "run/GameController.h"
+#include "run/TavernTraitController.h"
 
 namespace {
 
@@ -47,22 +48,6 @@ bool DealsDamageOfType(const CardData& card, Filter damageType) {
                        });
 }
 
-bool Wears(const PersistentDataManager& progress, Equipment::EquipmentItem item) {
-    const auto& worn = progress.currentPlayerEquipment->equipment;
-    return std::any_of(worn.begin(), worn.end(),
-                       [item](const Equipment& entry) { return entry.equipmentItem == item; });
-}
-
-TraitType CurrentTavernTrait(const TavernData& taverns) {
-    const auto tavern = std::find_if(
-        taverns.taverns.begin(), taverns.taverns.end(),
-        [&](const Tavern& entry) { return entry.tavernName == taverns.currentTavernName; });
-    if (tavern == taverns.taverns.end() || !tavern->tavernTrait) {
-        return TraitType::None;
-    }
-    return tavern->tavernTrait->tavernTraitType;
-}
-
 }  // namespace
 
 platform::Routine BoardController::CoCreateDeck() {
@@ -88,7 +73,7 @@ platform::Routine BoardController::CoCreateDeck() {
         ++id;
     }
 
-    if (Wears(*progress, Equipment::EquipmentItem::AllyGem)) {
+    if (EquipmentAbilityController::IsEquipped(Equipment::EquipmentItem::AllyGem)) {
         for (DeckData& entry : game->deck) {
             if (entry.currentCardData.cardType == CardType::Ally) {
                 entry.currentCardData.health += 2;
@@ -97,7 +82,7 @@ platform::Routine BoardController::CoCreateDeck() {
         }
     }
 
-    const TraitType trait = CurrentTavernTrait(*progress->currentTaverns);
+    const TraitType trait = TavernTraitController::GetCurrentTavernTraitType();
     for (DeckData& entry : game->deck) {
         CardData& card = entry.currentCardData;
         bool gains = false;

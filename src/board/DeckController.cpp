@@ -15,6 +15,7 @@
 #include "data/PersistentDataManager.h"
 #include "data/RandomRange.h"
 #include "data/VectorExtensionMethods.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
 #include "run/GameController.h"
@@ -50,16 +51,6 @@ bool HasCompletedFirstGame() {
 bool IsEndless() {
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     return progress && progress->currentGameMode == GameMode::endless;
-}
-
-bool WearsItem(Equipment::EquipmentItem item) {
-    const PersistentDataManager* progress = PersistentDataManager::Instance();
-    if (!progress) {
-        return false;
-    }
-    const auto& worn = progress->currentPlayerEquipment->equipment;
-    return std::any_of(worn.begin(), worn.end(),
-                       [item](const Equipment& entry) { return entry.equipmentItem == item; });
 }
 
 // Stream draws answer 0 without a game controller, as they do for None.
@@ -410,7 +401,8 @@ platform::Routine DeckController::CoGenerateNextCards(
     const int minimum = progress->generalSaveData.hasCompletedFirstGame ? target : 7;
     const int add = std::max(std::max(playerCards + extra, minimum) - monsters, 0);
 
-    const bool strongerMonsters = WearsItem(Equipment::EquipmentItem::Add3HealthToMonster);
+    const bool strongerMonsters =
+        EquipmentAbilityController::IsEquipped(Equipment::EquipmentItem::Add3HealthToMonster);
     for (int n = 0; n < add; ++n) {
         DeckData entry;
         if (neutralMonsterPool.empty()) {

@@ -6,6 +6,7 @@
 
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "platform/EngineRandom.h"
 #include "run/GameController.h"
 #include "view/CardUI.h"
@@ -22,14 +23,7 @@ constexpr std::array<ImmunityType, 4> kImmunityDrawOrder{
 }  // namespace
 
 bool CurseController::PlayerHasItem(Equipment::EquipmentItem item) {
-    const PersistentDataManager* progress = PersistentDataManager::Instance();
-    if (!progress || !progress->currentPlayerEquipment) {
-        return false;
-    }
-    const auto& worn = progress->currentPlayerEquipment->equipment;
-    return std::any_of(worn.begin(), worn.end(), [item](const Equipment& equipment) {
-        return equipment.equipmentItem == item;
-    });
+    return EquipmentAbilityController::IsEquipped(item);
 }
 
 platform::Routine CurseController::CoCurse3PlayerCards() {
