@@ -378,16 +378,29 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentForCard(
         bool skippedOnReset;
     };
     static constexpr Step kOrder[] = {
-        {Item::RageGem, false},         {Item::IronBoots, false},
-        {Item::SwiftShoes, false},      {Item::IronHelmet, false},
-        {Item::ReflectingArmor, false}, {Item::BlacksmithHelmet, false},
-        {Item::Whetstone1, true},       {Item::FrostMatrix1, true},
-        {Item::FrostMatrix4, true},     {Item::Battery1, true},
-        {Item::Whetstone2, false},      {Item::Whetstone4, false},
-        {Item::FireStone1, false},      {Item::FireStone2, false},
-        {Item::FireStone3, false},      {Item::BlacksmithGloves, false},
-        {Item::FocusCap, false},        {Item::Battery2, false},
-        {Item::CultistRobe2, false},    {Item::MithrilChainmail, false},
+        {Item::RageGem, false},
+        {Item::IronBoots, false},
+        {Item::SwiftShoes, false},
+        {Item::IronHelmet, false},
+        {Item::ReflectingArmor, false},
+        {Item::BlacksmithHelmet, false},
+        // Newest first: a selection freezes its card (FrostMatrix1), shocks the frozen card
+        // (FrostMatrix4), then passes the shock on (Battery1); undone the other way round the
+        // passed shock would come back to a card that had none.
+        {Item::Whetstone1, true},
+        {Item::Battery1, true},
+        {Item::FrostMatrix4, true},
+        {Item::FrostMatrix1, true},
+        {Item::Whetstone2, false},
+        {Item::Whetstone4, false},
+        {Item::FireStone1, false},
+        {Item::FireStone2, false},
+        {Item::FireStone3, false},
+        {Item::BlacksmithGloves, false},
+        {Item::FocusCap, false},
+        {Item::Battery2, false},
+        {Item::CultistRobe2, false},
+        {Item::MithrilChainmail, false},
         {Item::BoneSigil2, false},
     };
     if (!card) {

@@ -707,6 +707,17 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     auto reacts = [](const Card* card, Trigger trigger) {
         return card && !card->isShocked && card->HasAbilityWithTrigger(trigger);
     };
+    // A card that reacted to D's selection gives its reaction back even when its shock has
+    // changed since (an item passed a shock on and has given it back).
+    auto reacted = [&](const Card* B, Trigger trigger) {
+        if (reacts(B, trigger)) {
+            return true;
+        }
+        return hasFootprint &&
+               std::any_of(madeRecords.begin(), madeRecords.end(), [&](const auto& record) {
+                   return record->affectingCard.Get() == B && record->triggerType == trigger;
+               });
+    };
     // The reactions of B that D set off with this trigger are revoked; each target loses its
     // first matching record.
     auto revokeTriggeredBy = [&](Card* B, Trigger trigger) -> platform::Routine {
@@ -823,7 +834,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             equipmentTaskController->amountOfFireDamageFromBurn -= 1;
         }
         for (Card* B : board) {
-            if (reacts(B, Trigger::OnSelectCardWithBurn)) {
+            if (reacted(B, Trigger::OnSelectCardWithBurn)) {
                 co_await revokeTriggeredBy(B, Trigger::OnSelectCardWithBurn);
             }
         }
@@ -831,7 +842,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     }
     if (D->isBlocked) {
         for (Card* B : board) {
-            if (reacts(B, Trigger::OnCardBlocked)) {
+            if (reacted(B, Trigger::OnCardBlocked)) {
                 co_await revokeTriggeredBy(B, Trigger::OnCardBlocked);
             }
         }
@@ -920,7 +931,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     // 9 to 11. One reaction per reacting card, its latest: cards leave the path newest first.
     if (D->cardClass == Card::CardClass::Monster) {
         for (Card* B : board) {
-            if (reacts(B, Trigger::OnSelectMonsterCard)) {
+            if (reacted(B, Trigger::OnSelectMonsterCard)) {
                 co_await revokeLatestReaction(B, Trigger::OnSelectMonsterCard);
             }
         }
@@ -928,17 +939,49 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     }
     if (D->cardType == Card::CardType::Spell) {
         for (Card* B : board) {
-            if (reacts(B, Trigger::OnSelectSpell)) {
+            if (reacted(B, Trigger::OnSelectSpell)) {
                 co_await revokeLatestReaction(B, Trigger::OnSelectSpell);
             }
         }
         dropOwnRecords(Trigger::OnSelectSpell, false);
     }
     for (Card* B : board) {
-        if (reacts(B, Trigger::OnSelectCard)) {
+        if (reacted(B, Trigger::OnSelectCard)) {
             co_await revokeLatestReaction(B, Trigger::OnSelectCard);
         }
         dropOwnRecords(Trigger::OnSelectCard, false);
+    }
+
+    // What the selection set off that no step above takes back: an earlier path card that
+    // came back above zero fired its selection abilities again, at every target it reaches and
+    // not just at D. Those records go too, newest first; effects the target may not undo stay,
+    // as in step 5.
+    if (hasFootprint) {
+        for (auto it = madeRecords.rbegin(); it != madeRecords.rend(); ++it) {
+            const std::shared_ptr<AffectedCardData> record = *it;
+            Card* owner = record->affectingCard.Get();
+            if (!owner || owner == D || record->actionType == Action::None ||
+                record->actionType == Action::AttackOtherCard ||
+                !record->targetCardCanRevokeEffect) {
+                continue;
+            }
+            auto& ownerList = owner->affectedCards;
+            if (std::find(ownerList.begin(), ownerList.end(), record) == ownerList.end()) {
+                continue;
+            }
+            co_await revoke(owner, record);
+            if (Card* target = record->targetCard.Get()) {
+                auto& targetList = target->affectedByCards;
+                auto pair =
+                    std::find_if(targetList.begin(), targetList.end(), [&](const auto& other) {
+                        return other == record || (madeByD(other) && *other == *record);
+                    });
+                if (pair != targetList.end()) {
+                    targetList.erase(pair);
+                }
+            }
+            std::erase(owner->affectedCards, record);
+        }
     }
 
     // 12.

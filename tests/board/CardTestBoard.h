@@ -113,6 +113,23 @@ private:
     // Each applied effect with the amount it applied.
     std::vector<std::pair<AffectedCardData, std::int32_t>> applied;
 
+    // Whether any card's engine still holds an effect of this action on the target.
+    static bool StillApplied(const Card& target, Action action) {
+        GameController* game = GameController::Instance();
+        std::vector<Card*> owners = game->cards;
+        owners.push_back(game->playerCard);
+        return std::any_of(owners.begin(), owners.end(), [&](const Card* owner) {
+            const auto* engine =
+                owner ? dynamic_cast<const ScriptedAbilityEngine*>(owner->cardAbilityController)
+                      : nullptr;
+            return engine && std::any_of(engine->applied.begin(), engine->applied.end(),
+                                         [&](const auto& entry) {
+                                             return entry.first.actionType == action &&
+                                                    entry.first.targetCard.Get() == &target;
+                                         });
+        });
+    }
+
     bool AlreadyAffects(const Card& target, const CardAbility& ability, std::size_t index) const {
         const auto& filters = ability.abilityTargetFilters;
         if (std::find(filters.begin(), filters.end(), Filter::Specific_CanTriggerMultipleTimes) !=
@@ -178,7 +195,8 @@ private:
     void Apply(const CardAbility& ability, Card& target, int sign, std::int32_t index) const {
         switch (ability.abilityActionType) {
             case Action::Etheral:
-                target.isEtheral = sign > 0;
+                // A status two abilities give stays until both are taken back.
+                target.isEtheral = sign > 0 || StillApplied(target, Action::Etheral);
                 break;
             case Action::ChangeAbilityActionAmount:
                 if (target.cardAbilities && !target.cardAbilities->empty()) {
@@ -191,9 +209,17 @@ private:
                     target.energyChangedThisTurn.emplace_back(ability.abilityActionAmount, true,
                                                               card->cardID);
                 } else {
-                    std::erase_if(target.energyChangedThisTurn, [this](const auto& change) {
-                        return change.cardID == card->cardID;
-                    });
+                    // Only the gain this action gave goes: the card's paid energy, and gains
+                    // of its other reactions, stay.
+                    auto& log = target.energyChangedThisTurn;
+                    const auto gain =
+                        std::find_if(log.rbegin(), log.rend(), [&](const auto& change) {
+                            return change.cardID == card->cardID && change.wasIncreased &&
+                                   change.amount == ability.abilityActionAmount;
+                        });
+                    if (gain != log.rend()) {
+                        log.erase(std::next(gain).base());
+                    }
                 }
                 break;
             case Action::ChangeHealth:

@@ -171,9 +171,10 @@ protected:
         player->energy = random.Next(0, 6);
         progress->currentPlayerDeck->playerEnergy = 5;
         static constexpr std::array kItems{
-            Item::RageGem,      Item::IronBoots,   Item::BlacksmithGloves, Item::FrostMatrix1,
-            Item::FrostMatrix4, Item::Battery1,    Item::FireStone1,       Item::FireStone2,
-            Item::FireStone3,   Item::CultistRobe2};
+            Item::RageGem,      Item::IronBoots,    Item::BlacksmithGloves, Item::FrostMatrix1,
+            Item::FrostMatrix4, Item::Battery1,     Item::FireStone1,       Item::FireStone2,
+            Item::FireStone3,   Item::CultistRobe2, Item::BoneSigil2,       Item::FocusCap,
+            Item::Whetstone2,   Item::Whetstone4};
         for (Item item : kItems) {
             if (chance(30)) {
                 Wear(item);
@@ -224,13 +225,7 @@ protected:
 // Selecting a path card by card and taking it back newest first gives back, after every
 // single deselection, exactly the board as it was before that card was selected.
 TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardBeforeThatSelection) {
-    // Known open fault: at seed 17 deselecting the second card of the path (a burning card
-    // with FireStone3 worn) takes the first card's energy payment off the player. Remove this
-    // skip with the fix; the property must hold for every seed.
-    if (!std::getenv("TARNWICK_RUN_KNOWN_FAULTS")) {
-        GTEST_SKIP() << "known fault at seed 17: the first card's energy payment is lost";
-    }
-    for (std::int32_t seed = 1; seed <= 300; ++seed) {
+    for (std::int32_t seed = 1; seed <= 2000; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         for (Card* card : game->cards) {
             platform::Destroy(card);
@@ -246,7 +241,8 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardBeforeThatSelection)
         player->otherAttackedCards.clear();
         player->activatedAbilityIDs.clear();
         player->healthIncreasedThisTurn = 0;
-        h.StepFrames(1);
+        // The floaters of the last board finish showing, as they would between two turns.
+        h.Advance(5.0);
 
         SubtractiveRandom random(seed);
         DealBoard(random);
@@ -256,9 +252,19 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardBeforeThatSelection)
             before.push_back(Snapshot());
             Select(card);
         }
+        std::ostringstream context;
+        context << "path";
+        for (const Card* card : path) {
+            context << " " << card->cardID;
+        }
+        context << ", worn";
+        for (const auto& worn : progress->currentPlayerEquipment->equipment) {
+            context << " " << platform::EnumName(worn.equipmentItem);
+        }
         for (std::size_t n = path.size(); n-- > 0;) {
             Deselect(path[n]);
-            ASSERT_EQ(Snapshot(), before[n]) << "after deselecting path card " << n;
+            ASSERT_EQ(Snapshot(), before[n])
+                << "after deselecting path card " << n << " (" << context.str() << ")";
         }
     }
 }

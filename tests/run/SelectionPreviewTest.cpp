@@ -430,6 +430,69 @@ TEST_F(SelectionPreview, DeselectingALivingAuraCardAppliesItsAuraAgain) {
     EXPECT_EQ(TriggersOf(card), std::vector{Trigger::Aura});
 }
 
+TEST_F(SelectionPreview, DeselectingTakesTheFrostAndBothShocksBackNewestFirst) {
+    Wear(Item::FrostMatrix1);
+    Wear(Item::FrostMatrix4);
+    Wear(Item::Battery1);
+    Card* monster = Add(Card::CardClass::Monster, 0, 0);
+    Card* other = Add(Card::CardClass::Monster, 2, 2);
+
+    Select(monster);
+    ASSERT_TRUE(other->isShocked);
+    Deselect(monster);
+
+    EXPECT_FALSE(monster->isFrozen);
+    EXPECT_FALSE(monster->isShocked);
+    EXPECT_FALSE(other->isShocked);
+    EXPECT_TRUE(equipment->activeEquipmentEffects.empty());
+}
+
+// The spell reacts to its own selection once the battery has passed its shock on; by its
+// deselection the shock is back, and the reaction must still go.
+TEST_F(SelectionPreview, ReactionOfACardWhoseShockWasPassedOnIsTakenBack) {
+    Wear(Item::Battery1);
+    Card* spell = Add(Card::CardClass::Utility, 0, 0);
+    spell->cardType = Card::CardType::Spell;
+    spell->cardAbilities =
+        std::vector{Ability(Trigger::OnSelectSpell, Action::Etheral, 1, {Filter::Specific_Self})};
+    spell->isShocked = spell->currentCardData->isShocked = true;
+    Card* monster = Add(Card::CardClass::Monster, 2, 2);
+
+    Select(spell);
+    ASSERT_TRUE(spell->isEtheral);
+    ASSERT_TRUE(monster->isShocked);
+    Deselect(spell);
+
+    EXPECT_TRUE(spell->isShocked);
+    EXPECT_FALSE(monster->isShocked);
+    EXPECT_FALSE(spell->isEtheral);
+    EXPECT_TRUE(spell->affectedCards.empty());
+    EXPECT_TRUE(spell->affectedByCards.empty());
+}
+
+// A path card that was down when selected comes back above zero with the next selection and
+// fires at the whole board; deselecting that next card takes all of it back.
+TEST_F(SelectionPreview, DeselectionTakesBackAWholeBoardRefireOfAnEarlierCard) {
+    Card* fallen = Add(Card::CardClass::Utility, 0, 0, 0);
+    fallen->cardAbilities = std::vector{Ability(Trigger::OnSelect, Action::Etheral)};
+    Card* healer = Add(Card::CardClass::Utility, 1, 0, 3);
+    healer->cardAbilities = std::vector{Ability(Trigger::PreSelect, Action::ChangeHealth, 3),
+                                        Ability(Trigger::OnTurnStart, Action::AuraCheck)};
+    Card* bystander = Add(Card::CardClass::Monster, 2, 2);
+
+    Select(fallen);
+    ASSERT_FALSE(bystander->isEtheral);
+    Select(healer);
+    ASSERT_TRUE(bystander->isEtheral);
+    Deselect(healer);
+
+    EXPECT_FALSE(bystander->isEtheral);
+    EXPECT_FALSE(healer->isEtheral);
+    EXPECT_TRUE(fallen->affectedCards.empty());
+    EXPECT_TRUE(bystander->affectedByCards.empty());
+    EXPECT_EQ(fallen->healthIncreasedThisTurn, 0);
+}
+
 TEST_F(SelectionPreview, DeselectingGivesBackTheBurnAndTheBurnCount) {
     Card* card = Add(Card::CardClass::Utility, 0, 0);
     card->hasBurn = true;
