@@ -9,73 +9,12 @@
 #include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
 #include "platform/EnumNames.h"
+#include "run/BoardSnapshot.h"
 #include "run/GameController.h"
 
 namespace {
 
 using namespace card_test;
-
-// Everything a player or a later rule could observe of the board, written out so that two
-// states compare as text and a failure shows where they differ. Presentation (floaters,
-// particles, views) is left out.
-std::string Describe(const Card& card) {
-    std::ostringstream out;
-    auto id = [](const platform::ObjectRef<Card>& ref) {
-        const Card* linked = ref.Get();
-        return linked ? linked->cardID : -1;
-    };
-    out << "card " << card.cardID << " health " << card.health << " energy " << card.energy
-        << " gold " << card.gold << " current " << card.currentHealth() << "/"
-        << card.currentEnergy() << " healed " << card.healthIncreasedThisTurn << "/"
-        << card.healthHealedThisTurn << " flags " << card.isFrozen << card.isShocked << card.hasBurn
-        << card.hasBleed << card.hasCurse << card.isEtheral << card.isBlocked << card.isPermanent
-        << card.isInvulnerable << card.wasActivated << "\n";
-    if (card.currentCardData) {
-        const CardData& data = *card.currentCardData;
-        out << "  data " << data.isFrozen << data.isShocked << data.hasBurn << data.hasBleed
-            << data.hasCurse << "\n";
-    }
-    if (card.cardAbilities) {
-        out << "  abilities";
-        for (const CardAbility& ability : *card.cardAbilities) {
-            out << " " << platform::EnumName(ability.abilityActionType) << "="
-                << ability.abilityActionAmount;
-        }
-        out << "\n";
-    }
-    for (const DamageRecievedThisTurn& hit : card.damageRecievedThisTurn) {
-        out << "  damage " << hit.amount << " " << platform::EnumName(hit.damageType) << " by "
-            << hit.cardID << "#" << hit.abilityIndex << " strike " << hit.wasStrikeAttack << "\n";
-    }
-    for (const DamagePreventedThisTurn& prevented : card.damagePreventedThisTurn) {
-        out << "  prevented " << prevented.amount << " by " << prevented.cardID << "\n";
-    }
-    for (const EnergyChangedThisTurn& change : card.energyChangedThisTurn) {
-        out << "  energy " << change.amount << " up " << change.wasIncreased << " by "
-            << change.cardID << "\n";
-    }
-    for (const auto& record : card.affectedCards) {
-        out << "  affects " << id(record->targetCard) << " "
-            << platform::EnumName(record->triggerType) << " "
-            << platform::EnumName(record->actionType) << "#" << record->abilityIndex << " via "
-            << id(record->cardThatTriggeredThisAbility) << "\n";
-    }
-    for (const auto& record : card.affectedByCards) {
-        out << "  affected by " << id(record->affectingCard) << " "
-            << platform::EnumName(record->triggerType) << " "
-            << platform::EnumName(record->actionType) << "#" << record->abilityIndex << " via "
-            << id(record->cardThatTriggeredThisAbility) << "\n";
-    }
-    for (const auto& attacked : card.otherAttackedCards) {
-        out << "  attacked " << (attacked.Get() ? attacked.Get()->cardID : -1) << "\n";
-    }
-    out << "  activated";
-    for (std::int32_t index : card.activatedAbilityIDs) {
-        out << " " << index;
-    }
-    out << "\n";
-    return out.str();
-}
 
 class PreviewUndoProperty : public CardTestBoard {
 protected:
@@ -88,25 +27,7 @@ protected:
         ASSERT_FALSE(handle.IsRunning()) << "routine did not finish within 20 s";
     }
 
-    std::string Snapshot() const {
-        std::ostringstream out;
-        out << Describe(*player);
-        for (const Card* card : game->cards) {
-            out << Describe(*card);
-        }
-        for (const ActiveEquipmentEffect& effect : equipment->activeEquipmentEffects) {
-            out << "registry " << effect.cardID << " " << platform::EnumName(effect.itemType)
-                << " -> " << effect.targetCardID << "\n";
-        }
-        // The shock count is left out: it counts every shock given, and an undone shock is
-        // still a shock given.
-        out << "tasks " << tasks->amountOfCardsBurned << " " << tasks->amountOfFireDamageFromBurn
-            << " " << tasks->amountOfMonstersWithBleedThisTurn << " "
-            << tasks->amountOfEnergyFromBurnedCards << " " << tasks->amountOfDamageByHealing << " "
-            << tasks->amountOfEnergyGainedThroughAttacks << "\n";
-        out << "path " << game->selectedCards.size() << "\n";
-        return out.str();
-    }
+    std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
 
     // A full board of nine cards with statuses, costs and selection abilities drawn from seed.
     void DealBoard(SubtractiveRandom& random) {

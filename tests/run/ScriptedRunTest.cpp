@@ -18,6 +18,7 @@
 #include "run/DevRun.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"
+#include "run/StoredRun.h"
 #include "shell/GameResultMenuController.h"
 #include "support/Harness.h"
 #include "view/StandInMenu.h"
@@ -38,22 +39,8 @@ protected:
     void SetUp() override {
         // Every generator of the run is fixed, so the seed names one run.
         ExtensionMethods::rng = SubtractiveRandom(GetParam());
-        h.LoadScene("SplashScene");
-        h.Advance(1.2);
-        progress = PersistentDataManager::Instance();
+        progress = stored_run::StartStoredNormalRun(h, GetParam());
         ASSERT_NE(progress, nullptr);
-        ASSERT_TRUE(DevRun::PrepareNormalRun(Character::CharacterName::Rogue, *progress,
-                                             *GameDataManager::Instance()));
-        TavernData& taverns = *progress->normalGameData.taverns;
-        const std::int32_t seed = GetParam();
-        taverns.tavernMerchantSeed = seed + 1;
-        taverns.tavernBonfireRewardSeed = seed + 2;
-        taverns.tavernTavernRewardSeed = seed + 3;
-        taverns.tavernBountyRewardSeed = seed + 4;
-        taverns.tavernTreasureSeed = seed + 5;
-        taverns.monsterGenerationSeed = seed + 6;
-        progress->generalSaveData.hasCompletedFirstGame = true;
-        h.LoadScene("GameScene");
     }
 
     // Every open stand-in screen of the scene, the run's result excepted.

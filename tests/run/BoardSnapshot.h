@@ -1,0 +1,104 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "board/Card.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
+#include "platform/EnumNames.h"
+#include "run/GameController.h"
+
+namespace board_snapshot {
+
+// Everything a player or a later rule could observe of the board, written out so that two
+// states compare as text and a failure shows where they differ. Presentation (floaters,
+// particles, views) is left out.
+inline std::string Describe(const Card& card) {
+    std::ostringstream out;
+    auto id = [](const platform::ObjectRef<Card>& ref) {
+        const Card* linked = ref.Get();
+        return linked ? linked->cardID : -1;
+    };
+    out << "card " << card.cardID << " health " << card.health << " energy " << card.energy
+        << " gold " << card.gold << " current " << card.currentHealth() << "/"
+        << card.currentEnergy() << " healed " << card.healthIncreasedThisTurn << "/"
+        << card.healthHealedThisTurn << " flags " << card.isFrozen << card.isShocked << card.hasBurn
+        << card.hasBleed << card.hasCurse << card.isEtheral << card.isBlocked << card.isPermanent
+        << card.isInvulnerable << card.wasActivated << "\n";
+    if (card.currentCardData) {
+        const CardData& data = *card.currentCardData;
+        out << "  data " << data.isFrozen << data.isShocked << data.hasBurn << data.hasBleed
+            << data.hasCurse << "\n";
+    }
+    if (card.cardAbilities) {
+        out << "  abilities";
+        for (const CardAbility& ability : *card.cardAbilities) {
+            out << " " << platform::EnumName(ability.abilityActionType) << "="
+                << ability.abilityActionAmount;
+        }
+        out << "\n";
+    }
+    for (const DamageRecievedThisTurn& hit : card.damageRecievedThisTurn) {
+        out << "  damage " << hit.amount << " " << platform::EnumName(hit.damageType) << " by "
+            << hit.cardID << "#" << hit.abilityIndex << " strike " << hit.wasStrikeAttack << "\n";
+    }
+    for (const DamagePreventedThisTurn& prevented : card.damagePreventedThisTurn) {
+        out << "  prevented " << prevented.amount << " by " << prevented.cardID << "\n";
+    }
+    for (const EnergyChangedThisTurn& change : card.energyChangedThisTurn) {
+        out << "  energy " << change.amount << " up " << change.wasIncreased << " by "
+            << change.cardID << "\n";
+    }
+    for (const auto& record : card.affectedCards) {
+        out << "  affects " << id(record->targetCard) << " "
+            << platform::EnumName(record->triggerType) << " "
+            << platform::EnumName(record->actionType) << "#" << record->abilityIndex << " via "
+            << id(record->cardThatTriggeredThisAbility) << "\n";
+    }
+    for (const auto& record : card.affectedByCards) {
+        out << "  affected by " << id(record->affectingCard) << " "
+            << platform::EnumName(record->triggerType) << " "
+            << platform::EnumName(record->actionType) << "#" << record->abilityIndex << " via "
+            << id(record->cardThatTriggeredThisAbility) << "\n";
+    }
+    for (const auto& attacked : card.otherAttackedCards) {
+        out << "  attacked " << (attacked.Get() ? attacked.Get()->cardID : -1) << "\n";
+    }
+    out << "  moves " << card.moveDirections.size() << " activated";
+    for (std::int32_t index : card.activatedAbilityIDs) {
+        out << " " << index;
+    }
+    out << "\n";
+    return out.str();
+}
+
+// The player, every board card, the item effects in force, the task counters the path moves
+// and the path's length.
+inline std::string DescribeBoard(const GameController& game) {
+    std::ostringstream out;
+    if (game.playerCard) {
+        out << Describe(*game.playerCard);
+    }
+    for (const Card* card : game.cards) {
+        out << Describe(*card);
+    }
+    if (const EquipmentAbilityController* equipment = game.equipmentAbilityController) {
+        for (const ActiveEquipmentEffect& effect : equipment->activeEquipmentEffects) {
+            out << "registry " << effect.cardID << " " << platform::EnumName(effect.itemType)
+                << " -> " << effect.targetCardID << "\n";
+        }
+    }
+    // The shock count is left out: it counts every shock given, and an undone shock is still
+    // a shock given.
+    if (const EquipmentTaskController* tasks = game.equipmentTaskController) {
+        out << "tasks " << tasks->amountOfCardsBurned << " " << tasks->amountOfFireDamageFromBurn
+            << " " << tasks->amountOfMonstersWithBleedThisTurn << " "
+            << tasks->amountOfEnergyFromBurnedCards << " " << tasks->amountOfDamageByHealing << " "
+            << tasks->amountOfEnergyGainedThroughAttacks << "\n";
+    }
+    out << "exit " << game.exitWasActivated << " path " << game.selectedCards.size() << "\n";
+    return out.str();
+}
+
+}  // namespace board_snapshot

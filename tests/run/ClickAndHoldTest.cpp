@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/Input.h"
+#include "run/StoredRun.h"
+#include "view/PathUIController.h"
+#include "view/TurnConfirmIconController.h"
+
+namespace {
+
+// Frames of the two waits of a hold at 60 frames a second.
+constexpr int kIconFrames = 36;
+constexpr int kConfirmFrames = 54;
+
+// A player at the window: clicks two cards of a dealt tavern, sees the arrow over them, holds
+// the mouse on the last one until the confirm icon shows, and keeps holding until the turn
+// plays.
+class ClickAndHold : public stored_run::StoredTavern {};
+
+TEST_P(ClickAndHold, ClickedPathShowsItsArrowAndAHoldPlaysTheTurn) {
+    ASSERT_TRUE(WaitForInput(game->boardController->dealCounter));
+    Card* first = PickCard();
+    ASSERT_NE(first, nullptr);
+    Card* second = PickNeighbour(first);
+    ASSERT_NE(second, nullptr);
+    Tap(first);
+    Tap(second);
+    ASSERT_EQ(game->selectedCards, (std::vector<Card*>{first, second}));
+    h.Advance(0.5);  // the arrow has grown
+    const PathUIController& arrow = *game->pathUIController;
+    EXPECT_TRUE(arrow.pathCreated);
+    EXPECT_EQ(arrow.PathPoints().size(), 2u);
+    EXPECT_FLOAT_EQ(arrow.growth, 1.0f);
+
+    const std::int32_t turnBefore = game->turnCounter;
+    platform::Input::Get().InjectMouseDown(h.app().camera().WorldToScreen(second->position()));
+    h.StepFrames(1 + kIconFrames);
+    const auto& icons = game->interactionController->turnConfirmIconControllers;
+    ASSERT_FALSE(icons.empty()) << "the confirm icon shows after 0.6 s";
+    EXPECT_EQ(icons.front()->shownType, TurnConfirmIconController::ToolTipType::sword);
+    const auto file = testing_support::Harness::OutputFolder() / "held-path.png";
+    EXPECT_TRUE(h.app().SaveScreenshot(file.string()));
+
+    h.StepFrames(kConfirmFrames);
+    platform::Input::Get().InjectMouseUp(h.app().camera().WorldToScreen(second->position()));
+    for (int frame = 0; frame < 3600 && game->turnCounter == turnBefore; ++frame) {
+        h.StepFrames(1);
+    }
+    EXPECT_EQ(game->turnCounter, turnBefore + 1) << "the held path played as the turn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed, ClickAndHold, ::testing::Values(100));
+
+}  // namespace
