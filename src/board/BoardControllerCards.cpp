@@ -50,21 +50,6 @@ void UpdateUI(GameController& game) {
     }
 }
 
-bool NameContains(CardName cardName, std::string_view fragment) {
-    return platform::EnumName(cardName).find(fragment) != std::string_view::npos;
-}
-
-// The world position of the board cell (x, y); the origin when the scene has no such slot.
-Vector3 SlotPosition(const GameController& game, int x, int y) {
-    for (const CardSlotController* slot : game.cardSlots) {
-        if (slot && slot->x == x && slot->y == y) {
-            return slot->position();
-        }
-    }
-    platform::Log::Warning("the board has no card slot at ({}, {})", x, y);
-    return {};
-}
-
 void ApplyAllyGem(CardData& card) {
     if (card.cardType == CardType::Ally &&
         EquipmentAbilityController::IsEquipped(Equipment::EquipmentItem::AllyGem)) {
@@ -272,7 +257,7 @@ platform::Routine BoardController::CoDisplayNewCards(CardData newCard, bool canA
     card->cardUI->ToggleCardSide(false);
     card->cardUI->ResetSelection();
     card->cardUI->MoveToLayer(NextHighestSortingOrder(*game));
-    Vector3 target = SlotPosition(*game, 1, 1);
+    Vector3 target = CellPosition(*game, 1, 1);
     if (cardThatSpawnedThisCard) {
         target = cardThatSpawnedThisCard->position();
         card->SetPosition(target);
@@ -314,7 +299,7 @@ platform::Routine BoardController::CoShowRemovedCard() {
     card->cardUI->ToggleCardSide(false);
     card->cardUI->ResetSelection();
     card->cardUI->MoveToLayer(NextHighestSortingOrder(*game));
-    const Vector3 target = SlotPosition(*game, 1, 1);
+    const Vector3 target = CellPosition(*game, 1, 1);
     const Vector3 at = card->position();
     card->SetPosition({at.x, 2500, at.z});
     co_await card->cardUI->CoToggleSelection(true, 0.2f, false);
@@ -367,7 +352,7 @@ platform::Routine BoardController::CoDrawCardFromPile(DeckData deckData, std::st
     }
 
     card->SetParent(game->CardAnchor, true);
-    co_await CoDealAnimation(card, SlotPosition(*game, cellX, cellY));
+    co_await CoDealAnimation(card, CellPosition(*game, cellX, cellY));
     co_await platform::WaitForSeconds{0.3f};
     co_await card->cardUI->CoToggleCardSide(true, 0.2f);
 
@@ -503,7 +488,7 @@ platform::Routine BoardController::CoDealNewCardToEmptySlot() {
             drawnCards.push_back(card);
             UpdateUI(*game);
             card->SetParent(game->CardAnchor, true);
-            co_await CoDealAnimation(card, SlotPosition(*game, x, y));
+            co_await CoDealAnimation(card, CellPosition(*game, x, y));
             entry.reset();
         }
     }
@@ -515,7 +500,7 @@ platform::Routine BoardController::CoMoveCard(int x, int y, int yOffset) {
     if (!card) {
         co_return;
     }
-    Tween::Move(card, SlotPosition(*game, x, y + yOffset), 0.3f).SetEase(Ease::InSine);
+    Tween::Move(card, CellPosition(*game, x, y + yOffset), 0.3f).SetEase(Ease::InSine);
     game->cardGrid[x][y + yOffset] = card;
     card->y = y + yOffset;
     game->cardGrid[x][y] = nullptr;

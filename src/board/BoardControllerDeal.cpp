@@ -92,23 +92,6 @@ std::optional<CardData> DatabaseCard(CardName cardName) {
     return card;
 }
 
-// Where a card dealt into the cell comes to rest: its slot, or, on a board built without
-// slots, a plain grid around the card anchor.
-platform::Vector3 CellPosition(const GameController& game, int x, int y) {
-    for (const CardSlotController* slot : game.cardSlots) {
-        if (slot && slot->x == x && slot->y == y) {
-            return slot->position();
-        }
-    }
-    const platform::Vector3 offset{static_cast<float>(x - 1) * 200.0f,
-                                   static_cast<float>(1 - y) * 280.0f, 0.0f};
-    return game.CardAnchor ? game.CardAnchor->TransformPoint(offset) : offset;
-}
-
-bool NameContains(CardName cardName, std::string_view fragment) {
-    return platform::EnumName(cardName).find(fragment) != std::string_view::npos;
-}
-
 // The barkeeper or the exit of the last cycle, made the way every new tavern card is made.
 DeckData MakeSpecialEntry(BoardController& board, CardData data) {
     DeckData entry;
@@ -480,7 +463,7 @@ platform::Routine BoardController::CoDeal(bool canTriggerTraitsAndEquipment) {
         if (game.CardAnchor) {
             card->SetParent(game.CardAnchor, true);
         }
-        const platform::Vector3 dealPosition = CellPosition(game, cell.x, cell.y);
+        const platform::Vector3 dealPosition = BoardController::CellPosition(game, cell.x, cell.y);
         if (nextCardsToDeal.size() == 1) {
             co_await CoDealAnimation(card, dealPosition);
         } else {
@@ -520,7 +503,7 @@ platform::Routine BoardController::CoDeal(bool canTriggerTraitsAndEquipment) {
             cannotFill = true;
             break;
         }
-        const platform::Vector3 dealPosition = CellPosition(game, cell.x, cell.y);
+        const platform::Vector3 dealPosition = BoardController::CellPosition(game, cell.x, cell.y);
         if (cardsToDealFromDiscard.size() == 1) {
             co_await CoDealFromDiscardAnimation(card, dealPosition);
         } else {
@@ -761,4 +744,15 @@ platform::Routine BoardController::CoDeckCycle(bool canTriggerTraitsAndEquipment
 
     CountDealEnd();
     StartRoutine(CoDeal(canTriggerTraitsAndEquipment), "CoDeal");
+}
+
+platform::Vector3 BoardController::CellPosition(const GameController& game, int x, int y) {
+    for (const CardSlotController* slot : game.cardSlots) {
+        if (slot && slot->x == x && slot->y == y) {
+            return slot->position();
+        }
+    }
+    const platform::Vector3 offset{static_cast<float>(x - 1) * 200.0f,
+                                   static_cast<float>(1 - y) * 280.0f, 0.0f};
+    return game.CardAnchor ? game.CardAnchor->TransformPoint(offset) : offset;
 }

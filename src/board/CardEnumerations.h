@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/EnumNames.h"
 
 // Every card lookup is keyed by a card name; families of cards are recognised by substrings of
@@ -327,3 +329,9 @@ struct CardEnumerations {
     TW_ENUM_VALUED(ImmunityType, TW_IMMUNITY_TYPE_LIST)
     TW_ENUM_VALUED(MoveDirection, TW_MOVE_DIRECTION_LIST)
 };
+
+// Whether a card's name holds the fragment: a family of cards ("Barkeeper", "Summon", ...)
+// shares a part of its names.
+inline bool NameContains(CardEnumerations::CardName name, std::string_view fragment) {
+    return platform::EnumName(name).find(fragment) != std::string_view::npos;
+}

@@ -11,6 +11,7 @@
 #include "progression/TavernRewardMenuController.h"
 #include "run/GameController.h"
 #include "run/TavernQuestController.h"
+#include "view/StandInMenu.h"
 
 namespace {
 
@@ -199,19 +200,8 @@ void GameSaveManager::ReenterScreenChain(GameController& game, PersistentDataMan
 
 platform::Routine GameSaveManager::CoReopenEndlessChestReward() {
     GameController* game = GameController::Instance();
-    auto* menu = platform::ObjectPool::Get("Game").Spawn<TavernRewardMenuController>(
-        "TavernRewardMenu", game ? game->GameAnchor : nullptr);
-    if (!menu) {
-        platform::Log::Error("the endless chest reward cannot reopen: its menu is missing");
-        co_return;
-    }
-    platform::ObjectRef<TavernRewardMenuController> ref(menu);
-    menu->isDone = false;
-    menu->Setup(true);
-    co_await platform::WaitUntil{[&ref] { return !ref || ref->isDone; }};
-    if (ref) {
-        platform::ObjectPool::Get("Game").Despawn(menu);
-    }
+    co_await CoShowMenu<TavernRewardMenuController>("TavernRewardMenu",
+                                                    game ? game->GameAnchor : nullptr, true);
     game = GameController::Instance();
     if (!game) {
         co_return;

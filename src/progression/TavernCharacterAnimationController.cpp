@@ -50,10 +50,6 @@ constexpr CardEnumerations::CardName kSmallSlimes[] = {
     CardEnumerations::CardName::SmallSlime5, CardEnumerations::CardName::SmallSlime6,
 };
 
-bool NameContains(CardEnumerations::CardName name, std::string_view fragment) {
-    return platform::EnumName(name).find(fragment) != std::string_view::npos;
-}
-
 // The split of a tavern is seeded by its level and trait, so a resumed run splits the same.
 std::int32_t SplitSeed() {
     const PersistentDataManager* progress = PersistentDataManager::Instance();

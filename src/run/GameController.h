@@ -272,9 +272,6 @@ public:
 private:
     // Lifts every board card and plays its removal, 0.1 s apart.
     platform::Routine CoClearBoard();
-    // Shows a screen of the chain from the pool and waits until it is closed.
-    template <typename Menu, typename... SetupArgs>
-    platform::Routine CoShowMenu(const char* templateName, SetupArgs... setupArgs);
     // The snapshot of the live run at a step of the chain.
     void SaveChainStep(GameState::ResultState resultState);
     // The mode's active-save entries go; the progress is saved without the run data.

@@ -25,6 +25,7 @@
 #include "view/CardUI.h"
 #include "view/GameOverOverlayController.h"
 #include "view/PathUIController.h"
+#include "view/StandInMenu.h"
 #include "view/UIController.h"
 
 namespace {
@@ -118,23 +119,6 @@ platform::Routine GameController::CoClearBoard() {
     }
 }
 
-template <typename Menu, typename... SetupArgs>
-platform::Routine GameController::CoShowMenu(const char* templateName, SetupArgs... setupArgs) {
-    Menu* menu = platform::ObjectPool::Get("Game").Spawn<Menu>(templateName, GameAnchor);
-    if (!menu) {
-        platform::Log::Error("the screen {} is missing from the pool; going on without it",
-                             templateName);
-        co_return;
-    }
-    platform::ObjectRef<Menu> ref(menu);
-    menu->isDone = false;
-    menu->Setup(setupArgs...);
-    co_await platform::WaitUntil{[&ref] { return !ref || ref->isDone; }};
-    if (ref) {
-        platform::ObjectPool::Get("Game").Despawn(menu);
-    }
-}
-
 platform::Routine GameController::CoCheckTavernComplete() {
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!progress) {
@@ -213,7 +197,7 @@ platform::Routine GameController::CoCheckTavernComplete() {
         TrackGameData(true, false);
         AudioManager::Play(SoundEvent::TavernExit);
         co_await platform::WaitForSeconds{2.0f};
-        co_await CoShowMenu<TavernResultMenuController>("TavernResultMenu");
+        co_await CoShowMenu<TavernResultMenuController>("TavernResultMenu", GameAnchor);
         if (mode == GameMode::weekly) {
             ReportWeeklyTavern(*this, true, true);
         }
@@ -261,7 +245,7 @@ platform::Routine GameController::CoCheckTavernComplete() {
 }
 
 platform::Routine GameController::CoShowTavernResult() {
-    co_await CoShowMenu<TavernResultMenuController>("TavernResultMenu");
+    co_await CoShowMenu<TavernResultMenuController>("TavernResultMenu", GameAnchor);
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!progress) {
         co_return;
@@ -280,7 +264,7 @@ platform::Routine GameController::CoShowTavernResult() {
 }
 
 platform::Routine GameController::CoShowTavernReward() {
-    co_await CoShowMenu<TavernRewardMenuController>("TavernRewardMenu", false);
+    co_await CoShowMenu<TavernRewardMenuController>("TavernRewardMenu", GameAnchor, false);
     if (PersistentDataManager* progress = PersistentDataManager::Instance()) {
         progress->Save(true, false);
     }
@@ -290,7 +274,7 @@ platform::Routine GameController::CoShowTavernReward() {
 }
 
 platform::Routine GameController::CoShowBountyReward() {
-    co_await CoShowMenu<BountyRewardMenuController>("BountyRewardMenu");
+    co_await CoShowMenu<BountyRewardMenuController>("BountyRewardMenu", GameAnchor);
     if (PersistentDataManager* progress = PersistentDataManager::Instance()) {
         progress->Save(true, false);
     }
@@ -300,7 +284,7 @@ platform::Routine GameController::CoShowBountyReward() {
 }
 
 platform::Routine GameController::CoShowBountyRewardEndless(bool canEnd) {
-    co_await CoShowMenu<BountyRewardMenuController>("BountyRewardMenu");
+    co_await CoShowMenu<BountyRewardMenuController>("BountyRewardMenu", GameAnchor);
     if (PersistentDataManager* progress = PersistentDataManager::Instance()) {
         progress->Save(true, false);
     }
@@ -369,7 +353,7 @@ platform::Routine GameController::CoEndRun() {
         co_await tavernCharacterAnimationController->CoClearCharacters();
     }
     Restart();
-    co_await CoShowMenu<EndlessModeMenuController>("EndlessModeMenu");
+    co_await CoShowMenu<EndlessModeMenuController>("EndlessModeMenu", GameAnchor);
     StartRoutine(CoStart(true), "CoStart");
 }
 
@@ -402,7 +386,7 @@ platform::Routine GameController::CoGameOver(bool wasQuit) {
     cards.clear();
 
     if (mode == GameMode::normal) {
-        co_await CoShowMenu<TavernRestartWarningMenu>("TavernRestartWarningMenu");
+        co_await CoShowMenu<TavernRestartWarningMenu>("TavernRestartWarningMenu", GameAnchor);
     }
     RemoveActiveSave(mode);
     if (auto* result = platform::ObjectPool::Get("Game").Spawn<GameResultMenuController>(

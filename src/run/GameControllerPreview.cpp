@@ -74,10 +74,6 @@ const CardAbility* FirstAbilityWithAction(const Card& card, Action action) {
     return nullptr;
 }
 
-bool NameContains(const Card& card, std::string_view part) {
-    return platform::EnumName(card.cardName).find(part) != std::string_view::npos;
-}
-
 bool Worn(Item item) {
     return EquipmentAbilityController::IsEquipped(item);
 }
@@ -628,7 +624,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     if (C->cardClass == Card::CardClass::Monster) {
         for (Card* B : board) {
             if (reacts(B, Trigger::OnSelectMonsterCard)) {
-                if (NameContains(*B, "ChargedGauntlet")) {
+                if (NameContains(B->cardName, "ChargedGauntlet")) {
                     CreatePathParticle(C, B, kLightningDamageColor);
                 }
                 co_await react(B, Trigger::OnSelectMonsterCard, nullptr);
@@ -638,13 +634,13 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     if (C->cardType == Card::CardType::Spell) {
         for (Card* B : board) {
             if (reacts(B, Trigger::OnSelectSpell)) {
-                if (NameContains(*B, "FireWand")) {
+                if (NameContains(B->cardName, "FireWand")) {
                     CreatePathParticle(C, B, kFireDamageColor);
                 }
-                if (NameContains(*B, "Staff")) {
+                if (NameContains(B->cardName, "Staff")) {
                     CreatePathParticle(C, B, kWhiteColor);
                 }
-                if (NameContains(*B, "Apprentice")) {
+                if (NameContains(B->cardName, "Apprentice")) {
                     CreatePathParticle(C, B, kPhysicalDamageColor);
                 }
                 co_await react(B, Trigger::OnSelectSpell, nullptr);
@@ -653,7 +649,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     }
     for (Card* B : board) {
         if (reacts(B, Trigger::OnSelectCard)) {
-            if (NameContains(*B, "ChargedGauntlet")) {
+            if (NameContains(B->cardName, "ChargedGauntlet")) {
                 CreatePathParticle(C, B, kLightningDamageColor);
             }
             co_await react(B, Trigger::OnSelectCard, nullptr);

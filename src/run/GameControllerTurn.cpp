@@ -54,10 +54,6 @@ bool Owns(Item item) {
     return EquipmentAbilityController::IsEquipped(item);
 }
 
-bool NameContains(CardName name, std::string_view fragment) {
-    return platform::EnumName(name).find(fragment) != std::string_view::npos;
-}
-
 bool IsCreature(const Card& card) {
     return card.cardClass == CardClass::Monster || card.cardClass == CardClass::Obstacle ||
            card.cardClass == CardClass::Ally;

@@ -3,6 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/Log.h"
+#include "platform/ObjectPool.h"
+#include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
 namespace platform {
@@ -40,3 +43,24 @@ private:
     platform::Text* caption = nullptr;
     void ShowPanel(bool visible);
 };
+
+// Spawns the screen from the game pool under parent, sets it up with the arguments, waits until
+// it is done (or gone) and returns it to the pool. A screen missing from the pool is logged and
+// skipped, so the flow goes on without it.
+template <typename Menu, typename... SetupArgs>
+platform::Routine CoShowMenu(const char* templateName, platform::SceneObject* parent,
+                             SetupArgs... setupArgs) {
+    Menu* menu = platform::ObjectPool::Get("Game").Spawn<Menu>(templateName, parent);
+    if (!menu) {
+        platform::Log::Error("the screen {} is missing from the pool; going on without it",
+                             templateName);
+        co_return;
+    }
+    platform::ObjectRef<Menu> ref(menu);
+    menu->isDone = false;
+    menu->Setup(setupArgs...);
+    co_await platform::WaitUntil{[&ref] { return !ref || ref->isDone; }};
+    if (ref) {
+        platform::ObjectPool::Get("Game").Despawn(menu);
+    }
+}
