@@ -200,7 +200,7 @@ TEST_F(SelectionPreview, BlockedBurningCardCountsTheBurnButDrainsOnlyItsShortfal
 
 // ---- Item reactions ----
 
-TEST_F(SelectionPreview, FrostThenShockThenPassedShockOnTheFirstMonster) {
+TEST_F(SelectionPreview, FrostThenShockThenPassedShockOnTheFirstMonsterAndBack) {
     Wear(Item::FrostMatrix1);
     Wear(Item::FrostMatrix4);
     Wear(Item::Battery1);
@@ -216,6 +216,13 @@ TEST_F(SelectionPreview, FrostThenShockThenPassedShockOnTheFirstMonster) {
         EXPECT_TRUE(equipment->CheckIfCardHasActiveEquipmentEffect(monster, item))
             << platform::EnumName(item);
     }
+
+    // Taken back newest first, the passed shock does not come back to the monster.
+    Deselect(monster);
+    EXPECT_FALSE(monster->isFrozen);
+    EXPECT_FALSE(monster->isShocked);
+    EXPECT_FALSE(other->isShocked);
+    EXPECT_TRUE(equipment->activeEquipmentEffects.empty());
 }
 
 TEST_F(SelectionPreview, FrostMatrixReactsOnlyToTheFirstCardOfThePath) {
@@ -428,23 +435,6 @@ TEST_F(SelectionPreview, DeselectingALivingAuraCardAppliesItsAuraAgain) {
     game->selectedCards.push_back(card);
     Deselect(card);
     EXPECT_EQ(TriggersOf(card), std::vector{Trigger::Aura});
-}
-
-TEST_F(SelectionPreview, DeselectingTakesTheFrostAndBothShocksBackNewestFirst) {
-    Wear(Item::FrostMatrix1);
-    Wear(Item::FrostMatrix4);
-    Wear(Item::Battery1);
-    Card* monster = Add(Card::CardClass::Monster, 0, 0);
-    Card* other = Add(Card::CardClass::Monster, 2, 2);
-
-    Select(monster);
-    ASSERT_TRUE(other->isShocked);
-    Deselect(monster);
-
-    EXPECT_FALSE(monster->isFrozen);
-    EXPECT_FALSE(monster->isShocked);
-    EXPECT_FALSE(other->isShocked);
-    EXPECT_TRUE(equipment->activeEquipmentEffects.empty());
 }
 
 // The spell reacts to its own selection once the battery has passed its shock on; by its
