@@ -139,6 +139,10 @@ private:
                                   platform::SceneObject* anchor, Card*& placed);
     // Every way out of a deal counts it.
     void CountDealEnd();
+    // A new entry of the tavern: linked to the monster that spawned it, shown (as a cycle
+    // card or a new card) and filed in the draw or discard list.
+    platform::Routine CoShowAndFileEntry(DeckData entry, Card* cardThatSpawnedThisMonster,
+                                         bool isCycleAnimation, bool canAddToDrawPile);
 
 public:
     // ---- end of the turn's deal and the deck cycle ----

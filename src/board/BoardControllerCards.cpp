@@ -167,11 +167,28 @@ platform::Routine CoDealFlight(Card* card, Vector3 dealPosition, int sortingOrde
 
 }  // namespace
 
+platform::Routine BoardController::CoShowAndFileEntry(DeckData entry,
+                                                      Card* cardThatSpawnedThisMonster,
+                                                      bool isCycleAnimation,
+                                                      bool canAddToDrawPile) {
+    GameController* game = GameController::Instance();
+    if (cardThatSpawnedThisMonster) {
+        cardThatSpawnedThisMonster->cardIDsOfSpawnedCards.push_back(entry.cardID);
+    }
+    if (isCycleAnimation) {
+        co_await CoDisplayCycleAnimation(entry.originalCardData);
+    } else {
+        co_await CoDisplayNewCards(entry.originalCardData, canAddToDrawPile,
+                                   cardThatSpawnedThisMonster);
+    }
+    ListFor(*game, canAddToDrawPile).push_back(std::move(entry));
+    UpdateUI(*game);
+}
+
 platform::Routine BoardController::CoAddNewCardWithName(CardName cardName,
                                                         Card* cardThatSpawnedThisMonster,
                                                         bool isCycleAnimation,
                                                         bool canAddToDrawPile) {
-    GameController* game = GameController::Instance();
     DeckData entry;
     entry.cardID = id++;
     std::optional<CardData> card = LookUp(cardName);
@@ -188,18 +205,8 @@ platform::Routine BoardController::CoAddNewCardWithName(CardName cardName,
     ApplyAllyGem(*card);
     entry.currentCardData = *card;
     entry.originalCardData = *card;
-    if (cardThatSpawnedThisMonster) {
-        cardThatSpawnedThisMonster->cardIDsOfSpawnedCards.push_back(entry.cardID);
-    }
-
-    if (isCycleAnimation) {
-        co_await CoDisplayCycleAnimation(entry.originalCardData);
-    } else {
-        co_await CoDisplayNewCards(entry.originalCardData, canAddToDrawPile,
-                                   cardThatSpawnedThisMonster);
-    }
-    ListFor(*game, canAddToDrawPile).push_back(std::move(entry));
-    UpdateUI(*game);
+    co_await CoShowAndFileEntry(std::move(entry), cardThatSpawnedThisMonster, isCycleAnimation,
+                                canAddToDrawPile);
 }
 
 platform::Routine BoardController::CoAddNewCardWithName(CardName cardName, bool canAddToDrawPile) {
@@ -220,25 +227,14 @@ platform::Routine BoardController::CoAddNewCardWithDeckData(DeckData& deckData,
                                                             Card* cardThatSpawnedThisMonster,
                                                             bool isCycleAnimation,
                                                             bool canAddToDrawPile) {
-    GameController* game = GameController::Instance();
     deckData.cardID = id++;
     deckData.currentCardData = VectorExtensionMethods::Clone(deckData.originalCardData);
     deckData.currentCardData.cardID = deckData.cardID;
     deckData.originalCardData = VectorExtensionMethods::Clone(deckData.originalCardData);
     // The caller's object may not outlive the first wait: work on a copy from here on.
     DeckData entry = deckData;
-    if (cardThatSpawnedThisMonster) {
-        cardThatSpawnedThisMonster->cardIDsOfSpawnedCards.push_back(entry.cardID);
-    }
-
-    if (isCycleAnimation) {
-        co_await CoDisplayCycleAnimation(entry.originalCardData);
-    } else {
-        co_await CoDisplayNewCards(entry.originalCardData, canAddToDrawPile,
-                                   cardThatSpawnedThisMonster);
-    }
-    ListFor(*game, canAddToDrawPile).push_back(std::move(entry));
-    UpdateUI(*game);
+    co_await CoShowAndFileEntry(std::move(entry), cardThatSpawnedThisMonster, isCycleAnimation,
+                                canAddToDrawPile);
 }
 
 platform::Routine BoardController::CoDisplayNewCards(CardData newCard, bool canAddToDrawPile,

@@ -50,6 +50,42 @@ Vector3 PileTop(const platform::SceneObject& anchor, const std::vector<Card*>& p
     return {at.x, at.y - 8.0f * static_cast<float>(pile.size()), at.z};
 }
 
+// The flight of a card onto a stack: it rises above the stack tilted by tilt degrees, settles
+// just below it and lands on its top.
+platform::Routine CoFlyOntoPile(Card* card, const platform::SceneObject& anchor,
+                                const std::vector<Card*>& pile, float tilt) {
+    Vector3 at = anchor.position();
+    Tween::Scale(card, 1.05f, 0.3f).SetEase(Ease::OutSine);
+    Tween::Move(card, {at.x, at.y + 70, 0}, 0.8f).SetEase(Ease::OutQuart);
+    Tween::LocalRotate(card, tilt, 0.2f).SetEase(Ease::InOutSine);
+    AudioManager::Play(SoundEvent::CardMoves);
+    co_await platform::WaitForSeconds{0.55f};
+
+    at = anchor.position();
+    Tween::LocalMove(card->cardUI->cardShadow, {0, 0, 0}, 0.3f);
+    Tween::Move(card, {at.x, at.y - 10, 0}, 0.3f).SetEase(Ease::InSine);
+    Tween::Scale(card, 0.98f, 0.3f).SetEase(Ease::InSine);
+    co_await platform::WaitForSeconds{0.3f};
+
+    Tween::Scale(card, 1, 0.2f).SetEase(Ease::OutBack);
+    Tween::Move(card, PileTop(anchor, pile), 0.2f).SetEase(Ease::OutBack);
+    Tween::LocalMove(card->cardUI->cardShadow, {5, 5, 0}, 0.2f).SetEase(Ease::InOutSine);
+    co_await platform::WaitForSeconds{0.2f};
+}
+
+// A landed card joins the stack's backs; a full stack returns it to the pool, or, when its
+// caller still holds it, parks it out of sight among the removed cards.
+void KeepAsBack(GameController& game, Card* card, std::vector<Card*>& pile, bool canPoolCard) {
+    if (pile.size() != kMaxPileBacks) {
+        pile.push_back(card);
+    } else if (canPoolCard) {
+        Pool().Despawn(card);
+    } else {
+        game.removedCards.push_back(card);
+        card->SetPosition(kParkedPosition);
+    }
+}
+
 // A face-down back that cannot be tapped.
 Card* SpawnBack(platform::SceneObject* anchor) {
     Card* back = Pool().Spawn<Card>("Card", anchor);
@@ -121,34 +157,11 @@ platform::Routine BoardController::CoMoveCardToDiscardPile(Card* card, bool canP
     card->cardUI->MoveToLayer(NextHighestSortingOrder(*game));
     co_await card->cardUI->CoToggleCardSide(false, 0.2f);
 
-    Vector3 at = anchor->position();
-    Tween::Scale(card, 1.05f, 0.3f).SetEase(Ease::OutSine);
-    Tween::Move(card, {at.x, at.y + 70, 0}, 0.8f).SetEase(Ease::OutQuart);
-    Tween::LocalRotate(card, 0, 0.2f).SetEase(Ease::InOutSine);
-    AudioManager::Play(SoundEvent::CardMoves);
-    co_await platform::WaitForSeconds{0.55f};
-
-    at = anchor->position();
-    Tween::LocalMove(card->cardUI->cardShadow, {0, 0, 0}, 0.3f);
-    Tween::Move(card, {at.x, at.y - 10, 0}, 0.3f).SetEase(Ease::InSine);
-    Tween::Scale(card, 0.98f, 0.3f).SetEase(Ease::InSine);
-    co_await platform::WaitForSeconds{0.3f};
-
-    Tween::Scale(card, 1, 0.2f).SetEase(Ease::OutBack);
-    Tween::Move(card, PileTop(*anchor, discardPileCards), 0.2f).SetEase(Ease::OutBack);
-    Tween::LocalMove(card->cardUI->cardShadow, {5, 5, 0}, 0.2f).SetEase(Ease::InOutSine);
-    co_await platform::WaitForSeconds{0.2f};
+    co_await CoFlyOntoPile(card, *anchor, discardPileCards, 0);
 
     card->SetParent(anchor, true);
     card->SetPosition(PileTop(*anchor, discardPileCards));
-    if (discardPileCards.size() != kMaxPileBacks) {
-        discardPileCards.push_back(card);
-    } else if (canPoolCard) {
-        Pool().Despawn(card);
-    } else {
-        game->removedCards.push_back(card);
-        card->SetPosition(kParkedPosition);
-    }
+    KeepAsBack(*game, card, discardPileCards, canPoolCard);
 }
 
 platform::Routine BoardController::CoMoveCardToDrawPile(Card* card, bool canPoolCard) {
@@ -159,35 +172,12 @@ platform::Routine BoardController::CoMoveCardToDrawPile(Card* card, bool canPool
     card->cardUI->MoveToLayer(kFlyingSortingOrder);
     co_await card->cardUI->CoToggleCardSide(false, 0.2f);
 
-    Vector3 at = anchor->position();
-    Tween::Scale(card, 1.05f, 0.3f).SetEase(Ease::OutSine);
-    Tween::Move(card, {at.x, at.y + 70, 0}, 0.8f).SetEase(Ease::OutQuart);
-    Tween::LocalRotate(card, static_cast<float>(platform::EngineRandom::Range(8, 3)), 0.2f)
-        .SetEase(Ease::InOutSine);
-    AudioManager::Play(SoundEvent::CardMoves);
-    co_await platform::WaitForSeconds{0.55f};
-
-    at = anchor->position();
-    Tween::LocalMove(card->cardUI->cardShadow, {0, 0, 0}, 0.3f);
-    Tween::Move(card, {at.x, at.y - 10, 0}, 0.3f).SetEase(Ease::InSine);
-    Tween::Scale(card, 0.98f, 0.3f).SetEase(Ease::InSine);
-    co_await platform::WaitForSeconds{0.3f};
-
-    Tween::Scale(card, 1, 0.2f).SetEase(Ease::OutBack);
-    Tween::Move(card, PileTop(*anchor, drawPileCards), 0.2f).SetEase(Ease::OutBack);
-    Tween::LocalMove(card->cardUI->cardShadow, {5, 5, 0}, 0.2f).SetEase(Ease::InOutSine);
-    co_await platform::WaitForSeconds{0.2f};
+    co_await CoFlyOntoPile(card, *anchor, drawPileCards,
+                           static_cast<float>(platform::EngineRandom::Range(8, 3)));
 
     card->SetParent(anchor, true);
     card->cardUI->MoveToLayer(landingOrder);
-    if (drawPileCards.size() != kMaxPileBacks) {
-        drawPileCards.push_back(card);
-    } else if (canPoolCard) {
-        Pool().Despawn(card);
-    } else {
-        game->removedCards.push_back(card);
-        card->SetPosition(kParkedPosition);
-    }
+    KeepAsBack(*game, card, drawPileCards, canPoolCard);
 }
 
 platform::Routine BoardController::CoMoveCardFromDiscardToDraw() {
