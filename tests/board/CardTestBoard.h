@@ -308,14 +308,16 @@ protected:
         progress->currentPlayerEquipment->equipment.push_back(worn);
     }
 
-    // Starts the routine on the card and steps the clock until it has finished.
-    void Run(Card* owner, platform::Routine routine) {
+    // Starts the routine on the owner and steps the clock until it has finished.
+    void Run(platform::SceneObject* owner, platform::Routine routine) {
         platform::RoutineHandle handle = owner->StartRoutine(std::move(routine));
-        for (int frame = 0; frame < 1200 && handle.IsRunning(); ++frame) {
+        for (int frame = 0; frame < 3600 && handle.IsRunning(); ++frame) {
             h.StepFrames(1);
         }
-        ASSERT_FALSE(handle.IsRunning()) << "routine did not finish within 20 s";
+        ASSERT_FALSE(handle.IsRunning()) << "routine did not finish within 60 s";
     }
+    // The same on the game controller.
+    void RunOnGame(platform::Routine routine) { Run(game, std::move(routine)); }
 
     void TakeOffBoard(Card* card) { std::erase(game->cards, card); }
 

@@ -65,15 +65,6 @@ protected:
         progress->currentTaverns->currentTavernLevel = 1;
     }
 
-    // Starts the routine on the game controller and steps the clock until it has finished.
-    void RunOnGame(platform::Routine routine) {
-        platform::RoutineHandle handle = game->StartRoutine(std::move(routine));
-        for (int frame = 0; frame < 3600 && handle.IsRunning(); ++frame) {
-            h.StepFrames(1);
-        }
-        ASSERT_FALSE(handle.IsRunning()) << "routine did not finish within 60 s";
-    }
-
     Tavern& CurrentTavern() { return progress->currentTaverns->taverns[0]; }
 
     // Drops a tooth as a monster killed at (x, y) would.

@@ -15,6 +15,7 @@
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "run/GameController.h"
+#include "run/TurnTestBoard.h"
 #include "tutorial/TutorialController.h"
 #include "view/Floater.h"
 
@@ -22,44 +23,14 @@ namespace {
 
 using card_test::Ability;
 using card_test::Action;
-using card_test::CardTestBoard;
 using card_test::Filter;
 using card_test::Trigger;
 using CardClass = Card::CardClass;
 using CardName = Card::CardName;
 using TutorialType = TutorialController::TutorialType;
 
-// A board without a dealer, in a tavern that needs 10 teeth, at turn 3.
-class EndOfTurn : public CardTestBoard {
+class EndOfTurn : public card_test::TurnTestBoard {
 protected:
-    EndOfTurn() {
-        // The controller's start takes a store without the introduction shown for the
-        // tutorial; these tests play an ordinary tavern.
-        h.StepFrames(1);
-        game->isTutorial = false;
-        characters = game->CreateChild<TavernCharacterAnimationController>();
-        game->tavernCharacterAnimationController = characters;
-        progress->currentTaverns = std::make_shared<TavernData>();
-        progress->currentTaverns->taverns.push_back(Tavern{});
-        game->requiredTavernScore = 10;
-        game->playerHealthOnTurnStart = player->health;
-        game->turnCounter = 3;
-    }
-
-    // Starts the routine on the game controller and steps the clock until it has finished.
-    void RunOnGame(platform::Routine routine) {
-        platform::RoutineHandle handle = game->StartRoutine(std::move(routine));
-        for (int frame = 0; frame < 3600 && handle.IsRunning(); ++frame) {
-            h.StepFrames(1);
-        }
-        ASSERT_FALSE(handle.IsRunning()) << "routine did not finish within 60 s";
-    }
-
-    void PlayTurn(std::vector<Card*> path) {
-        game->selectedCards = std::move(path);
-        RunOnGame(game->CoNextTurn());
-    }
-
     // A monster whose turn-end ability changes the player's health by amount.
     Card* AddPlayerHealthChanger(std::int32_t amount, std::int32_t x) {
         Card* card = AddCard(CardClass::Monster, x, 2, 3);
@@ -73,8 +44,6 @@ protected:
         return std::count_if(triggers.begin(), triggers.end(),
                              [&](const auto& entry) { return entry.first == trigger; });
     }
-
-    TavernCharacterAnimationController* characters = nullptr;
 };
 
 TEST_F(EndOfTurn, AnOrdinaryTurnCommitsTheValuesAndMovesToTheNextTurn) {

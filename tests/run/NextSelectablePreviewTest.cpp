@@ -17,15 +17,6 @@ using IconType = CardStatusIcon::CardStatusIconType;
 
 class NextSelectablePreview : public CardTestBoard {
 protected:
-    // Starts the routine on the game controller and steps the clock until it has finished.
-    void RunOnGame(platform::Routine routine) {
-        platform::RoutineHandle handle = game->StartRoutine(std::move(routine));
-        for (int frame = 0; frame < 1200 && handle.IsRunning(); ++frame) {
-            h.StepFrames(1);
-        }
-        ASSERT_FALSE(handle.IsRunning()) << "routine did not finish within 20 s";
-    }
-
     NextSelectablePreview() {
         game->interactionController = game->CreateChild<InteractionController>();
         game->interactionController->gameController = game;

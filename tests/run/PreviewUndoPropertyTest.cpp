@@ -18,15 +18,6 @@ using namespace card_test;
 
 class PreviewUndoProperty : public CardTestBoard {
 protected:
-    // Starts the routine on the game controller and steps the clock until it has finished.
-    void RunOnGame(platform::Routine routine) {
-        platform::RoutineHandle handle = game->StartRoutine(std::move(routine));
-        for (int frame = 0; frame < 1200 && handle.IsRunning(); ++frame) {
-            h.StepFrames(1);
-        }
-        ASSERT_FALSE(handle.IsRunning()) << "routine did not finish within 20 s";
-    }
-
     std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
 
     // A full board of nine cards with statuses, costs and selection abilities drawn from seed.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "board/CardTestBoard.h"
 #include "platform/EngineRandom.h"
 #include "run/TavernTraitController.h"
+#include "support/ScriptedRandom.h"
 #include "view/PathParticleController.h"
 #include "view/UIController.h"
 
@@ -20,33 +20,10 @@ using card_test::Action;
 using card_test::CardTestBoard;
 using card_test::DamageType;
 using card_test::Trigger;
+using testing_support::ScriptedRandom;
 using TraitType = TavernTrait::TavernTraitType;
 using CardClass = Card::CardClass;
 using ImmunityType = Card::ImmunityType;
-
-// Hands out scripted picks ("index i of n") and counts every raw draw.
-class ScriptedRandom : public platform::EngineRandom::RandomSource {
-public:
-    explicit ScriptedRandom(int* drawCount) : draws(drawCount) {}
-    std::uint32_t NextUInt32() override {
-        ++*draws;
-        if (raws.empty()) {
-            return 0;
-        }
-        const std::uint32_t raw = raws.front();
-        raws.pop_front();
-        return raw;
-    }
-    // The raw value that Range(0, n) turns into i.
-    void Pick(int index, int count) {
-        const std::uint64_t span = std::uint64_t{1} << 32;
-        raws.push_back(static_cast<std::uint32_t>((index * span + count - 1) / count));
-    }
-
-private:
-    int* draws;
-    std::deque<std::uint32_t> raws;
-};
 
 class TavernTraitTest : public CardTestBoard {
 protected:

@@ -13,6 +13,7 @@
 #include "data/TavernData.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "run/GameController.h"
+#include "run/TurnTestBoard.h"
 #include "view/BossTooth.h"
 #include "view/GameOverOverlayController.h"
 
@@ -20,46 +21,14 @@ namespace {
 
 using card_test::Ability;
 using card_test::Action;
-using card_test::CardTestBoard;
 using card_test::Item;
 using card_test::Trigger;
 using CardClass = Card::CardClass;
 using CardType = Card::CardType;
 using CardName = Card::CardName;
 
-// A board without a dealer, so that a turn ends after its boss count; the tavern needs 10 teeth.
-class TurnResolution : public CardTestBoard {
+class TurnResolution : public card_test::TurnTestBoard {
 protected:
-    TurnResolution() {
-        // The controller's start takes a store without the introduction shown for the
-        // tutorial; these tests play an ordinary tavern.
-        h.StepFrames(1);
-        game->isTutorial = false;
-        characters = game->CreateChild<TavernCharacterAnimationController>();
-        game->tavernCharacterAnimationController = characters;
-        progress->currentTaverns = std::make_shared<TavernData>();
-        Tavern tavern;
-        progress->currentTaverns->taverns.push_back(tavern);
-        progress->currentTaverns->currentTavernName = tavern.tavernName;
-        game->requiredTavernScore = 10;
-        game->playerHealthOnTurnStart = player->health;
-        game->turnCounter = 3;
-    }
-
-    // Starts the routine on the game controller and steps the clock until it has finished.
-    void RunOnGame(platform::Routine routine) {
-        platform::RoutineHandle handle = game->StartRoutine(std::move(routine));
-        for (int frame = 0; frame < 3600 && handle.IsRunning(); ++frame) {
-            h.StepFrames(1);
-        }
-        ASSERT_FALSE(handle.IsRunning()) << "routine did not finish within 60 s";
-    }
-
-    void PlayTurn(std::vector<Card*> path) {
-        game->selectedCards = std::move(path);
-        RunOnGame(game->CoNextTurn());
-    }
-
     bool OnBoard(std::int32_t cardID) const {
         return std::any_of(game->cards.begin(), game->cards.end(),
                            [&](const Card* card) { return card->cardID == cardID; });
@@ -68,8 +37,6 @@ protected:
         return std::any_of(list.begin(), list.end(),
                            [&](const DeckData& data) { return data.cardID == cardID; });
     }
-
-    TavernCharacterAnimationController* characters = nullptr;
 };
 
 enum class Fate { Stays, ToDiscardList, ToDrawList, Killed };

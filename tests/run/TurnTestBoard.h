@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "board/CardTestBoard.h"
+#include "data/PersistentDataManager.h"
+#include "data/Tavern.h"
+#include "data/TavernData.h"
+#include "progression/TavernCharacterAnimationController.h"
+#include "run/GameController.h"
+
+namespace card_test {
+
+// A board without a dealer, so that a turn ends after its boss count, in an ordinary tavern
+// that needs 10 teeth, at turn 3.
+class TurnTestBoard : public CardTestBoard {
+protected:
+    TurnTestBoard() {
+        // The controller's start takes a store without the introduction shown for the
+        // tutorial; these tests play an ordinary tavern.
+        h.StepFrames(1);
+        game->isTutorial = false;
+        characters = game->CreateChild<TavernCharacterAnimationController>();
+        game->tavernCharacterAnimationController = characters;
+        progress->currentTaverns = std::make_shared<TavernData>();
+        Tavern tavern;
+        progress->currentTaverns->taverns.push_back(tavern);
+        progress->currentTaverns->currentTavernName = tavern.tavernName;
+        game->requiredTavernScore = 10;
+        game->playerHealthOnTurnStart = player->health;
+        game->turnCounter = 3;
+    }
+
+    // Plays the path as the turn and steps until the turn's routine has ended.
+    void PlayTurn(std::vector<Card*> path) {
+        game->selectedCards = std::move(path);
+        RunOnGame(game->CoNextTurn());
+    }
+
+    TavernCharacterAnimationController* characters = nullptr;
+};
+
+}  // namespace card_test
