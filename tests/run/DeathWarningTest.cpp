@@ -9,6 +9,7 @@
 #include "equipment/ActiveEquipmentEffect.h"
 #include "platform/ObjectPool.h"
 #include "run/GameController.h"
+#include "run/InputTestBoard.h"
 #include "run/InteractionController.h"
 #include "shell/GameOverWarningMenuController.h"
 #include "view/GameOverOverlayController.h"
@@ -18,7 +19,6 @@
 namespace {
 
 using card_test::Ability;
-using card_test::CardTestBoard;
 using card_test::Item;
 using CardClass = Card::CardClass;
 using CardName = Card::CardName;
@@ -46,21 +46,9 @@ CardAbility HitsPlayer(Trigger trigger, std::int32_t amount, Action action = Act
 
 // A board with the input behaviour and the overlay; the confirmed turn's check is started as
 // the hold starts it, with input closed.
-class DeathWarning : public CardTestBoard {
+class DeathWarning : public card_test::InputTestBoard {
 protected:
     DeathWarning() {
-        interaction = game->CreateChild<InteractionController>();
-        interaction->gameController = game;
-        game->interactionController = interaction;
-        game->pathUIController = game->CreateChild<PathUIController>();
-        game->layerManager = game->CreateChild<LayerManager>();
-        game->GameAnchor = game->CreateChild<platform::SceneObject>("GameAnchor");
-        // The table is laid out in screen pixels, one to a world unit.
-        h.app().camera().orthographicSize = 640;
-        // The scene's own start would open the tutorial or a run; these tests set the table up.
-        game->RunStartIfNeeded();
-        game->StopAllRoutines();
-        game->isTutorial = false;
         overlay = game->CreateChild<GameOverOverlayController>();
         game->gameOverOverlayController = overlay;
     }
@@ -102,7 +90,6 @@ protected:
             game->GameAnchor->FindChild("GameOverWarningMenu"));
     }
 
-    InteractionController* interaction = nullptr;
     GameOverOverlayController* overlay = nullptr;
 };
 

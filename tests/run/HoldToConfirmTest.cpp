@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/ObjectPool.h"
 #include "run/GameController.h"
+#include "run/InputTestBoard.h"
 #include "run/InteractionController.h"
 #include "shell/GameOverWarningMenuController.h"
 #include "tutorial/TutorialController.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-using card_test::CardTestBoard;
 using CardClass = Card::CardClass;
 using IconType = TurnConfirmIconController::ToolTipType;
 using TutorialType = TutorialController::TutorialType;
@@ -31,21 +31,9 @@ constexpr int kConfirmFrames = 54;
 
 // Three cards in a row on screen with input open. The player is at 0 health, so a confirmed
 // turn always stops at the lethal-turn warning, which shows that the turn was handed on.
-class HoldToConfirm : public CardTestBoard {
+class HoldToConfirm : public card_test::InputTestBoard {
 protected:
     HoldToConfirm() {
-        interaction = game->CreateChild<InteractionController>();
-        interaction->gameController = game;
-        game->interactionController = interaction;
-        game->pathUIController = game->CreateChild<PathUIController>();
-        game->layerManager = game->CreateChild<LayerManager>();
-        game->GameAnchor = game->CreateChild<platform::SceneObject>("GameAnchor");
-        // The table is laid out in screen pixels, one to a world unit.
-        h.app().camera().orthographicSize = 640;
-        // The scene's own start would open the tutorial or a run; these tests set the table up.
-        game->RunStartIfNeeded();
-        game->StopAllRoutines();
-        game->isTutorial = false;
         player->health = 0;
         for (int x = 0; x < 3; ++x) {
             Card* card = AddCard(CardClass::Monster, x, 0);
@@ -85,7 +73,6 @@ protected:
                    : interaction->turnConfirmIconControllers.front();
     }
 
-    InteractionController* interaction = nullptr;
     std::vector<Card*> board;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/ObjectPool.h"
 #include "run/GameController.h"
+#include "run/InputTestBoard.h"
 #include "run/InteractionController.h"
 #include "tutorial/TutorialController.h"
 #include "view/CardUI.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-using card_test::CardTestBoard;
 using CardClass = Card::CardClass;
 using MoveDirection = Card::MoveDirection;
 using TutorialType = TutorialController::TutorialType;
@@ -33,22 +33,9 @@ struct Cell {
 };
 
 // A board with the input behaviour, the path arrow and the layers, input open.
-class PathSelection : public CardTestBoard {
+class PathSelection : public card_test::InputTestBoard {
 protected:
-    PathSelection() {
-        interaction = game->CreateChild<InteractionController>();
-        interaction->gameController = game;
-        game->interactionController = interaction;
-        game->pathUIController = game->CreateChild<PathUIController>();
-        game->layerManager = game->CreateChild<LayerManager>();
-        // The table is laid out in screen pixels, one to a world unit.
-        h.app().camera().orthographicSize = 640;
-        // The scene's own start would open the tutorial or a run; these tests set the table up.
-        game->RunStartIfNeeded();
-        game->StopAllRoutines();
-        game->isTutorial = false;
-        game->canTap = true;
-    }
+    PathSelection() { game->canTap = true; }
 
     std::vector<Card*> Build(const std::vector<Cell>& cells) {
         std::vector<Card*> built;
@@ -87,8 +74,6 @@ protected:
         }
         return indices;
     }
-
-    InteractionController* interaction = nullptr;
 };
 
 struct PathCase {
