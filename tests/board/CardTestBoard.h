@@ -319,6 +319,22 @@ protected:
     // The same on the game controller.
     void RunOnGame(platform::Routine routine) { Run(game, std::move(routine)); }
 
+    // Adds the card to the path and runs its selection preview.
+    void Select(Card* card) {
+        game->selectedCards.push_back(card);
+        RunOnGame(game->CoUpdateTurnPreview(card));
+    }
+
+    // Takes the card off the path as a tap on it does: the energy it paid goes first, then
+    // what its selection did.
+    void Deselect(Card* card) {
+        std::erase_if(player->energyChangedThisTurn, [card](const EnergyChangedThisTurn& change) {
+            return change.cardID == card->cardID && !change.wasIncreased;
+        });
+        RunOnGame(game->CoUpdateTurnPreviewAfterDeselect(card));
+        std::erase(game->selectedCards, card);
+    }
+
     void TakeOffBoard(Card* card) { std::erase(game->cards, card); }
 
     testing_support::Harness h;

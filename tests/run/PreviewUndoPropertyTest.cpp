@@ -118,18 +118,9 @@ protected:
         return path;
     }
 
-    void Select(Card* card) {
-        game->selectedCards.push_back(card);
-        RunOnGame(game->CoUpdateTurnPreview(card));
-    }
-
-    // As a tap on the last card of the path does: its paid energy goes first, then its effects.
-    void Deselect(Card* card) {
-        std::erase_if(player->energyChangedThisTurn, [card](const EnergyChangedThisTurn& change) {
-            return change.cardID == card->cardID && !change.wasIncreased;
-        });
-        RunOnGame(game->CoUpdateTurnPreviewAfterDeselect(card));
-        game->selectedCards.pop_back();
+    // As a tap on the last card of the path does, with the next cards' preview run again.
+    void DeselectLast(Card* card) {
+        Deselect(card);
         RunOnGame(game->CoUpdateNextTurnPreview());
     }
 };
@@ -174,7 +165,7 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardBeforeThatSelection)
             context << " " << platform::EnumName(worn.equipmentItem);
         }
         for (std::size_t n = path.size(); n-- > 0;) {
-            Deselect(path[n]);
+            DeselectLast(path[n]);
             ASSERT_EQ(Snapshot(), before[n])
                 << "after deselecting path card " << n << " (" << context.str() << ")";
         }

@@ -27,19 +27,6 @@ protected:
         return card;
     }
 
-    void Select(Card* card) {
-        game->selectedCards.push_back(card);
-        RunOnGame(game->CoUpdateTurnPreview(card));
-    }
-
-    void Deselect(Card* card) {
-        std::erase_if(player->energyChangedThisTurn, [card](const EnergyChangedThisTurn& change) {
-            return change.cardID == card->cardID && !change.wasIncreased;
-        });
-        RunOnGame(game->CoUpdateTurnPreviewAfterDeselect(card));
-        std::erase(game->selectedCards, card);
-    }
-
     std::vector<std::string> PortraitFloaterTexts() const {
         std::vector<std::string> texts;
         for (const FloaterData& data : game->floaterDatas) {
