@@ -16,6 +16,7 @@
 #include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
+#include "run/StoredRun.h"
 #include "support/Harness.h"
 #include "tutorial/TutorialController.h"
 #include "view/CardUI.h"
@@ -31,13 +32,8 @@ using testing_support::Harness;
 class GameLifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.LoadScene("SplashScene");
-        h.Advance(1.2);
-        progress = PersistentDataManager::Instance();
+        progress = stored_run::PrepareStoredNormalRun(h);
         ASSERT_NE(progress, nullptr);
-        ASSERT_TRUE(GameDataManager::Instance() && GameDataManager::Instance()->dataIsLoaded);
-        ASSERT_TRUE(DevRun::PrepareNormalRun(Character::CharacterName::Rogue, *progress,
-                                             *GameDataManager::Instance()));
         TavernData& taverns = *progress->normalGameData.taverns;
         taverns.tavernMerchantSeed = 101;
         taverns.tavernBonfireRewardSeed = 202;
@@ -45,19 +41,9 @@ protected:
         taverns.tavernBountyRewardSeed = 404;
         taverns.tavernTreasureSeed = 505;
         taverns.monsterGenerationSeed = 606;
-        progress->generalSaveData.hasCompletedFirstGame = true;
     }
 
-    void UseMode(GameMode mode) {
-        progress->currentGameMode = mode;
-        if (mode == GameMode::endless) {
-            EndlessGameData& endless = progress->endlessGameData;
-            endless.playerDeck = progress->normalGameData.playerDeck;
-            endless.playerEquipment = progress->normalGameData.playerEquipment;
-            endless.taverns = progress->normalGameData.taverns;
-            endless.gameState = progress->normalGameData.gameState;
-        }
-    }
+    void UseMode(GameMode mode) { stored_run::UseStoredRunIn(*progress, mode); }
 
     TavernData& Taverns() { return *progress->normalGameData.taverns; }
 

@@ -20,9 +20,9 @@ namespace stored_run {
 
 using testing_support::Harness;
 
-// Loads the game, stores a normal run whose every tavern stream is seeded from seed, marks the
-// first game completed and opens the game scene; the progress store, or null on failure.
-inline PersistentDataManager* StartStoredNormalRun(Harness& h, std::int32_t seed) {
+// Loads the game and stores a fresh normal run of the Rogue at its first tavern, with the first
+// game marked completed; the progress store, or null on failure.
+inline PersistentDataManager* PrepareStoredNormalRun(Harness& h) {
     h.LoadScene("SplashScene");
     h.Advance(1.2);
     PersistentDataManager* progress = PersistentDataManager::Instance();
@@ -32,6 +32,35 @@ inline PersistentDataManager* StartStoredNormalRun(Harness& h, std::int32_t seed
         ADD_FAILURE() << "no stored run could be prepared";
         return nullptr;
     }
+    progress->generalSaveData.hasCompletedFirstGame = true;
+    return progress;
+}
+
+// Plays the stored normal run in the mode: an endless or weekly run gets its deck, equipment,
+// taverns and snapshot.
+inline void UseStoredRunIn(PersistentDataManager& progress, GameController::GameMode mode) {
+    progress.currentGameMode = mode;
+    const NormalGameData& normal = progress.normalGameData;
+    auto copyInto = [&normal](auto& run) {
+        run.playerDeck = normal.playerDeck;
+        run.playerEquipment = normal.playerEquipment;
+        run.taverns = normal.taverns;
+        run.gameState = normal.gameState;
+    };
+    if (mode == GameController::GameMode::endless) {
+        copyInto(progress.endlessGameData);
+    } else if (mode == GameController::GameMode::weekly) {
+        copyInto(progress.weeklyTavernWendlData);
+    }
+}
+
+// A stored normal run whose every tavern stream is seeded from seed, in the opened game scene;
+// the progress store, or null on failure.
+inline PersistentDataManager* StartStoredNormalRun(Harness& h, std::int32_t seed) {
+    PersistentDataManager* progress = PrepareStoredNormalRun(h);
+    if (!progress) {
+        return nullptr;
+    }
     TavernData& taverns = *progress->normalGameData.taverns;
     taverns.tavernMerchantSeed = seed + 1;
     taverns.tavernBonfireRewardSeed = seed + 2;
@@ -39,7 +68,6 @@ inline PersistentDataManager* StartStoredNormalRun(Harness& h, std::int32_t seed
     taverns.tavernBountyRewardSeed = seed + 4;
     taverns.tavernTreasureSeed = seed + 5;
     taverns.monsterGenerationSeed = seed + 6;
-    progress->generalSaveData.hasCompletedFirstGame = true;
     h.LoadScene("GameScene");
     return progress;
 }

@@ -13,6 +13,7 @@
 #include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
+#include "run/StoredRun.h"
 #include "shell/GameResultMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/TavernRestartWarningMenu.h"
@@ -31,33 +32,14 @@ using testing_support::Harness;
 class TavernCompletionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.LoadScene("SplashScene");
-        h.Advance(1.2);
-        progress = PersistentDataManager::Instance();
+        progress = stored_run::PrepareStoredNormalRun(h);
         ASSERT_NE(progress, nullptr);
-        ASSERT_TRUE(DevRun::PrepareNormalRun(Character::CharacterName::Rogue, *progress,
-                                             *GameDataManager::Instance()));
-        progress->generalSaveData.hasCompletedFirstGame = true;
     }
 
     // Plays the scene up to its first open board in the mode at the level.
     GameController& StartTavern(GameMode mode, std::int32_t level) {
-        progress->currentGameMode = mode;
-        TavernData& taverns = *progress->normalGameData.taverns;
-        taverns.currentTavernLevel = level;
-        if (mode == GameMode::endless) {
-            EndlessGameData& endless = progress->endlessGameData;
-            endless.playerDeck = progress->normalGameData.playerDeck;
-            endless.playerEquipment = progress->normalGameData.playerEquipment;
-            endless.taverns = progress->normalGameData.taverns;
-            endless.gameState = progress->normalGameData.gameState;
-        } else if (mode == GameMode::weekly) {
-            WeeklyTavernWendlData& weekly = progress->weeklyTavernWendlData;
-            weekly.playerDeck = progress->normalGameData.playerDeck;
-            weekly.playerEquipment = progress->normalGameData.playerEquipment;
-            weekly.taverns = progress->normalGameData.taverns;
-            weekly.gameState = progress->normalGameData.gameState;
-        }
+        progress->normalGameData.taverns->currentTavernLevel = level;
+        stored_run::UseStoredRunIn(*progress, mode);
         h.LoadScene("GameScene");
         h.StepFrames(1);
         GameController* game = GameController::Instance();
