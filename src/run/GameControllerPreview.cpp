@@ -950,13 +950,13 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
 
     // What the selection set off that no step above takes back: an earlier path card that
     // came back above zero fired its selection abilities again, at every target it reaches and
-    // not just at D. Those records go too, newest first; effects the target may not undo stay,
-    // as in step 5.
+    // not just at D, or D's own hit reaction. Those records go too, newest first; effects the
+    // target may not undo stay, as in step 5.
     if (hasFootprint) {
         for (auto it = madeRecords.rbegin(); it != madeRecords.rend(); ++it) {
             const std::shared_ptr<AffectedCardData> record = *it;
             Card* owner = record->affectingCard.Get();
-            if (!owner || owner == D || record->actionType == Action::None ||
+            if (!owner || record->actionType == Action::None ||
                 record->actionType == Action::AttackOtherCard ||
                 !record->targetCardCanRevokeEffect) {
                 continue;

@@ -438,6 +438,28 @@ TEST_F(SelectionPreview, ReactionOfACardWhoseShockWasPassedOnIsTakenBack) {
     EXPECT_TRUE(spell->affectedByCards.empty());
 }
 
+// The monster hit by the card before it reacts to the hit; taking the monster back takes the
+// reaction back too.
+TEST_F(SelectionPreview, DeselectionTakesBackTheCardsOwnHitReaction) {
+    Card* hunter = Add(Card::CardClass::Attack, 0, 0);
+    hunter->cardAbilities =
+        std::vector{Ability(Trigger::OnSelect, Action::DealDamage, 2, {Filter::Specific_After})};
+    Card* monster = Add(Card::CardClass::Monster, 1, 0, 5);
+    monster->cardAbilities = std::vector{Ability(Trigger::OnHit, Action::Etheral)};
+    Card* bystander = Add(Card::CardClass::Utility, 2, 2);
+
+    Select(hunter);
+    Select(monster);
+    ASSERT_TRUE(bystander->isEtheral);
+    Deselect(monster);
+
+    EXPECT_FALSE(bystander->isEtheral);
+    EXPECT_FALSE(hunter->isEtheral);
+    EXPECT_TRUE(monster->affectedCards.empty());
+    EXPECT_TRUE(bystander->affectedByCards.empty());
+    EXPECT_TRUE(monster->damageRecievedThisTurn.empty());
+}
+
 // A path card that was down when selected comes back above zero with the next selection and
 // fires at the whole board; deselecting that next card takes all of it back.
 TEST_F(SelectionPreview, DeselectionTakesBackAWholeBoardRefireOfAnEarlierCard) {
