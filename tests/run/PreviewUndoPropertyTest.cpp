@@ -27,7 +27,8 @@ protected:
                                              Card::CardClass::Utility};
         static constexpr std::array kTriggers{
             Trigger::OnSelect,      Trigger::OnSelectCard,         Trigger::OnSelectMonsterCard,
-            Trigger::OnSelectSpell, Trigger::OnSelectCardWithBurn, Trigger::PreSelect, Trigger::OnHit, Trigger::OnCardBlocked};
+            Trigger::OnSelectSpell, Trigger::OnSelectCardWithBurn, Trigger::PreSelect,
+            Trigger::OnHit,         Trigger::OnCardBlocked};
         static constexpr std::array kActions{Action::ChangeHealth,
                                              Action::ChangeEnergyValueThisTurn, Action::DealDamage,
                                              Action::ChangeAbilityActionAmount, Action::Etheral};
