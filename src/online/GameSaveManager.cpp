@@ -199,6 +199,11 @@ void GameSaveManager::ReenterScreenChain(GameController& game, PersistentDataMan
 }
 
 platform::Routine GameSaveManager::CoReopenEndlessChestReward() {
+    // Without its screen the reward was never shown, so the treasure is not marked collected.
+    if (!platform::ObjectPool::Get("Game").HasTemplate("TavernRewardMenu")) {
+        platform::Log::Error("the endless chest reward cannot reopen: its menu is missing");
+        co_return;
+    }
     GameController* game = GameController::Instance();
     co_await CoShowMenu<TavernRewardMenuController>("TavernRewardMenu",
                                                     game ? game->GameAnchor : nullptr, true);

@@ -709,7 +709,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         if (reacts(B, trigger)) {
             return true;
         }
-        return hasFootprint &&
+        return B && hasFootprint &&
                std::any_of(madeRecords.begin(), madeRecords.end(), [&](const auto& record) {
                    return record->affectingCard.Get() == B && record->triggerType == trigger;
                });
@@ -950,8 +950,8 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
 
     // What the selection set off that no step above takes back: an earlier path card that
     // came back above zero fired its selection abilities again, at every target it reaches and
-    // not just at D, or D's own hit reaction. Those records go too, newest first; effects the
-    // target may not undo stay, as in step 5.
+    // not just at D, or D's own hit reaction. Those records go too; effects the target may not
+    // undo stay, as in step 5.
     if (hasFootprint) {
         for (auto it = madeRecords.rbegin(); it != madeRecords.rend(); ++it) {
             const std::shared_ptr<AffectedCardData> record = *it;

@@ -320,6 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{GameMode::normal, ResultState::TavernRewardCharm, "TavernRewardMenu"},
         ResumeCase{GameMode::normal, ResultState::TavernReward, "BountyRewardMenu"},
         ResumeCase{GameMode::endless, ResultState::TavernResult, "TavernResultMenu"},
-        ResumeCase{GameMode::endless, ResultState::BountyRewardFirstPickDone, "BountyRewardMenu"}));
+        ResumeCase{GameMode::endless, ResultState::BountyRewardFirstPickDone, "BountyRewardMenu"},
+        ResumeCase{GameMode::endless, ResultState::EndlessChestRewardEquipment,
+                   "TavernRewardMenu"}));
 
 }  // namespace
