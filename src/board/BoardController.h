@@ -143,6 +143,8 @@ private:
     // card or a new card) and filed in the draw or discard list.
     platform::Routine CoShowAndFileEntry(DeckData entry, Card* cardThatSpawnedThisMonster,
                                          bool isCycleAnimation, bool canAddToDrawPile);
+    // A shown card turns face up, stays a moment and flies onto the draw or discard pile.
+    platform::Routine CoRevealAndFile(Card* card, bool canAddToDrawPile);
 
 public:
     // ---- end of the turn's deal and the deck cycle ----

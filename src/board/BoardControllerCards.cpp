@@ -185,6 +185,16 @@ platform::Routine BoardController::CoShowAndFileEntry(DeckData entry,
     UpdateUI(*game);
 }
 
+platform::Routine BoardController::CoRevealAndFile(Card* card, bool canAddToDrawPile) {
+    co_await card->cardUI->CoToggleCardSide(true, 0.2f);
+    co_await platform::WaitForSeconds{0.8f};
+    if (canAddToDrawPile) {
+        co_await CoMoveCardToDrawPile(card, true);
+    } else {
+        co_await CoMoveCardToDiscardPile(card, true);
+    }
+}
+
 platform::Routine BoardController::CoAddNewCardWithName(CardName cardName,
                                                         Card* cardThatSpawnedThisMonster,
                                                         bool isCycleAnimation,
@@ -269,14 +279,7 @@ platform::Routine BoardController::CoDisplayNewCards(CardData newCard, bool canA
         AudioManager::Play(SoundEvent::BoneGolem);
         PlayMothParticle(*game, *card);
     }
-    co_await card->cardUI->CoToggleCardSide(true, 0.2f);
-    co_await platform::WaitForSeconds{0.8f};
-
-    if (canAddToDrawPile) {
-        co_await CoMoveCardToDrawPile(card, true);
-    } else {
-        co_await CoMoveCardToDiscardPile(card, true);
-    }
+    co_await CoRevealAndFile(card, canAddToDrawPile);
 }
 
 platform::Routine BoardController::CoShowRemovedCard() {
@@ -413,14 +416,7 @@ platform::Routine BoardController::CoSummonCardFromPlayer(CardName cardsToSummon
         AudioManager::Play(SoundEvent::MothFly);
         PlayMothParticle(*game, *card);
     }
-    co_await card->cardUI->CoToggleCardSide(true, 0.2f);
-    co_await platform::WaitForSeconds{0.8f};
-
-    if (canAddToDrawPile) {
-        co_await CoMoveCardToDrawPile(card, true);
-    } else {
-        co_await CoMoveCardToDiscardPile(card, true);
-    }
+    co_await CoRevealAndFile(card, canAddToDrawPile);
     ListFor(*game, canAddToDrawPile).push_back(std::move(entry));
     UpdateUI(*game);
 }
