@@ -13,6 +13,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "data/AssetPaths.h"
 #include "data/CardAbility.h"
 #include "data/ColumnText.h"
 #include "data/PersistentDataManager.h"
@@ -1019,7 +1020,7 @@ void GameDataManager::CreateDungeonDecks() {
 }
 
 std::filesystem::path GameDataManager::DefaultGameDataPath() {
-    return std::filesystem::path(TARNWICK_ASSET_DIR) / "gamedata.json";
+    return AssetDirectory() / "gamedata.json";
 }
 
 std::optional<std::string> GameDataManager::ReadGameDataFile(const std::filesystem::path& path) {

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "data/AssetPaths.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "platform/SceneManager.h"
 #include "support/Harness.h"
+#include "support/TestPaths.h"
 
 using nlohmann::json;
 using platform::Log;
@@ -26,7 +28,7 @@ using Action = CardAbility::AbilityActionType;
 namespace {
 
 std::string FixtureText() {
-    std::ifstream file(std::string(TARNWICK_FIXTURE_DIR) + "/gamedata-small.json");
+    std::ifstream file(testing_support::FixtureDirectory() / "gamedata-small.json");
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -804,8 +806,8 @@ TEST_F(GameDataStartup, ASecondManagerLeavesTheFirstInPlace) {
 // ---- The file -----------------------------------------------------------------------------
 
 TEST(GameDataFile, ReadsTheWholeText) {
-    auto text = GameDataManager::ReadGameDataFile(std::string(TARNWICK_FIXTURE_DIR) +
-                                                  "/gamedata-small.json");
+    auto text = GameDataManager::ReadGameDataFile(testing_support::FixtureDirectory() /
+                                                  "gamedata-small.json");
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, FixtureText());
 }
@@ -822,5 +824,5 @@ TEST(GameDataFile, AMissingFileIsOneErrorNamingThePath) {
 TEST(GameDataFile, TheShippedDatabaseLivesInTheAssets) {
     auto path = GameDataManager::DefaultGameDataPath();
     EXPECT_EQ(path.filename(), "gamedata.json");
-    EXPECT_EQ(path.parent_path(), std::filesystem::path(TARNWICK_ASSET_DIR));
+    EXPECT_EQ(path.parent_path(), AssetDirectory());
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/AssetPaths.h"
 #include "data/ColumnText.h"
 #include "data/GameDataManager.h"
 #include "data/Tavern.h"
@@ -67,9 +68,8 @@ const json& Shipped() {
 }
 
 const json& EnglishTexts() {
-    static const json texts = json::parse(
-        ReadText(std::filesystem::path(TARNWICK_ASSET_DIR) / "localisation" / "English.json"),
-        nullptr, false);
+    static const json texts =
+        json::parse(ReadText(AssetDirectory() / "localisation" / "English.json"), nullptr, false);
     return texts;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "shell/GameScenes.h"
+#include "support/TestPaths.h"
 
 namespace testing_support {
 
@@ -85,7 +86,7 @@ void Harness::LoadScene(const std::string& sceneName) {
 }
 
 std::filesystem::path Harness::OutputFolder() {
-    std::filesystem::path output = TARNWICK_TEST_OUTPUT_DIR;
+    std::filesystem::path output = TestOutputDirectory();
     std::filesystem::create_directories(output);
     return output;
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <filesystem>
+
+// The folder of the shipped game files (game database, localisation tables, generated art).
+// Kept in one source so that the build folder's path reaches a single object file.
+std::filesystem::path AssetDirectory();
