@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -20,13 +22,15 @@ struct CommandLine {
     bool keepLog = false;
     // --dev-run CHARACTER: a normal run of that character, straight to the table.
     std::optional<Character::CharacterName> devRunCharacter;
+    // --tavern-seed N: the dev run's taverns drawn from the seed a log named.
+    std::optional<std::int32_t> tavernSeed;
     bool ok = true;
 };
 
 void PrintUsage() {
     std::fprintf(stderr,
                  "usage: tarnwick [--headless] [--frames N] [--screenshot FILE.png] "
-                 "[--data-dir DIR] [--log] [--dev-run CHARACTER]\n");
+                 "[--data-dir DIR] [--log] [--dev-run CHARACTER [--tavern-seed N]]\n");
 }
 
 CommandLine Parse(int argc, char** argv) {
@@ -57,6 +61,15 @@ CommandLine Parse(int argc, char** argv) {
                 std::fprintf(stderr, "tarnwick: unknown character %s\n", character);
             }
             line.ok = line.ok && line.devRunCharacter.has_value();
+        } else if (argument == "--tavern-seed") {
+            const char* seed = value();
+            std::int32_t number = 0;
+            const std::string_view text = seed ? seed : "";
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), number);
+            line.ok = line.ok && seed && error == std::errc{} && end == text.data() + text.size() &&
+                      !text.empty();
+            line.tavernSeed = number;
         } else {
             line.ok = false;
         }
@@ -90,6 +103,7 @@ int main(int argc, char** argv) {
     }
     RegisterGameScenes();
     DevRun::requestedCharacter = line.devRunCharacter;
+    DevRun::requestedTavernSeed = line.tavernSeed;
     platform::SceneManager::Get().LoadSceneAsync("SplashScene");
 
     int status = 0;

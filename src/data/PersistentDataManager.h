@@ -12,6 +12,7 @@
 #include "data/PersistentData.h"
 #include "data/PlayerDeck.h"
 #include "data/PlayerEquipment.h"
+#include "data/SubtractiveRandom.h"
 #include "data/TavernData.h"
 #include "data/Unlocks.h"
 #include "online/GameState.h"
@@ -64,6 +65,19 @@ public:
     bool CheckIfTalismanIsActive() const;
     bool CheckIfHasWonWithCharacter(const Character& character) const;
     bool CheckIfCharacterIsInDevelopment(Character::CharacterName characterName) const;
+
+    // Tavern sets, drawn from the game database's tables (see TavernGenerator). The seed of a
+    // generator made here is logged, so that a set can be drawn again.
+    // The seven taverns of a run from the caller's generator; the first draws it makes.
+    TavernData GenerateTavern(SubtractiveRandom& tavernSeed) const;
+    // The first endless tavern, from a clock-seeded generator.
+    TavernData GenerateFirstEndlessTavern() const;
+    // The endless tavern after the one in currentTaverns, stored as the endless record's set;
+    // currentTaverns is left for the caller to reload. The flag is not read.
+    void GenerateNextEndlessTavern(bool isFirstTavern);
+    // A fresh set in the record of the mode (endless, weekly or normal; other modes: nothing),
+    // from seed, or from the clock when seed is 0.
+    void GenerateNewTaverns(GameController::GameMode gameMode, std::int32_t seed);
 
     // Fresh records, the stored entry read, isInit set; then, in the background, the unlock
     // records brought up to date with the game database and the week check. Runs again when a

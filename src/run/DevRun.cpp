@@ -6,9 +6,9 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
+#include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
-#include "progression/TavernGenerator.h"
 #include "shell/LoadManager.h"
 
 std::optional<Character::CharacterName> DevRun::ParseCharacter(std::string_view name) {
@@ -16,7 +16,8 @@ std::optional<Character::CharacterName> DevRun::ParseCharacter(std::string_view 
 }
 
 bool DevRun::PrepareNormalRun(Character::CharacterName characterName,
-                              PersistentDataManager& progress, const GameDataManager& database) {
+                              PersistentDataManager& progress, const GameDataManager& database,
+                              std::optional<std::int32_t> tavernSeed) {
     const auto character = std::find_if(
         database.characterDatabase.begin(), database.characterDatabase.end(),
         [characterName](const Character& c) { return c.characterName == characterName; });
@@ -37,13 +38,18 @@ bool DevRun::PrepareNormalRun(Character::CharacterName characterName,
     if (classItem != database.equipmentDatabase.end()) {
         equipment->equipment.push_back(*classItem);
     }
-    SubtractiveRandom generator;
+    // The bounds of a run set up from the character selection.
+    const std::int32_t seed = tavernSeed.value_or(platform::EngineRandom::Range(0, 1000000));
+    platform::Log::Message("tavern set drawn from seed {}", seed);
+    SubtractiveRandom generator(seed);
+    auto taverns = std::make_shared<TavernData>(progress.GenerateTavern(generator));
+    taverns->currentTavernLevel = 1;
 
     NormalGameData& record = progress.normalGameData;
     record.gameMode = GameController::GameMode::normal;
     record.playerDeck = deck;
     record.playerEquipment = equipment;
-    record.taverns = std::make_shared<TavernData>(TavernGenerator::GenerateFirstTavern(generator));
+    record.taverns = taverns;
     record.gameState = std::make_shared<GameState>();
 
     progress.currentGameMode = GameController::GameMode::normal;
@@ -67,7 +73,7 @@ platform::Routine DevRun::CoStartRun() {
                !loader->isLoading();
     }};
     if (!PrepareNormalRun(characterName, *PersistentDataManager::Instance(),
-                          *GameDataManager::Instance())) {
+                          *GameDataManager::Instance(), tavernSeed)) {
         co_return;
     }
     LoadManager::Instance()->LoadScene("GameScene", 350);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,23 +18,30 @@ class PersistentDataManager;
 class DevRun : public platform::SceneObject {
 public:
     explicit DevRun(Character::CharacterName characterToPlay)
-        : platform::SceneObject("DevRun"), characterName(characterToPlay) {}
+        : platform::SceneObject("DevRun"),
+          characterName(characterToPlay),
+          tavernSeed(requestedTavernSeed) {}
 
     void Start() override;
 
     // The character named on the command line; none for an unknown name.
     static std::optional<Character::CharacterName> ParseCharacter(std::string_view name);
     // Stores a new normal run: the first starting deck with the character and its cards, its
-    // class item, a first tavern, no snapshot. False (logged) when the database lacks the
-    // character or a starting deck.
+    // class item, a tavern set at level 1 drawn from tavernSeed (a random one, logged, when
+    // none is given), no snapshot. False (logged) when the database lacks the character or a
+    // starting deck.
     static bool PrepareNormalRun(Character::CharacterName characterName,
-                                 PersistentDataManager& progress, const GameDataManager& database);
+                                 PersistentDataManager& progress, const GameDataManager& database,
+                                 std::optional<std::int32_t> tavernSeed = std::nullopt);
 
     // Set from the command line before the first scene loads; the main screen hands over to a
     // DevRun while it is set.
     static inline std::optional<Character::CharacterName> requestedCharacter;
+    // `--tavern-seed N`: the seed the run's taverns are drawn from, as the log names it.
+    static inline std::optional<std::int32_t> requestedTavernSeed;
 
     Character::CharacterName characterName;
+    std::optional<std::int32_t> tavernSeed;
 
 private:
     platform::Routine CoStartRun();

@@ -6,13 +6,11 @@
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
-#include "platform/EngineRandom.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "progression/BountyRewardMenuController.h"
 #include "progression/EndlessModeMenuController.h"
 #include "progression/TavernCharacterAnimationController.h"
-#include "progression/TavernGenerator.h"
 #include "progression/TavernResultMenuController.h"
 #include "progression/TavernRewardMenuController.h"
 #include "run/GameController.h"
@@ -343,12 +341,8 @@ platform::Routine GameController::CoEndRun() {
     }
 
     // The endless mode goes on in this scene with a newly generated tavern.
-    {
-        SubtractiveRandom generator(platform::EngineRandom::Range(0, 1 << 30));
-        progress->endlessGameData.taverns = std::make_shared<TavernData>(
-            TavernGenerator::GenerateNextEndlessTavern(taverns, generator));
-        progress->LoadCurrentData();
-    }
+    progress->GenerateNextEndlessTavern(false);
+    progress->LoadCurrentData();
     if (tavernCharacterAnimationController) {
         co_await tavernCharacterAnimationController->CoClearCharacters();
     }

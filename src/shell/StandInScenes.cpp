@@ -1,6 +1,7 @@
 #include "shell/StandInScenes.h"
 
 #include "platform/SceneManager.h"
+#include "progression/WorldMapStandIn.h"
 #include "shell/LoadManager.h"
 
 void StandInSceneScreen::Start() {
@@ -25,11 +26,8 @@ platform::Routine StandInSceneScreen::CoLeave() {
 
 void RegisterStandInScenes() {
     auto& scenes = platform::SceneManager::Get();
-    // The world map would let the player pick the next tavern; for now the run goes on at the
-    // same tavern record, which the end of the last tavern has moved to the next level.
-    scenes.Register("WorldMapScene", [](platform::SceneObject& root) {
-        root.CreateChild<StandInSceneScreen>("WorldMap", "GameScene");
-    });
+    scenes.Register("WorldMapScene",
+                    [](platform::SceneObject& root) { root.CreateChild<WorldMapStandIn>(); });
     scenes.Register("WeeklyWendlScene", [](platform::SceneObject& root) {
         root.CreateChild<StandInSceneScreen>("WeeklyHub", "MainScene");
     });

@@ -24,6 +24,7 @@
 #include "data/GameDataManager.h"
 #include "data/Tavern.h"
 #include "platform/EnumNames.h"
+#include "progression/TavernGenerator.h"
 #include "support/Harness.h"
 
 using nlohmann::json;
@@ -730,6 +731,24 @@ TEST(ShippedGameData, BossFamiliesHaveTheirCards) {
     for (const char* guard : {"OgreRoyalGuard1", "OgreRoyalGuard2"}) {
         if (!cards.count(guard)) {
             problems.push_back(std::string(guard) + ": the ogre king's guard has no card row");
+        }
+    }
+    EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+TEST(ShippedGameData, TheTavernTablesFillEveryTavernSetAndItsUniquesHaveCards) {
+    LogCapture log;
+    GameDataManager manager;
+    manager.gameDataJson = ShippedText();
+    ASSERT_TRUE(manager.ParseGameData());
+    manager.CreateGameData();
+    std::vector<std::string> problems = TavernGenerator::CheckTables(
+        {manager.treasureEventDatabase, manager.tavernQuestDatabase, manager.tavernTraitDatabase});
+    const auto cards = CardRowsByName();
+    for (Card::CardName unique : TavernGenerator::UniqueCards()) {
+        const std::string name(platform::EnumName(unique));
+        if (!cards.count(name)) {
+            problems.push_back(name + ": a tavern unique without a card row");
         }
     }
     EXPECT_TRUE(problems.empty()) << Report(problems);

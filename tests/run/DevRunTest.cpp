@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "platform/SceneManager.h"
-#include "progression/TavernGenerator.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
 #include "support/Harness.h"
@@ -47,17 +50,34 @@ TEST(DevRun, GoesFromStartUpStraightIntoANormalRunOfTheCharacter) {
         GameController::RandomSeedType::MonsterGenerationSeed));
 }
 
-TEST(TavernGenerator, DrawsTheSixSeedsInTheirOrder) {
-    SubtractiveRandom generator(7);
-    const TavernData taverns = TavernGenerator::GenerateFirstTavern(generator);
-    SubtractiveRandom expected(7);
-    EXPECT_EQ(taverns.tavernBonfireRewardSeed, expected.Next(0, 1001));
-    EXPECT_EQ(taverns.tavernMerchantSeed, expected.Next(0, 1001));
-    EXPECT_EQ(taverns.tavernTavernRewardSeed, expected.Next(0, 1001));
-    EXPECT_EQ(taverns.tavernBountyRewardSeed, expected.Next(0, 1001));
-    EXPECT_EQ(taverns.tavernTreasureSeed, expected.Next(0, 1001));
-    EXPECT_EQ(taverns.monsterGenerationSeed, expected.Next(0, 1001));
-    EXPECT_EQ(taverns.currentTavernLevel, 1);
+TEST(DevRun, TheSeedInTheLogDrawsTheSameTavernsAgain) {
+    testing_support::Harness h;
+    h.LoadScene("SplashScene");
+    h.Advance(1.2);
+    PersistentDataManager& progress = *PersistentDataManager::Instance();
+    const GameDataManager& database = *GameDataManager::Instance();
+    ASSERT_TRUE(database.dataIsLoaded);
+
+    std::optional<std::int32_t> logged;
+    {
+        testing_support::LogCapture log;
+        ASSERT_TRUE(DevRun::PrepareNormalRun(CharacterName::Rogue, progress, database));
+        const std::string prefix = "tavern set drawn from seed ";
+        for (const auto& line : log.lines()) {
+            if (line.text.rfind(prefix, 0) == 0) {
+                logged = std::stoi(line.text.substr(prefix.size()));
+            }
+        }
+    }
+    ASSERT_TRUE(logged.has_value()) << "the seed is not in the log";
+    const TavernData first = *progress.normalGameData.taverns;
+    EXPECT_EQ(first.taverns.size(), 7u);
+    EXPECT_EQ(first.currentTavernLevel, 1);
+
+    ASSERT_TRUE(DevRun::PrepareNormalRun(CharacterName::Mechanica, progress, database, *logged));
+    EXPECT_EQ(*progress.normalGameData.taverns, first);
+    ASSERT_TRUE(DevRun::PrepareNormalRun(CharacterName::Rogue, progress, database, *logged + 1));
+    EXPECT_NE(*progress.normalGameData.taverns, first);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,7 +177,19 @@ TEST_P(ScriptedRun, FiveTavernsEndInAWin) {
                                << (game ? game->deck.size() : 0u) << " cards in the deck";
     EXPECT_TRUE(result->wasWin);
     EXPECT_EQ(lastLevel, 5);
-    EXPECT_EQ(progress->currentTaverns->tavernCompletionOrder.size(), 5u);
+    // Five different taverns of the run's set, the first one first.
+    const TavernData& set = *progress->currentTaverns;
+    const std::vector<Tavern::TavernName>& order = set.tavernCompletionOrder;
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order.front(), Tavern::TavernName::TheDrinkingOx);
+    EXPECT_EQ(std::set<Tavern::TavernName>(order.begin(), order.end()).size(), 5u);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_TRUE(std::any_of(set.taverns.begin(), set.taverns.end(),
+                                [&](const Tavern& tavern) {
+                                    return tavern.tavernName == order[i] && tavern.tavernCompleted;
+                                }))
+            << "tavern " << i;
+    }
     EXPECT_EQ(log.Count(platform::Log::Level::Error), 0);
 }
 
