@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "data/GameDataManager.h"
+#include "data/PersistentDataManager.h"
+#include "platform/SceneManager.h"
 #include "progression/WorldMapStandIn.h"
+#include "run/DevRun.h"
+#include "run/GameController.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -53,5 +59,50 @@ TEST_P(WorldMapNextTavern, PicksTheNextTavernOfTheSet) {
 
 INSTANTIATE_TEST_SUITE_P(Nodes, WorldMapNextTavern, ::testing::ValuesIn(kCases),
                          [](const auto& named) { return std::string(named.param.name); });
+
+// Finds the stand-in screen in the scene.
+WorldMapStandIn* FindScreen(platform::SceneObject& object) {
+    if (auto* screen = dynamic_cast<WorldMapStandIn*>(&object)) {
+        return screen;
+    }
+    for (const auto& child : object.children()) {
+        if (WorldMapStandIn* screen = FindScreen(*child)) {
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
+TEST(WorldMapStandInScreen, ClosingItStartsTheNextTavernOfTheSetAndStoresTheChoice) {
+    testing_support::Harness h;
+    h.LoadScene("SplashScene");
+    h.Advance(1.2);
+    PersistentDataManager& progress = *PersistentDataManager::Instance();
+    ASSERT_TRUE(DevRun::PrepareNormalRun(Character::CharacterName::Rogue, progress,
+                                         *GameDataManager::Instance(), 77));
+    progress.normalGameData.gameMode = GameController::GameMode::cursed;
+    TavernData& set = *progress.normalGameData.taverns;
+    set.taverns[0].tavernCompleted = true;
+    set.currentTavernLevel = 2;
+    set.canDiscoverNewTavern = true;
+    const Tavern::TavernName next = set.taverns[1].tavernName;
+
+    h.LoadScene("WorldMapScene");
+    WorldMapStandIn* screen = FindScreen(platform::SceneManager::Get().sceneRoot());
+    ASSERT_NE(screen, nullptr);
+    screen->Close();
+    for (int frame = 0; frame < 600 && !GameController::Instance(); ++frame) {
+        h.StepFrames(1);
+    }
+    ASSERT_NE(GameController::Instance(), nullptr) << "the tavern did not start";
+
+    const TavernData& played = *progress.normalGameData.taverns;
+    EXPECT_EQ(played.currentTavernName, next);
+    EXPECT_EQ(played.lastPlayedTavernMapIndex, 1);
+    EXPECT_TRUE(played.taverns[1].tavernDiscovered);
+    EXPECT_FALSE(played.taverns[2].tavernDiscovered);
+    EXPECT_EQ(progress.currentGameMode, GameController::GameMode::cursed);
+    EXPECT_EQ(progress.currentTaverns->currentTavernName, next);
+}
 
 }  // namespace
