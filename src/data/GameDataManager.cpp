@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "data/ColumnText.h"
 #include "data/PersistentDataManager.h"
 #include "platform/EnumNames.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 
@@ -25,8 +27,7 @@ using nlohmann::json;
 
 namespace {
 
-// Dungeon ids run 1 to this at most.
-constexpr int kMaxDungeonDecks = 101;
+constexpr int kMaxDungeonDecks = GameDataManager::maxDungeonDecks;
 // How much of an offending value an error message quotes.
 constexpr std::size_t kQuotedValueLength = 60;
 
@@ -36,8 +37,9 @@ struct ColumnFault {
     std::string problem;
 };
 
+// Only JSON parsed by platform::TryParseJson reaches here, so the dump's depth is bounded.
 std::string Quote(const json& value) {
-    std::string text = value.dump();
+    std::string text = platform::DumpJson(value);
     if (text.size() > kQuotedValueLength) {
         text = text.substr(0, kQuotedValueLength) + "...";
     }
@@ -186,6 +188,11 @@ std::optional<ColumnFault> ConvertCard(const CardDataBaseData& row, CardData& ca
     }
 
     auto triggers = Split(row.abilityTrigger, '/');
+    if (triggers.size() > GameDataManager::maxAbilitiesPerCard) {
+        return ColumnFault{"abilityTrigger",
+                           fmt::format("has {} triggers, more than the {} a card can hold",
+                                       triggers.size(), GameDataManager::maxAbilitiesPerCard)};
+    }
     auto filterGroups = Split(row.abilityTargetFilter, '/');
     auto actions = Split(row.abilityActionType, '/');
     auto amounts = Split(row.abilityActionAmount, '/');
@@ -206,6 +213,15 @@ std::optional<ColumnFault> ConvertCard(const CardDataBaseData& row, CardData& ca
                                PieceProblem(triggers[i], i, "an ability trigger")};
         }
         ability.abilityTrigger = *trigger;
+        if (const auto filters =
+                std::count(filterGroups[i].begin(), filterGroups[i].end(), ',') + 1;
+            static_cast<std::size_t>(filters) > GameDataManager::maxTargetFiltersPerAbility) {
+            return ColumnFault{
+                "abilityTargetFilter",
+                fmt::format("group {} has {} filters, more than the {} an ability "
+                            "can hold",
+                            i + 1, filters, GameDataManager::maxTargetFiltersPerAbility)};
+        }
         if (auto fault = ParseNames("abilityTargetFilter", filterGroups[i], ',',
                                     fmt::format("a target filter (in group {})", i + 1),
                                     ability.abilityTargetFilters)) {
@@ -543,7 +559,43 @@ std::optional<ColumnFault> CheckRow(const CardDataBaseData& row) {
 
 std::optional<ColumnFault> CheckRow(const CharacterDataBaseData& row) {
     std::vector<Card::CardName> names;
-    return ParseNames("cards", row.cards, ',', "a card name", names);
+    if (auto fault = ParseNames("cards", row.cards, ',', "a card name", names)) {
+        return fault;
+    }
+    if (names.size() > static_cast<std::size_t>(GameDataManager::maxCardsInADeck)) {
+        return ColumnFault{"cards", fmt::format("lists {} cards, more than the {} a deck can hold",
+                                                names.size(), GameDataManager::maxCardsInADeck)};
+    }
+    return std::nullopt;
+}
+
+std::optional<ColumnFault> CheckAmount(int amount) {
+    if (amount >= 0 && amount <= GameDataManager::maxCardsInADeck) {
+        return std::nullopt;
+    }
+    return ColumnFault{"amount",
+                       fmt::format("holds {}, expected 0 to {} (the cards a deck can hold)", amount,
+                                   GameDataManager::maxCardsInADeck)};
+}
+
+std::optional<ColumnFault> CheckRow(const PlayerDeckData& row) {
+    return CheckAmount(row.amount);
+}
+
+std::optional<ColumnFault> CheckRow(const DungeonDecksData& row) {
+    return CheckAmount(row.amount);
+}
+
+// How many rows of an array the game can use; the rows after them are left out.
+template <typename Row>
+constexpr std::size_t MaxRows(const Row*) {
+    return std::numeric_limits<std::size_t>::max();
+}
+constexpr std::size_t MaxRows(const PlayerStatsData*) {
+    return GameDataManager::maxStartingDecks;
+}
+constexpr std::size_t MaxRows(const CharacterDataBaseData*) {
+    return GameDataManager::maxCharacters;
 }
 
 std::optional<ColumnFault> CheckRow(const CardSynergyData& row) {
@@ -640,8 +692,16 @@ ReadResult<Row> ReadRows(const json& root, std::string_view arrayKey, bool requi
     }
     result.arrayRead = true;
     constexpr std::string_view nameKey = NameKey(static_cast<const Row*>(nullptr));
-    result.rows.reserve(found->size());
-    for (std::size_t index = 0; index < found->size(); ++index) {
+    constexpr std::size_t maxRows = MaxRows(static_cast<const Row*>(nullptr));
+    const std::size_t rowCount = std::min(found->size(), maxRows);
+    if (found->size() > maxRows) {
+        platform::Log::Error(
+            "game database: key \"{}\" holds {} rows, more than the {} the game can use; rows {} "
+            "and after are left out",
+            arrayKey, found->size(), maxRows, maxRows);
+    }
+    result.rows.reserve(rowCount);
+    for (std::size_t index = 0; index < rowCount; ++index) {
         const json& rowJson = (*found)[index];
         if (!rowJson.is_object()) {
             platform::Log::Error(
@@ -703,28 +763,39 @@ platform::Routine GameDataManager::CoStart() {
 
 platform::Routine GameDataManager::CoInit() {
     dataIsLoaded = false;
-    ParseGameData();
+    Guarded("reading the rows", [this] { ParseGameData(); });
     co_await CoCreateGameData();
     dataIsLoaded = true;
 }
 
 platform::Routine GameDataManager::CoCreateGameData() {
-    CreateGameData();
+    Guarded("building the databases", [this] { CreateGameData(); });
     co_await platform::NextFrame{};
+}
+
+void GameDataManager::Guarded(std::string_view step, const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::exception& error) {
+        platform::Log::Error("game database: {} stopped ({}); every database stays empty", step,
+                             error.what());
+        gameData = GameData{};
+        ClearDatabases();
+    }
 }
 
 bool GameDataManager::ParseGameData() {
     gameData = GameData{};
-    json root;
-    try {
-        root = json::parse(gameDataJson);
-    } catch (const json::parse_error& error) {
+    std::string problem;
+    auto parsed = platform::TryParseJson(gameDataJson, problem);
+    if (!parsed) {
         platform::Log::Error(
             "game database: the text is not valid JSON ({}); every database "
             "stays empty",
-            error.what());
+            problem);
         return false;
     }
+    const json& root = *parsed;
     if (!root.is_object()) {
         platform::Log::Error(
             "game database: the text holds {} ({}), expected an object of "
@@ -732,7 +803,6 @@ bool GameDataManager::ParseGameData() {
             Quote(root), KindOf(root));
         return false;
     }
-
     KnownNames known;
     auto cards = ReadRows<CardDataBaseData>(root, "cardDataBaseData", true, known);
     known.cardsRead = cards.arrayRead;
@@ -791,7 +861,7 @@ std::optional<CardData> GameDataManager::GetCardDataFromCardDatabaseByCardName(
 // their place in the file. Rows put into gameData by other code are still guarded here: a row
 // that cannot be converted is left out with an error, and a card, item or base value that a
 // row names but the database lacks is left out.
-void GameDataManager::CreateGameData() {
+void GameDataManager::ClearDatabases() {
     playerDecks.clear();
     dungeonDecks.clear();
     cardDatabase.clear();
@@ -804,6 +874,10 @@ void GameDataManager::CreateGameData() {
     characterDatabase.clear();
     characterAchievementDatabase.clear();
     cardSynergyDatabase.clear();
+}
+
+void GameDataManager::CreateGameData() {
+    ClearDatabases();
     const auto& rows = gameData;
 
     for (std::size_t i = 0; i < rows.cardDataBaseData.size(); ++i) {
@@ -920,18 +994,66 @@ void GameDataManager::CreateGameData() {
     CreateDungeonDecks();
 }
 
+namespace {
+
+// The copies that deck rows add, up to what a deck can hold; the first row that would overfill
+// the deck is reported once and the copies beyond are left out.
+class DeckFiller {
+public:
+    DeckFiller(const GameDataManager& database, std::string label)
+        : manager(database), deckLabel(std::move(label)) {}
+
+    template <typename Add>
+    void AddCopies(Card::CardName cardName, int amount, Add&& add) {
+        for (int copy = 0; copy < amount; ++copy) {
+            if (count == GameDataManager::maxCardsInADeck) {
+                if (!reported) {
+                    platform::Log::Error(
+                        "game database: {} would hold more than {} cards; the copies beyond are "
+                        "left out",
+                        deckLabel, GameDataManager::maxCardsInADeck);
+                    reported = true;
+                }
+                return;
+            }
+            auto card = manager.GetCardDataFromCardDatabaseByCardName(cardName);
+            if (!card) {
+                return;
+            }
+            add(std::move(*card));
+            ++count;
+        }
+    }
+
+private:
+    const GameDataManager& manager;
+    std::string deckLabel;
+    int count = 0;
+    bool reported = false;
+};
+
+}  // namespace
+
 void GameDataManager::CreatePlayerDecks() {
     const auto& statsRows = gameData.playerStatsData;
-    const int playerCount = static_cast<int>(statsRows.size());
+    const int playerCount =
+        static_cast<int>(std::min(statsRows.size(), GameDataManager::maxStartingDecks));
+    // The first stats row of each id, and the deck rows of each id in row order.
+    std::map<int, const PlayerStatsData*> statsOf;
+    for (const auto& row : statsRows) {
+        statsOf.try_emplace(row.playerID, &row);
+    }
+    std::map<int, std::vector<const PlayerDeckData*>> deckRowsOf;
+    for (const auto& row : gameData.playerDeckData) {
+        deckRowsOf[row.playerID].push_back(&row);
+    }
     for (int playerID = 0; playerID < playerCount; ++playerID) {
         PlayerDeck deck;
         deck.playerID = playerID;
-        auto stats = std::find_if(statsRows.begin(), statsRows.end(),
-                                  [&](const auto& row) { return row.playerID == playerID; });
-        if (stats != statsRows.end()) {
-            deck.playerHealth = stats->health;
-            deck.playerEnergy = stats->energy;
-            deck.torchAmount = stats->torches;
+        if (auto stats = statsOf.find(playerID); stats != statsOf.end()) {
+            deck.playerHealth = stats->second->health;
+            deck.playerEnergy = stats->second->energy;
+            deck.torchAmount = stats->second->torches;
         } else {
             platform::Log::Error(
                 "game database: \"playerStatsData\" has {} rows but none with "
@@ -939,25 +1061,18 @@ void GameDataManager::CreatePlayerDecks() {
                 "deck keeps the default base values",
                 playerCount, playerID, playerCount - 1);
         }
-        for (const auto& row : gameData.playerDeckData) {
-            if (row.playerID != playerID) {
-                continue;
-            }
-            for (int copy = 0; copy < row.amount; ++copy) {
-                auto card = GetCardDataFromCardDatabaseByCardName(row.cardName);
-                if (!card) {
-                    break;
-                }
-                deck.AddNewCard(std::move(*card));
-            }
+        DeckFiller filler(*this, fmt::format("the starting deck of player {}", playerID));
+        for (const PlayerDeckData* row : deckRowsOf[playerID]) {
+            filler.AddCopies(row->cardName, row->amount,
+                             [&deck](CardData card) { deck.AddNewCard(std::move(card)); });
         }
         playerDecks.push_back(std::move(deck));
     }
 
     std::set<int> unknownPlayers;
-    for (const auto& row : gameData.playerDeckData) {
-        if (row.playerID < 0 || row.playerID >= playerCount) {
-            unknownPlayers.insert(row.playerID);
+    for (const auto& [playerID, deckRows] : deckRowsOf) {
+        if (playerID < 0 || playerID >= playerCount) {
+            unknownPlayers.insert(playerID);
         }
     }
     if (!unknownPlayers.empty()) {
@@ -970,26 +1085,22 @@ void GameDataManager::CreatePlayerDecks() {
 
 void GameDataManager::CreateDungeonDecks() {
     const auto& deckRows = gameData.dungeonDecksData;
+    std::map<int, std::vector<const DungeonDecksData*>> rowsOf;
+    for (const auto& row : deckRows) {
+        rowsOf[row.dungeonID].push_back(&row);
+    }
     int dungeonID = 1;
     for (; dungeonID <= kMaxDungeonDecks; ++dungeonID) {
+        auto rows = rowsOf.find(dungeonID);
+        if (rows == rowsOf.end()) {
+            break;
+        }
         DungeonDeck deck;
         deck.dungeonDeckID = dungeonID;
-        bool hasRows = false;
-        for (const auto& row : deckRows) {
-            if (row.dungeonID != dungeonID) {
-                continue;
-            }
-            hasRows = true;
-            for (int copy = 0; copy < row.amount; ++copy) {
-                auto card = GetCardDataFromCardDatabaseByCardName(row.cardName);
-                if (!card) {
-                    break;
-                }
-                deck.cards.push_back(std::move(*card));
-            }
-        }
-        if (!hasRows) {
-            break;
+        DeckFiller filler(*this, fmt::format("dungeon deck {}", dungeonID));
+        for (const DungeonDecksData* row : rows->second) {
+            filler.AddCopies(row->cardName, row->amount,
+                             [&deck](CardData card) { deck.cards.push_back(std::move(card)); });
         }
         dungeonDecks.push_back(std::move(deck));
     }

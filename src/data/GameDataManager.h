@@ -32,8 +32,9 @@
 // wrong kind, an unknown enumeration name or a malformed list column is still reported, once,
 // with the key, the row and the value: the faulty row is left out and everything else loads.
 // A character, deck or dungeon row that names a card without a card row is kept without that
-// card. Text that is not a JSON object leaves every database empty. Either way dataIsLoaded
-// becomes true, so nothing waits forever on a broken file.
+// card. Text that is not a JSON object (or nests deeper or runs longer than any outside text may)
+// leaves every database empty, as does a fault that stops the building of the databases. Either
+// way dataIsLoaded becomes true, so nothing waits forever on a broken file.
 class GameDataManager : public platform::SceneObject,
                         public platform::SingleInstance<GameDataManager> {
 public:
@@ -41,6 +42,18 @@ public:
 
     void Awake() override;
     void Start() override;
+
+    // What the game can use of the counts and amounts in the database. A value beyond one of
+    // these is an error of its row (or, for the number of rows, of the rows past the limit).
+    // The copies of one card that a deck row adds, and the cards of a whole starting or
+    // dungeon deck or of a character's list.
+    static constexpr int maxCardsInADeck = 100;
+    // Dungeon ids run 1 to this at most.
+    static constexpr int maxDungeonDecks = 101;
+    static constexpr std::size_t maxStartingDecks = 16;
+    static constexpr std::size_t maxCharacters = 32;
+    static constexpr std::size_t maxAbilitiesPerCard = 8;
+    static constexpr std::size_t maxTargetFiltersPerAbility = 16;
 
     // True once every database below is built.
     bool dataIsLoaded = false;
@@ -92,6 +105,10 @@ public:
 private:
     platform::Routine CoStart();
     bool ProgressStoreIsReady() const;
+    // Runs one step of loading; an exception that escapes it is logged and leaves every
+    // database empty.
+    void Guarded(std::string_view step, const std::function<void()>& run);
+    void ClearDatabases();
     void CreatePlayerDecks();
     void CreateDungeonDecks();
 };

@@ -40,12 +40,7 @@ std::vector<Equipment::EquipmentItem> ClassItemFamily(Equipment::EquipmentItem i
 
 // The JSON of a stored text; nothing, with what was wrong, when it is not JSON.
 std::optional<nlohmann::json> ParseStoredText(std::string_view text, std::string& problem) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& error) {
-        problem = error.what();
-        return std::nullopt;
-    }
+    return platform::TryParseJson(text, problem);
 }
 
 // The record held by stored JSON; nothing, with what was wrong, when it holds none.
@@ -148,10 +143,27 @@ void PersistentDataManager::ReadEnvelope(const std::string& stored) {
 }
 
 void PersistentDataManager::ReadStoredProgress() {
+    try {
+        ReadRecords();
+    } catch (const std::exception& error) {
+        // Whatever went wrong, start-up goes on with fresh records, and the stored entry is
+        // kept before anything is saved over it.
+        ResetRecords();
+        BackUpDamagedText("envelope",
+                          PreferenceStore::Get().GetJsonText(storageKey).value_or(std::string{}),
+                          error.what());
+    }
+    isInit = true;
+}
+
+void PersistentDataManager::ReadRecords() {
     ResetRecords();
-    const std::string stored = PreferenceStore::Get().GetString(storageKey);
+    const auto& store = PreferenceStore::Get();
+    const std::string stored = store.GetString(storageKey);
     if (!stored.empty()) {
         ReadEnvelope(stored);
+    } else if (auto other = store.GetJsonText(storageKey); other && !other->starts_with('"')) {
+        BackUpDamagedText("envelope", *other, "it is not a text");
     }
     const PersistentData& data = persistentData;
     ReadField(data.generalSaveDataData, "generalSaveDataData", generalSaveData);
@@ -166,7 +178,6 @@ void PersistentDataManager::ReadStoredProgress() {
               *currentPlayerEquipment);
     ReadField(data.currentTavernsDataData, "currentTavernsDataData", *currentTaverns);
     ReadField(data.currentGameStateData, "currentGameStateData", *currentGameState);
-    isInit = true;
 }
 
 platform::Routine PersistentDataManager::CoInit() {

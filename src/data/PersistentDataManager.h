@@ -85,11 +85,14 @@ public:
     platform::Routine CoInit();
     platform::Routine CoSetupCharacterUnlocks();
 
-    // Steps 1 to 3 of CoInit: what happens within the creation frame.
+    // Steps 1 to 3 of CoInit: what happens within the creation frame. Ends with isInit set
+    // whatever the stored entry holds.
     void ReadStoredProgress();
 
 private:
     void ResetRecords();
+    // ReadStoredProgress up to isInit: every record read, or fresh where it cannot be.
+    void ReadRecords();
     // Takes the nested texts of the stored entry into persistentData; a field that is not a
     // text is backed up and left out.
     void ReadEnvelope(const std::string& stored);

@@ -37,9 +37,24 @@ NLOHMANN_JSON_NAMESPACE_END
 
 namespace platform {
 
-// The parsed text; nothing when it is not JSON, with one error naming what was read and where
-// the text went wrong.
+// Text from outside the program (stored files, the shipped data, server replies) longer or
+// nested deeper than this is refused. Real files are far smaller and far flatter; the limits
+// keep a damaged or hostile file from exhausting memory or the stack.
+inline constexpr std::size_t kMaxOutsideTextBytes = 32 * 1024 * 1024;
+inline constexpr int kMaxJsonDepth = 256;
+
+// The parsed text; nothing, with what was wrong in problem, when the text is not JSON (bad
+// syntax, a number out of range, text that is not UTF-8), is nested deeper than kMaxJsonDepth
+// or is longer than kMaxOutsideTextBytes. Never throws. Every parse of outside text goes
+// through here, so nothing recursive ever runs on JSON nested without limit.
+std::optional<nlohmann::json> TryParseJson(std::string_view text, std::string& problem);
+
+// TryParseJson with one error naming what was read and where the text went wrong.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view what);
+
+// The whole file; nothing, with what was wrong in problem, when it cannot be read or is
+// longer than kMaxOutsideTextBytes.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::string& problem);
 
 // The whole file; nothing (logged) when it cannot be read.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);

@@ -7,10 +7,9 @@
 #include <cfloat>
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "platform/EnumNames.h"
@@ -30,21 +29,6 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     fs::path result = path;
     result += suffix;
     return result;
-}
-
-std::optional<std::string> ReadWholeFile(const fs::path& path, std::string& problem) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        problem = "it cannot be opened";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        problem = "it cannot be read";
-        return std::nullopt;
-    }
-    return std::move(text).str();
 }
 
 // Writes the file and waits until it is on the disk, so that a rename of it never exposes a
@@ -134,53 +118,51 @@ fs::path PreferenceStore::backupPath() const {
 }
 
 bool PreferenceStore::LoadFrom(const fs::path& path, std::string& problem) {
-    const auto text = ReadWholeFile(path, problem);
+    const auto text = ReadTextFile(path, problem);
     if (!text) {
         return false;
     }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& error) {
-        problem = error.what();
+    auto json = TryParseJson(*text, problem);
+    if (!json) {
         return false;
     }
-    if (!json.is_object()) {
+    if (!json->is_object()) {
         problem = "it does not hold an object of keys";
         return false;
     }
     Values loaded;
-    std::vector<std::string> dropped;
-    for (const auto& [key, value] : json.items()) {
+    std::vector<std::string> others;
+    for (auto& [key, value] : json->items()) {
         if (value.is_boolean()) {
             loaded.emplace(key, value.get<bool>());
-        } else if (value.is_number_integer()) {
+            continue;
+        }
+        if (value.is_number_integer()) {
             if (auto number = JsonIntegerIn<int>(value)) {
                 loaded.emplace(key, *number);
-            } else {
-                dropped.push_back(key);
+                continue;
             }
         } else if (value.is_number_float()) {
             const double number = value.get<double>();
             if (std::isfinite(number) && std::fabs(number) <= FLT_MAX) {
                 loaded.emplace(key, static_cast<float>(number));
-            } else {
-                dropped.push_back(key);
+                continue;
             }
         } else if (value.is_string()) {
             loaded.emplace(key, value.get<std::string>());
-        } else {
-            dropped.push_back(key);
+            continue;
         }
+        others.push_back(key);
+        loaded.emplace(key, OtherValue{std::move(value)});
     }
-    if (!dropped.empty()) {
+    if (!others.empty()) {
         std::string keys;
-        for (const auto& key : dropped) {
+        for (const auto& key : others) {
             keys += (keys.empty() ? "" : ", ") + key;
         }
         Log::Warning(
-            "preferences in {} that are not texts, integers, floats or flags were "
-            "dropped: {}",
+            "preferences in {} that are not texts, integers, floats or flags read as their "
+            "defaults and are kept as they are: {}",
             path.string(), keys);
     }
     values = std::move(loaded);
@@ -318,6 +300,22 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return values.find(key) != values.end();
 }
 
+std::optional<std::string> PreferenceStore::GetJsonText(std::string_view key) const {
+    const auto found = values.find(key);
+    if (found == values.end()) {
+        return std::nullopt;
+    }
+    return std::visit(
+        [](const auto& stored) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(stored)>, OtherValue>) {
+                return DumpJson(stored.json);
+            } else {
+                return DumpJson(nlohmann::json(stored));
+            }
+        },
+        found->second);
+}
+
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto found = values.find(key);
     if (found != values.end()) {
@@ -338,15 +336,31 @@ bool PreferenceStore::Save() {
     fs::create_directories(storeFolder, error);
 
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : values) {
-        std::visit([&json, &key](const auto& stored) { json[key] = stored; }, value);
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        std::visit(
+            [&json, &key](const auto& stored) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(stored)>, OtherValue>) {
+                    json[key] = stored.json;
+                } else {
+                    json[key] = stored;
+                }
+            },
+            entry.second);
     }
     const std::string text = DumpJson(json, 2) + "\n";
 
     const fs::path file = filePath();
     const fs::path temporary = temporaryPath();
     std::string problem;
+    // A save that fails leaves no partial temporary file behind (a full disk would otherwise
+    // keep it there).
+    const auto removeTemporary = [&temporary] {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    };
     if (!WriteDurably(temporary, text, problem)) {
+        removeTemporary();
         Log::Error("the preferences cannot be saved to {}: {}", temporary.string(), problem);
         return false;
     }
@@ -356,6 +370,7 @@ bool PreferenceStore::Save() {
     if (fs::exists(file, error)) {
         fs::rename(file, backupPath(), error);
         if (error) {
+            removeTemporary();
             Log::Error("the preferences cannot be saved: {} cannot become the backup: {}",
                        file.string(), error.message());
             return false;
@@ -368,6 +383,7 @@ bool PreferenceStore::Save() {
     if (error) {
         Log::Error("the preferences cannot be saved: {} cannot replace {}: {}", temporary.string(),
                    file.string(), error.message());
+        removeTemporary();
         return false;
     }
     SyncFolder(storeFolder);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,7 +39,8 @@ public:
     void Open(const std::filesystem::path& folder);
 
     // A value stored under another type reads as the default, except that a float may be
-    // read from an integer.
+    // read from an integer. A value in the file that is none of the four (an array, an object,
+    // a number out of range) reads as the default too, and is written back as it was.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -50,10 +53,13 @@ public:
     void SetBool(std::string_view key, bool value);
 
     bool HasKey(std::string_view key) const;
+    // The value as JSON text, whatever its type; nothing when the key is not there.
+    std::optional<std::string> GetJsonText(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every value to disk; false (logged) when it could not.
+    // Writes every value to disk; false (logged) when it could not, and then the last saved
+    // content stays readable and no temporary file is left behind.
     bool Save();
 
     const std::filesystem::path& folder() const { return storeFolder; }
@@ -64,7 +70,11 @@ public:
     FlushInterruption interruptFlushForTests = FlushInterruption::None;
 
 private:
-    using Value = std::variant<bool, int, float, std::string>;
+    // A value of the file that the store cannot hand out, kept to be written back.
+    struct OtherValue {
+        nlohmann::json json;
+    };
+    using Value = std::variant<bool, int, float, std::string, OtherValue>;
     using Values = std::map<std::string, Value, std::less<>>;
 
     bool LoadFrom(const std::filesystem::path& path, std::string& problem);

@@ -632,6 +632,93 @@ std::vector<BadInput> BadInputs() {
              EXPECT_EQ(m.playerDecks[2].playerHealth, PlayerDeck{}.playerHealth);
              EXPECT_TRUE(m.playerDecks[2].cards.empty());
          }},
+        {"NumberTooLargeForADouble",
+         [](json& d) {
+             d["cardDataBaseData"][0]["health"] = 12345678;
+             std::string text = Dump(d);
+             text.replace(text.find("12345678"), 8, "1e400");
+             return text;
+         },
+         {"not valid JSON", "number overflow"},
+         [](const GameDataManager& m) {
+             EXPECT_TRUE(m.cardDatabase.empty());
+             EXPECT_TRUE(m.playerDecks.empty());
+         }},
+        {"RowNestedAHundredThousandDeep",
+         [](json& d) {
+             d["cardDataBaseData"][3] = "nested";
+             std::string text = Dump(d);
+             text.replace(text.find("\"nested\""), 8,
+                          std::string(100000, '[') + std::string(100000, ']'));
+             return text;
+         },
+         {"not valid JSON", "more than 256"},
+         [](const GameDataManager& m) { EXPECT_TRUE(m.cardDatabase.empty()); }},
+        {"DeckAmountBeyondADeck",
+         [](json& d) {
+             d["playerDeckData"][0]["amount"] = 2147483647;
+             return Dump(d);
+         },
+         {"\"playerDeckData\" row 0 (Dagger)", "\"amount\"", "2147483647", "0 to 100"},
+         [](const GameDataManager& m) {
+             EXPECT_EQ(NamesOf(m.playerDecks.at(0).cards), (std::vector<Name>{Name::Fireball}));
+         }},
+        {"NegativeDeckAmount",
+         [](json& d) {
+             d["dungeonDecksData"][2]["amount"] = -1;
+             return Dump(d);
+         },
+         {"\"dungeonDecksData\" row 2 (Gold)", "\"amount\"", "-1"},
+         [](const GameDataManager& m) {
+             EXPECT_EQ(NamesOf(m.dungeonDecks.at(0).cards),
+                       (std::vector<Name>{Name::MonsterHealer1, Name::MonsterHealer1}));
+         }},
+        {"DungeonDeckFilledBeyondADeck",
+         [](json& d) {
+             for (int row = 0; row < 2; ++row) {
+                 d["dungeonDecksData"].push_back(
+                     {{"dungeonID", 1}, {"cardName", "Gold"}, {"amount", 50}});
+             }
+             return Dump(d);
+         },
+         {"dungeon deck 1", "more than 100 cards"},
+         [](const GameDataManager& m) {
+             EXPECT_EQ(m.dungeonDecks.at(0).cards.size(), 100u);
+             EXPECT_EQ(m.dungeonDecks.at(1).cards.size(), 1u);
+         }},
+        {"MoreAbilitiesThanACardHolds",
+         [](json& d) {
+             auto repeated = [](const std::string& piece, char separator) {
+                 std::string text = piece;
+                 for (int i = 1; i < 9; ++i) {
+                     text += separator + piece;
+                 }
+                 return text;
+             };
+             auto& sword = d["cardDataBaseData"][1];
+             sword["abilityTrigger"] = repeated("OnSelect", '/');
+             sword["abilityTargetFilter"] = repeated("Target_Card", '/');
+             sword["abilityActionType"] = repeated("DealDamage", '/');
+             sword["abilityActionAmount"] = repeated("2", '/');
+             return Dump(d);
+         },
+         {"\"cardDataBaseData\" row 1 (Sword)", "\"abilityTrigger\"", "9 triggers"},
+         [](const GameDataManager& m) {
+             EXPECT_FALSE(m.GetCardDataFromCardDatabaseByCardName(Name::Sword));
+         }},
+        {"MoreCharactersThanTheGameCanUse",
+         [](json& d) {
+             const json rogue = d["characterDataBaseData"][0];
+             d["characterDataBaseData"] = json::array();
+             for (std::size_t i = 0; i <= GameDataManager::maxCharacters; ++i) {
+                 d["characterDataBaseData"].push_back(rogue);
+             }
+             return Dump(d);
+         },
+         {"\"characterDataBaseData\"", "33 rows", "more than the 32"},
+         [](const GameDataManager& m) {
+             EXPECT_EQ(m.characterDatabase.size(), GameDataManager::maxCharacters);
+         }},
         {"DeckRowOfAnUnknownPlayer",
          [](json& d) {
              d["playerDeckData"][1]["playerID"] = 5;
@@ -784,12 +871,19 @@ TEST(GameDataStartupWithTheProgressStore, WaitsForTheStoreToExistAndReadTheProgr
 
 TEST_F(GameDataStartup, ABrokenFileStillEndsLoading) {
     storeIsInit = true;
-    LogCapture log;
-    GameDataManager* manager = Create("{ not json");
-    harness.StepFrames(2);
-    EXPECT_TRUE(manager->dataIsLoaded);
-    EXPECT_TRUE(manager->cardDatabase.empty());
-    EXPECT_EQ(log.Count(Log::Level::Error), 1);
+    for (const std::string& text :
+         {std::string("{ not json"), std::string(R"({"cardDataBaseData": [{"health": 1e400}]})"),
+          "{\"cardDataBaseData\": " + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        LogCapture log;
+        GameDataManager* manager = Create(text);
+        harness.StepFrames(2);
+        EXPECT_TRUE(manager->dataIsLoaded);
+        EXPECT_TRUE(manager->cardDatabase.empty());
+        EXPECT_EQ(log.Count(Log::Level::Error), 1);
+        platform::DestroyImmediate(manager);
+        harness.StepFrames(1);
+    }
 }
 
 TEST_F(GameDataStartup, ASecondManagerLeavesTheFirstInPlace) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,59 @@ TEST(PersistentDataManagerStartUp, DamagedEnvelopeIsKeptAndFreshProgressUsed) {
     h.Advance(1.2);
     EXPECT_EQ(PreferenceStore::Get().GetString("persistenData.backup.envelope"),
               "{\"unlocksData\": 3");
+}
+
+namespace {
+
+struct StoredEntry {
+    std::string label;
+    // The value of "persistenData" as it stands in the preferences file.
+    std::string json;
+};
+
+class NonTextProgressEntry : public testing::TestWithParam<StoredEntry> {};
+
+}  // namespace
+
+// An entry that is not a text is kept under the backup key, not dropped and overwritten.
+TEST_P(NonTextProgressEntry, IsKeptUnderTheBackupKeyAndFreshProgressUsed) {
+    Harness h;
+    std::ofstream(h.dataFolder() / PreferenceStore::fileName)
+        << "{\"persistenData\": " << GetParam().json << "}";
+    PreferenceStore::Get().Open(h.dataFolder());
+    testing_support::LogCapture log;
+    PersistentDataManager& progress = Boot(h);
+    EXPECT_TRUE(progress.isInit);
+    EXPECT_EQ(log.Count(platform::Log::Level::Error), 1);
+    EXPECT_TRUE(log.Contains("persistenData.backup.envelope"));
+    const std::string kept = nlohmann::json::parse(GetParam().json).dump();
+
+    h.Advance(1.2);
+    PreferenceStore reread(h.dataFolder());
+    EXPECT_EQ(reread.GetString("persistenData.backup.envelope"), kept);
+    EXPECT_TRUE(platform::FromJsonText<PersistentData>(reread.GetString("persistenData"), "saved"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PersistentDataManager, NonTextProgressEntry,
+                         testing::Values(StoredEntry{"Number", "12345"},
+                                         StoredEntry{"Flag", "true"},
+                                         StoredEntry{"Object", R"({"unlocksData": "{}"})"},
+                                         StoredEntry{"Array", R"(["{}", 2])"}),
+                         [](const auto& param) { return param.param.label; });
+
+// Nesting that would exhaust the stack of any recursive walk of the entry.
+TEST(PersistentDataManagerStartUp, AFieldNestedAHundredThousandDeepIsKeptAndStartUpCompletes) {
+    Harness h;
+    const std::string stored =
+        "{\"unlocksData\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    PreferenceStore::Get().SetString("persistenData", stored);
+    testing_support::LogCapture log;
+    PersistentDataManager& progress = Boot(h);
+    EXPECT_TRUE(progress.isInit);
+    EXPECT_EQ(log.Count(platform::Log::Level::Error), 1);
+    EXPECT_EQ(PreferenceStore::Get().GetString("persistenData.backup.envelope"), stored);
+    h.Advance(1.2);
+    EXPECT_EQ(platform::SceneManager::Get().activeSceneName(), "MainScene");
 }
 
 TEST(PersistentDataManagerStartUp, ADifferentLaterDamageDoesNotOverwriteAnOlderBackup) {

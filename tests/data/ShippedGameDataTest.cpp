@@ -37,8 +37,7 @@ using Action = CardAbility::AbilityActionType;
 namespace {
 
 constexpr const char* kCards = "cardDataBaseData";
-// Dungeon ids run 1 to this at most; the loader cuts the rest.
-constexpr int kMaxDungeonDecks = 101;
+constexpr int kMaxDungeonDecks = GameDataManager::maxDungeonDecks;
 
 // Owned copies: the texts split here are temporaries of the JSON rows.
 std::string Trim(std::string_view text) {
@@ -594,6 +593,64 @@ TEST(ShippedGameData, PlayerAndDungeonIdsRunWithoutGaps) {
                                std::to_string(level));
         }
     }
+    EXPECT_TRUE(problems.empty()) << Report(problems);
+}
+
+// The loader refuses what the game cannot use; the shipped file keeps within the same bounds.
+TEST(ShippedGameData, CountsAndAmountsStayWithinWhatTheGameCanUse) {
+    std::vector<std::string> problems;
+    const int deckLimit = GameDataManager::maxCardsInADeck;
+    auto checkDeckRows = [&](const char* key, const char* idKey) {
+        const json& rows = Rows(key);
+        std::map<int, int> cardsPerDeck;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int amount = Number(rows[i], "amount");
+            if (amount < 0 || amount > deckLimit) {
+                problems.push_back(RowName(key, i, rows[i]) + ": amount " + std::to_string(amount) +
+                                   " is outside 0 to " + std::to_string(deckLimit));
+            }
+            cardsPerDeck[Number(rows[i], idKey)] += amount;
+        }
+        for (const auto& [id, cards] : cardsPerDeck) {
+            if (cards > deckLimit) {
+                problems.push_back(std::string(key) + ": deck " + std::to_string(id) + " holds " +
+                                   std::to_string(cards) + " cards, more than " +
+                                   std::to_string(deckLimit));
+            }
+        }
+    };
+    checkDeckRows("playerDeckData", "playerID");
+    checkDeckRows("dungeonDecksData", "dungeonID");
+    if (Rows("playerStatsData").size() > GameDataManager::maxStartingDecks) {
+        problems.push_back("playerStatsData: more rows than starting decks the game can use");
+    }
+    const json& characters = Rows("characterDataBaseData");
+    if (characters.size() > GameDataManager::maxCharacters) {
+        problems.push_back("characterDataBaseData: more rows than characters the game can use");
+    }
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (Split(Text(characters[i], "cards"), ',').size() > static_cast<std::size_t>(deckLimit)) {
+            problems.push_back(RowName("characterDataBaseData", i, characters[i]) +
+                               ": more cards than a deck can hold");
+        }
+    }
+    const json& cards = Rows(kCards);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (!cards[i].value("hasCardAbility", false)) {
+            continue;
+        }
+        if (Split(Text(cards[i], "abilityTrigger"), '/').size() >
+            GameDataManager::maxAbilitiesPerCard) {
+            problems.push_back(RowName(kCards, i, cards[i]) + ": more abilities than a card holds");
+        }
+        for (const auto& group : Split(Text(cards[i], "abilityTargetFilter"), '/')) {
+            if (Split(group, ',').size() > GameDataManager::maxTargetFiltersPerAbility) {
+                problems.push_back(RowName(kCards, i, cards[i]) +
+                                   ": more target filters than an ability holds");
+            }
+        }
+    }
+    EXPECT_FALSE(Rows("dungeonDecksData").empty());
     EXPECT_TRUE(problems.empty()) << Report(problems);
 }
 

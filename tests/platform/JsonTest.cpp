@@ -259,6 +259,86 @@ TEST(JsonParse, TextThatDoesNotFitTheTypeLogsOneErrorAndGivesNothing) {
     }
 }
 
+namespace {
+
+std::string Nested(int depth, std::string_view inside = "") {
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(inside) +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+struct OutsideText {
+    std::string label;
+    std::string text;
+    // What the problem must say.
+    std::string mentions;
+};
+
+class JsonOutsideTextRefused : public ::testing::TestWithParam<OutsideText> {};
+
+}  // namespace
+
+// Outside text that would throw something other than a syntax error, exhaust the stack of a
+// recursive walk, or exhaust memory: one problem, never an exception.
+TEST_P(JsonOutsideTextRefused, GivesNothingAndOneProblem) {
+    std::string problem;
+    EXPECT_FALSE(platform::TryParseJson(GetParam().text, problem));
+    EXPECT_NE(problem.find(GetParam().mentions), std::string::npos) << problem;
+    EXPECT_LE(problem.size(), 300u);
+
+    LogCapture log;
+    EXPECT_FALSE(platform::ParseJson(GetParam().text, "the stored file"));
+    ASSERT_EQ(log.Count(Log::Level::Error), 1);
+    EXPECT_TRUE(log.Contains("the stored file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , JsonOutsideTextRefused,
+    ::testing::Values(
+        OutsideText{"NumberTooLargeForADouble", R"({"f": 1e400})", "number overflow"},
+        OutsideText{"NegativeNumberTooLargeForADouble", "[-1e400]", "number overflow"},
+        OutsideText{"NestedOneLevelTooDeep", Nested(platform::kMaxJsonDepth + 1), "more than 256"},
+        OutsideText{"NestedAHundredThousandDeep", "{\"a\": " + Nested(100000) + "}",
+                    "more than 256"},
+        OutsideText{"ObjectsNestedTooDeep",
+                    [] {
+                        std::string text;
+                        for (int i = 0; i < 300; ++i) {
+                            text += "{\"a\":";
+                        }
+                        return text + "1" + std::string(300, '}');
+                    }(),
+                    "more than 256"},
+        OutsideText{"NotUtf8", "[\"\xff\"]", "UTF-8"},
+        OutsideText{"LoneSurrogateEscape", R"(["\ud800"])", "surrogate"},
+        OutsideText{"LongBadTokenIsQuotedShort", "\"" + std::string(100000, 'x') + "\\q\"",
+                    "invalid string"}),
+    [](const auto& param) { return param.param.label; });
+
+TEST(JsonParse, TextLongerThanAnyOutsideTextIsRefusedUnread) {
+    const std::string text = "\"" + std::string(platform::kMaxOutsideTextBytes, 'x') + "\"";
+    std::string problem;
+    EXPECT_FALSE(platform::TryParseJson(text, problem));
+    EXPECT_NE(problem.find("bytes long"), std::string::npos) << problem;
+
+    testing_support::TemporaryFolder folder;
+    const auto path = folder.path() / "huge.json";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << text;
+    }
+    EXPECT_FALSE(platform::ReadTextFile(path, problem));
+    EXPECT_NE(problem.find("bytes long"), std::string::npos) << problem;
+}
+
+TEST(JsonParse, TheDepthLimitItselfAndBracketsInsideStringsAreFine) {
+    std::string problem;
+    EXPECT_TRUE(platform::TryParseJson(Nested(platform::kMaxJsonDepth), problem)) << problem;
+    const std::string brackets = "\"" + std::string(1000, '[') + "\\\"{{{\"";
+    const auto json = platform::TryParseJson("[" + brackets + "]", problem);
+    ASSERT_TRUE(json) << problem;
+    EXPECT_EQ((*json)[0].get<std::string>().size(), 1004u);
+}
+
 TEST(JsonFile, ReadsAFileAndLogsAMissingOne) {
     testing_support::TemporaryFolder folder;
     const auto path = folder.path() / "data.json";

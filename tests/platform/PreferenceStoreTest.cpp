@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -251,19 +252,67 @@ TEST_F(PreferenceStoreFolder, ANonFiniteFloatIsRefused) {
     EXPECT_FALSE(store.HasKey("soundVolume"));
 }
 
-TEST_F(PreferenceStoreFolder, ValuesOfOtherKindsInTheFileAreDroppedWithOneWarning) {
+TEST_F(PreferenceStoreFolder, ValuesOfOtherKindsReadAsDefaultsAndAreWrittenBackAsTheyWere) {
     WriteFile(file(), R"({"language": "Spanish", "list": [1, 2], "record": {"a": 1},
         "nothing": null, "wide": 4294967296, "coins": 4, "far": 1e300})");
     LogCapture log;
-    const PreferenceStore store(folder.path());
+    PreferenceStore store(folder.path());
     EXPECT_EQ(store.GetString("language"), "Spanish");
     EXPECT_EQ(store.GetInt("coins"), 4);
-    for (const char* key : {"list", "record", "nothing", "wide", "far"}) {
-        EXPECT_FALSE(store.HasKey(key)) << key;
-    }
+    EXPECT_EQ(store.GetInt("wide", -1), -1);
+    EXPECT_EQ(store.GetFloat("far", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetString("record", "default"), "default");
     EXPECT_EQ(log.Count(Log::Level::Warning), 1);
     EXPECT_EQ(log.Count(Log::Level::Error), 0);
+    EXPECT_EQ(store.GetJsonText("record"), "{\"a\":1}");
+    EXPECT_EQ(store.GetJsonText("coins"), "4");
+    EXPECT_EQ(store.GetJsonText("language"), "\"Spanish\"");
+    EXPECT_FALSE(store.GetJsonText("absent"));
+
+    store.SetInt("coins", 5);
+    ASSERT_TRUE(store.Save());
+    const auto saved = nlohmann::json::parse(ReadFile(file()));
+    EXPECT_EQ(saved, nlohmann::json::parse(R"({"language": "Spanish", "list": [1, 2],
+        "record": {"a": 1}, "nothing": null, "wide": 4294967296, "coins": 5, "far": 1e300})"));
 }
+
+// A save that fails part way leaves the last saved content readable and no temporary file.
+struct FailedSave {
+    std::string label;
+    // Makes the next save fail.
+    std::function<void(const fs::path& temporary, const fs::path& backup)> spoil;
+    friend void PrintTo(const FailedSave& failed, std::ostream* out) { *out << failed.label; }
+};
+
+class PreferenceStoreFailedSave : public PreferenceStoreFolder,
+                                  public ::testing::WithParamInterface<FailedSave> {};
+
+TEST_P(PreferenceStoreFailedSave, RemovesItsTemporaryAndKeepsTheLastSave) {
+    SaveOldState();
+    PreferenceStore store(folder.path());
+    store.SetInt("coins", 99);
+    GetParam().spoil(temporary(), backup());
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Count(Log::Level::Error), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary())));
+    ExpectOldState(PreferenceStore(folder.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PreferenceStoreFailedSave,
+    ::testing::Values(
+        // Every write to /dev/full fails as on a full disk, after the file was opened.
+        FailedSave{"TheDiskIsFull",
+                   [](const fs::path& temporary, const fs::path&) {
+                       fs::create_symlink("/dev/full", temporary);
+                   }},
+        FailedSave{"TheBackupCannotBeReplaced",
+                   [](const fs::path&, const fs::path& backup) {
+                       fs::remove(backup);
+                       fs::create_directories(backup / "in the way");
+                   }}),
+    [](const auto& param) { return param.param.label; });
 
 TEST_F(PreferenceStoreFolder, AFlushThatSucceedsKeepsThePreviousContentAsTheCopy) {
     SaveOldState();
@@ -378,8 +427,11 @@ TEST_P(PreferenceStoreCorruptFile, WithoutACopyTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(, PreferenceStoreCorruptFile,
                          ::testing::Values("", "{\"language\": \"Germ", "[1, 2]", "null", "42",
-                                           std::string("\xff\xfe\0\x01", 4),
-                                           "{\"a\": 1} trailing"));
+                                           std::string("\xff\xfe\0\x01", 4), "{\"a\": 1} trailing",
+                                           // Too large for a double.
+                                           "{\"f\": 1e400}",
+                                           "{\"list\": " + std::string(100000, '[') +
+                                               std::string(100000, ']') + "}"));
 
 TEST_F(PreferenceStoreFolder, EachCorruptFileIsKeptUnderItsOwnName) {
     SaveOldState();
