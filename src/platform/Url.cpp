@@ -1,5 +1,10 @@
 #include "platform/Url.h"
 
+#include <SDL.h>
+
+#include "platform/App.h"
+#include "platform/Log.h"
+
 namespace platform {
 
 std::string UrlEncode(std::string_view text) {
@@ -20,6 +25,39 @@ std::string UrlEncode(std::string_view text) {
         }
     }
     return encoded;
+}
+
+namespace {
+
+std::vector<std::string>& Opened() {
+    static std::vector<std::string> opened;
+    return opened;
+}
+
+}  // namespace
+
+const std::vector<std::string>& OpenedUrls() {
+    return Opened();
+}
+
+bool OpenUrl(std::string_view address) {
+    const bool isWeb = address.starts_with("https://") || address.starts_with("http://");
+    if (!isWeb) {
+        Log::Warning("refused to open \"{}\": only http and https addresses are opened", address);
+        return false;
+    }
+    Opened().emplace_back(address);
+    const App* app = App::Instance();
+    if (!app || app->options().headless) {
+        Log::Message("would open {}", address);
+        return false;
+    }
+    const std::string text(address);
+    if (SDL_OpenURL(text.c_str()) != 0) {
+        Log::Warning("could not open {}: {}", address, SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -15,21 +15,23 @@
 #include "progression/TavernQuestMenuController.h"
 #include "progression/TreasureEventController.h"
 #include "run/CurseController.h"
-#include "run/DevRun.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"
 #include "run/TavernQuestController.h"
 #include "run/TavernTraitController.h"
 #include "shell/AudioManager.h"
+#include "shell/BackButtonController.h"
 #include "shell/GameTemplates.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
+#include "shell/ShellScenes.h"
 #include "shell/StandInScenes.h"
 #include "tutorial/TutorialController.h"
 #include "view/GameOverOverlayController.h"
 #include "view/LayerManager.h"
 #include "view/PathUIController.h"
 #include "view/UIController.h"
+#include "view/UIUtility.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ void RegisterGameScenes() {
     // The long-lived managers live here; the progress store comes first so that the stored
     // progress is read within the creation of the scene.
     scenes.Register("SplashScene", [](platform::SceneObject& root) {
+        UIUtility::FitCamera();
         root.CreateChild<PersistentDataManager>();
         auto* database = root.CreateChild<GameDataManager>();
         if (database->isBeingDestroyed()) {
@@ -65,14 +68,8 @@ void RegisterGameScenes() {
         root.CreateChild<LoadManager>();
         root.CreateChild<LocManager>();
         root.CreateChild<AudioManager>();
+        root.CreateChild<BackButtonController>();
         root.CreateChild<SplashController>();
-    });
-    // The main screen, empty until it is built; a developer run goes on from here.
-    scenes.Register("MainScene", [](platform::SceneObject& root) {
-        if (DevRun::requestedCharacter) {
-            root.CreateChild<DevRun>(*DevRun::requestedCharacter);
-            DevRun::requestedCharacter.reset();
-        }
     });
     // The tavern table. The controller comes last so that everything it refers to exists
     // when it starts.
@@ -145,5 +142,6 @@ void RegisterGameScenes() {
         game->tavernCharacterAnimationController =
             tavernUI->CreateChild<TavernCharacterAnimationController>();
     });
+    RegisterShellScenes();
     RegisterStandInScenes();
 }

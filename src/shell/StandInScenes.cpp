@@ -31,4 +31,7 @@ void RegisterStandInScenes() {
     scenes.Register("WeeklyWendlScene", [](platform::SceneObject& root) {
         root.CreateChild<StandInSceneScreen>("WeeklyHub", "MainScene");
     });
+    scenes.Register("LibraryScene", [](platform::SceneObject& root) {
+        root.CreateChild<StandInSceneScreen>("Library", "CharacterSelectionScene");
+    });
 }

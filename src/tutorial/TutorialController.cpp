@@ -2,6 +2,12 @@
 
 #include "data/PersistentDataManager.h"
 #include "platform/Input.h"
+#include "shell/LoadManager.h"
+#include "shell/StandInPopup.h"
+
+namespace {
+constexpr int kLoadOverlayLayer = 350;
+}  // namespace
 
 platform::Routine TutorialController::CoStartTutorial() {
     currentTutorialType = TutorialType::introduction;
@@ -10,22 +16,44 @@ platform::Routine TutorialController::CoStartTutorial() {
         progress->generalSaveData.hasShownTutorialIntroduction = true;
         progress->Save(false, false);
     }
-    co_return;
+    // Until the scripted lesson exists, the tutorial is one stand-in panel that leads back to
+    // the main screen as the lesson's end does.
+    LoadManager* loader = LoadManager::Instance();
+    if (loader) {
+        loader->StartRoutine(loader->CoHideLoadOverlay(kLoadOverlayLayer, true));
+    }
+    StandInPopup* lesson = CreateChild<StandInPopup>("Tutorial");
+    lesson->Setup();
+    co_await platform::WaitUntil{[lesson] { return lesson->isDone; }};
+    co_await platform::WaitForSeconds{1};
+    if ((loader = LoadManager::Instance())) {
+        loader->LoadScene("MainScene", kLoadOverlayLayer);
+    }
 }
 
 platform::Routine TutorialController::CoShowFirstGameInfo() {
     firstGameInfoOpen = true;
     firstGameInfoShown = true;
+    if (!reminder) {
+        reminder = CreateChild<StandInPopup>(firstGameInfoKey);
+    }
+    reminder->Setup();
     co_await platform::NextFrame{};
 }
 
 void TutorialController::DismissFirstGameInfo() {
     firstGameInfoShown = false;
     firstGameInfoOpen = false;
+    if (reminder && reminder->isOpen) {
+        reminder->Close();
+    }
 }
 
 void TutorialController::RemoveTutorialBubbles() {
     firstGameInfoShown = false;
+    if (reminder && reminder->isOpen) {
+        reminder->Close();
+    }
 }
 
 platform::Routine TutorialController::CoNextTutorialStep() {

@@ -20,6 +20,8 @@
     X(end, 7)
 // clang-format on
 
+class StandInPopup;
+
 // The scripted tutorial of the game scene. For now it covers what the run start needs: the
 // hand-over on the very first play and the first-game hint; the scripted steps come later.
 class TutorialController : public platform::SceneObject {
@@ -48,6 +50,9 @@ public:
     platform::Routine CoNextTutorialStep();
     // A click anywhere taps the first-game hint away.
     void Update() override;
+
+    // The bubble of the first-game hint, while the bubbles are stand-ins.
+    StandInPopup* reminder = nullptr;
 
     // The (type, step) pairs asked for, in order.
     std::vector<std::pair<TutorialType, std::int32_t>> requestedSteps;

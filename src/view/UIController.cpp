@@ -10,6 +10,7 @@
 #include "platform/Tween.h"
 #include "run/GameController.h"
 #include "view/GameOverOverlayController.h"
+#include "view/UIUtility.h"
 
 namespace {
 
@@ -34,15 +35,7 @@ std::string Fraction(int value, int maximum) {
 UIController::UIController() : platform::SceneObject("UIController") {}
 
 void UIController::FitCamera() {
-    platform::App* app = platform::App::Instance();
-    if (!app) {
-        return;
-    }
-    platform::Camera& camera = app->camera();
-    const float aspect = static_cast<float>(camera.pixelWidth()) /
-                         static_cast<float>(std::max(camera.pixelHeight(), 1));
-    // The whole view must fit on a narrow screen as well as on a wide one.
-    camera.orthographicSize = std::max(viewSize.y / 2, viewSize.x / 2 / std::max(aspect, 0.01f));
+    UIUtility::FitCamera();
 }
 
 void UIController::Awake() {

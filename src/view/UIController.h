@@ -5,6 +5,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
+#include "view/UIUtility.h"
 
 class TavernRestartWarningMenu;
 
@@ -14,7 +15,7 @@ class TavernRestartWarningMenu;
 class UIController : public platform::SceneObject {
 public:
     // The part of the world the camera shows at least: the board with the display around it.
-    static constexpr platform::Vector2 viewSize{540, 960};
+    static constexpr platform::Vector2 viewSize = UIUtility::viewSize;
 
     UIController();
 

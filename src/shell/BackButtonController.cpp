@@ -1,0 +1,116 @@
+#include "shell/BackButtonController.h"
+
+#include <map>
+
+#include "online/SaveGameMenuController.h"
+#include "platform/App.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "shell/CharacterSelectionMenuController.h"
+#include "shell/EquipmentWarningMenu.h"
+#include "shell/LoadManager.h"
+#include "view/StandInMenu.h"
+
+namespace {
+
+constexpr int kSceneLayer = 350;
+
+// An active object of the scene with exactly this name that is open as a menu.
+platform::SceneObject* FindOpenMenu(platform::SceneObject& object, const std::string& name) {
+    for (const auto& child : object.children()) {
+        if (!child->activeSelf() || child->isBeingDestroyed()) {
+            continue;
+        }
+        if (child->name == name) {
+            // A stand-in that was closed stays in the scene, hidden.
+            const auto* standIn = dynamic_cast<const StandInMenu*>(child.get());
+            if (!standIn || standIn->isOpen) {
+                return child.get();
+            }
+        }
+        if (platform::SceneObject* found = FindOpenMenu(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Calls the menu's own close.
+void CloseMenu(platform::SceneObject* menu) {
+    if (auto* prompt = dynamic_cast<SaveGameMenuController*>(menu)) {
+        prompt->Close();
+    } else if (auto* setup = dynamic_cast<CharacterSelectionMenuController*>(menu)) {
+        setup->Close(true);
+    } else if (auto* warning = dynamic_cast<EquipmentWarningMenu*>(menu)) {
+        warning->Close();
+    } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
+        standIn->Close();
+    }
+}
+
+void LoadScene(const std::string& scene) {
+    if (LoadManager* loader = LoadManager::Instance()) {
+        loader->LoadScene(scene, kSceneLayer);
+    }
+}
+
+}  // namespace
+
+void BackButtonController::Awake() {
+    platform::SceneManager::Get().DontDestroyOnLoad(this);
+}
+
+std::vector<std::string> BackButtonController::MenuOrder(const std::string& scene) {
+    static const std::map<std::string, std::vector<std::string>> orders{
+        {"MainScene", {"SettingsMenu", "CrossPromoUI", "GameHistoryMenu", "SaveGameMenu"}},
+        // The equipment warning is answered before the run setup menu under it is closed.
+        {"CharacterSelectionScene",
+         {"EquipmentWarningMenu", "CharacterSelectionMenu", "TalismanWarningMenu",
+          "PlayerEquipmentMenuWithInventory", "HighscoreMenu", "CursedModeMenu",
+          "CurseModeInfoMenu", "CursedModeLockedMenu", "GameHistoryMenu", "SaveGameMenu"}},
+        {"LibraryScene", {"CardLibraryMenu", "EquipmentLibraryMenu"}},
+        {"WeeklyWendlScene",
+         {"UsernameMenu", "WeeklyWendlDailyResultMenu", "WeeklyWendlResultMenu",
+          "WeeklyVersionMenu"}},
+        {"WorldMapScene", {"TavernMapDetailMenu"}},
+        {"GameScene",
+         {"PauseMenu", "PlayerDeckMenu", "TavernQuestMenu", "PlayerEquipmentMenuWithInventory",
+          "TavernResultMenu", "GameResultMenu"}},
+    };
+    const auto found = orders.find(scene);
+    return found == orders.end() ? std::vector<std::string>{} : found->second;
+}
+
+void BackButtonController::Press() {
+    const LoadManager* loader = LoadManager::Instance();
+    if (!loader) {
+        return;
+    }
+    const std::string scene = loader->GetCurrentScene();
+    if (scene.empty()) {
+        return;
+    }
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    for (const std::string& menuName : MenuOrder(scene)) {
+        if (platform::SceneObject* menu = FindOpenMenu(root, menuName)) {
+            CloseMenu(menu);
+            return;
+        }
+    }
+    if (scene == "MainScene") {
+        if (platform::App* app = platform::App::Instance()) {
+            app->Quit();
+        }
+    } else if (scene == "CharacterSelectionScene") {
+        LoadScene("MainScene");
+    } else if (scene == "LibraryScene" || scene == "WeeklyWendlScene") {
+        LoadScene("CharacterSelectionScene");
+    }
+}
+
+void BackButtonController::Update() {
+    if (platform::Input::Get().GetKeyUp(platform::Input::Key::Escape)) {
+        Press();
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/SceneObject.h"
+
+namespace platform {
+class Button;
+class Sprite;
+class Text;
+}  // namespace platform
+
+// One starting-variant row of the starting equipment panel: the item, or a lock and its task.
+class CharacterItemUIController : public platform::SceneObject {
+public:
+    CharacterItemUIController() : platform::SceneObject("CharacterItemUIController") {}
+    void Awake() override;
+
+    platform::Sprite* itemImage = nullptr;
+    platform::Sprite* lockIconImage = nullptr;
+    platform::Sprite* selectedIconImage = nullptr;
+    platform::Button* equipButton = nullptr;
+    platform::Text* equipButtonText = nullptr;
+    platform::Text* descText = nullptr;
+    // Whether the row's variant is unlocked (set when the panel is filled).
+    bool isUnlocked = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/SceneObject.h"
+
+// The developer's character test scene: opens the run setup menu outside character selection
+// and starts an endless run of the first character.
+class CharacterTestController : public platform::SceneObject {
+public:
+    CharacterTestController() : platform::SceneObject("CharacterTestController") {}
+    void Awake() override;
+
+    void OpenCharacterMenu(int characterIndex);
+    // Always the first starting deck and the Rogue, whatever was chosen before; overwrites a
+    // stored endless run.
+    void StartEndless();
+    void Back();
+};

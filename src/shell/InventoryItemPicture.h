@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/Equipment.h"
+#include "platform/Math.h"
+
+namespace platform {
+class Sprite;
+}
+
+// How the menus show an item's inventory picture until the item pictures exist: a tinted box
+// sized by the item's shape and placed as its shape asks.
+namespace inventory_item_picture {
+
+struct Placement {
+    float size = 450;
+    platform::Vector2 position;
+};
+
+// The shape's size and place in the character block of the run setup menu.
+Placement DetailPlacement(GridItemGeneratorEnumerations::ItemShapeType shape);
+// The shape's size and place in a starting-variant row.
+Placement VariantRowPlacement(GridItemGeneratorEnumerations::ItemShapeType shape);
+// The colour that stands for the item's picture.
+platform::Color ItemColor(Equipment::EquipmentItem item);
+// The database entry's shape of an item (One when the database lacks it).
+GridItemGeneratorEnumerations::ItemShapeType ShapeOf(Equipment::EquipmentItem item);
+
+}  // namespace inventory_item_picture

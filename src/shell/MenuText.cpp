@@ -1,0 +1,5 @@
+#include "shell/MenuText.h"
+
+std::string MenuText(std::string_view key) {
+    return std::string(key);
+}

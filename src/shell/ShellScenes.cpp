@@ -1,0 +1,34 @@
+#include "shell/ShellScenes.h"
+
+#include "platform/SceneManager.h"
+#include "run/DevRun.h"
+#include "shell/CharacterSelectionController.h"
+#include "shell/CharacterTestController.h"
+#include "shell/DeveloperBuild.h"
+#include "shell/MainController.h"
+#include "view/UIUtility.h"
+
+void RegisterShellScenes() {
+    auto& scenes = platform::SceneManager::Get();
+    // The main screen; a developer run asked for on the command line goes on from here instead.
+    scenes.Register("MainScene", [](platform::SceneObject& root) {
+        UIUtility::FitCamera();
+        if (DevRun::requestedCharacter) {
+            root.CreateChild<DevRun>(*DevRun::requestedCharacter);
+            DevRun::requestedCharacter.reset();
+            return;
+        }
+        root.CreateChild<MainController>();
+    });
+    scenes.Register("CharacterSelectionScene", [](platform::SceneObject& root) {
+        UIUtility::FitCamera();
+        root.CreateChild<CharacterSelectionController>();
+    });
+    // The developer harness exists in developer builds only.
+    if (IsDeveloperBuild()) {
+        scenes.Register("CharacterTestScene", [](platform::SceneObject& root) {
+            UIUtility::FitCamera();
+            root.CreateChild<CharacterTestController>();
+        });
+    }
+}
