@@ -109,6 +109,7 @@ void Button::Update() {
     const Input& input = Input::Get();
     if (input.GetMouseButtonDown(0) && interactable && IsTopmostUnderPointer()) {
         pressed = true;
+        pressedAt = input.mousePosition();
         if (!Tween::IsTweening(this)) {
             restScale = localScale;
         }
@@ -119,7 +120,9 @@ void Button::Update() {
         }
     }
     if (pressed && input.GetMouseButtonUp(0)) {
-        const bool clicked = interactable && IsTopmostUnderPointer();
+        const Vector2 moved = input.mousePosition() - pressedAt;
+        const bool dragged = moved.x * moved.x + moved.y * moved.y > dragThreshold * dragThreshold;
+        const bool clicked = interactable && !dragged && IsTopmostUnderPointer();
         Release();
         if (clicked) {
             Click();

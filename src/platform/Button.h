@@ -14,8 +14,9 @@ class Sprite;
 class Text;
 
 // A clickable box with a caption: a press and a release of the finger (the left mouse button)
-// on it, with nothing drawn over it, call onClick. While it is pressed it shrinks a little and
-// springs back on release. Menus switch whole groups of buttons on and off by their tag.
+// on it, with nothing drawn over it, call onClick; a finger that moved further than a drag's
+// start between the two (it dragged a scroll view) does not click. While it is pressed it shrinks a
+// little and springs back on release. Menus switch whole groups of buttons on and off by their tag.
 class Button : public SceneObject {
 public:
     explicit Button(std::string objectName = "Button");
@@ -46,6 +47,8 @@ public:
     static std::vector<Button*> FindWithTag(std::string_view buttonTag);
     // Called on every accepted press (the game plays its click sound).
     static inline std::function<void()> onAnyPress;
+    // Screen pixels the finger may move between press and release.
+    static constexpr float dragThreshold = 20;
 
 private:
     // The topmost raycast target under the pointer in this frame.
@@ -55,6 +58,7 @@ private:
     Sprite* box = nullptr;
     Text* caption = nullptr;
     bool pressed = false;
+    Vector2 pressedAt;
     Vector3 restScale = Vector3::One();
 };
 

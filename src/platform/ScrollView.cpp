@@ -25,7 +25,13 @@ void ScrollView::Update() {
     if (input.GetMouseButtonDown(0)) {
         const Vector3 pointer = input.mouseWorldPosition();
         const auto hits = Input::RaycastAll({pointer.x, pointer.y});
-        if (!hits.empty() && hits.front() == this) {
+        // A press on the view or on anything inside it (the figures' buttons) drags it.
+        bool onView = false;
+        for (const SceneObject* hit = hits.empty() ? nullptr : hits.front(); hit;
+             hit = hit->parent()) {
+            onView = onView || hit == this;
+        }
+        if (onView) {
             dragging = true;
             lastPointerX = pointerX;
             velocity = {};

@@ -8,9 +8,9 @@
 
 namespace platform {
 
-// A horizontal scroll view: a finger (the left mouse button) pressed on its area, with nothing
-// drawn over it, drags its content along x; lifted, the content glides on with the last
-// velocity and slows down (inertia) within the content's limits.
+// A horizontal scroll view: a finger (the left mouse button) pressed on its area or on
+// anything inside it, with nothing else drawn over it, drags its content along x; lifted, the
+// content glides on with the last velocity and slows down (inertia) within the content's limits.
 class ScrollView : public SceneObject {
 public:
     explicit ScrollView(std::string objectName = "ScrollView");

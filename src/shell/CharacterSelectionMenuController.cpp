@@ -15,7 +15,6 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "progression/TavernGenerator.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterDetailUIController.h"
 #include "shell/CharacterSelectionController.h"
@@ -506,18 +505,15 @@ platform::Routine CharacterSelectionMenuController::CoEquipEquipment() {
         NormalGameData& record = progress->normalGameData;
         record.playerDeck = storedDeck;
         record.playerEquipment = storedEquipment;
-        record.taverns =
-            std::make_shared<TavernData>(TavernGenerator::GenerateFirstTavern(generator));
+        record.taverns = std::make_shared<TavernData>(progress->GenerateTavern(generator));
         record.taverns->currentTavernLevel = 1;
         record.gameState = std::make_shared<GameState>();
     } else {
         mode = GameMode::endless;
-        SubtractiveRandom generator;
         EndlessGameData& record = progress->endlessGameData;
         record.playerDeck = storedDeck;
         record.playerEquipment = storedEquipment;
-        record.taverns =
-            std::make_shared<TavernData>(TavernGenerator::GenerateFirstTavern(generator));
+        record.taverns = std::make_shared<TavernData>(progress->GenerateFirstEndlessTavern());
         record.taverns->currentTavernLevel = 1;
         record.gameState = std::make_shared<GameState>();
     }

@@ -5,10 +5,8 @@
 
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
-#include "data/SubtractiveRandom.h"
 #include "data/VectorExtensionMethods.h"
 #include "platform/Log.h"
-#include "progression/TavernGenerator.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuWidgets.h"
@@ -68,8 +66,7 @@ void CharacterTestController::StartEndless() {
     EndlessGameData& record = progress->endlessGameData;
     record.playerDeck = deck;
     record.playerEquipment = equipment;
-    SubtractiveRandom generator;
-    record.taverns = std::make_shared<TavernData>(TavernGenerator::GenerateFirstTavern(generator));
+    record.taverns = std::make_shared<TavernData>(progress->GenerateFirstEndlessTavern());
     record.taverns->currentTavernLevel = 1;
     record.gameState = std::make_shared<GameState>();
     progress->currentGameMode = GameController::GameMode::endless;

@@ -79,7 +79,8 @@ platform::Routine ScrollController::CoIntroScroll() {
         .OnComplete([strip, view] {
             platform::Tween::LocalMove(strip, platform::Vector3{0, 0, 0}, 0.6f)
                 .SetEase(platform::Ease::InSine)
-                .OnComplete([view] { view->enabled = true; });
+                // Before the first game the strip stays still: only the first figure counts.
+                .OnComplete([view] { view->enabled = HasStartedFirstGame(); });
         });
     co_await platform::WaitForSeconds{5};
     if (!HasStartedFirstGame() && characterSelectionController &&

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/PersistentDataManager.h"
+#include "platform/Button.h"
+#include "platform/PreferenceStore.h"
+#include "platform/ScrollView.h"
+#include "shell/CharacterSelectionController.h"
+#include "shell/CharacterSelectionItem.h"
+#include "shell/FrontDoor.h"
+#include "shell/ScrollController.h"
+
+namespace {
+
+using namespace front_door;
+
+struct SlotCase {
+    std::string name;
+    float contentX;
+    int character;
+};
+
+class StripSlot : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(StripSlot, NamesTheCharacterUnderTheStrip) {
+    const std::vector<int> boundaries{-1, 350, 1050, 1750, 2450, 3150};
+    EXPECT_EQ(
+        CharacterSelectionController::CharacterAtScrollPosition(GetParam().contentX, boundaries),
+        GetParam().character);
+}
+
+INSTANTIATE_TEST_SUITE_P(Carousel, StripSlot,
+                         ::testing::Values(SlotCase{"AtTheStart", 0, 0},
+                                           SlotCase{"JustBeforeTheFirstBoundary", -350, 0},
+                                           SlotCase{"JustPastIt", -351, 1},
+                                           SlotCase{"OnTheFourthSlot", -2100, 3},
+                                           SlotCase{"PastTheFifthBoundary", -2451, 4},
+                                           SlotCase{"BeyondTheLast", -5000, 5}),
+                         [](const auto& testCase) { return testCase.param.name; });
+
+TEST(Carousel, EmptyBoundariesSelectNothing) {
+    EXPECT_EQ(CharacterSelectionController::CharacterAtScrollPosition(-700, {}), -1);
+}
+
+TEST(Carousel, TheRunStartScrollIsShorterForLaterCharacters) {
+    const std::vector<float> seconds{5, 4, 3, 2, 1.5f, 1, 5};
+    for (int index = 0; index < 7; ++index) {
+        EXPECT_FLOAT_EQ(ScrollController::GameStartScrollSeconds(index),
+                        seconds[static_cast<std::size_t>(index)])
+            << index;
+    }
+}
+
+// The character selection scene entered from the main screen.
+class CarouselTest : public ::testing::Test {
+protected:
+    void Enter(bool startedFirstGame) {
+        h.LoadScene("SplashScene");
+        ASSERT_TRUE(AdvanceUntil(h, [] {
+            const PersistentDataManager* p = PersistentDataManager::Instance();
+            return p && p->isInit;
+        }));
+        PersistentDataManager::Instance()->generalSaveData.hasShownTutorialIntroduction = true;
+        PersistentDataManager::Instance()->generalSaveData.hasStartedFirstGame = startedFirstGame;
+        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
+        platform::PreferenceStore::Get().SetBool("canIntroScroll", true);
+        LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
+        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
+        scene = Find<CharacterSelectionController>();
+        ASSERT_NE(scene, nullptr);
+    }
+
+    CharacterSelectionItem& Figure(int index) {
+        return *scene->characterSelectionItems[static_cast<std::size_t>(index)];
+    }
+
+    Harness h;
+    CharacterSelectionController* scene = nullptr;
+};
+
+TEST_F(CarouselTest, TheIntroSweepsAcrossAndHandsTheStripOverAtItsEnd) {
+    Enter(true);
+    platform::SceneObject* content = scene->scrollController->content;
+    EXPECT_FLOAT_EQ(content->localPosition.x, 1704);
+    EXPECT_FALSE(scene->scrollUI->enabled);
+    float furthest = 1704;
+    ASSERT_TRUE(AdvanceUntil(
+        h,
+        [&] {
+            furthest = std::min(furthest, content->localPosition.x);
+            return furthest < -599 && content->localPosition.x > -599;
+        },
+        2.6));
+    EXPECT_FALSE(scene->scrollUI->enabled);
+    h.Advance(0.65);
+    EXPECT_NEAR(content->localPosition.x, 0, 1);
+    EXPECT_TRUE(scene->scrollUI->enabled);
+}
+
+TEST_F(CarouselTest, BeforeTheFirstGameOnlyTheFirstFigureReacts) {
+    Enter(false);
+    h.Advance(5.6);
+    EXPECT_TRUE(scene->charSelectionHighlight->activeSelf()) << "the pointer for a new player";
+    for (platform::Button* hidden :
+         {scene->previousButton, scene->nextButton, scene->weeklyButton, scene->libraryButton,
+          scene->highscoreButton, scene->historyButton}) {
+        EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
+    }
+    EXPECT_FALSE(scene->scrollUI->enabled);
+    Click(h, Figure(2).detailButton);
+    h.Advance(1.2);
+    EXPECT_FALSE(scene->scrollController->isSelected);
+    Click(h, Figure(0).detailButton);
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return scene->scrollController->isSelected; }, 1));
+    EXPECT_EQ(scene->characterIndex, 0);
+}
+
+TEST_F(CarouselTest, ATapDuringAZoomIsIgnoredAndTheBackButtonZoomsOut) {
+    Enter(true);
+    h.Advance(3);
+    scene->UpdateCharacterDetails(1, true);
+    h.Advance(0.6);
+    Click(h, Figure(1).detailButton);
+    EXPECT_TRUE(scene->scrollController->isSelected);
+    EXPECT_FALSE(scene->scrollController->canSelectChar);
+    scene->scrollController->CharSelected(1);
+    h.StepFrames(2);
+    EXPECT_TRUE(scene->scrollController->isSelected) << "a tap within the zoom is ignored";
+    h.Advance(3);
+    EXPECT_NEAR(scene->scrollController->content->localPosition.x, -1.05f * 700, 1);
+    EXPECT_NEAR(scene->scrollController->barScaler->localScale.x, 1.5f, 0.01f);
+    Click(h, scene->characterBackButton);
+    h.Advance(1.2);
+    EXPECT_FALSE(scene->scrollController->isSelected);
+    EXPECT_NEAR(scene->scrollController->barScaler->localScale.x, 1, 0.01f);
+    EXPECT_TRUE(Figure(1).detailButton->activeSelf());
+}
+
+TEST_F(CarouselTest, ADraggedStripSnapsToTheCharacterItStopsAt) {
+    Enter(true);
+    h.Advance(3);
+    const platform::Vector2 from{360, 900};
+    platform::Input& input = platform::Input::Get();
+    input.InjectMouseDown(from);
+    h.StepFrames(1);
+    // Two and a bit slots to the left, slowly, so no glide follows.
+    for (int step = 1; step <= 40; ++step) {
+        input.InjectMouseMove({from.x - static_cast<float>(step) * 16.0f, from.y});
+        h.StepFrames(1);
+    }
+    h.StepFrames(10);
+    input.InjectMouseUp({from.x - 640, from.y});
+    h.StepFrames(1);
+    h.Advance(0.7);
+    EXPECT_EQ(scene->characterIndex, 2);
+    EXPECT_NEAR(scene->scrollController->content->localPosition.x, -1400, 0.5f);
+    EXPECT_TRUE(scene->canMove);
+}
+
+TEST_F(CarouselTest, TheStepButtonsStopAtTheEnds) {
+    Enter(true);
+    h.Advance(3);
+    Click(h, scene->previousButton);
+    EXPECT_EQ(scene->characterIndex, 0);
+    for (int step = 0; step < 8; ++step) {
+        Click(h, scene->nextButton);
+        h.Advance(0.6);
+    }
+    EXPECT_EQ(scene->characterIndex, 5);
+    EXPECT_NEAR(scene->scrollController->content->localPosition.x, -3500, 0.5f);
+}
+
+TEST_F(CarouselTest, LeavingForTheLibraryAndComingBackOpensWhereTheStripWas) {
+    Enter(true);
+    h.Advance(3);
+    scene->UpdateCharacterDetails(3, true);
+    h.Advance(0.6);
+    scene->Library();
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("LibraryScene"); }));
+    EXPECT_FALSE(platform::PreferenceStore::Get().GetBool("canIntroScroll"));
+    PressKey(h, platform::Input::Key::Escape);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
+    scene = Find<CharacterSelectionController>();
+    EXPECT_NEAR(scene->scrollController->content->localPosition.x, -2100, 0.5f);
+}
+
+}  // namespace

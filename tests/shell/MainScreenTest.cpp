@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/PersistentDataManager.h"
+#include "online/SaveGameMenuController.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Text.h"
+#include "run/GameController.h"
+#include "shell/FrontDoor.h"
+#include "shell/MainController.h"
+#include "shell/MainScreenDayTimeController.h"
+
+namespace {
+
+using namespace front_door;
+using GameMode = GameController::GameMode;
+using Target = MainController::StartTarget;
+
+struct StartCase {
+    std::string name;
+    bool tutorialShown;
+    std::vector<ActiveSaveGame> saves;
+    Target target;
+    GameMode mode;
+};
+
+class StartDecision : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartDecision, LeadsWhereTheProgressSays) {
+    GeneralSaveData general;
+    general.hasShownTutorialIntroduction = GetParam().tutorialShown;
+    general.activeSaveGames = GetParam().saves;
+    const MainController::StartDecision decision = MainController::DecideStart(general);
+    EXPECT_EQ(decision.target, GetParam().target);
+    if (decision.target != Target::CharacterSelection) {
+        EXPECT_EQ(decision.mode, GetParam().mode);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainScreen, StartDecision,
+    ::testing::Values(
+        StartCase{"FirstLaunchPlaysTheTutorial", false, {}, Target::Tutorial, GameMode::tutorial},
+        StartCase{"AfterTheTutorialCharacterSelection",
+                  true,
+                  {},
+                  Target::CharacterSelection,
+                  GameMode::normal},
+        StartCase{"AStoredNormalRunIsOffered",
+                  true,
+                  {{false, GameMode::normal}},
+                  Target::ContinuePrompt,
+                  GameMode::normal},
+        StartCase{"AStoredRunComesBeforeTheTutorial",
+                  false,
+                  {{true, GameMode::endless}},
+                  Target::ContinuePrompt,
+                  GameMode::endless},
+        StartCase{"AWeeklyRunAloneIsLeftToTheWeeklyButton",
+                  true,
+                  {{true, GameMode::weekly}},
+                  Target::CharacterSelection,
+                  GameMode::normal},
+        StartCase{"TheFirstNonWeeklyEntryDecides",
+                  true,
+                  {{true, GameMode::weekly}, {false, GameMode::cursed}, {true, GameMode::normal}},
+                  Target::ContinuePrompt,
+                  GameMode::cursed}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+struct ClockCase {
+    std::string name;
+    MainScreenDayTimeController::LocalTime time;
+    int dayShare;
+    bool night;
+    bool thief;
+};
+
+class DayTime : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(DayTime, ReadsTheShareOfTheDayFromTheLocalClock) {
+    const int share = MainScreenDayTimeController::DayShare(GetParam().time);
+    EXPECT_EQ(share, GetParam().dayShare);
+    EXPECT_EQ(MainScreenDayTimeController::IsNight(share), GetParam().night);
+    EXPECT_EQ(MainScreenDayTimeController::ShowsThief(share), GetParam().thief);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainScreen, DayTime,
+    ::testing::Values(ClockCase{"Midnight", {0, 0, 0}, 0, true, true},
+                      ClockCase{"Noon", {12, 0, 0}, 50, false, false},
+                      ClockCase{"LastSecondsOfTheDay", {23, 59, 50}, 100, true, true},
+                      ClockCase{"HalfRoundsDownToEvenAndStaysNight", {2, 31, 12}, 10, true, false},
+                      ClockCase{"JustAfterIsMorning", {2, 31, 13}, 11, false, false},
+                      ClockCase{"HalfRoundsUpToEvenAndIsNight", {19, 4, 48}, 80, true, false},
+                      ClockCase{"ThiefNotYetAtItsHalf", {22, 40, 48}, 94, true, false},
+                      ClockCase{"ThiefGoneAtItsHalf", {1, 19, 12}, 6, true, false},
+                      ClockCase{"ThiefAtDeepNight", {1, 0, 0}, 4, true, true}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+TEST(MainScreen, AFirstLaunchPlaysTheIntroWithTheStartHeldAndOnlyTheAdventureButton) {
+    Harness h;
+    LaunchToMainScreen(h);
+    MainController& main = *Find<MainController>();
+    EXPECT_FALSE(main.introScrollDone);
+    EXPECT_FALSE(main.startButton->interactable);
+    EXPECT_FALSE(main.libraryButton->activeSelf());
+    EXPECT_FALSE(main.weeklyButton->activeSelf());
+    EXPECT_FALSE(main.historyButton->activeSelf());
+    EXPECT_EQ(main.adventureButton->localPosition.y, 0);
+    EXPECT_FALSE(platform::PreferenceStore::Get().GetBool("canShowIntroAnimation"));
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return main.introScrollDone; }, 4));
+    EXPECT_TRUE(main.startButton->interactable);
+
+    Click(h, main.startButton);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("GameScene"); }));
+    EXPECT_EQ(PersistentDataManager::Instance()->currentGameMode, GameMode::tutorial);
+}
+
+TEST(MainScreen, AClickDuringTheIntroOnlySkipsItOnceTheTutorialWasShown) {
+    Harness h;
+    h.LoadScene("SplashScene");
+    ASSERT_TRUE(AdvanceUntil(h, [] {
+        const PersistentDataManager* progress = PersistentDataManager::Instance();
+        return progress && progress->isInit;
+    }));
+    PersistentDataManager::Instance()->generalSaveData.hasShownTutorialIntroduction = true;
+    platform::PreferenceStore::Get().SetBool("hasShownPrivacy", true);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
+    MainController& main = *Find<MainController>();
+    ASSERT_FALSE(main.introScrollDone);
+    Click(h, main.startButton);
+    h.Advance(1.1);
+    EXPECT_TRUE(main.introScrollDone);
+    EXPECT_EQ(platform::SceneManager::Get().activeSceneName(), "MainScene");
+    EXPECT_EQ(main.front->localPosition, platform::Vector3{});
+    Click(h, main.startButton);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
+    EXPECT_TRUE(platform::PreferenceStore::Get().GetBool("canIntroScroll"));
+}
+
+TEST(MainScreen, ASecondVisitOpensAtRestWithTheHistoryDimmedWhenEmpty) {
+    Harness h;
+    LaunchToMainScreen(h);
+    LoadManager::Instance()->LoadScene("MainScene", 350);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
+    MainController& main = *Find<MainController>();
+    EXPECT_TRUE(main.introScrollDone);
+    EXPECT_TRUE(main.startButton->interactable);
+    EXPECT_EQ(main.MainScaler->localScale, platform::Vector3::One());
+    EXPECT_FALSE(main.historyButton->interactable);
+    EXPECT_FLOAT_EQ(main.historyButtonText->alpha(), 0.3f);
+}
+
+TEST(MainScreen, TheDeveloperDeckInputTakesOnlyANumberNamingADeck) {
+    Harness h;
+    LaunchToMainScreen(h);
+    MainController& main = *Find<MainController>();
+    GeneralSaveData& general = PersistentDataManager::Instance()->generalSaveData;
+    const auto decks = GameDataManager::Instance()->playerDecks.size();
+    general.currentPlayerDeckID = 7;
+    main.SetPlayerDeckID(std::to_string(decks - 1));
+    EXPECT_EQ(general.currentPlayerDeckID, static_cast<int>(decks) - 1);
+    for (const std::string& text :
+         std::vector<std::string>{"x", "2x", "-1", std::to_string(decks)}) {
+        main.SetPlayerDeckID(text);
+        EXPECT_EQ(general.currentPlayerDeckID, static_cast<int>(decks) - 1) << text;
+    }
+}
+
+}  // namespace
