@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
 
     platform::AppOptions options;
     options.headless = line.headless;
+    // Headless, only the frame asked for as a picture is drawn (SaveScreenshot draws it).
+    options.renderEveryFrame = !line.headless;
     options.dataFolder = line.dataFolder;
     platform::App app(options);
     if (!app.ok()) {

@@ -1,5 +1,6 @@
 #include "view/BoardFeedback.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,35 @@ void RegisterOfType(ObjectPool& pool, const std::string& name) {
     pool.RegisterTemplate(name, [] { return std::make_unique<T>(); });
 }
 
+// Floaters of one target that may be queued at once, the showing one included.
+constexpr std::size_t kMaxQueuedFloatersPerTarget = 4;
+
+// Keeps the target's queue of floaters bounded: when it is full, its oldest floater that has
+// not shown yet goes back to the pool unseen. It tells of a change that newer floaters have
+// overtaken; a player tapping a card on and off would otherwise build up floaters that show
+// long after the change they tell of, each of them asking the whole queue every frame.
+void MakeRoomInQueue(GameController& game, const SceneObject* target) {
+    const ObjectRef<> targetRef(target);
+    std::size_t queued = 0;
+    const FloaterData* oldestWaiting = nullptr;
+    for (const FloaterData& data : game.floaterDatas) {
+        if (data.target != targetRef) {
+            continue;
+        }
+        ++queued;
+        const auto* floater = static_cast<const Floater*>(data.floater.Get());
+        if (!oldestWaiting && (!floater || !floater->shownAt)) {
+            oldestWaiting = &data;
+        }
+    }
+    if (queued < kMaxQueuedFloatersPerTarget || !oldestWaiting) {
+        return;
+    }
+    const FloaterData withdrawn = *oldestWaiting;
+    std::erase(game.floaterDatas, withdrawn);
+    BoardFeedback::ReturnToPool(withdrawn.floater.Get());
+}
+
 }  // namespace
 
 void BoardFeedback::CreateFloater(GameController& game, const std::string& text,
@@ -102,6 +132,7 @@ void BoardFeedback::CreateFloater(GameController& game, const std::string& text,
     if (!floater) {
         return;
     }
+    MakeRoomInQueue(game, target);
     game.floaterDatas.push_back({game.floaterId, target, floater});
     floater->StartRoutine(floater->CoDisplay(text, colorBg, game.floaterId, target));
     ++game.floaterId;
@@ -113,6 +144,7 @@ void BoardFeedback::CreateFloaterWithIcon(GameController& game, const std::strin
     if (!floater) {
         return;
     }
+    MakeRoomInQueue(game, target);
     game.floaterDatas.push_back({game.floaterId, target, floater});
     floater->StartRoutine(floater->CoDisplayFloaterWithIcon(text, type, game.floaterId, target));
     ++game.floaterId;

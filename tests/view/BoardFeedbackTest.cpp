@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/CardTestBoard.h"
@@ -64,6 +65,30 @@ TEST_F(BoardFeedbackTest, FloatersOnOneTargetShowInOrderAtLeastTheQueueTimeApart
     EXPECT_EQ(queued[1]->text, "b");
     EXPECT_TRUE(game->floaterDatas.empty());
     EXPECT_EQ(game->floaterId, 4);
+}
+
+// A card tapped on and off faster than its floaters can show keeps a short queue: the oldest
+// waiting ones give way to the newest, and the one that shows is never cut short.
+TEST_F(BoardFeedbackTest, AFullQueueWithdrawsItsOldestWaitingFloater) {
+    Card* card = AddCard(Class::Monster, 0, 0);
+    std::vector<platform::ObjectRef<Floater>> made;
+    for (const char* text : {"1", "2", "3", "4", "5", "6"}) {
+        game->CreateFloaterWithIcon(text, Floater::FloaterType::energy, card);
+        made.emplace_back(LastFloater());
+    }
+    ASSERT_EQ(game->floaterDatas.size(), 4u);
+    EXPECT_TRUE(made[0] && made[0]->shownAt) << "the first shows at once and stays";
+    EXPECT_FALSE(made[1]) << "withdrawn to the pool";
+    EXPECT_FALSE(made[2]) << "withdrawn to the pool";
+    std::vector<std::string> queued;
+    for (const FloaterData& data : game->floaterDatas) {
+        queued.push_back(static_cast<Floater*>(data.floater.Get())->text);
+    }
+    EXPECT_EQ(queued, (std::vector<std::string>{"1", "4", "5", "6"}));
+
+    h.Advance(5 * Floater::queueSeconds);
+    EXPECT_TRUE(game->floaterDatas.empty());
+    EXPECT_EQ(Pool().CountSpawned("Floater"), 0);
 }
 
 TEST_F(BoardFeedbackTest, AStatusIconInAFloaterPlaysThatStatusOnTheCard) {
