@@ -191,8 +191,12 @@ void CharacterSelectionController::BuildPanel() {
                               kPanelOrder + 2, [this] { DisplayCharacterDetail(); });
     selectButton->SetColors(kAccentButtonColor, kTextColor);
     selectButtonText = selectButton->label();
-    characterBackButton = MakeButton(*this, "characterBackButton", {-550, 1400, 0}, {200, 110},
-                                     MenuText("button.back"), 40, kPanelOrder + 2,
+    // The back button's heights are those of a taller reference screen: its anchor brings them
+    // into this view, under the scene's own back button.
+    auto* backAnchor = CreateChild<platform::SceneObject>("characterBackButtonAnchor");
+    backAnchor->localPosition = {0, -330, 0};
+    characterBackButton = MakeButton(*backAnchor, "characterBackButton", {-550, 1400, 0},
+                                     {200, 110}, MenuText("button.back"), 40, kPanelOrder + 2,
                                      [this] { CloseCharacterDetail(); });
 }
 
