@@ -11,4 +11,9 @@ public:
     void Setup(bool isSetup, bool iFG);
     // The close button.
     void Close() override;
+
+protected:
+    std::string ActionLine() const override {
+        return "Click or press Return to close it and start the tavern.";
+    }
 };

@@ -50,18 +50,17 @@ std::optional<std::size_t> WorldMapStandIn::ChooseNextTavern(TavernData& set) {
     return std::nullopt;
 }
 
-std::string WorldMapStandIn::Caption() const {
+std::string WorldMapStandIn::Body() const {
     TavernData* set = NormalSet();
     if (!set) {
-        return StandInSceneScreen::Caption();
+        return {};
     }
     TavernData preview = *set;
     const std::optional<std::size_t> next = ChooseNextTavern(preview);
     if (!next) {
-        return StandInSceneScreen::Caption();
+        return {};
     }
-    return name + ": on to " + std::string(platform::EnumName(preview.taverns[*next].tavernName)) +
-           "\n(click to continue)";
+    return "On to " + ReadableName(platform::EnumName(preview.taverns[*next].tavernName)) + ".";
 }
 
 void WorldMapStandIn::Close() {

@@ -12,7 +12,9 @@
 // next to it); it becomes discovered.
 class WorldMapStandIn : public StandInSceneScreen {
 public:
-    WorldMapStandIn() : StandInSceneScreen("WorldMap", "GameScene") {}
+    WorldMapStandIn()
+        : StandInSceneScreen("WorldMap", "GameScene",
+                             "Click or press Return to enter the next tavern.") {}
 
     void Close() override;
 
@@ -21,5 +23,5 @@ public:
     static std::optional<std::size_t> ChooseNextTavern(TavernData& set);
 
 protected:
-    std::string Caption() const override;
+    std::string Body() const override;
 };

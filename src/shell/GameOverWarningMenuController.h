@@ -27,7 +27,23 @@ public:
     void Setup(const std::vector<EndOfTurnWarningData>& warnings, std::int32_t damage);
     void Confirm();
     void Cancle();
-    // A click or Return plays the turn; Escape goes back.
+    // Escape goes back; the buttons answer; Return plays the turn (goes back in the tutorial).
     void Update() override;
     void Close() override { Confirm(); }
+
+    platform::Sprite* confirmButton() const { return confirm; }
+    platform::Sprite* cancleButton() const { return cancle; }
+
+protected:
+    std::string Title() const override;
+    std::string Body() const override;
+    std::string ActionLine() const override;
+    void OnClick(platform::Sprite* button) override;
+    void OnReturn() override;
+
+private:
+    platform::Sprite* confirm = nullptr;
+    platform::Sprite* cancle = nullptr;
+    // The warning as the player reads it while the texts show their keys.
+    std::string shownText;
 };

@@ -12,4 +12,10 @@ public:
     void Close() override;
 
     bool wasWin = false;
+
+protected:
+    std::string Body() const override { return wasWin ? "You won the run." : "You lost the run."; }
+    std::string ActionLine() const override {
+        return "Click or press Return to go on to the main screen.";
+    }
 };

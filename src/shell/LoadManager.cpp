@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/Ease.h"
 #include "platform/Tween.h"
 
 void LoadManager::Awake() {
@@ -9,9 +10,7 @@ void LoadManager::Awake() {
         return;
     }
     platform::SceneManager::Get().DontDestroyOnLoad(this);
-    loadOverlay = CreateChild<platform::Sprite>("LoadOverlay");
-    // Far larger than any screen, so it covers whatever the camera shows.
-    loadOverlay->size = {100000, 100000};
+    loadOverlay = CreateChild<platform::ViewCover>("LoadOverlay");
     loadOverlay->SetColor(platform::Color{0, 0, 0, 0});
     loadOverlay->SetActive(false);
 }
@@ -27,7 +26,8 @@ void LoadManager::LoadScene(const std::string& scene, int layer) {
 platform::Routine LoadManager::CoLoadScene(std::string scene, int layer) {
     loadOverlay->sortingOrder = layer;
     loadOverlay->SetActive(true);
-    platform::Tween::Fade(loadOverlay, 1.0f, fadeSeconds);
+    loadOverlay->SetAlpha(0);
+    platform::Tween::Fade(loadOverlay, 1.0f, fadeSeconds).SetEase(platform::Ease::InOutSine);
     co_await platform::WaitForSeconds{fadeSeconds};
     currentLoad = platform::SceneManager::Get().LoadSceneAsync(scene);
     co_await platform::WaitUntil{[this] { return currentLoad->isDone; }};
@@ -35,9 +35,14 @@ platform::Routine LoadManager::CoLoadScene(std::string scene, int layer) {
     loading = false;
 }
 
-platform::Routine LoadManager::CoHideLoadOverlay(int layer, bool) {
+platform::Routine LoadManager::CoHideLoadOverlay(int layer, bool isWaitOverlay) {
+    loadOverlay->SetActive(true);
     loadOverlay->sortingOrder = layer;
-    platform::Tween::Fade(loadOverlay, 0.0f, fadeSeconds);
+    // A scene that keeps the overlay up fades it from where it stands.
+    if (!isWaitOverlay) {
+        loadOverlay->SetAlpha(1);
+    }
+    platform::Tween::Fade(loadOverlay, 0.0f, fadeSeconds).SetEase(platform::Ease::InSine);
     co_await platform::WaitForSeconds{fadeSeconds};
     loadOverlay->SetActive(false);
 }

@@ -7,7 +7,7 @@
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
-#include "platform/Sprite.h"
+#include "platform/ViewCover.h"
 
 // The scene loader: a full-screen overlay fades in at a given sorting order, the scene loads
 // behind it, and the overlay fades out again.
@@ -25,12 +25,12 @@ public:
     std::string GetCurrentScene() const;
 
     bool isLoading() const { return loading; }
-    platform::Sprite* overlay() const { return loadOverlay; }
+    platform::ViewCover* overlay() const { return loadOverlay; }
 
 private:
     platform::Routine CoLoadScene(std::string scene, int layer);
 
-    platform::Sprite* loadOverlay = nullptr;
+    platform::ViewCover* loadOverlay = nullptr;
     std::shared_ptr<platform::SceneLoad> currentLoad;
     bool loading = false;
 };

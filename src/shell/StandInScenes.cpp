@@ -3,14 +3,28 @@
 #include "platform/SceneManager.h"
 #include "progression/WorldMapStandIn.h"
 #include "shell/LoadManager.h"
+#include "view/UIController.h"
 
 void StandInSceneScreen::Start() {
+    UIController::FitCamera();
     Open();
+}
+
+void StandInSceneScreen::Update() {
+    // The view follows the window's shape.
+    UIController::FitCamera();
+    StandInMenu::Update();
 }
 
 void StandInSceneScreen::Close() {
     StandInMenu::Close();
     StartRoutine(CoLeave(), "CoLeave");
+}
+
+void StandInSceneScreen::Leave() {
+    if (LoadManager* loader = LoadManager::Instance()) {
+        loader->LoadScene(nextScene, 350);
+    }
 }
 
 platform::Routine StandInSceneScreen::CoLeave() {
@@ -19,9 +33,7 @@ platform::Routine StandInSceneScreen::CoLeave() {
         const LoadManager* loader = LoadManager::Instance();
         return !loader || !loader->isLoading();
     }};
-    if (LoadManager* loader = LoadManager::Instance()) {
-        loader->LoadScene(nextScene, 350);
-    }
+    Leave();
 }
 
 void RegisterStandInScenes() {
@@ -29,9 +41,12 @@ void RegisterStandInScenes() {
     scenes.Register("WorldMapScene",
                     [](platform::SceneObject& root) { root.CreateChild<WorldMapStandIn>(); });
     scenes.Register("WeeklyWendlScene", [](platform::SceneObject& root) {
-        root.CreateChild<StandInSceneScreen>("WeeklyHub", "MainScene");
+        root.CreateChild<StandInSceneScreen>("WeeklyHub", "MainScene",
+                                             "Click or press Return to go to the main screen.");
     });
     scenes.Register("LibraryScene", [](platform::SceneObject& root) {
-        root.CreateChild<StandInSceneScreen>("Library", "CharacterSelectionScene");
+        root.CreateChild<StandInSceneScreen>(
+            "Library", "CharacterSelectionScene",
+            "Click or press Return to go back to the character selection.");
     });
 }

@@ -10,15 +10,26 @@
 // with the scene and a click goes on to the scene that the finished one would lead to.
 class StandInSceneScreen : public StandInMenu {
 public:
-    StandInSceneScreen(std::string screenName, std::string nextSceneName)
-        : StandInMenu(std::move(screenName)), nextScene(std::move(nextSceneName)) {}
+    StandInSceneScreen(std::string screenName, std::string nextSceneName,
+                       std::string whatNext = "Click or press Return to continue.")
+        : StandInMenu(std::move(screenName)),
+          nextScene(std::move(nextSceneName)),
+          actionLine(std::move(whatNext)) {}
 
     void Start() override;
+    void Update() override;
     void Close() override;
 
     std::string nextScene;
 
+protected:
+    std::string ActionLine() const override { return actionLine; }
+    // Runs once the screen is closed and no other load is under way; by default it loads
+    // nextScene.
+    virtual void Leave();
+
 private:
+    std::string actionLine;
     platform::Routine CoLeave();
 };
 

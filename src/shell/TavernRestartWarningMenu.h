@@ -13,4 +13,10 @@ public:
     // Puts the normal run back to the start of the tavern and plays it again. False when there
     // is no start state to go back to; the menu then stays open.
     bool Restart();
+
+protected:
+    std::string Body() const override { return "You died in this tavern."; }
+    std::string ActionLine() const override {
+        return "Click or press Return to give up the run; press R to restart the tavern.";
+    }
 };

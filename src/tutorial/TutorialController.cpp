@@ -37,6 +37,7 @@ platform::Routine TutorialController::CoShowFirstGameInfo() {
     if (!reminder) {
         reminder = CreateChild<StandInPopup>(firstGameInfoKey);
     }
+    reminder->isDone = false;
     reminder->Setup();
     co_await platform::NextFrame{};
 }
@@ -62,7 +63,9 @@ platform::Routine TutorialController::CoNextTutorialStep() {
 }
 
 void TutorialController::Update() {
-    if (firstGameInfoOpen && platform::Input::Get().GetMouseButtonUp(0)) {
+    // The hint's panel closes on a whole click (or Return), not on the release of a press that
+    // began before it showed.
+    if (firstGameInfoOpen && reminder && reminder->isDone) {
         DismissFirstGameInfo();
     }
 }

@@ -48,7 +48,7 @@ public:
     // Performs the step named by the current type and step. The scripted steps are not built
     // yet: it keeps which steps were asked for.
     platform::Routine CoNextTutorialStep();
-    // A click anywhere taps the first-game hint away.
+    // The hint's panel was answered: the hint is tapped away.
     void Update() override;
 
     // The bubble of the first-game hint, while the bubbles are stand-ins.

@@ -18,6 +18,11 @@ void ToolTipMenuController::Display(Card* card, bool boardCard) {
     Open();
 }
 
+std::string ToolTipMenuController::Body() const {
+    return cardToDisplay ? ReadableName(platform::EnumName(cardToDisplay->cardName))
+                         : std::string{};
+}
+
 void ToolTipMenuController::Close() {
     StandInMenu::Close();
     GameController* game = GameController::Instance();

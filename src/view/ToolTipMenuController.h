@@ -16,4 +16,8 @@ public:
 
     void Display(Card* card, bool boardCard);
     void Close() override;
+
+protected:
+    std::string Body() const override;
+    std::string ActionLine() const override { return "Click or press Return to close it."; }
 };

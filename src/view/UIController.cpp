@@ -6,6 +6,7 @@
 #include "board/BoardController.h"
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "platform/App.h"
 #include "platform/Tween.h"
 #include "run/GameController.h"
@@ -38,6 +39,10 @@ void UIController::FitCamera() {
     UIUtility::FitCamera();
 }
 
+void UIController::Update() {
+    FitCamera();
+}
+
 void UIController::Awake() {
     FitCamera();
     healthText = MakeLabel(*this, "healthText", {-200, -400, 0});
@@ -59,10 +64,12 @@ void UIController::UpdateUI() {
     const PlayerDeck& deck = *progress->currentPlayerDeck;
     int health = 0;
     if (game->playerCard) {
-        health = game->playerCard->currentHealth();
+        health = std::max(0, game->playerCard->currentHealth());
         energyText->text = Fraction(game->playerCard->currentEnergy(), deck.playerEnergy);
     }
-    healthText->text = Fraction(health, deck.playerHealth);
+    // The player card was made with the equipment's extra health on top of the deck's.
+    healthText->text = Fraction(
+        health, deck.playerHealth + EquipmentAbilityController::GetPlayerMaxHealthOffset());
     if (progress->currentGameMode == GameController::GameMode::endless) {
         goldText->text = "Lv " + std::to_string(progress->currentTaverns->currentTavernLevel);
     } else {

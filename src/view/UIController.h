@@ -44,8 +44,10 @@ public:
     // The opening move onto the board: a second's wait, then the groups slide in over 2 s.
     platform::Routine CoMoveGameBoard();
 
-    // Frames the view on the screen's shape.
-    void FitCamera();
+    // Frames the view on the screen's shape: the whole of viewSize shows on any window.
+    static void FitCamera();
+    // Keeps the view framed while the window changes shape.
+    void Update() override;
 
     platform::Vector3 tavernUIRestingPosition;
     platform::Vector3 gameUIRestingPosition;

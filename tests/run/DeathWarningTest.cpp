@@ -7,6 +7,7 @@
 #include "board/CardTestBoard.h"
 #include "data/EndOfTurnWarningData.h"
 #include "equipment/ActiveEquipmentEffect.h"
+#include "platform/Input.h"
 #include "platform/ObjectPool.h"
 #include "run/GameController.h"
 #include "run/InputTestBoard.h"
@@ -346,5 +347,68 @@ TEST_F(DeathWarning, OverlayAlreadyOnPlaysTheTurnAtOnce) {
     Confirm();
     EXPECT_EQ(Menu(), nullptr);
 }
+
+struct MouseAnswerCase {
+    std::string name;
+    // Where the click lands: "confirm", "cancel" or "beside" the buttons.
+    std::string click;
+    bool tutorial = false;
+    bool stillOpen = false;
+    bool turnPlayed = false;
+};
+
+class MouseAnswer : public DeathWarning, public ::testing::WithParamInterface<MouseAnswerCase> {
+protected:
+    void Click(platform::Vector3 world) {
+        const platform::Vector2 at = h.app().camera().WorldToScreen(world);
+        platform::Input::Get().InjectMouseDown(at);
+        h.StepFrames(1);
+        platform::Input::Get().InjectMouseUp(at);
+        h.StepFrames(1);
+    }
+};
+
+// The warning shows what will hurt and waits for a click on one of its buttons.
+TEST_P(MouseAnswer, TheWarningWaitsForAButton) {
+    const MouseAnswerCase& c = GetParam();
+    game->isTutorial = c.tutorial;
+    player->health = 2;
+    Build({Named(kFly, true), Named(kFly, true), Fly(kTurnEnd)});
+    Confirm();
+    GameOverWarningMenuController* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    h.StepFrames(1);
+    EXPECT_NE(menu->PanelText().find("Annoying Fly"), std::string::npos) << menu->PanelText();
+    EXPECT_NE(menu->PanelText().find("Total damage: 3"), std::string::npos) << menu->PanelText();
+    if (c.tutorial) {
+        EXPECT_FALSE(menu->confirmButton()->activeSelf());
+        EXPECT_NEAR(menu->cancleButton()->position().x,
+                    menu->PanelBounds().x + menu->PanelBounds().width / 2, 0.5f)
+            << "the cancel button stands alone in the middle";
+    }
+    h.Advance(5);
+    EXPECT_TRUE(menu->isOpen) << "the warning waits for the answer";
+
+    const platform::Rect panel = menu->PanelBounds();
+    platform::Vector3 target{panel.x + 6, panel.y + panel.height - 6, 0};
+    if (c.click == "confirm") {
+        target = menu->confirmButton()->position();
+    } else if (c.click == "cancel") {
+        target = menu->cancleButton()->position();
+    }
+    Click(target);
+    EXPECT_EQ(menu->isOpen, c.stillOpen);
+    h.Advance(4);
+    EXPECT_EQ(game->turnCounter, c.turnPlayed ? 1 : 0);
+    EXPECT_EQ(game->canTap, !c.stillOpen && !c.turnPlayed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, MouseAnswer,
+    ::testing::Values(MouseAnswerCase{"ConfirmPlaysTheTurn", "confirm", false, false, true},
+                      MouseAnswerCase{"CancelHandsTheTurnBack", "cancel", false, false, false},
+                      MouseAnswerCase{"BesideTheButtonsKeepsWaiting", "beside", false, true, false},
+                      MouseAnswerCase{"TutorialOffersOnlyCancel", "cancel", true, false, false}),
+    [](const ::testing::TestParamInfo<MouseAnswerCase>& answer) { return answer.param.name; });
 
 }  // namespace

@@ -60,8 +60,10 @@ bool LogCapture::Contains(std::string_view fragment) const {
     return false;
 }
 
-Harness::Harness(int targetFrameRate) {
+Harness::Harness(int targetFrameRate, int windowWidth, int windowHeight) {
     platform::AppOptions options;
+    options.width = windowWidth;
+    options.height = windowHeight;
     options.headless = true;
     options.dataFolder = folder.path().string();
     options.renderEveryFrame = false;

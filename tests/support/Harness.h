@@ -50,7 +50,8 @@ inline constexpr const char* kEmptyScene = "EmptyTestScene";
 // The game engine without a window, on a virtual clock, with a temporary data folder.
 class Harness {
 public:
-    explicit Harness(int targetFrameRate = 60);
+    // The headless frame has the window's size in pixels.
+    explicit Harness(int targetFrameRate = 60, int windowWidth = 720, int windowHeight = 1280);
     ~Harness();
 
     platform::App& app() { return *application; }

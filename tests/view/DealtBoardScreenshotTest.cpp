@@ -132,8 +132,9 @@ TEST_F(DealtBoardScreenshotTest, NineCardsShowTheirFacesOnTheTable) {
                   5)
             << platform::EnumNameString(card->cardName);
     }
-    // The display reads the player's values.
-    EXPECT_EQ(hud->healthText->text, "10/12");
+    // The display reads the player's values; the maximum is the deck's 12 and the 3 of a player
+    // who has not finished a game yet.
+    EXPECT_EQ(hud->healthText->text, "10/15");
     EXPECT_EQ(hud->goldText->text, "7");
     EXPECT_EQ(hud->bossScoreText->text, "4/10");
     EXPECT_GT(LightPixelsAround(hud->healthText->position(), 60, 14), 20);

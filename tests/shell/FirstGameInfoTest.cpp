@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/ActiveSaveGame.h"
+#include "data/PersistentDataManager.h"
+#include "platform/Input.h"
+#include "platform/SceneManager.h"
+#include "run/GameController.h"
+#include "run/StoredRun.h"
+#include "shell/StandInPopup.h"
+#include "shell/StandInScenes.h"
+#include "tutorial/TutorialController.h"
+
+namespace {
+
+using testing_support::Harness;
+
+// A release whose press came before the hint opened does not tap it away; a whole click does,
+// and the start goes on to the tavern's popup.
+TEST(FirstGameInfo, OnlyAWholeClickTapsTheHintAway) {
+    Harness h;
+    PersistentDataManager* progress = stored_run::PrepareStoredNormalRun(h);
+    ASSERT_NE(progress, nullptr);
+    progress->generalSaveData.hasCompletedFirstGame = false;
+    const platform::Vector2 middle{360, 640};
+    platform::Input::Get().InjectMouseDown(middle);
+    h.LoadScene("GameScene");
+    GameController* game = GameController::Instance();
+    ASSERT_NE(game, nullptr);
+    TutorialController& tutorial = *game->tutorialController;
+    for (int frame = 0; frame < 600 && !tutorial.firstGameInfoOpen; ++frame) {
+        h.StepFrames(1);
+    }
+    ASSERT_TRUE(tutorial.firstGameInfoOpen);
+    ASSERT_NE(tutorial.reminder, nullptr);
+    EXPECT_TRUE(tutorial.reminder->isOpen);
+    EXPECT_GT(tutorial.reminder->PanelBounds().width, 0);
+
+    platform::Input::Get().InjectMouseUp(middle);
+    h.Advance(1);
+    EXPECT_TRUE(tutorial.firstGameInfoOpen) << "the release of an earlier press";
+
+    platform::Input::Get().InjectMouseDown(middle);
+    h.StepFrames(1);
+    platform::Input::Get().InjectMouseUp(middle);
+    h.StepFrames(2);
+    EXPECT_FALSE(tutorial.firstGameInfoOpen);
+    EXPECT_EQ(tutorial.reminder->PanelBounds().width, 0);
+    EXPECT_TRUE(game->tavernQuestMenu->isOpen);
+}
+
+}  // namespace

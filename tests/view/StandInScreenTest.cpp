@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/ObjectPool.h"
+#include "platform/Renderer.h"
+#include "platform/SceneManager.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/ViewCover.h"
+#include "progression/BonfireMenuController.h"
+#include "progression/BountyRewardMenuController.h"
+#include "progression/EndlessModeMenuController.h"
+#include "progression/TavernQuestMenuController.h"
+#include "progression/TavernResultMenuController.h"
+#include "progression/TavernRewardMenuController.h"
+#include "run/GameController.h"
+#include "run/StoredRun.h"
+#include "shell/GameOverWarningMenuController.h"
+#include "shell/GameResultMenuController.h"
+#include "shell/StandInPopup.h"
+#include "shell/StandInScenes.h"
+#include "shell/TavernRestartWarningMenu.h"
+#include "tutorial/TutorialController.h"
+#include "view/StandInMenu.h"
+#include "view/ToolTipMenuController.h"
+
+namespace {
+
+using testing_support::Harness;
+
+struct WindowShape {
+    std::string name;
+    int width = 720;
+    int height = 1280;
+};
+
+// The first tavern of a stored run, held at its quest popup: the board still waits below the
+// view, so a panel placed by its parent would be out of sight.
+class StandInScreens : public ::testing::TestWithParam<WindowShape> {
+protected:
+    StandInScreens() : h(60, GetParam().width, GetParam().height) {}
+
+    void SetUp() override {
+        progress = stored_run::StartStoredNormalRun(h, 7);
+        ASSERT_NE(progress, nullptr);
+        game = GameController::Instance();
+        ASSERT_NE(game, nullptr);
+        for (int frame = 0; frame < 600 && !game->tavernQuestMenu->isOpen; ++frame) {
+            h.StepFrames(1);
+        }
+        ASSERT_TRUE(game->tavernQuestMenu->isOpen);
+    }
+
+    template <typename Menu>
+    Menu* Spawn(const char* templateName, platform::SceneObject* parent) {
+        Menu* menu = platform::ObjectPool::Get("Game").Spawn<Menu>(templateName, parent);
+        EXPECT_NE(menu, nullptr) << templateName;
+        return menu;
+    }
+
+    // Draws the frame, leaves it in the test output and checks that the panel is drawn whole
+    // inside the view, on top of everything.
+    void CheckShown(StandInMenu& menu, const std::string& screen) {
+        SCOPED_TRACE(screen);
+        h.StepFrames(1);
+        ASSERT_TRUE(menu.isOpen);
+        const std::string file = "stand-in-" + screen + "-" + GetParam().name + ".png";
+        ASSERT_TRUE(h.app().SaveScreenshot((Harness::OutputFolder() / file).string()));
+
+        const platform::Camera& camera = h.app().GetRenderer()->camera();
+        const platform::Rect view = platform::ViewCover::ViewRect(camera);
+        const platform::Rect panel = menu.PanelBounds();
+        ASSERT_GT(panel.width, 0);
+        EXPECT_GE(panel.x, view.x - 0.5f);
+        EXPECT_GE(panel.y, view.y - 0.5f);
+        EXPECT_LE(panel.x + panel.width, view.x + view.width + 0.5f);
+        EXPECT_LE(panel.y + panel.height, view.y + view.height + 0.5f);
+
+        // The words fit the panel.
+        const auto* caption = dynamic_cast<const platform::Text*>(menu.FindChild("caption"));
+        ASSERT_NE(caption, nullptr);
+        const platform::Vector2 words = caption->drawnSize();
+        EXPECT_GT(words.y, 0);
+        const auto* sprite = dynamic_cast<const platform::Sprite*>(menu.FindChild("panel"));
+        ASSERT_NE(sprite, nullptr);
+        const float scale = panel.width / sprite->size.x;
+        EXPECT_LE(words.x * scale, panel.width);
+        EXPECT_LE(words.y * scale, panel.height);
+        EXPECT_NE(menu.PanelText().find("Return"), std::string::npos) << menu.PanelText();
+
+        // Just inside the panel's lower-left corner its own dark colour shows.
+        const platform::Vector2 corner = camera.WorldToScreen({panel.x + 4, panel.y + 4, 0});
+        const platform::Pixel pixel = h.app().GetRenderer()->ReadPixel(
+            static_cast<int>(corner.x), static_cast<int>(corner.y) - 1);
+        EXPECT_TRUE(pixel.r >= 15 && pixel.r <= 36 && pixel.g >= 11 && pixel.g <= 31 &&
+                    pixel.b >= 9 && pixel.b <= 29)
+            << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b);
+    }
+
+    // The scene's own stand-in screen.
+    StandInMenu* SceneScreen(const std::string& scene) {
+        h.LoadScene(scene);
+        h.StepFrames(2);
+        for (const auto& child : platform::SceneManager::Get().sceneRoot().children()) {
+            if (auto* menu = dynamic_cast<StandInMenu*>(child.get())) {
+                return menu;
+            }
+        }
+        ADD_FAILURE() << scene << " has no stand-in screen";
+        return nullptr;
+    }
+
+    Harness h;
+    PersistentDataManager* progress = nullptr;
+    GameController* game = nullptr;
+};
+
+TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {
+    CheckShown(*game->tavernQuestMenu, "TavernQuestMenu");
+    game->tavernQuestMenu->Close();
+    EXPECT_EQ(game->tavernQuestMenu->PanelBounds().width, 0) << "a closed screen hides its panel";
+
+    game->tutorialController->StartRoutine(game->tutorialController->CoShowFirstGameInfo());
+    h.StepFrames(1);
+    ASSERT_NE(game->tutorialController->reminder, nullptr);
+    CheckShown(*game->tutorialController->reminder, "FirstGameInfo");
+    game->tutorialController->DismissFirstGameInfo();
+
+    // Each pooled screen under the parent the game gives it.
+    platform::SceneObject* anchor = game->GameAnchor;
+    const std::vector<std::pair<std::string, std::function<StandInMenu*()>>> pooled{
+        {"BonfireMenu",
+         [&] {
+             auto* menu = Spawn<BonfireMenuController>("BonfireMenu", anchor);
+             menu->StartRoutine(menu->CoSetup());
+             return menu;
+         }},
+        {"TavernResultMenu",
+         [&] {
+             auto* menu = Spawn<TavernResultMenuController>("TavernResultMenu", anchor);
+             menu->Setup();
+             return menu;
+         }},
+        {"TavernRewardMenu",
+         [&] {
+             auto* menu = Spawn<TavernRewardMenuController>("TavernRewardMenu", anchor);
+             menu->Setup(false);
+             return menu;
+         }},
+        {"BountyRewardMenu",
+         [&] {
+             auto* menu = Spawn<BountyRewardMenuController>("BountyRewardMenu", anchor);
+             menu->Setup();
+             return menu;
+         }},
+        {"EndlessModeMenu",
+         [&] {
+             auto* menu = Spawn<EndlessModeMenuController>("EndlessModeMenu", anchor);
+             menu->Setup();
+             return menu;
+         }},
+        {"GameResultMenu",
+         [&] {
+             auto* menu = Spawn<GameResultMenuController>("GameResultMenu", anchor);
+             menu->Setup(false);
+             return menu;
+         }},
+        {"TavernRestartWarningMenu",
+         [&] {
+             auto* menu = Spawn<TavernRestartWarningMenu>("TavernRestartWarningMenu", anchor);
+             menu->Setup();
+             return menu;
+         }},
+        {"GameOverWarningMenu",
+         [&] {
+             auto* menu =
+                 Spawn<GameOverWarningMenuController>("GameOverWarningMenu", game->BoardAnchor);
+             EndOfTurnWarningData fly;
+             fly.cardName = Card::CardName::AnnoyingFly;
+             EndOfTurnWarningData ogre;
+             ogre.cardName = Card::CardName::OgreRoyalGuard1;
+             menu->Setup({fly, ogre, fly}, 7);
+             return menu;
+         }},
+        {"ToolTipMenu",
+         [&] {
+             auto* menu = Spawn<ToolTipMenuController>("ToolTipMenu", anchor);
+             menu->Display(game->playerCard, false);
+             return menu;
+         }},
+    };
+    for (const auto& [screen, open] : pooled) {
+        StandInMenu* menu = open();
+        ASSERT_NE(menu, nullptr) << screen;
+        CheckShown(*menu, screen);
+        platform::ObjectPool::Get("Game").Despawn(menu);
+    }
+
+    for (const char* scene : {"WorldMapScene", "WeeklyWendlScene", "LibraryScene"}) {
+        StandInMenu* menu = SceneScreen(scene);
+        ASSERT_NE(menu, nullptr);
+        CheckShown(*menu, scene);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StandInScreens,
+                         ::testing::Values(WindowShape{"Portrait720x1280", 720, 1280},
+                                           WindowShape{"Tall400x700", 400, 700},
+                                           WindowShape{"Landscape1200x800", 1200, 800},
+                                           WindowShape{"Narrow300x1000", 300, 1000}),
+                         [](const ::testing::TestParamInfo<WindowShape>& shape) {
+                             return shape.param.name;
+                         });
+
+}  // namespace
