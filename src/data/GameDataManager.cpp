@@ -4,12 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
@@ -1140,12 +1138,10 @@ std::optional<std::string> GameDataManager::ReadGameDataFile(const std::filesyst
         platform::Log::Error("game database: no file at {}", path.string());
         return std::nullopt;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!file || !text) {
-        platform::Log::Error("game database: {} could not be read", path.string());
-        return std::nullopt;
+    std::string problem;
+    auto text = platform::ReadTextFile(path, problem);
+    if (!text) {
+        platform::Log::Error("game database: {} could not be read: {}", path.string(), problem);
     }
-    return text.str();
+    return text;
 }
