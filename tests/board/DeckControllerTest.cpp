@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -605,12 +606,18 @@ TEST_F(DeckControllerTest, AShortDrawListDealsWhatItHoldsAndSaysSo) {
 
 TEST_F(DeckControllerTest, AMissingClassTakesAnyEntry) {
     FillDrawList(CardClass::Monster, 5);
-    for (auto take :
-         {&DeckController::AddTreasure, &DeckController::AddObstacle, &DeckController::AddUtitily,
-          &DeckController::AddAlly, &DeckController::AddAttack}) {
+    // Lambdas rather than member-function pointers: g++ 12's UndefinedBehaviorSanitizer checks
+    // a call through a member-function pointer against the wrong object and reports a fault.
+    const std::vector<std::pair<const char*, std::function<DeckData()>>> takes = {
+        {"AddTreasure", [this] { return deck->AddTreasure(); }},
+        {"AddObstacle", [this] { return deck->AddObstacle(); }},
+        {"AddUtitily", [this] { return deck->AddUtitily(); }},
+        {"AddAlly", [this] { return deck->AddAlly(); }},
+        {"AddAttack", [this] { return deck->AddAttack(); }}};
+    for (const auto& [name, take] : takes) {
         const std::size_t before = game->deck.size();
-        EXPECT_EQ(((*deck).*take)().currentCardData.cardClass, CardClass::Monster);
-        EXPECT_EQ(game->deck.size(), before - 1);
+        EXPECT_EQ(take().currentCardData.cardClass, CardClass::Monster) << name;
+        EXPECT_EQ(game->deck.size(), before - 1) << name;
     }
 }
 
