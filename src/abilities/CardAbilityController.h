@@ -2,61 +2,109 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "data/AffectedCardData.h"
 #include "data/CardAbility.h"
 #include "data/DamageRecievedThisTurn.h"
+#include "data/SubtractiveRandom.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
 class Card;
+struct AbilityRun;
 
 // The ability engine of one card: runs the card's abilities when something sets them off,
-// records every effect it applies as an AffectedCardData pair on both cards, and takes those
-// effects back one record at a time.
+// chooses their targets, applies each ability's action through the action table (one branch
+// per action type, in the family files under abilities/actions/), records every effect it
+// applies as an AffectedCardData pair on both cards, and takes those effects back one record
+// at a time.
 //
-// Of the action branches only the exit is built: another run applies nothing, an undo does the
-// bookkeeping that every undo shares, and an attack only logs its damage and its record. The
-// operations are virtual so that the engine can grow behind them without the cards changing.
+// The runs, the undo and the attacks are virtual so that tests can stand a scripted engine in
+// for a card's own.
 class CardAbilityController : public platform::SceneObject {
 public:
+    using Trigger = CardAbility::AbilityTrigger;
+    using Filter = CardAbility::AbilityTargetFilter;
+    using Action = CardAbility::AbilityActionType;
+
+    // Runs nested inside one another deeper than this are refused: a cycle of abilities that
+    // fire each other would otherwise never end the turn.
+    static constexpr int kMaxRunDepth = 16;
+
     explicit CardAbilityController(Card* owner);
 
     // The card whose abilities this engine runs (the acting card).
     Card* card = nullptr;
+    // Made anew at the start of every run; read by the Specific_One filter, which also makes
+    // one when there is none.
+    std::unique_ptr<SubtractiveRandom> seededRandomForThisAbility;
 
     // Runs every ability of the card with that trigger (only abilityToTrigger, compared by
     // identity with the card's own list, when one is given). seededRandom 0 means the default
-    // seed. canRevokeAbilityOnDeselect is accepted and not read.
-    virtual platform::Routine CoTriggerAbility(CardAbility::AbilityTrigger abilityTriggerType,
+    // seed, the turn counter plus the card's cell. canRevokeAbilityOnDeselect is handed on to
+    // the branches and read by none. The routine is lazy: nothing happens before it is
+    // started or awaited.
+    virtual platform::Routine CoTriggerAbility(Trigger abilityTriggerType,
                                                Card* cardThatTriggeredAbility,
                                                bool canRevokeAbilityOnDeselect,
                                                const CardAbility* abilityToTrigger,
                                                std::int32_t seededRandom);
 
-    // Undoes the one effect the record describes. The caller removes the record pair from both
-    // cards' lists afterwards.
+    // Undoes the one effect the record describes, through the undo row of its action type.
+    // The caller removes the record pair from both cards' lists afterwards.
     virtual platform::Routine CoRevokeAbility(std::shared_ptr<AffectedCardData> affectedCardData,
                                               bool isCardReset);
 
     // The card attacks the target: the damage is logged on the target with this card's id and
     // the attack's ability index, and one record is put in both cards' lists.
     virtual platform::Routine CoTriggerAttackOtherCard(
-        Card* targetCard, std::int32_t damage, CardAbility::AbilityTrigger abilityTriggerType,
-        bool isEnergyDrain, DamageRecievedThisTurn::DamageType damageType, bool isStrikeAttack);
+        Card* targetCard, std::int32_t damage, Trigger abilityTriggerType, bool isEnergyDrain,
+        DamageRecievedThisTurn::DamageType damageType, bool isStrikeAttack);
 
     // Takes back this card's attacks, on every target when targetCard is null. Attacks made
     // with NonRevokableEquipmentItemTrigger stay.
     virtual platform::Routine CoRevokeAttackOtherCard(Card* targetCard);
 
-    // Marks one of the card's abilities as having acted this turn.
+    // Marks one of the card's abilities as having acted (an index may stand several times).
     void ActivateCard(std::int32_t abilityIndex);
+    // The same for an activation that no effect record stands for; a selection being
+    // previewed notes it, so that the deselection can take it back.
+    void ActivateCardWithoutRecord(std::int32_t abilityIndex);
+
+    // ---- Target filters (CardAbilityControllerFilters.cpp) ----
+    // The candidates narrowed by the filters of each ability in turn; a new list, in the
+    // candidates' order except where a filter makes its own order.
+    std::vector<Card*> GetFilteredTargetCards(const std::vector<Card*>& cards,
+                                              std::span<const CardAbility* const> cardAbilities,
+                                              Trigger abilityTrigger, bool isNextTurnPreview);
+    std::vector<Card*> GetFilteredTargetCards(const std::vector<Card*>& cards,
+                                              const CardAbility& cardAbility,
+                                              Trigger abilityTrigger, bool isNextTurnPreview);
+    // The abilities of the list that the ability's ability filters name, in filter order; an
+    // ability may stand twice.
+    static std::vector<CardAbility*> GetFilteredTargetAbilities(
+        std::vector<CardAbility>& cardAbilitiesToSearchIn,
+        const CardAbility& cardAbilityToSearchFrom);
+    // Whether the target holds an effect of this card's ability at that index that keeps the
+    // ability from acting on it again. An aura whose record is still there marks the card as
+    // activated.
+    bool CheckIfTargetCardWasAffectedByThisAbilityAlready(Card* targetCard,
+                                                          std::int32_t abilityIndex);
+    // Whether the selected path is exactly the hidden symbol's path of seven cells.
+    static bool GetHiddenSymbol(std::int32_t symbolID);
 
 protected:
-    // The exit is taken: the turn will end with the tavern's completion. The effect is recorded
-    // on the player's card so that a deselection takes it back.
-    void TriggerExit(std::int32_t abilityIndex, CardAbility::AbilityTrigger abilityTriggerType);
     // Removes one occurrence of the index from the card's activated list; the card stops
     // showing as activated when none is left.
     void RemoveActivatedAbilityID(std::int32_t abilityIndex);
+
+private:
+    // The run of one ability: the TriggerOnce rule, then its action's branch.
+    platform::Routine CoRunAbility(AbilityRun& run);
+    // The position of the very ability object in the card's list; -1 when it is not there.
+    std::int32_t IndexOfAbility(const CardAbility* ability) const;
+    // A generator seeded with the turn counter plus the card's cell.
+    SubtractiveRandom& DefaultSeededRandom();
 };

@@ -170,6 +170,12 @@ public:
     bool HasAbilityWithTrigger(CardAbility::AbilityTrigger trigger) const;
     // A Monster or an Obstacle.
     bool IsMonsterOrObstacle() const;
+    // The other card lies in the next cell up, down, left or right.
+    bool IsOrthogonallyAdjacentTo(const Card& other) const {
+        const int dx = x > other.x ? x - other.x : other.x - x;
+        const int dy = y > other.y ? y - other.y : other.y - y;
+        return dx + dy == 1;
+    }
 
 private:
     struct DamageSums;

@@ -1,6 +1,7 @@
 #include "data/AffectedCardData.h"
 
 #include "board/Card.h"
+#include "run/GameController.h"
 
 AffectedCardData::AffectedCardData(const Card* affecting, const Card* target,
                                    CardAbility::AbilityTrigger trigger,
@@ -11,4 +12,8 @@ AffectedCardData::AffectedCardData(const Card* affecting, const Card* target,
       triggerType(trigger),
       actionType(action),
       abilityIndex(index),
-      targetCardCanRevokeEffect(targetCanRevoke) {}
+      targetCardCanRevokeEffect(targetCanRevoke) {
+    if (const GameController* game = GameController::Instance()) {
+        selectionStep = game->selectionStepInProgress;
+    }
+}

@@ -18,7 +18,8 @@ struct AffectedCardData {
     static constexpr std::int32_t attackAbilityIndex = 99;
 
     AffectedCardData() = default;
-    // The six values every effect records; the rest start none, 0 or false.
+    // The six values every effect records; the rest start none, 0 or false, and the selection
+    // step is the one being previewed.
     AffectedCardData(const Card* affecting, const Card* target, CardAbility::AbilityTrigger trigger,
                      CardAbility::AbilityActionType action, std::int32_t index,
                      bool targetCanRevoke);
@@ -44,6 +45,9 @@ struct AffectedCardData {
     bool targetCardCanRevokeEffect = false;
     bool canRevokeAttachedAbility = false;
     platform::ObjectRef<Card> cardThatAttachedAbility;
+    // The selection step of the preview that wrote the record (0 when no selection was being
+    // previewed): a deselection takes back what its own step wrote.
+    std::int32_t selectionStep = 0;
 
     bool operator==(const AffectedCardData&) const = default;
 };

@@ -19,10 +19,6 @@ using Action = CardAbility::AbilityActionType;
 // The path particle of a lightning item.
 constexpr platform::Color kLightningColor{0.45f, 0.75f, 1.0f, 1.0f};
 
-bool AreAdjacent(const Card& a, const Card& b) {
-    return (a.x == b.x && std::abs(a.y - b.y) == 1) || (a.y == b.y && std::abs(a.x - b.x) == 1);
-}
-
 std::vector<Card*> BoardCards() {
     GameController* game = GameController::Instance();
     return game ? game->cards : std::vector<Card*>{};
@@ -351,7 +347,8 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
         case Item::LightningDamageAdjacentDamage:
             for (Card* adjacent : BoardCards()) {
                 if (adjacent && adjacent->IsMonsterOrObstacle() &&
-                    AreAdjacent(*adjacent, *affectedCard) && affectedCard->cardAbilityController) {
+                    adjacent->IsOrthogonallyAdjacentTo(*affectedCard) &&
+                    affectedCard->cardAbilityController) {
                     co_await affectedCard->cardAbilityController->CoRevokeAttackOtherCard(adjacent);
                 }
             }
@@ -452,7 +449,7 @@ platform::Routine EquipmentAbilityController::CoBattery4(Card* targetCard) {
     std::vector<Card*> candidates;
     for (Card* card : BoardCards()) {
         if (card && card != targetCard && card->IsMonsterOrObstacle() && !card->isShocked &&
-            AreAdjacent(*card, *targetCard)) {
+            card->IsOrthogonallyAdjacentTo(*targetCard)) {
             candidates.push_back(card);
         }
     }

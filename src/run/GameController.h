@@ -218,10 +218,23 @@ public:
     // selections did.
     struct SelectionFootprint {
         platform::ObjectRef<Card> selectedCard;
+        std::int32_t step = 0;
         std::vector<std::shared_ptr<AffectedCardData>> records;
         std::vector<std::int32_t> activatedAbilityIDsBefore;
     };
     std::vector<SelectionFootprint> selectionFootprints;
+    // The selection step being previewed, 0 outside a selection preview: every record written
+    // meanwhile carries it. Each selection gets a new step.
+    std::int32_t selectionStepInProgress = 0;
+    std::int32_t lastSelectionStep = 0;
+    // Activations that no record stands for (an ability that may act once and found nothing),
+    // made during a selection step: its deselection takes them back from the other cards.
+    struct StepActivation {
+        std::int32_t step = 0;
+        platform::ObjectRef<Card> card;
+        std::int32_t abilityIndex = 0;
+    };
+    std::vector<StepActivation> stepActivations;
     // ---- end of selection preview ----
 
     // ---- End-of-turn death warning (GameControllerWarning.cpp) ----

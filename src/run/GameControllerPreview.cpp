@@ -78,10 +78,6 @@ bool Worn(Item item) {
     return EquipmentAbilityController::IsEquipped(item);
 }
 
-bool AreOrthogonalNeighbours(const Card& a, const Card& b) {
-    return (a.x == b.x && std::abs(a.y - b.y) == 1) || (a.y == b.y && std::abs(a.x - b.x) == 1);
-}
-
 Floater::FloaterType FloaterTypeOf(DamageType damageType) {
     switch (damageType) {
         case DamageType::fire:
@@ -112,52 +108,6 @@ DamageType DamageTypeFromTargetFilter(const CardAbility& ability) {
         return DamageType::fire;
     }
     return DamageType::physical;
-}
-
-// Stand-in until the ability engine offers its target filtering: narrows the cards by the
-// filters that refer to the acting card and the path. Filters it does not know keep every card.
-std::vector<Card*> FilteredTargetCards(const Card& actor, const std::vector<Card*>& cards,
-                                       const CardAbility& ability, const std::vector<Card*>& path) {
-    const auto at = std::find(path.begin(), path.end(), &actor);
-    const Card* next = (at != path.end() && at + 1 != path.end()) ? *(at + 1) : nullptr;
-    const Card* previous = (at != path.end() && at != path.begin()) ? *(at - 1) : nullptr;
-    std::vector<Card*> targets;
-    for (Card* card : cards) {
-        if (!card) {
-            continue;
-        }
-        bool keep = true;
-        if (HasFilter(ability, Filter::Target_Player)) {
-            keep = false;
-        }
-        if (HasFilter(ability, Filter::Specific_Self)) {
-            keep = keep && card == &actor;
-        }
-        if (HasFilter(ability, Filter::Specific_NotSelf)) {
-            keep = keep && card != &actor;
-        }
-        if (HasFilter(ability, Filter::Specific_After) ||
-            HasFilter(ability, Filter::Specific_Next)) {
-            keep = keep && card == next;
-        }
-        if (HasFilter(ability, Filter::Specific_Before) ||
-            HasFilter(ability, Filter::Specific_Previous)) {
-            keep = keep && card == previous;
-        }
-        if (HasFilter(ability, Filter::Selection_Selected)) {
-            keep = keep && Contains(path, card);
-        }
-        if (HasFilter(ability, Filter::Selection_NotSelected)) {
-            keep = keep && !Contains(path, card);
-        }
-        if (HasFilter(ability, Filter::Selection_Adjacent)) {
-            keep = keep && AreOrthogonalNeighbours(actor, *card);
-        }
-        if (keep) {
-            targets.push_back(card);
-        }
-    }
-    return targets;
 }
 
 // Every record on the board cards and the player's card, both lists.
@@ -195,6 +145,21 @@ platform::Routine CoShake(float magnitude, float duration, platform::SceneObject
     }
     anchor->localPosition = rest;
 }
+
+// Marks the selection step being previewed for as long as the preview runs (a stopped
+// preview leaves it too).
+class SelectionStepScope {
+public:
+    SelectionStepScope(GameController& controller, std::int32_t step) : game(controller) {
+        game.selectionStepInProgress = step;
+    }
+    ~SelectionStepScope() { game.selectionStepInProgress = 0; }
+    SelectionStepScope(const SelectionStepScope&) = delete;
+    SelectionStepScope& operator=(const SelectionStepScope&) = delete;
+
+private:
+    GameController& game;
+};
 
 }  // namespace
 
@@ -245,7 +210,7 @@ std::vector<Card*> LivingMonstersAndObstacles(const Card* except, bool neighbour
             !card->CheckIfCardCurrentValueIsAboveZero()) {
             continue;
         }
-        if (neighboursOnly && (card->isPermanent || !AreOrthogonalNeighbours(*card, *except))) {
+        if (neighboursOnly && (card->isPermanent || !card->IsOrthogonallyAdjacentTo(*except))) {
             continue;
         }
         found.push_back(card);
@@ -437,9 +402,11 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     if (selectedCards.size() <= 1) {
         selectionReactions.clear();
         selectionFootprints.clear();
+        stepActivations.clear();
     }
-    const std::vector<std::shared_ptr<AffectedCardData>> recordsBefore =
-        AllRecords(cards, playerCard);
+    // Every record written from here to the end of this preview carries its step.
+    const std::int32_t step = ++lastSelectionStep;
+    const SelectionStepScope stepScope(*this, step);
     const std::vector<std::int32_t> activatedBefore = C->activatedAbilityIDs;
 
     // 1. The card's own previews go: it is now part of the path.
@@ -518,7 +485,10 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
             if (ability.abilityTrigger != Trigger::OnSelect) {
                 continue;
             }
-            if (Contains(FilteredTargetCards(*P, cards, ability, selectedCards), C)) {
+            if (P->cardAbilityController &&
+                Contains(P->cardAbilityController->GetFilteredTargetCards(cards, ability,
+                                                                          Trigger::OnSelect, false),
+                         C)) {
                 reachesC = true;
             }
         }
@@ -659,14 +629,16 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     // What this selection added, so that its deselection takes back exactly that.
     SelectionFootprint& footprint = selectionFootprints.emplace_back();
     footprint.selectedCard = platform::ObjectRef<Card>(C);
+    footprint.step = step;
     footprint.activatedAbilityIDsBefore = activatedBefore;
     for (const auto& record : AllRecords(cards, playerCard)) {
-        if (std::find(recordsBefore.begin(), recordsBefore.end(), record) == recordsBefore.end()) {
+        if (record->selectionStep == step) {
             footprint.records.push_back(record);
         }
     }
 
-    // 15.
+    // 15. The next cards' preview writes no records of this selection.
+    selectionStepInProgress = 0;
     co_await CoUpdateNextTurnPreview();
     co_await CoUpateTreasureHighlight();
 }
@@ -681,19 +653,20 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     // earlier selection made belongs to the board as it was before D joined the path. Without
     // a note (a resumed run) every record a step names is taken as D's.
     bool hasFootprint = false;
+    std::int32_t madeStep = 0;
     std::vector<std::shared_ptr<AffectedCardData>> madeRecords;
     std::vector<std::int32_t> activatedBefore;
     for (auto it = selectionFootprints.rbegin(); it != selectionFootprints.rend(); ++it) {
         if (it->selectedCard.Get() == D) {
             hasFootprint = true;
+            madeStep = it->step;
             madeRecords = it->records;
             activatedBefore = it->activatedAbilityIDsBefore;
             break;
         }
     }
     auto madeByD = [&](const std::shared_ptr<AffectedCardData>& record) {
-        return !hasFootprint ||
-               std::find(madeRecords.begin(), madeRecords.end(), record) != madeRecords.end();
+        return !hasFootprint || record->selectionStep == madeStep;
     };
     auto revoke = [](Card* through, std::shared_ptr<AffectedCardData> record) -> platform::Routine {
         if (through && through->cardAbilityController) {
@@ -987,9 +960,28 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     std::erase_if(selectionFootprints, [D](const SelectionFootprint& footprint) {
         return footprint.selectedCard.Get() == D || !footprint.selectedCard.Get();
     });
-    // The activations D had before it joined the path come back; those of its selection go.
+    // The activations D had before it joined the path come back; those of its selection go,
+    // on the other cards too where no record stood for them.
     if (hasFootprint) {
+        for (const StepActivation& activation : stepActivations) {
+            Card* card = activation.card.Get();
+            if (activation.step != madeStep || !card || card == D) {
+                continue;
+            }
+            auto& ids = card->activatedAbilityIDs;
+            const auto found = std::find(ids.rbegin(), ids.rend(), activation.abilityIndex);
+            if (found != ids.rend()) {
+                ids.erase(std::next(found).base());
+            }
+            if (ids.empty()) {
+                card->wasActivated = false;
+            }
+        }
+        std::erase_if(stepActivations, [madeStep](const StepActivation& activation) {
+            return activation.step == madeStep;
+        });
         D->activatedAbilityIDs = activatedBefore;
+        D->wasActivated = !activatedBefore.empty();
     } else {
         D->activatedAbilityIDs.clear();
     }
@@ -1104,11 +1096,13 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
             if (!CanActOnSelection(*S)) {
                 continue;
             }
-            const std::vector<CardAbility> abilities = *S->cardAbilities;
-            for (std::size_t index = 0; index < abilities.size(); ++index) {
+            CardAbilityController* engine = S->cardAbilityController;
+            const std::vector<CardAbility>& abilities = *S->cardAbilities;
+            for (std::size_t index = 0; engine && index < abilities.size(); ++index) {
                 const CardAbility& A = abilities[index];
                 const auto abilityIndex = static_cast<std::int32_t>(index);
-                if (Contains(FilteredTargetCards(*S, cards, A, selectedCards), K)) {
+                if (Contains(engine->GetFilteredTargetCards(cards, A, Trigger::OnSelect, false),
+                             K)) {
                     switch (A.abilityActionType) {
                         case Action::DealDamage:
                         case Action::DealRandomDamage:
@@ -1169,7 +1163,9 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                 if (A.abilityActionType == Action::ShockWithAmount && !previewCard->isShocked) {
                     // Each shock may pick another target, so the filter is asked every time.
                     for (std::int32_t n = 0; n < A.abilityActionAmount; ++n) {
-                        if (Contains(FilteredTargetCards(*S, cards, A, selectedCards), K)) {
+                        if (Contains(
+                                engine->GetFilteredTargetCards(cards, A, Trigger::OnSelect, false),
+                                K)) {
                             isShockTarget = true;
                             previewCard->isShocked = true;
                             AddPreviewIcon(*K, IconType::Shock);
@@ -1301,11 +1297,6 @@ int StepDirection(const Card& card, const Card& previous) {
         return 0;
     }
     return -1;
-}
-
-// Stand-in until the ability engine holds the table of hidden symbols: no path matches one.
-bool GetHiddenSymbol(std::int32_t /*symbolID*/) {
-    return false;
 }
 
 CardName TreasureCardOf(EventType type) {
@@ -1519,7 +1510,8 @@ platform::Routine GameController::CoUpateTreasureHighlight() {
     bool opens = false;
     int direction = -1;
     if (type == EventType::HiddenSymbolChest) {
-        opens = inPath(chest) && GetHiddenSymbol(FirstAmount(*chest, Action::CheckSymbolForUnlock));
+        opens = inPath(chest) && CardAbilityController::GetHiddenSymbol(
+                                     FirstAmount(*chest, Action::CheckSymbolForUnlock));
     } else if (type == EventType::MechnicalLockChest) {
         const std::int32_t lockIndex = FirstAmount(*chest, Action::CheckSelectedDirectionForUnlock);
         const auto& locks = chest->unlockDirectionsForMechanicalChest;

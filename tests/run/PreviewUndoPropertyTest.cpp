@@ -21,7 +21,9 @@ protected:
     std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
 
     // A full board of nine cards with statuses, costs and selection abilities drawn from seed.
-    void DealBoard(SubtractiveRandom& random) {
+    // With realEngine the cards run the game's own ability engine, with the actions it has
+    // built and the filters of its pipeline; otherwise the scripted engine of the tests.
+    void DealBoard(SubtractiveRandom& random, bool realEngine = false) {
         static constexpr std::array kClasses{Card::CardClass::Monster, Card::CardClass::Obstacle,
                                              Card::CardClass::Ally, Card::CardClass::Attack,
                                              Card::CardClass::Utility};
@@ -35,6 +37,17 @@ protected:
         static const std::array<std::vector<Filter>, 4> kFilters{
             std::vector<Filter>{}, std::vector{Filter::Specific_Self},
             std::vector{Filter::Specific_After}, std::vector{Filter::Target_Player}};
+        static constexpr std::array kRealActions{Action::Exit, Action::Exit, Action::ChangeHealth,
+                                                 Action::DealDamage, Action::Etheral};
+        static const std::array<std::vector<Filter>, 8> kRealFilters{
+            std::vector<Filter>{},
+            std::vector{Filter::Specific_Self},
+            std::vector{Filter::Specific_After},
+            std::vector{Filter::Target_Player},
+            std::vector{Filter::Selection_Adjacent, Filter::Specific_One},
+            std::vector{Filter::Class_Monster, Filter::Selection_NotSelected},
+            std::vector{Filter::Specific_TriggerOnce, Filter::Selection_All, Filter::Class_Ally},
+            std::vector{Filter::Specific_Next, Filter::Specific_CanTriggerMultipleTimes}};
         auto chance = [&](int percent) { return random.Next(0, 100) < percent; };
         for (std::int32_t y = 0; y < 3; ++y) {
             for (std::int32_t x = 0; x < 3; ++x) {
@@ -65,11 +78,15 @@ protected:
                 for (int n = 0; n < count; ++n) {
                     const Trigger trigger = kTriggers[static_cast<std::size_t>(
                         random.Next(0, static_cast<int>(kTriggers.size())))];
-                    const Action action = kActions[static_cast<std::size_t>(
-                        random.Next(0, static_cast<int>(kActions.size())))];
-                    abilities.push_back(
-                        Ability(trigger, action, random.Next(1, 4),
-                                kFilters[static_cast<std::size_t>(random.Next(0, 4))]));
+                    const Action action = realEngine
+                                              ? kRealActions[static_cast<std::size_t>(random.Next(
+                                                    0, static_cast<int>(kRealActions.size())))]
+                                              : kActions[static_cast<std::size_t>(random.Next(
+                                                    0, static_cast<int>(kActions.size())))];
+                    const std::vector<Filter>& filters =
+                        realEngine ? kRealFilters[static_cast<std::size_t>(random.Next(0, 8))]
+                                   : kFilters[static_cast<std::size_t>(random.Next(0, 4))];
+                    abilities.push_back(Ability(trigger, action, random.Next(1, 4), filters));
                     if (trigger == Trigger::PreSelect) {
                         abilities.push_back(Ability(Trigger::OnTurnStart, Action::AuraCheck));
                     }
@@ -77,10 +94,17 @@ protected:
                 if (!abilities.empty()) {
                     card->cardAbilities = abilities;
                 }
-                Engine(card).followsEngineRules = true;
+                if (realEngine) {
+                    platform::Destroy(card->cardAbilityController);
+                    card->cardAbilityController = card->CreateChild<CardAbilityController>(card);
+                } else {
+                    Engine(card).followsEngineRules = true;
+                }
             }
         }
-        Engine(player).followsEngineRules = true;
+        if (!realEngine) {
+            Engine(player).followsEngineRules = true;
+        }
         player->energy = random.Next(0, 6);
         progress->currentPlayerDeck->playerEnergy = 5;
         static constexpr std::array kItems{
@@ -119,6 +143,9 @@ protected:
         return path;
     }
 
+    // Draws boards and paths from seeds 1 to seeds and checks every deselection.
+    void CheckEveryDeselection(std::int32_t seeds, bool realEngine);
+
     // As a tap on the last card of the path does, with the next cards' preview run again.
     void DeselectLast(Card* card) {
         Deselect(card);
@@ -129,7 +156,16 @@ protected:
 // Selecting a path card by card and taking it back newest first gives back, after every
 // single deselection, exactly the board as it was before that card was selected.
 TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardBeforeThatSelection) {
-    for (std::int32_t seed = 1; seed <= 2000; ++seed) {
+    CheckEveryDeselection(2000, false);
+}
+
+// The same on the game's own engine, with the actions it has built.
+TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardOnTheRealEngine) {
+    CheckEveryDeselection(1000, true);
+}
+
+void PreviewUndoProperty::CheckEveryDeselection(std::int32_t seeds, bool realEngine) {
+    for (std::int32_t seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         for (Card* card : game->cards) {
             platform::Destroy(card);
@@ -148,8 +184,9 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardBeforeThatSelection)
         // The floaters of the last board finish showing, as they would between two turns.
         h.Advance(5.0);
 
+        game->exitWasActivated = false;
         SubtractiveRandom random(seed);
-        DealBoard(random);
+        DealBoard(random, realEngine);
         const std::vector<Card*> path = DrawPath(random);
         std::vector<std::string> before;
         for (Card* card : path) {

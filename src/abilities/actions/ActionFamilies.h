@@ -1,0 +1,24 @@
+#pragma once
+
+#include "abilities/AbilityActionTable.h"
+#include "abilities/AbilityRun.h"
+
+// How to add an action: in its family's file, write the branch that applies it,
+//   platform::Routine CoFreeze(AbilityRun& run)
+// and, beside it, the undo of one record it wrote,
+//   platform::Routine CoRevokeFreeze(CardAbilityController& controller,
+//                                    std::shared_ptr<AffectedCardData> record, bool isCardReset)
+// then add the pair in the family's Register function:
+//   table.Add(Action::Freeze, &CoFreeze, &CoRevokeFreeze);
+// The dispatcher and the revocation find both by action type; nothing else changes.
+
+// Each family claims its action types and adds the rows it has built.
+void RegisterDamageActions(AbilityActionTable& table);
+void RegisterHealthActions(AbilityActionTable& table);
+void RegisterStatusActions(AbilityActionTable& table);
+void RegisterModifierActions(AbilityActionTable& table);
+void RegisterChainingActions(AbilityActionTable& table);
+void RegisterCardActions(AbilityActionTable& table);
+void RegisterRemovalActions(AbilityActionTable& table);
+void RegisterEnergyAndGoldActions(AbilityActionTable& table);
+void RegisterPuzzleActions(AbilityActionTable& table);
