@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/GameDataManager.h"
+#include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -81,7 +82,8 @@ void PersistentDataManager::ResetRecords() {
 }
 
 void PersistentDataManager::BackUpDamagedText(std::string_view field, const std::string& text,
-                                              std::string_view problem) {
+                                              std::string_view problem,
+                                              std::string_view consequence) {
     auto& store = PreferenceStore::Get();
     std::string key = std::string(backupKeyPrefix) + std::string(field);
     // An older backup of a different text is kept: the new one goes under the next number.
@@ -90,10 +92,8 @@ void PersistentDataManager::BackUpDamagedText(std::string_view field, const std:
     }
     store.SetString(key, text);
     store.Save();
-    Log::Error(
-        "stored progress {} could not be read ({}); it was kept under \"{}\" and a fresh "
-        "record is used",
-        field, problem, key);
+    Log::Error("stored progress {} could not be read ({}); it was kept under \"{}\" and {}", field,
+               problem, key, consequence);
 }
 
 template <typename T>
@@ -105,6 +105,41 @@ void PersistentDataManager::ReadField(const std::optional<std::string>& text,
     std::string problem;
     std::optional<T> parsed;
     if (auto json = ParseStoredText(*text, problem)) {
+        parsed = ReadRecord<T>(*json, problem);
+    }
+    if (parsed) {
+        record = std::move(*parsed);
+    } else {
+        BackUpDamagedText(field, *text, problem);
+    }
+}
+
+template <typename T>
+void PersistentDataManager::ReadRunRecord(const std::optional<std::string>& text,
+                                          std::string_view field, T& record) {
+    if (!text || text->empty()) {
+        return;
+    }
+    std::string problem;
+    auto json = ParseStoredText(*text, problem);
+    // A damaged snapshot is refused on its own: the deck, the items and the taverns of the run
+    // are read without it, and the tavern is dealt again from its seeds.
+    if (json && json->is_object()) {
+        auto snapshot = json->find("gameState");
+        if (snapshot != json->end() && !snapshot->is_null()) {
+            std::string snapshotProblem;
+            if (auto state = ReadRecord<GameState>(*snapshot, snapshotProblem)) {
+                snapshotProblem = GameSaveManager::SnapshotProblem(*state);
+            }
+            if (!snapshotProblem.empty()) {
+                BackUpDamagedText(std::string(field) + ".gameState", platform::DumpJson(*snapshot),
+                                  snapshotProblem, "the run goes on from the start of its tavern");
+                *snapshot = nullptr;
+            }
+        }
+    }
+    std::optional<T> parsed;
+    if (json) {
         parsed = ReadRecord<T>(*json, problem);
     }
     if (parsed) {
@@ -169,9 +204,9 @@ void PersistentDataManager::ReadRecords() {
     ReadField(data.generalSaveDataData, "generalSaveDataData", generalSaveData);
     ReadField(data.highscoresData, "highscoresData", highscores);
     ReadField(data.unlocksData, "unlocksData", unlocks);
-    ReadField(data.weeklyWendlDataData, "weeklyWendlDataData", weeklyTavernWendlData);
-    ReadField(data.normalGameDataData, "normalGameDataData", normalGameData);
-    ReadField(data.endlessGameDataData, "endlessGameDataData", endlessGameData);
+    ReadRunRecord(data.weeklyWendlDataData, "weeklyWendlDataData", weeklyTavernWendlData);
+    ReadRunRecord(data.normalGameDataData, "normalGameDataData", normalGameData);
+    ReadRunRecord(data.endlessGameDataData, "endlessGameDataData", endlessGameData);
     ReadField(data.currentGameModeData, "currentGameModeData", currentGameMode);
     ReadField(data.currentPlayerDeckData, "currentPlayerDeckData", *currentPlayerDeck);
     ReadField(data.currentPlayerEquipmentData, "currentPlayerEquipmentData",
@@ -293,44 +328,10 @@ void PersistentDataManager::LoadCurrentData() {
 }
 
 void PersistentDataManager::AddScore(GameMode gameMode, bool isWin, std::int32_t totalScore) {
-    HighscoreData entry;
-    entry.gameMode = gameMode;
-    entry.isWin = isWin;
-    entry.gold = totalScore;
-    if (currentPlayerDeck) {
-        entry.playerDeck = *currentPlayerDeck;
-    }
-    if (currentPlayerEquipment) {
-        entry.playerEquipment = *currentPlayerEquipment;
-    }
-    if (currentTaverns) {
-        entry.taverns = *currentTaverns;
-    }
-    highscores.highscoreList.push_back(std::move(entry));
-
-    constexpr std::array groups{GameMode::normal, GameMode::weekly, GameMode::cursed,
-                                GameMode::endless};
-    std::vector<HighscoreData> regrouped;
-    for (GameMode mode : groups) {
-        std::vector<HighscoreData> group;
-        for (const HighscoreData& score : highscores.highscoreList) {
-            if (score.gameMode == mode) {
-                group.push_back(score);
-            }
-        }
-        std::stable_sort(group.begin(), group.end(), [](const auto& a, const auto& b) {
-            if (a.isWin != b.isWin) {
-                return a.isWin;
-            }
-            return a.gold > b.gold;
-        });
-        // One entry per call: the list grows by one entry per call.
-        if (group.size() > maxScoresPerMode) {
-            group.pop_back();
-        }
-        std::move(group.begin(), group.end(), std::back_inserter(regrouped));
-    }
-    highscores.highscoreList = std::move(regrouped);
+    highscores.Add(HighscoreData::Build(
+        gameMode, isWin, totalScore, currentPlayerDeck ? *currentPlayerDeck : PlayerDeck{},
+        currentPlayerEquipment ? *currentPlayerEquipment : PlayerEquipment{},
+        currentTaverns ? *currentTaverns : TavernData{}));
     Save(false, false);
 }
 

@@ -34,8 +34,6 @@ class PersistentDataManager : public platform::SceneObject,
 public:
     static constexpr std::string_view storageKey = "persistenData";
     static constexpr std::string_view backupKeyPrefix = "persistenData.backup.";
-    // Each mode keeps at most this many scores.
-    static constexpr std::size_t maxScoresPerMode = 10;
 
     PersistentDataManager() : platform::SceneObject("PersistentDataManager") {}
     void Awake() override;
@@ -100,6 +98,10 @@ private:
     // record, is logged and is backed up.
     template <typename T>
     void ReadField(const std::optional<std::string>& text, std::string_view field, T& record);
+    // A mode's run record, whose damaged snapshot is backed up and left out on its own.
+    template <typename T>
+    void ReadRunRecord(const std::optional<std::string>& text, std::string_view field, T& record);
     void BackUpDamagedText(std::string_view field, const std::string& text,
-                           std::string_view problem);
+                           std::string_view problem,
+                           std::string_view consequence = "a fresh record is used");
 };

@@ -26,4 +26,15 @@ public:
     std::int32_t amountOfEnergyFromBurnedCards = 0;
     std::int32_t amountOfDamageByHealing = 0;
     std::int32_t amountOfEnergyGainedThroughAttacks = 0;
+    // Task counters that no rule raises yet; the run snapshot carries them.
+    std::int32_t amountOfHealthReplenishedByDefeatedMonstersWithBleed = 0;
+    std::int32_t amountOfMonsterWithBleedOnTurnStart = 0;
+    std::int32_t amountOfEnergyReplenishedByGainingItFromFrozenMonsters = 0;
+    std::int32_t amountOfMonstersFrozenWithoutCards = 0;
+    std::int32_t amountOfEnergyGainedThisTurn = 0;
+    std::int32_t amountOfLightningDamageDealed = 0;
+    std::int32_t amountOfHealthLostThroughEnergyDrain = 0;
+    std::int32_t amountOfSacrificesUsed = 0;
+    // The task banner has been shown in this tavern.
+    bool notificationShown = false;
 };

@@ -1,17 +1,32 @@
 #include "online/GameSaveManager.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "abilities/CardAbilityController.h"
 #include "board/BoardController.h"
+#include "board/Card.h"
+#include "board/DeckController.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "data/Tavern.h"
+#include "data/VectorExtensionMethods.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
+#include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "progression/TavernRewardMenuController.h"
 #include "run/GameController.h"
+#include "run/InteractionController.h"
 #include "run/TavernQuestController.h"
+#include "view/CardUI.h"
+#include "view/LayerManager.h"
 #include "view/StandInMenu.h"
+#include "view/UIController.h"
 
 namespace {
 
@@ -33,15 +48,90 @@ std::shared_ptr<GameState>* ModeSnapshot(PersistentDataManager& progress) {
     return nullptr;
 }
 
+// The first of the card's abilities with that action, or null.
+const CardAbility* FirstAbilityOfAction(const Card& card, CardAbility::AbilityActionType action) {
+    if (!card.cardAbilities) {
+        return nullptr;
+    }
+    for (const CardAbility& ability : *card.cardAbilities) {
+        if (ability.abilityActionType == action) {
+            return &ability;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void GameSaveManager::Awake() {
     ClaimInstance(this);
 }
 
+std::string GameSaveManager::SnapshotProblem(const GameState& state) {
+    std::array<std::array<bool, 3>, 3> taken{};
+    for (const BoardCardData& entry : state.boardCards) {
+        if (entry.x < 0 || entry.x > 2 || entry.y < 0 || entry.y > 2) {
+            return fmt::format("board card {} lies outside the grid at ({}, {})", entry.cardID,
+                               entry.x, entry.y);
+        }
+        if (taken[entry.x][entry.y]) {
+            return fmt::format("two board cards lie in the cell ({}, {})", entry.x, entry.y);
+        }
+        taken[entry.x][entry.y] = true;
+    }
+    const std::array<std::int32_t, 6> draws{
+        state.bonfireRewardSeedCalledAmount, state.merchantSeedCalledAmount,
+        state.tavernRewardSeedCalledAmount,  state.bountyRewardSeedCalledAmount,
+        state.treasureSeedCalledAmount,      state.monsterGenerationSeedCalledAmount};
+    for (const std::int32_t count : draws) {
+        if (count < 0 || count > maxReplayedDraws) {
+            return fmt::format("a stream's draw count {} is not between 0 and {}", count,
+                               maxReplayedDraws);
+        }
+    }
+    return {};
+}
+
+bool GameSaveManager::CanRebuildBoard(const GameState& state, GameMode mode) {
+    using ResultState = GameState::ResultState;
+    switch (state.currentResultState) {
+        case ResultState::None:
+            return true;
+        case ResultState::TavernRewardEquipment:
+        case ResultState::TavernRewardCharm:
+        case ResultState::TavernRewardForge:
+        case ResultState::EndlessChestRewardEquipment:
+        case ResultState::EndlessChestRewardCharm:
+        case ResultState::EndlessChestRewardUpgrade:
+            return mode == GameMode::endless;
+        default:
+            return false;
+    }
+}
+
+bool GameSaveManager::CanResume(const PersistentDataManager& progress) {
+    const std::shared_ptr<GameState>* stored =
+        ModeSnapshot(const_cast<PersistentDataManager&>(progress));
+    if (!stored || !*stored) {
+        platform::Log::Message("mode {} has no saved tavern to resume; the tavern starts again",
+                               platform::EnumName(progress.currentGameMode));
+        return false;
+    }
+    // Builds before the board was saved left the board and the player out of the snapshot:
+    // their board cannot come back, so the tavern is dealt again from its seeds.
+    if (!(*stored)->playerCard && CanRebuildBoard(**stored, progress.currentGameMode)) {
+        platform::Log::Message(
+            "the saved tavern of mode {} was written without its board; the tavern starts again",
+            platform::EnumName(progress.currentGameMode));
+        return false;
+    }
+    return true;
+}
+
 void GameSaveManager::SaveGameWithActiveGame(bool canSaveActiveGame,
                                              GameState::ResultState resultState,
                                              BountyReward::BountyRewardType bountyRewardType) {
+    platform::Log::Message("SAVE STATE: {}", platform::EnumName(resultState));
     GameController* game = GameController::Instance();
     if (game && game->isTutorial) {
         return;
@@ -51,60 +141,174 @@ void GameSaveManager::SaveGameWithActiveGame(bool canSaveActiveGame,
         platform::Log::Error("run snapshot not saved: the progress store is missing");
         return;
     }
-    if (!progress->currentGameState) {
-        progress->currentGameState = std::make_shared<GameState>();
-    }
+    std::shared_ptr<GameState>* stored = ModeSnapshot(*progress);
     if (canSaveActiveGame) {
-        if (game && game->boardController) {
-            const BoardController& board = *game->boardController;
-            GameState& state = *progress->currentGameState;
-            state.id = board.id;
-            state.dealCounter = board.dealCounter;
-            state.dealPerCycleCounter = board.dealPerCycleCounter;
-            state.barkeeperSpawned = board.barkeeperSpawned;
-        }
-        progress->currentGameState->currentResultState = resultState;
-        progress->currentGameState->currentBountyReward = bountyRewardType;
+        auto state = std::make_shared<GameState>();
+        state->currentResultState = resultState;
+        state->currentBountyReward = bountyRewardType;
         if (game) {
-            GameState& state = *progress->currentGameState;
-            state.cycle = game->cycle;
-            state.turnCounter = game->turnCounter;
-            state.tavernBossIsSpawned = game->tavernBossIsSpawned;
-            state.bossWasKilled = game->bossWasKilled;
-            state.treasureEventCompleted = game->treasureEventCompleted;
-            state.requiredTavernScore = game->requiredTavernScore;
-            state.currentTavernScore = game->currentTavernScore;
-            state.playerHealthOnTurnStart = game->playerHealthOnTurnStart;
-            state.playerHealthLost = game->playerHealthLost;
-            state.merchantSeedCalledAmount = game->merchantSeedCalledAmount;
-            state.bonfireRewardSeedCalledAmount = game->bonfireRewardCalledAmount;
-            state.tavernRewardSeedCalledAmount = game->tavernRewardSeedCalledAmount;
-            state.bountyRewardSeedCalledAmount = game->bountyRewardSeedCalledAmount;
-            state.treasureSeedCalledAmount = game->treasureSeedCalledAmount;
-            state.monsterGenerationSeedCalledAmount = game->monsterGenerationSeedCalledAmount;
-            if (game->tavernQuestController) {
-                game->tavernQuestController->WriteToGameState(state);
-            }
+            TakeSnapshot(*game, *state);
+        } else {
+            platform::Log::Error("run snapshot saved without the live run: the game is missing");
         }
-        // The cursed mode shares the normal record and tells itself apart by the record's mode.
-        if (progress->currentGameMode == GameMode::endless) {
-            progress->endlessGameData.gameMode = progress->currentGameMode;
-        } else if (progress->currentGameMode == GameMode::normal ||
-                   progress->currentGameMode == GameMode::cursed) {
-            progress->normalGameData.gameMode = progress->currentGameMode;
+        if (stored) {
+            *stored = state;
         }
-    } else {
-        *progress->currentGameState = GameState{};
+        progress->currentGameState = state;
+        currentGameState = state;
+    } else if (stored) {
+        stored->reset();
     }
-    currentGameState = progress->currentGameState;
-    // The progress save writes the mode's record, so the snapshot must hang from it.
-    if (std::shared_ptr<GameState>* stored = ModeSnapshot(*progress)) {
-        *stored = progress->currentGameState;
+    // The cursed mode shares the normal record and tells itself apart by the record's mode.
+    if (progress->currentGameMode == GameMode::endless) {
+        progress->endlessGameData.gameMode = progress->currentGameMode;
+    } else if (progress->currentGameMode == GameMode::normal ||
+               progress->currentGameMode == GameMode::cursed) {
+        progress->normalGameData.gameMode = progress->currentGameMode;
     }
     progress->CreateSaveWithActiveGame(canSaveActiveGame);
     const bool firstStateOfTavern =
         progress->currentGameMode == GameMode::normal && game && game->turnCounter == 0;
     progress->Save(true, firstStateOfTavern);
+}
+
+void GameSaveManager::TakeSnapshot(GameController& game, GameState& state) {
+    state.deck = game.deck;
+    state.discard = game.discard;
+    for (Card* card : game.cards) {
+        if (!card || !card->currentCardData || !card->originalCardData) {
+            platform::Log::Error("a board card without its values is left out of the snapshot");
+            continue;
+        }
+        // The refresh writes the live values into the current data before its first wait.
+        card->StartRoutine(card->CoUpdateCurrentCardData(), "CoUpdateCurrentCardData");
+        BoardCardData entry;
+        entry.cardID = card->cardID;
+        entry.originalCardData = VectorExtensionMethods::Clone(*card->originalCardData);
+        entry.currentCardData = VectorExtensionMethods::Clone(*card->currentCardData);
+        // A hexed card keeps what it was, or the resumed Frog could never turn back.
+        if (card->hexCardData) {
+            entry.hexCardData = VectorExtensionMethods::Clone(*card->hexCardData);
+        }
+        entry.x = card->x;
+        entry.y = card->y;
+        TakeOffAuraEffects(*card, entry);
+        state.boardCards.push_back(std::move(entry));
+    }
+    if (game.playerCard) {
+        state.playerCard =
+            PlayerCardData{game.playerCard->currentHealth(), game.playerCard->currentEnergy()};
+    } else {
+        state.playerCard = PlayerCardData{};
+    }
+    state.cycle = game.cycle;
+    state.turnCounter = game.turnCounter;
+    state.tavernBossIsSpawned = game.tavernBossIsSpawned;
+    state.bossWasKilled = game.bossWasKilled;
+    state.treasureEventCompleted = game.treasureEventCompleted;
+    state.requiredTavernScore = game.requiredTavernScore;
+    state.currentTavernScore = game.currentTavernScore;
+    state.playerHealthOnTurnStart = game.playerHealthOnTurnStart;
+    state.playerHealthLost = game.playerHealthLost;
+    state.bonfireRewardSeedCalledAmount = game.bonfireRewardCalledAmount;
+    state.merchantSeedCalledAmount = game.merchantSeedCalledAmount;
+    state.tavernRewardSeedCalledAmount = game.tavernRewardSeedCalledAmount;
+    state.bountyRewardSeedCalledAmount = game.bountyRewardSeedCalledAmount;
+    state.treasureSeedCalledAmount = game.treasureSeedCalledAmount;
+    state.monsterGenerationSeedCalledAmount = game.monsterGenerationSeedCalledAmount;
+    if (const BoardController* board = game.boardController) {
+        state.id = board->id;
+        state.dealCounter = board->dealCounter;
+        state.dealPerCycleCounter = board->dealPerCycleCounter;
+        state.currentPlayerDeckCards = board->currentPlayerDeckCards;
+        state.drawPileCardsAmount = static_cast<std::int32_t>(board->drawPileCards.size());
+        state.discardPileCardsAmount = static_cast<std::int32_t>(board->discardPileCards.size());
+        state.currentTavernBoss = board->currentTavernBoss;
+        state.barkeeperSpawned = board->barkeeperSpawned;
+        if (board->deckController) {
+            state.currentNeutralMonsterCardPool = board->deckController->neutralMonsterPool;
+        }
+    }
+    if (game.equipmentAbilityController) {
+        for (const ActiveEquipmentEffect& effect :
+             game.equipmentAbilityController->activeEquipmentEffects) {
+            ActiveEquipmentEffect copy(effect.cardID, effect.itemType, effect.affectedAbilities,
+                                       effect.targetCardID);
+            copy.damageDealt = effect.damageDealt;
+            copy.energyRestored = effect.energyRestored;
+            state.activeEquipmentEffects.push_back(std::move(copy));
+        }
+    }
+    if (game.tavernQuestController) {
+        game.tavernQuestController->WriteToGameState(state);
+    }
+    if (game.equipmentTaskController) {
+        WriteTaskCounters(*game.equipmentTaskController, state);
+    }
+}
+
+void GameSaveManager::TakeOffAuraEffects(const Card& card, BoardCardData& entry) {
+    using Action = CardAbility::AbilityActionType;
+    using Filter = CardAbility::AbilityTargetFilter;
+    using Immunity = CardEnumerations::ImmunityType;
+    CardData& current = entry.currentCardData;
+    CardData& original = entry.originalCardData;
+    for (const auto& record : card.affectedByCards) {
+        if (!record || record->triggerType != CardAbility::AbilityTrigger::Aura) {
+            continue;
+        }
+        platform::Log::Message("Check Aura {}: {}", platform::EnumName(card.cardName),
+                               current.health);
+        const Card* source = record->affectingCard.Get();
+        const CardAbility* ability =
+            source ? FirstAbilityOfAction(*source, record->actionType) : nullptr;
+        // A cause that is gone, or that no longer has the ability, leaves nothing to take off.
+        if (!ability) {
+            continue;
+        }
+        switch (record->actionType) {
+            case Action::ChangeValue:
+                current.health -= ability->abilityActionAmount;
+                original.health -= ability->abilityActionAmount;
+                break;
+            case Action::ChangeEnergyValue:
+                current.energy -= ability->abilityActionAmount;
+                original.energy -= ability->abilityActionAmount;
+                break;
+            case Action::Immune: {
+                static constexpr std::array<std::pair<Filter, Immunity>, 4> pairs{
+                    std::pair{Filter::Immune_Physical, Immunity::Physical},
+                    std::pair{Filter::Immune_Fire, Immunity::Fire},
+                    std::pair{Filter::Immune_Ice, Immunity::Ice},
+                    std::pair{Filter::Immune_Lightning, Immunity::Lightning}};
+                std::vector<Immunity>& immunities = current.immunityTypes
+                                                        ? *current.immunityTypes
+                                                        : current.immunityTypes.emplace();
+                const auto& filters = ability->abilityTargetFilters;
+                for (const auto& [filter, immunity] : pairs) {
+                    if (std::find(filters.begin(), filters.end(), filter) == filters.end()) {
+                        continue;
+                    }
+                    platform::Log::Message("Check: {}", platform::EnumName(immunity));
+                    for (const Immunity present : immunities) {
+                        platform::Log::Message("Immunity: {}", platform::EnumName(present));
+                    }
+                    if (auto found = std::find(immunities.begin(), immunities.end(), immunity);
+                        found != immunities.end()) {
+                        immunities.erase(found);
+                    }
+                }
+                platform::Log::Message("CLEARING -> {} Total now: {}",
+                                       platform::EnumName(pairs.back().second), immunities.size());
+                if (immunities.empty()) {
+                    current.isImmune = false;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
 }
 
 platform::Routine GameSaveManager::CoCreateGameState() {
@@ -114,38 +318,56 @@ platform::Routine GameSaveManager::CoCreateGameState() {
         platform::Log::Error("saved run not restored: the progress store or the game is missing");
         co_return;
     }
-    if (!progress->currentGameState) {
+    // 1. The snapshot of the mode's record.
+    currentGameState.reset();
+    if (std::shared_ptr<GameState>* stored = ModeSnapshot(*progress); stored && *stored) {
+        currentGameState = *stored;
+    } else {
         platform::Log::Warning("saved run of mode {} has no snapshot; resuming from an empty one",
                                platform::EnumName(progress->currentGameMode));
-        progress->currentGameState = std::make_shared<GameState>();
+        currentGameState = std::make_shared<GameState>();
     }
-    currentGameState = progress->currentGameState;
-    if (game->boardController) {
-        BoardController& board = *game->boardController;
-        board.id = currentGameState->id;
-        board.dealCounter = currentGameState->dealCounter;
-        board.dealPerCycleCounter = currentGameState->dealPerCycleCounter;
-        board.barkeeperSpawned = currentGameState->barkeeperSpawned;
+    progress->currentGameState = currentGameState;
+    const std::shared_ptr<GameState> snapshot = currentGameState;
+    const GameState& saved = *snapshot;
+    // 2. The piles.
+    game->deck = saved.deck;
+    game->discard = saved.discard;
+    // 3 and 4. The board, card by card, unless the tavern is over.
+    if (CanRebuildBoard(saved, progress->currentGameMode)) {
+        for (const BoardCardData& entry : saved.boardCards) {
+            co_await CoRebuildBoardCard(entry);
+            game = GameController::Instance();
+            if (!game) {
+                co_return;
+            }
+        }
     }
-    // Each stream starts again from the tavern's seed and is advanced by the draws it had
-    // given, so the resumed run draws what the interrupted one would have drawn next.
-    const TavernData& taverns = *progress->currentTaverns;
-    const GameState& saved = *currentGameState;
-    game->cycle = saved.cycle;
+    progress = PersistentDataManager::Instance();
+    if (!progress) {
+        co_return;
+    }
+    // 5. The player's card, off the board.
+    RebuildPlayerCard(*game, *progress, saved);
+    // 6 to 9. The counters, the turn generator and the six streams.
+    game->playerHealthOnTurnStart = saved.playerHealthOnTurnStart;
+    game->playerHealthLost = saved.playerHealthLost;
     game->turnCounter = saved.turnCounter;
+    game->cycle = saved.cycle;
     game->tavernBossIsSpawned = saved.tavernBossIsSpawned;
     game->bossWasKilled = saved.bossWasKilled;
     game->treasureEventCompleted = saved.treasureEventCompleted;
     game->requiredTavernScore = saved.requiredTavernScore;
     game->currentTavernScore = saved.currentTavernScore;
-    game->playerHealthOnTurnStart = saved.playerHealthOnTurnStart;
-    game->playerHealthLost = saved.playerHealthLost;
-    using RandomSeedType = GameController::RandomSeedType;
     game->seededTurnRandom = std::make_unique<SubtractiveRandom>(game->turnCounter);
-    game->RestoreRandomStream(RandomSeedType::MerchantSeed, taverns.tavernMerchantSeed,
-                              saved.merchantSeedCalledAmount);
+    // Each stream starts again from the tavern's seed and is advanced by the draws it had
+    // given, so the resumed run draws what the interrupted one would have drawn next.
+    using RandomSeedType = GameController::RandomSeedType;
+    const TavernData& taverns = *progress->currentTaverns;
     game->RestoreRandomStream(RandomSeedType::BonfireSeed, taverns.tavernBonfireRewardSeed,
                               saved.bonfireRewardSeedCalledAmount);
+    game->RestoreRandomStream(RandomSeedType::MerchantSeed, taverns.tavernMerchantSeed,
+                              saved.merchantSeedCalledAmount);
     game->RestoreRandomStream(RandomSeedType::TavernRewardSeed, taverns.tavernTavernRewardSeed,
                               saved.tavernRewardSeedCalledAmount);
     game->RestoreRandomStream(RandomSeedType::BountyRewardSeed, taverns.tavernBountyRewardSeed,
@@ -154,11 +376,211 @@ platform::Routine GameSaveManager::CoCreateGameState() {
                               saved.treasureSeedCalledAmount);
     game->RestoreRandomStream(RandomSeedType::MonsterGenerationSeed, taverns.monsterGenerationSeed,
                               saved.monsterGenerationSeedCalledAmount);
+    // 10. The board controller and its piles.
+    if (BoardController* board = game->boardController) {
+        board->id = saved.id;
+        board->dealCounter = saved.dealCounter;
+        board->dealPerCycleCounter = saved.dealPerCycleCounter;
+        board->currentPlayerDeckCards = saved.currentPlayerDeckCards;
+        board->StartRoutine(board->CoCreateDrawPile(std::min(saved.drawPileCardsAmount, 5), true),
+                            "CoCreateDrawPile");
+        board->StartRoutine(
+            board->CoCreateDiscardPile(std::min(saved.discardPileCardsAmount, 5), true),
+            "CoCreateDiscardPile");
+        board->currentTavernBoss = saved.currentTavernBoss;
+        board->barkeeperSpawned = saved.barkeeperSpawned;
+        if (board->deckController) {
+            board->deckController->neutralMonsterPool =
+                saved.currentNeutralMonsterCardPool.value_or(std::vector<DeckData>{});
+        }
+    }
+    // 11. The registry of item effects.
+    if (game->equipmentAbilityController) {
+        game->equipmentAbilityController->activeEquipmentEffects = saved.activeEquipmentEffects;
+    }
+    // 12. Draw order, the player card's turn flags, the selection highlight.
+    if (game->layerManager) {
+        game->layerManager->ResetSortingOrder();
+    }
+    if (game->playerCard) {
+        game->playerCard->StartRoutine(game->playerCard->CoClearStates(false, false),
+                                       "CoClearStates");
+    }
+    if (game->interactionController) {
+        game->interactionController->UpdateCardSelectionHighlight(false, false);
+    }
+    // 14. The snapshot holds the board without the Aura effects: they are applied again.
+    for (Card* card : game->cards) {
+        if (card && card->cardAbilityController &&
+            card->HasAbilityWithTrigger(CardAbility::AbilityTrigger::Aura)) {
+            card->cardAbilityController->StartRoutine(
+                card->cardAbilityController->CoTriggerAbility(CardAbility::AbilityTrigger::Aura,
+                                                              nullptr, true, nullptr, 0),
+                "CoTriggerAbility");
+        }
+    }
+    // 15. The quest's and the class-item tasks' counters.
     if (game->tavernQuestController) {
         game->tavernQuestController->ReadFromGameState(saved);
     }
+    if (game->equipmentTaskController) {
+        ReadTaskCounters(saved, *game->equipmentTaskController);
+    }
+    // 16. The display, closed for input.
+    if (game->uiController) {
+        game->uiController->UpdateUI();
+    }
+    if (game->playerEquipmentInventoryUIController) {
+        game->playerEquipmentInventoryUIController->UpdateItems(false);
+    }
     game->canTap = false;
+    // 17. Where the run goes on.
+    platform::Log::Message("Result state after load: {}",
+                           platform::EnumName(saved.currentResultState));
     ReenterScreenChain(*game, *progress);
+}
+
+platform::Routine GameSaveManager::CoRebuildBoardCard(BoardCardData entry) {
+    GameController* game = GameController::Instance();
+    if (!game) {
+        co_return;
+    }
+    if (game->cardGrid[entry.x][entry.y]) {
+        platform::Log::Error("saved board card {} skipped: its cell ({}, {}) is taken",
+                             entry.cardID, entry.x, entry.y);
+        co_return;
+    }
+    Card* card = platform::ObjectPool::Get("Game").Spawn<Card>("Card", game->CardAnchor);
+    if (!card) {
+        platform::Log::Error("saved board card {} not rebuilt: the pool has no \"Card\" template",
+                             entry.cardID);
+        co_return;
+    }
+    card->localScale = platform::Vector3::One();
+    game->cardGrid[entry.x][entry.y] = card;
+    card->x = entry.x;
+    card->y = entry.y;
+    card->currentCardData = VectorExtensionMethods::Clone(entry.currentCardData);
+    card->originalCardData = VectorExtensionMethods::Clone(entry.originalCardData);
+    card->hexCardData = entry.hexCardData;
+    card->cardID = entry.cardID;
+    card->originalCardData->cardID = entry.cardID;
+    co_await card->CoSetup(*card->currentCardData, true, false);
+    game = GameController::Instance();
+    if (!game) {
+        co_return;
+    }
+    card->name =
+        std::string(platform::EnumName(card->cardName)) + " / " + std::to_string(entry.cardID);
+    if (card->cardUI) {
+        card->cardUI->ToggleCardSide(true);
+        card->cardUI->ResetSelection();
+        card->cardUI->UpdateUI();
+    }
+    card->localRotation = static_cast<float>(platform::EngineRandom::Range(-3, 3));
+    platform::Vector3 at = BoardController::CellPosition(*game, entry.x, entry.y);
+    card->SetPosition(at);
+    platform::Vector3 local = card->localPosition;
+    local.z = 0;
+    card->localPosition = local;
+    game->cards.push_back(card);
+    if (game->uiController) {
+        game->uiController->UpdateUI();
+    }
+}
+
+void GameSaveManager::RebuildPlayerCard(GameController& game, PersistentDataManager& progress,
+                                        const GameState& saved) {
+    platform::ObjectPool& pool = platform::ObjectPool::Get("Game");
+    if (game.playerCard && pool.IsSpawned(game.playerCard)) {
+        pool.Despawn(game.playerCard);
+    }
+    game.playerCard = nullptr;
+    Card* card = pool.Spawn<Card>("Card", game.CardAnchor);
+    if (!card) {
+        platform::Log::Error("no player card rebuilt: the pool has no \"Card\" template");
+        return;
+    }
+    const PlayerDeck& deck = *progress.currentPlayerDeck;
+    const std::int32_t maxHealth =
+        deck.playerHealth + EquipmentAbilityController::GetPlayerMaxHealthOffset();
+    // A snapshot taken at a screen by an older build has no player: the deck's values stand.
+    const PlayerCardData player =
+        saved.playerCard.value_or(PlayerCardData{maxHealth, deck.playerEnergy});
+    card->SetPosition(platform::Vector3{5000, 5000, 0});
+    card->localScale = platform::Vector3{0, 0, 0};
+    card->cardType = Card::CardType::Player;
+    card->cardClass = Card::CardClass::Player;
+    card->health = player.currentPlayerHealth;
+    card->energy = player.currentPlayerEnergy;
+    CardData data;
+    data.cardName = Card::CardName::Player;
+    data.cardClass = Card::CardClass::Player;
+    data.health = player.currentPlayerHealth;
+    data.energy = player.currentPlayerEnergy;
+    data.maxHealth = maxHealth;
+    card->originalCardData = VectorExtensionMethods::Clone(data);
+    card->currentCardData = VectorExtensionMethods::Clone(data);
+    card->cardAbilities.reset();
+    card->affectedByCards.clear();
+    card->affectedCards.clear();
+    card->StartRoutine(card->CoSetup(data, false, false), "CoSetup");
+    card->name = "Player Card";
+    game.playerCard = card;
+}
+
+void GameSaveManager::WriteTaskCounters(const EquipmentTaskController& tasks, GameState& state) {
+    state.amountOfMonstersWithBleedThisTurn = tasks.amountOfMonstersWithBleedThisTurn;
+    state.amountOfMonstersDefeatedWithBleed = tasks.amountOfMonstersDefeatedWithBleed;
+    state.amountOfHealthReplenishedByDefeatedMonstersWithBleed =
+        tasks.amountOfHealthReplenishedByDefeatedMonstersWithBleed;
+    state.amountOfMonsterWithBleedOnTurnStart = tasks.amountOfMonsterWithBleedOnTurnStart;
+    state.amountOfCardsBurned = tasks.amountOfCardsBurned;
+    state.amountOfFireDamageFromBurn = tasks.amountOfFireDamageFromBurn;
+    state.amountOfEnergyFromBurnedCards = tasks.amountOfEnergyFromBurnedCards;
+    state.amountOfMonstersDefeatedByBurn = tasks.amountOfMonstersDefeatedByBurn;
+    state.amountOfMonstersSelectedWithFreezeThatDidNotDie =
+        tasks.amountOfMonstersSelectedWithFreezeThatDidNotDie;
+    state.amountOfEnergyReplenishedByGainingItFromFrozenMonsters =
+        tasks.amountOfEnergyReplenishedByGainingItFromFrozenMonsters;
+    state.amountOfMonsterDefeatedThatAreFrozen = tasks.amountOfMonsterDefeatedThatAreFrozen;
+    state.amountOfMonstersFrozenWithoutCards = tasks.amountOfMonstersFrozenWithoutCards;
+    state.amountOfShockedCards = tasks.amountOfShockedCards;
+    state.amountOfEnergyGainedThisTurn = tasks.amountOfEnergyGainedThisTurn;
+    state.amountOfLightningDamageDealed = tasks.amountOfLightningDamageDealed;
+    state.amountOfEnemiesDiscardedWithShock = tasks.amountOfEnemiesDiscardedWithShock;
+    state.amountOfDamageByHealing = tasks.amountOfDamageByHealing;
+    state.amountOfHealthLostThroughEnergyDrain = tasks.amountOfHealthLostThroughEnergyDrain;
+    state.amountOfEnergyGainedThroughAttacks = tasks.amountOfEnergyGainedThroughAttacks;
+    state.amountOfSacrificesUsed = tasks.amountOfSacrificesUsed;
+    state.taskNotificationWasShown = tasks.notificationShown;
+}
+
+void GameSaveManager::ReadTaskCounters(const GameState& state, EquipmentTaskController& tasks) {
+    tasks.amountOfMonstersWithBleedThisTurn = state.amountOfMonstersWithBleedThisTurn;
+    tasks.amountOfMonstersDefeatedWithBleed = state.amountOfMonstersDefeatedWithBleed;
+    tasks.amountOfHealthReplenishedByDefeatedMonstersWithBleed =
+        state.amountOfHealthReplenishedByDefeatedMonstersWithBleed;
+    tasks.amountOfMonsterWithBleedOnTurnStart = state.amountOfMonsterWithBleedOnTurnStart;
+    tasks.amountOfCardsBurned = state.amountOfCardsBurned;
+    tasks.amountOfFireDamageFromBurn = state.amountOfFireDamageFromBurn;
+    tasks.amountOfEnergyFromBurnedCards = state.amountOfEnergyFromBurnedCards;
+    tasks.amountOfMonstersDefeatedByBurn = state.amountOfMonstersDefeatedByBurn;
+    tasks.amountOfMonstersSelectedWithFreezeThatDidNotDie =
+        state.amountOfMonstersSelectedWithFreezeThatDidNotDie;
+    tasks.amountOfEnergyReplenishedByGainingItFromFrozenMonsters =
+        state.amountOfEnergyReplenishedByGainingItFromFrozenMonsters;
+    tasks.amountOfMonsterDefeatedThatAreFrozen = state.amountOfMonsterDefeatedThatAreFrozen;
+    tasks.amountOfMonstersFrozenWithoutCards = state.amountOfMonstersFrozenWithoutCards;
+    tasks.amountOfShockedCards = state.amountOfShockedCards;
+    tasks.amountOfEnergyGainedThisTurn = state.amountOfEnergyGainedThisTurn;
+    tasks.amountOfLightningDamageDealed = state.amountOfLightningDamageDealed;
+    tasks.amountOfEnemiesDiscardedWithShock = state.amountOfEnemiesDiscardedWithShock;
+    tasks.amountOfDamageByHealing = state.amountOfDamageByHealing;
+    tasks.amountOfHealthLostThroughEnergyDrain = state.amountOfHealthLostThroughEnergyDrain;
+    tasks.amountOfEnergyGainedThroughAttacks = state.amountOfEnergyGainedThroughAttacks;
+    tasks.amountOfSacrificesUsed = state.amountOfSacrificesUsed;
+    tasks.notificationShown = state.taskNotificationWasShown;
 }
 
 void GameSaveManager::ReenterScreenChain(GameController& game, PersistentDataManager& progress) {
@@ -216,7 +638,7 @@ platform::Routine GameSaveManager::CoReopenEndlessChestReward() {
         tavern->tavernTreasureCollected = true;
     }
     if (game->playerEquipmentInventoryUIController) {
-        game->playerEquipmentInventoryUIController->UpdateItems(false);
+        game->playerEquipmentInventoryUIController->UpdateItems(true);
     }
 }
 

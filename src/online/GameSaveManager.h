@@ -1,45 +1,69 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "online/GameState.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
+#include "run/GameController.h"
 
-class GameController;
 class PersistentDataManager;
 
-// Writes the snapshot of the live run into the current mode's record and rebuilds a saved run
-// from it. The snapshot records only what GameState holds so far (the board's counters, the
-// streams, the step of the screen chain); the board and the piles join it with the snapshot
-// work.
+class Card;
+class EquipmentTaskController;
+
+// Writes the snapshot of the live run into the current mode's record at every save point, and
+// rebuilds the run from it when the game scene opens on a saved tavern.
 class GameSaveManager : public platform::SceneObject,
                         public platform::SingleInstance<GameSaveManager> {
 public:
+    using GameMode = GameController::GameMode;
+
+    // A snapshot asking to replay more draws than this is damaged: no tavern comes near it.
+    static constexpr std::int32_t maxReplayedDraws = 1'000'000;
+
     GameSaveManager() : platform::SceneObject("GameSaveManager") {}
     void Awake() override;
 
-    // The snapshot last saved or loaded.
+    // The snapshot last saved or loaded; a cleared save leaves it as it was.
     std::shared_ptr<GameState> currentGameState;
 
-    // True: stores the live run (so far the board's counters) as the snapshot of the mode's
-    // record, tagging the record with the mode, and marks the mode's run active.
-    // False: empties the mode's snapshot and marks it inactive. Then saves the progress (with
-    // the tavern's first state in the normal mode at turn 0). Nothing in the tutorial.
-    // resultState is the step of the screen chain just completed (None on the board) and
-    // bountyRewardType the bounty being chosen.
+    // True: takes a new snapshot of the live run into the mode's record. False: empties the
+    // mode's snapshot (the run waits between taverns or was left). Either way the mode's
+    // active-save entry is replaced and the progress saved (with the tavern's first state in
+    // the normal mode at turn 0). Nothing at all in the tutorial. resultState is the step of
+    // the screen chain just completed (None on the board), bountyRewardType the bounty bought.
     void SaveGameWithActiveGame(
         bool canSaveActiveGame, GameState::ResultState resultState = GameState::ResultState::None,
         BountyReward::BountyRewardType bountyRewardType = BountyReward::BountyRewardType::None);
-    // Rebuilds the saved run of the current mode (the board's counters, the streams); input
-    // stays closed. A run saved at a screen of the tavern's end re-enters the chain there.
+    // Rebuilds the saved run of the current mode: board, player, piles, counters, streams,
+    // item effects and Auras; input stays closed. A run saved at a screen of the tavern's end
+    // re-enters the chain there.
     platform::Routine CoCreateGameState();
     // Whether the resumed run stands on the board (rather than at a result screen), so that
     // the run start moves the board in and opens input.
     bool ResumeOpensBoard() const;
 
+    // What makes a stored snapshot unusable (empty when it can be resumed): board cards off
+    // the grid or sharing a cell, draw counts out of range.
+    static std::string SnapshotProblem(const GameState& state);
+    // Whether the mode's record holds a snapshot that can be resumed; logs why not.
+    static bool CanResume(const PersistentDataManager& progress);
+    // A snapshot at this step brings its board back (the tavern is still being played).
+    static bool CanRebuildBoard(const GameState& state, GameMode mode);
+
 private:
+    void TakeSnapshot(GameController& game, GameState& state);
+    // The saved copies lose the Aura effects the card received: the resume applies them again.
+    static void TakeOffAuraEffects(const Card& card, BoardCardData& entry);
+    platform::Routine CoRebuildBoardCard(BoardCardData entry);
+    static void RebuildPlayerCard(GameController& game, PersistentDataManager& progress,
+                                  const GameState& saved);
+    static void WriteTaskCounters(const EquipmentTaskController& tasks, GameState& state);
+    static void ReadTaskCounters(const GameState& state, EquipmentTaskController& tasks);
     // A run saved at a screen of the tavern's end goes on at the screen after that step.
     void ReenterScreenChain(GameController& game, PersistentDataManager& progress);
     platform::Routine CoReopenEndlessChestReward();

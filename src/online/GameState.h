@@ -4,11 +4,14 @@
 #include <optional>
 #include <vector>
 
+#include "board/CardEnumerations.h"
 #include "data/BoardCardData.h"
 #include "data/BountyReward.h"
 #include "data/CardData.h"
 #include "data/DeckData.h"
+#include "data/PlayerCardData.h"
 #include "data/RecordJson.h"
+#include "equipment/ActiveEquipmentEffect.h"
 #include "platform/EnumNames.h"
 
 // clang-format off
@@ -28,18 +31,25 @@
     X(EndlessChestRewardUpgrade, 12)
 // clang-format on
 
-// The snapshot of a tavern in progress. The progress store only creates, holds, stores and
-// restores it; the run snapshot writer fills the rest.
+// The snapshot of a tavern in progress: the board, the piles, the player, every counter of
+// the tavern and of its quest and class-item tasks, the draws taken from the six seeded
+// streams, the registered item effects, and the step reached after the tavern. The members
+// are written in declaration order; a snapshot of an older build lacks some of them and reads
+// with their defaults.
 struct GameState {
     // Where a saved run stands after a tavern: each save point writes the step just completed
     // and a resume goes on with the step after it.
     TW_ENUM_VALUED(ResultState, TW_RESULT_STATE_LIST)
 
-    std::vector<CardData> deck;
-    std::vector<CardData> discard;
+    // The draw and discard piles.
+    std::vector<DeckData> deck;
+    std::vector<DeckData> discard;
+    // The board in dealing order, without the Aura effects the cards received: a resume
+    // triggers every Aura again.
     std::vector<BoardCardData> boardCards;
-    std::vector<CardData> currentPlayerDeckCards;
-    // A copy of the deck controller's neutral monster pool; none until a snapshot is taken.
+    // None in a snapshot written before the board was saved.
+    std::optional<PlayerCardData> playerCard;
+    // A copy of the deck controller's neutral monster pool.
     std::optional<std::vector<DeckData>> currentNeutralMonsterCardPool;
     // The game controller's counters and flags of the tavern.
     std::int32_t cycle = 0;
@@ -51,22 +61,30 @@ struct GameState {
     std::int32_t currentTavernScore = 0;
     std::int32_t playerHealthOnTurnStart = 0;
     std::int32_t playerHealthLost = 0;
-    // The numbers of draw and discard backs shown.
-    std::int32_t drawPileCardsAmount = 0;
-    std::int32_t discardPileCardsAmount = 0;
-    std::int32_t id = 0;
-    std::int32_t dealCounter = 0;
-    std::int32_t dealPerCycleCounter = 0;
-    bool barkeeperSpawned = false;
     // Draws taken from each seeded stream: a resume replays them from the tavern's seeds.
-    std::int32_t merchantSeedCalledAmount = 0;
     std::int32_t bonfireRewardSeedCalledAmount = 0;
+    std::int32_t merchantSeedCalledAmount = 0;
     std::int32_t tavernRewardSeedCalledAmount = 0;
     std::int32_t bountyRewardSeedCalledAmount = 0;
     std::int32_t treasureSeedCalledAmount = 0;
     std::int32_t monsterGenerationSeedCalledAmount = 0;
+    // The board controller's counters.
+    std::int32_t id = 0;
+    std::int32_t dealCounter = 0;
+    std::int32_t dealPerCycleCounter = 0;
+    // The entries made from the player's own deck for this tavern.
+    std::vector<DeckData> currentPlayerDeckCards;
+    // The numbers of draw and discard backs shown.
+    std::int32_t drawPileCardsAmount = 0;
+    std::int32_t discardPileCardsAmount = 0;
+    CardEnumerations::CardName currentTavernBoss = CardEnumerations::CardName::Player;
+    bool barkeeperSpawned = false;
+    // The item effects registered in this tavern.
+    std::vector<ActiveEquipmentEffect> activeEquipmentEffects;
     ResultState currentResultState = ResultState::None;
     BountyReward::BountyRewardType currentBountyReward = BountyReward::BountyRewardType::None;
+    // Rerolls bought at the bounty screen this snapshot stands at.
+    std::int32_t bountyRolls = 0;
     // The tavern quest's counters, under the tracker's own names.
     std::int32_t amountOfMonstersKilled = 0;
     std::int32_t amountOfDamageDealtinATurn = 0;
@@ -82,20 +100,67 @@ struct GameState {
     std::int32_t amountOfBonfireCardsSelected = 0;
     std::int32_t amountOfTurnsTaken = 0;
     bool questNotificationWasShown = false;
+    // The class-item tasks' counters, under the task controller's own names.
+    std::int32_t amountOfMonstersWithBleedThisTurn = 0;
+    std::int32_t amountOfMonstersDefeatedWithBleed = 0;
+    std::int32_t amountOfHealthReplenishedByDefeatedMonstersWithBleed = 0;
+    std::int32_t amountOfMonsterWithBleedOnTurnStart = 0;
+    std::int32_t amountOfCardsBurned = 0;
+    std::int32_t amountOfFireDamageFromBurn = 0;
+    std::int32_t amountOfEnergyFromBurnedCards = 0;
+    std::int32_t amountOfMonstersDefeatedByBurn = 0;
+    std::int32_t amountOfMonstersSelectedWithFreezeThatDidNotDie = 0;
+    std::int32_t amountOfEnergyReplenishedByGainingItFromFrozenMonsters = 0;
+    std::int32_t amountOfMonsterDefeatedThatAreFrozen = 0;
+    std::int32_t amountOfMonstersFrozenWithoutCards = 0;
+    std::int32_t amountOfShockedCards = 0;
+    std::int32_t amountOfEnergyGainedThisTurn = 0;
+    std::int32_t amountOfLightningDamageDealed = 0;
+    std::int32_t amountOfEnemiesDiscardedWithShock = 0;
+    std::int32_t amountOfDamageByHealing = 0;
+    std::int32_t amountOfHealthLostThroughEnergyDrain = 0;
+    std::int32_t amountOfEnergyGainedThroughAttacks = 0;
+    std::int32_t amountOfSacrificesUsed = 0;
+    bool taskNotificationWasShown = false;
 
     bool operator==(const GameState&) const = default;
-    TW_RECORD_JSON(GameState, deck, discard, boardCards, currentPlayerDeckCards,
-                   currentNeutralMonsterCardPool, cycle, turnCounter, tavernBossIsSpawned,
-                   bossWasKilled, treasureEventCompleted, requiredTavernScore, currentTavernScore,
-                   playerHealthOnTurnStart, playerHealthLost, drawPileCardsAmount,
-                   discardPileCardsAmount, id, dealCounter, dealPerCycleCounter, barkeeperSpawned,
-                   merchantSeedCalledAmount, bonfireRewardSeedCalledAmount,
-                   tavernRewardSeedCalledAmount, bountyRewardSeedCalledAmount,
-                   treasureSeedCalledAmount, monsterGenerationSeedCalledAmount, currentResultState,
-                   currentBountyReward, amountOfMonstersKilled, amountOfDamageDealtinATurn,
-                   lowestHealthAmount, amountOfMonstersKilledThisTurn, bossSpawnedInDepth,
-                   amountOfCardsSelectedThisTurn, amountOf5CardsSelectedInOneTurn,
-                   amountOfHealthLostFromEnergyInOneTurn, amountOfHealthLostFromEnergy,
-                   amountOfHealthHealed, amountOfBonfireCardsSelected, amountOfTurnsTaken,
-                   questNotificationWasShown)
+    // More members than one JSON macro takes: written and read in two runs, in member order.
+#define TW_GAME_STATE_FIRST_MEMBERS                                                                \
+    deck, discard, boardCards, playerCard, currentNeutralMonsterCardPool, cycle, turnCounter,      \
+        tavernBossIsSpawned, bossWasKilled, treasureEventCompleted, requiredTavernScore,           \
+        currentTavernScore, playerHealthOnTurnStart, playerHealthLost,                             \
+        bonfireRewardSeedCalledAmount, merchantSeedCalledAmount, tavernRewardSeedCalledAmount,     \
+        bountyRewardSeedCalledAmount, treasureSeedCalledAmount, monsterGenerationSeedCalledAmount, \
+        id, dealCounter, dealPerCycleCounter, currentPlayerDeckCards, drawPileCardsAmount,         \
+        discardPileCardsAmount, currentTavernBoss, barkeeperSpawned, activeEquipmentEffects,       \
+        currentResultState, currentBountyReward, bountyRolls, amountOfMonstersKilled
+#define TW_GAME_STATE_SECOND_MEMBERS                                                               \
+    amountOfDamageDealtinATurn, lowestHealthAmount, amountOfMonstersKilledThisTurn,                \
+        bossSpawnedInDepth, amountOfCardsSelectedThisTurn, amountOf5CardsSelectedInOneTurn,        \
+        amountOfHealthLostFromEnergyInOneTurn, amountOfHealthLostFromEnergy, amountOfHealthHealed, \
+        amountOfBonfireCardsSelected, amountOfTurnsTaken, questNotificationWasShown,               \
+        amountOfMonstersWithBleedThisTurn, amountOfMonstersDefeatedWithBleed,                      \
+        amountOfHealthReplenishedByDefeatedMonstersWithBleed, amountOfMonsterWithBleedOnTurnStart, \
+        amountOfCardsBurned, amountOfFireDamageFromBurn, amountOfEnergyFromBurnedCards,            \
+        amountOfMonstersDefeatedByBurn, amountOfMonstersSelectedWithFreezeThatDidNotDie,           \
+        amountOfEnergyReplenishedByGainingItFromFrozenMonsters,                                    \
+        amountOfMonsterDefeatedThatAreFrozen, amountOfMonstersFrozenWithoutCards,                  \
+        amountOfShockedCards, amountOfEnergyGainedThisTurn, amountOfLightningDamageDealed,         \
+        amountOfEnemiesDiscardedWithShock, amountOfDamageByHealing,                                \
+        amountOfHealthLostThroughEnergyDrain, amountOfEnergyGainedThroughAttacks,                  \
+        amountOfSacrificesUsed, taskNotificationWasShown
+    friend void to_json(nlohmann::json& nlohmann_json_j, const GameState& nlohmann_json_t) {
+        nlohmann_json_j = nlohmann::json::object();
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, TW_GAME_STATE_FIRST_MEMBERS))
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, TW_GAME_STATE_SECOND_MEMBERS))
+    }
+    friend void from_json(const nlohmann::json& nlohmann_json_j, GameState& nlohmann_json_t) {
+        constexpr std::string_view twRecordName_ = "GameState";
+        ::record_json::RequireObject(nlohmann_json_j, twRecordName_);
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TW_RECORD_JSON_READ_, TW_GAME_STATE_FIRST_MEMBERS))
+        NLOHMANN_JSON_EXPAND(
+            NLOHMANN_JSON_PASTE(TW_RECORD_JSON_READ_, TW_GAME_STATE_SECOND_MEMBERS))
+    }
+#undef TW_GAME_STATE_FIRST_MEMBERS
+#undef TW_GAME_STATE_SECOND_MEMBERS
 };

@@ -60,6 +60,19 @@ bool DevRun::PrepareNormalRun(Character::CharacterName characterName,
     return true;
 }
 
+bool DevRun::HasSavedTavernOf(const PersistentDataManager& progress,
+                              Character::CharacterName characterName) {
+    const NormalGameData& record = progress.normalGameData;
+    if (record.gameMode != GameController::GameMode::normal || !record.playerDeck ||
+        record.playerDeck->character.characterName != characterName) {
+        return false;
+    }
+    const auto& saves = progress.generalSaveData.activeSaveGames;
+    return std::any_of(saves.begin(), saves.end(), [](const ActiveSaveGame& save) {
+        return save.activeSaveGameMode == GameController::GameMode::normal && save.hasActiveGame;
+    });
+}
+
 void DevRun::Start() {
     StartRoutine(CoStartRun(), "CoStartRun");
 }
@@ -72,8 +85,14 @@ platform::Routine DevRun::CoStartRun() {
         return progress && progress->isInit && database && database->dataIsLoaded && loader &&
                !loader->isLoading();
     }};
-    if (!PrepareNormalRun(characterName, *PersistentDataManager::Instance(),
-                          *GameDataManager::Instance(), tavernSeed)) {
+    PersistentDataManager& progress = *PersistentDataManager::Instance();
+    if (!tavernSeed && HasSavedTavernOf(progress, characterName)) {
+        // Closed mid-tavern, the developer comes back to the same board.
+        platform::Log::Message("dev run: the saved tavern of {} goes on",
+                               platform::EnumName(characterName));
+        progress.currentGameMode = GameController::GameMode::normal;
+    } else if (!PrepareNormalRun(characterName, progress, *GameDataManager::Instance(),
+                                 tavernSeed)) {
         co_return;
     }
     LoadManager::Instance()->LoadScene("GameScene", 350);

@@ -13,8 +13,9 @@ class GameDataManager;
 class PersistentDataManager;
 
 // The developer entry `--dev-run CHARACTER`: once the progress and the database are loaded it
-// stores a fresh normal run of that character and loads the game scene, skipping the menus
-// (and the tutorial) until the run setup menu exists.
+// stores a fresh normal run of that character, or goes on with the character's saved tavern,
+// and loads the game scene, skipping the menus (and the tutorial) until the run setup menu
+// exists.
 class DevRun : public platform::SceneObject {
 public:
     explicit DevRun(Character::CharacterName characterToPlay)
@@ -33,6 +34,10 @@ public:
     static bool PrepareNormalRun(Character::CharacterName characterName,
                                  PersistentDataManager& progress, const GameDataManager& database,
                                  std::optional<std::int32_t> tavernSeed = std::nullopt);
+
+    // The stored normal run is of that character and stands inside a tavern.
+    static bool HasSavedTavernOf(const PersistentDataManager& progress,
+                                 Character::CharacterName characterName);
 
     // Set from the command line before the first scene loads; the main screen hands over to a
     // DevRun while it is set.

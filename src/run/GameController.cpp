@@ -94,7 +94,9 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
         }
     }
 
-    if (HasActiveGameOfCurrentMode(*progress)) {
+    // A saved tavern that cannot come back (refused as damaged, or written without its board)
+    // is dealt again from its seeds.
+    if (HasActiveGameOfCurrentMode(*progress) && GameSaveManager::CanResume(*progress)) {
         co_await platform::WaitForSeconds{0.1f};
         GameSaveManager* saves = GameSaveManager::Instance();
         if (!saves) {
@@ -109,6 +111,7 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
         }
         // At a result screen the screen chain carries on and opens input itself.
         if (saves->ResumeOpensBoard()) {
+            MoveToTable();
             canTap = true;
         }
         co_return;

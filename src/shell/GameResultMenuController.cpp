@@ -11,7 +11,11 @@ void GameResultMenuController::Setup(bool isWin) {
         return;
     }
     if (progress->generalSaveData.hasCompletedFirstGame) {
-        progress->AddScore(progress->currentGameMode, isWin, progress->currentPlayerDeck->gold);
+        const GameController::GameMode mode = progress->currentGameMode;
+        progress->AddScore(
+            mode, isWin,
+            HighscoreData::RunScore(mode, isWin, *progress->currentPlayerDeck,
+                                    *progress->currentPlayerEquipment, *progress->currentTaverns));
     }
     if (progress->CheckIfTalismanIsActive()) {
         std::int32_t& talisman = progress->unlocks.currentTalismanValue;

@@ -10,6 +10,7 @@
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "online/GameSaveManager.h"
+#include "platform/Json.h"
 #include "platform/ObjectPool.h"
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
@@ -350,24 +351,24 @@ TEST_F(GameLifecycleTest, AnEndlessTavernGoingOnInTheSameSceneStartsAnewAndCount
 TEST_F(GameLifecycleTest, ClearingTheSnapshotMarksTheModeInactiveAndNothingIsSavedInTheTutorial) {
     GameController& game = StartScene();
     GameSaveManager& saves = *GameSaveManager::Instance();
-    progress->currentGameState->drawPileCardsAmount = 4;
+    const nlohmann::json before = platform::ToJson(progress->generalSaveData);
 
     game.isTutorial = true;
     saves.SaveGameWithActiveGame(true);
-    EXPECT_TRUE(progress->generalSaveData.activeSaveGames.empty() ||
-                !progress->generalSaveData.activeSaveGames.back().hasActiveGame);
+    EXPECT_EQ(platform::ToJson(progress->generalSaveData), before);
 
     game.isTutorial = false;
     saves.SaveGameWithActiveGame(true);
     ASSERT_FALSE(progress->generalSaveData.activeSaveGames.empty());
     EXPECT_TRUE(progress->generalSaveData.activeSaveGames.back().hasActiveGame);
-    EXPECT_EQ(saves.currentGameState->drawPileCardsAmount, 4);
+    EXPECT_EQ(saves.currentGameState->drawPileCardsAmount,
+              static_cast<std::int32_t>(Board().drawPileCards.size()));
 
     saves.SaveGameWithActiveGame(false);
     EXPECT_FALSE(progress->generalSaveData.activeSaveGames.back().hasActiveGame);
     EXPECT_EQ(progress->generalSaveData.activeSaveGames.back().activeSaveGameMode,
               GameMode::normal);
-    EXPECT_EQ(*progress->normalGameData.gameState, GameState{});
+    EXPECT_EQ(progress->normalGameData.gameState, nullptr);
 }
 
 TEST_F(GameLifecycleTest, TheSnapshotHangsFromTheModesRecordTaggedWithTheMode) {
@@ -385,8 +386,7 @@ TEST_F(GameLifecycleTest, ClearingASnapshotThatWasNeverMadeLeavesAnEmptyOne) {
     StartScene();
     progress->currentGameState = nullptr;
     GameSaveManager::Instance()->SaveGameWithActiveGame(false);
-    ASSERT_NE(progress->normalGameData.gameState, nullptr);
-    EXPECT_EQ(*progress->normalGameData.gameState, GameState{});
+    EXPECT_EQ(progress->normalGameData.gameState, nullptr);
     EXPECT_FALSE(progress->generalSaveData.activeSaveGames.back().hasActiveGame);
 }
 

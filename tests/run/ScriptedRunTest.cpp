@@ -19,6 +19,7 @@
 #include "run/DevRun.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"
+#include "run/ScriptedPlayer.h"
 #include "run/StoredRun.h"
 #include "shell/GameResultMenuController.h"
 #include "support/Harness.h"
@@ -75,72 +76,7 @@ protected:
         return false;
     }
 
-    static bool IsExit(const Card* card) { return card->cardName == Card::CardName::Exit; }
-
-    // The paths the player would like, best first: a neighbour of the exit and then the exit,
-    // then two neighbours with a monster first, then any two neighbours.
-    std::vector<std::pair<Card*, Card*>> WantedPaths(GameController& game) const {
-        InteractionController& input = *game.interactionController;
-        std::vector<std::pair<Card*, Card*>> paths;
-        for (Card* exit : game.cards) {
-            if (!IsExit(exit)) {
-                continue;
-            }
-            for (Card* card : game.cards) {
-                if (!IsExit(card) && input.CheckIfSelectedCardIsAdjacent(card, exit)) {
-                    paths.emplace_back(card, exit);
-                }
-            }
-        }
-        for (const bool monstersOnly : {true, false}) {
-            for (Card* first : game.cards) {
-                if (IsExit(first) || (monstersOnly && first->cardClass != CardClass::Monster)) {
-                    continue;
-                }
-                for (Card* second : game.cards) {
-                    if (second != first && !IsExit(second) &&
-                        input.CheckIfSelectedCardIsAdjacent(second, first)) {
-                        paths.emplace_back(first, second);
-                    }
-                }
-            }
-        }
-        return paths;
-    }
-
-    // Taps the card and waits for the tap to be handled.
-    void Tap(GameController& game, Card* card, bool select) {
-        InteractionController& input = *game.interactionController;
-        input.selectedCard = card;
-        input.StartRoutine(select ? input.CoSelect() : input.CoDeSelect());
-        for (int frame = 0; frame < 600; ++frame) {
-            h.StepFrames(1);
-            if (game.canTap) {
-                return;
-            }
-        }
-    }
-
-    // Selects the first wanted path the rules accept; false when none is.
-    bool SelectAPath(GameController& game) {
-        for (const auto& [first, second] : WantedPaths(game)) {
-            first->canKill = first->cardClass == CardClass::Monster;
-            second->canKill = second->cardClass == CardClass::Monster;
-            Tap(game, first, true);
-            if (game.selectedCards.size() == 1) {
-                Tap(game, second, true);
-                if (game.selectedCards.size() == 2) {
-                    return true;
-                }
-            }
-            if (!game.selectedCards.empty()) {
-                Tap(game, game.selectedCards.front(), false);
-            }
-            first->canKill = false;
-            second->canKill = false;
-        }
-        return false;
-    }
+    bool SelectAPath(GameController& game) { return scripted_player::SelectAPath(h, game); }
 
     platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
     Harness h;

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -61,6 +66,10 @@ bool LogCapture::Contains(std::string_view fragment) const {
 }
 
 Harness::Harness(int targetFrameRate, int windowWidth, int windowHeight) {
+    StartApp(targetFrameRate, windowWidth, windowHeight);
+}
+
+void Harness::StartApp(int targetFrameRate, int windowWidth, int windowHeight) {
     platform::AppOptions options;
     options.width = windowWidth;
     options.height = windowHeight;
@@ -74,6 +83,13 @@ Harness::Harness(int targetFrameRate, int windowWidth, int windowHeight) {
     platform::SceneManager::Get().Register(kEmptyScene, [](platform::SceneObject&) {});
 }
 
+void Harness::Restart() {
+    const int targetFrameRate = platform::Time::targetFrameRate();
+    const platform::AppOptions options = application->options();
+    application.reset();
+    StartApp(targetFrameRate, options.width, options.height);
+}
+
 Harness::~Harness() {
     application.reset();
     platform::Time::SetTargetFrameRate(60);
@@ -85,6 +101,27 @@ void Harness::LoadScene(const std::string& sceneName) {
         StepFrames(1);
     }
     ASSERT_TRUE(load->isDone && !load->failed) << "scene " << sceneName << " did not load";
+}
+
+void Harness::Kill() {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<fs::path, std::string>> files;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files.emplace_back(entry.path(), std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    }
+    const int targetFrameRate = platform::Time::targetFrameRate();
+    const platform::AppOptions options = application->options();
+    application.reset();
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        fs::remove_all(entry.path());
+    }
+    for (const auto& [path, content] : files) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    StartApp(targetFrameRate, options.width, options.height);
 }
 
 std::filesystem::path Harness::OutputFolder() {

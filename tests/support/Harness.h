@@ -58,6 +58,12 @@ public:
     const std::filesystem::path& dataFolder() const { return folder.path(); }
 
     void StepFrames(int frames) { application->StepFrames(frames); }
+    // Tears the App down and starts a fresh one on the same data folder, as when the player
+    // closes the game and opens it again.
+    void Restart();
+    // As Restart, but the data folder comes back exactly as it stood before the teardown: the
+    // program was killed, and nothing it would have written on the way out reached the disk.
+    void Kill();
     void Advance(double seconds) { application->Advance(seconds); }
     // Loads a scene and steps until it is active.
     void LoadScene(const std::string& sceneName);
@@ -66,6 +72,8 @@ public:
     static std::filesystem::path OutputFolder();
 
 private:
+    void StartApp(int targetFrameRate, int windowWidth, int windowHeight);
+
     TemporaryFolder folder;
     std::unique_ptr<platform::App> application;
 };

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardController.h"
+#include "board/Card.h"
+#include "data/PersistentDataManager.h"
+#include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "online/GameSaveManager.h"
+#include "platform/Json.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneManager.h"
+#include "progression/TavernQuestMenuController.h"
+#include "run/GameController.h"
+#include "run/StoredRun.h"
+#include "run/TavernQuestController.h"
+#include "support/Harness.h"
+
+namespace {
+
+using GameMode = GameController::GameMode;
+using ResultState = GameState::ResultState;
+using Action = CardAbility::AbilityActionType;
+using Filter = CardAbility::AbilityTargetFilter;
+using Immunity = CardEnumerations::ImmunityType;
+using testing_support::Harness;
+using testing_support::LogCapture;
+
+// A stored normal run of the Rogue whose first tavern has been dealt.
+class RunSnapshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        progress = stored_run::PrepareStoredNormalRun(h);
+        ASSERT_NE(progress, nullptr);
+        game = &StartScene();
+        ASSERT_TRUE(WaitForBoard());
+    }
+
+    // Steps until a dealt board awaits the player, closing the tavern's popup on the way.
+    bool WaitForBoard() {
+        for (int frame = 0; frame < 30 * 60; ++frame) {
+            if (game->tavernQuestMenu && game->tavernQuestMenu->isOpen) {
+                game->tavernQuestMenu->Close();
+            }
+            if (game->cards.size() == 9 && game->canTap) {
+                return true;
+            }
+            h.StepFrames(1);
+        }
+        return false;
+    }
+
+    GameController& StartScene() {
+        h.LoadScene("GameScene");
+        h.StepFrames(1);
+        return *GameController::Instance();
+    }
+
+    // Closes the game and opens it again on the same data, as far as the splash's start-up.
+    void RestartToSplash() {
+        h.Restart();
+        h.LoadScene("SplashScene");
+        h.Advance(1.2);
+        progress = PersistentDataManager::Instance();
+    }
+
+    // ... and into the game scene.
+    GameController& Reopen() {
+        RestartToSplash();
+        game = &StartScene();
+        h.Advance(0.2);
+        return *game;
+    }
+
+    // Stores the progress entry with the normal record's JSON changed by the function.
+    template <typename Change>
+    void StoreChangedRecord(Change change) {
+        nlohmann::json record = nlohmann::json::parse(*progress->persistentData.normalGameDataData);
+        change(record);
+        progress->persistentData.normalGameDataData = record.dump();
+        platform::PreferenceStore::Get().SetString(PersistentDataManager::storageKey,
+                                                   platform::ToJsonText(progress->persistentData));
+        platform::PreferenceStore::Get().Save();
+    }
+
+    GameSaveManager& Saves() { return *GameSaveManager::Instance(); }
+
+    const BoardCardData& SavedEntry(const Card& card) {
+        const auto& entries = progress->normalGameData.gameState->boardCards;
+        auto found = std::find_if(entries.begin(), entries.end(), [&](const BoardCardData& entry) {
+            return entry.cardID == card.cardID;
+        });
+        EXPECT_NE(found, entries.end());
+        return *found;
+    }
+
+    Harness h;
+    PersistentDataManager* progress = nullptr;
+    GameController* game = nullptr;
+};
+
+struct AuraCase {
+    const char* name;
+    Action action;
+    std::vector<Filter> filters;
+    // How many Aura records of the neighbour the card carries.
+    int records;
+    std::vector<Immunity> immunities;
+    // Expected saved change of health and energy, saved immunities and immune flag.
+    std::int32_t healthChange;
+    std::int32_t energyChange;
+    std::vector<Immunity> savedImmunities;
+    bool savedImmune;
+};
+
+class AuraUndo : public RunSnapshot, public ::testing::WithParamInterface<AuraCase> {};
+
+// A neighbour's Aura ability of amount 2 acting on a board card: the snapshot holds the card
+// as it would be without that Aura, in its current and in its original values.
+TEST_P(AuraUndo, TheSavedCardLosesTheAurasItReceived) {
+    const AuraCase& c = GetParam();
+    Card& card = *game->cards[0];
+    Card& neighbour = *game->cards[1];
+    CardAbility aura;
+    aura.abilityTrigger = CardAbility::AbilityTrigger::Aura;
+    aura.abilityTargetFilters = c.filters;
+    aura.abilityActionType = c.action;
+    aura.abilityActionAmount = 2;
+    neighbour.cardAbilities = std::vector<CardAbility>{aura};
+    for (int i = 0; i < c.records; ++i) {
+        card.affectedByCards.push_back(std::make_shared<AffectedCardData>(
+            &neighbour, &card, CardAbility::AbilityTrigger::Aura, c.action, 0, true));
+    }
+    card.immunityTypes = c.immunities;
+    card.isImmune = !c.immunities.empty();
+    const std::int32_t health = card.health;
+    const std::int32_t energy = card.energy;
+    const std::int32_t originalHealth = card.originalCardData->health;
+    const auto originalImmunities = card.originalCardData->immunityTypes;
+
+    Saves().SaveGameWithActiveGame(true);
+    const BoardCardData& saved = SavedEntry(card);
+    EXPECT_EQ(saved.currentCardData.health, health + c.healthChange);
+    EXPECT_EQ(saved.currentCardData.energy, energy + c.energyChange);
+    EXPECT_EQ(saved.originalCardData.health, originalHealth + c.healthChange);
+    EXPECT_EQ(saved.currentCardData.immunityTypes.value_or(std::vector<Immunity>{}),
+              c.savedImmunities);
+    EXPECT_EQ(saved.currentCardData.isImmune, c.savedImmune);
+    EXPECT_EQ(saved.originalCardData.immunityTypes, originalImmunities);
+    EXPECT_EQ(card.health, health) << "the live card keeps its values";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Auras, AuraUndo,
+    ::testing::Values(AuraCase{"healthTwice", Action::ChangeValue, {}, 2, {}, -4, 0, {}, false},
+                      AuraCase{"energy", Action::ChangeEnergyValue, {}, 1, {}, 0, -2, {}, false},
+                      AuraCase{"fireFromTwoFires",
+                               Action::Immune,
+                               {Filter::Immune_Fire},
+                               1,
+                               {Immunity::Fire, Immunity::Fire},
+                               0,
+                               0,
+                               {Immunity::Fire},
+                               true},
+                      AuraCase{"lastImmunityClearsTheFlag",
+                               Action::Immune,
+                               {Filter::Immune_Ice},
+                               1,
+                               {Immunity::Ice},
+                               0,
+                               0,
+                               {},
+                               false},
+                      AuraCase{"otherActionsStay", Action::HealPercentage, {}, 1, {}, 0, 0, {}, false}),
+    [](const ::testing::TestParamInfo<AuraCase>& param) { return param.param.name; });
+
+TEST_F(RunSnapshot, AnAuraWhoseCauseLostTheAbilityIsSkipped) {
+    Card& card = *game->cards[0];
+    Card& neighbour = *game->cards[1];
+    neighbour.cardAbilities.reset();
+    card.affectedByCards.push_back(std::make_shared<AffectedCardData>(
+        &neighbour, &card, CardAbility::AbilityTrigger::Aura, Action::ChangeValue, 0, true));
+    const std::int32_t health = card.health;
+    Saves().SaveGameWithActiveGame(true);
+    EXPECT_EQ(SavedEntry(card).currentCardData.health, health);
+}
+
+TEST_F(RunSnapshot, EverySavePointMakesANewSnapshotAndAClearedOneIsEmpty) {
+    Saves().SaveGameWithActiveGame(true);
+    const std::shared_ptr<GameState> first = Saves().currentGameState;
+    first->bountyRolls = 3;
+    Saves().SaveGameWithActiveGame(true, ResultState::TavernCompleted);
+    ASSERT_NE(Saves().currentGameState, first);
+    EXPECT_EQ(Saves().currentGameState->bountyRolls, 0) << "a new snapshot starts its rerolls";
+    EXPECT_EQ(progress->normalGameData.gameState, Saves().currentGameState);
+
+    const std::shared_ptr<GameState> last = Saves().currentGameState;
+    Saves().SaveGameWithActiveGame(false);
+    EXPECT_EQ(progress->normalGameData.gameState, nullptr);
+    EXPECT_EQ(Saves().currentGameState, last) << "a cleared save keeps the last snapshot";
+    const auto stored = nlohmann::json::parse(*progress->persistentData.normalGameDataData);
+    EXPECT_TRUE(stored.at("gameState").is_null());
+}
+
+// The draw pile shows at most five backs after a resume, whatever it held; its content comes
+// back in full.
+TEST_F(RunSnapshot, AResumedPileShowsAtMostFiveBacks) {
+    for (const std::int32_t backs : {12, 0}) {
+        SCOPED_TRACE(backs);
+        Saves().SaveGameWithActiveGame(true);
+        progress->normalGameData.gameState->drawPileCardsAmount = backs;
+        const std::size_t deckSize = game->deck.size();
+        progress->Save(false, false);
+        GameController& resumed = Reopen();
+        EXPECT_EQ(resumed.boardController->drawPileCards.size(),
+                  static_cast<std::size_t>(std::min(backs, 5)));
+        EXPECT_EQ(resumed.deck.size(), deckSize);
+    }
+}
+
+TEST_F(RunSnapshot, AStreamResumesAtTheDrawAfterTheSavedCount) {
+    using Type = GameController::RandomSeedType;
+    const std::int32_t before = game->treasureSeedCalledAmount;
+    for (int draw = 0; draw < 7; ++draw) {
+        game->GetRandomValueFromSpecificSeed(Type::TreasureSeed);
+    }
+    Saves().SaveGameWithActiveGame(true);
+    SubtractiveRandom expected(progress->currentTaverns->tavernTreasureSeed);
+    for (int draw = 0; draw < before + 7; ++draw) {
+        expected.Next();
+    }
+    GameController& resumed = Reopen();
+    EXPECT_EQ(resumed.treasureSeedCalledAmount, before + 7);
+    EXPECT_EQ(resumed.GetRandomRangeFromSpecificSeed(0, 1001, Type::TreasureSeed),
+              expected.Next(0, 1001));
+}
+
+TEST_F(RunSnapshot, ThePlayersMaximumHealthComesFromTheDeckNotTheSnapshot) {
+    game->playerCard->health = 2;
+    Saves().SaveGameWithActiveGame(true);
+    progress->currentPlayerDeck->playerHealth = 9;
+    progress->Save(true, false);
+    GameController& resumed = Reopen();
+    ASSERT_NE(resumed.playerCard, nullptr);
+    EXPECT_EQ(resumed.playerCard->health, 2);
+    EXPECT_EQ(resumed.playerCard->originalCardData->maxHealth,
+              9 + EquipmentAbilityController::GetPlayerMaxHealthOffset());
+}
+
+TEST_F(RunSnapshot, AFinishedTavernComesBackWithoutItsBoardButWithItsQuestCounters) {
+    game->tavernQuestController->amountOfMonstersKilled = 6;
+    Saves().SaveGameWithActiveGame(true, ResultState::TavernCompleted);
+    GameController& resumed = Reopen();
+    EXPECT_TRUE(resumed.cards.empty());
+    EXPECT_EQ(resumed.tavernQuestController->amountOfMonstersKilled, 6);
+}
+
+// A snapshot of a build that did not save the board: every member it lacks takes its default,
+// and since its board cannot come back, the tavern is dealt again.
+TEST_F(RunSnapshot, ASnapshotOfAnOlderBuildLoadsWithDefaultsAndTheTavernStartsAgain) {
+    StoreChangedRecord([](nlohmann::json& record) {
+        record["gameState"] = {{"deck", nlohmann::json::array()},
+                               {"discard", nlohmann::json::array()},
+                               {"boardCards", nlohmann::json::array()},
+                               {"currentPlayerDeckCards", nlohmann::json::array()},
+                               {"currentNeutralMonsterCardPool", nullptr},
+                               {"turnCounter", 4},
+                               {"dealCounter", 5},
+                               {"currentResultState", "None"}};
+    });
+    LogCapture log;
+    RestartToSplash();
+    ASSERT_NE(progress->normalGameData.gameState, nullptr);
+    const GameState& old = *progress->normalGameData.gameState;
+    EXPECT_EQ(old.turnCounter, 4);
+    EXPECT_FALSE(old.playerCard.has_value());
+    EXPECT_EQ(old.bossSpawnedInDepth, 99);
+    EXPECT_TRUE(old.activeEquipmentEffects.empty());
+
+    game = &StartScene();
+    ASSERT_TRUE(WaitForBoard());
+    EXPECT_EQ(game->turnCounter, 0);
+    EXPECT_EQ(log.Count(platform::Log::Level::Error), 0);
+}
+
+struct DamageCase {
+    const char* name;
+    // Members of the stored snapshot replaced by damaged values.
+    nlohmann::json change;
+};
+
+class DamagedSnapshot : public RunSnapshot, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedSnapshot, IsRefusedOnceKeptAsABackupAndTheRunGoesOn) {
+    Saves().SaveGameWithActiveGame(true);
+    const std::int32_t seed = progress->currentTaverns->monsterGenerationSeed;
+    const std::size_t deckCards = progress->currentPlayerDeck->cards.size();
+    std::string damaged;
+    StoreChangedRecord([&](nlohmann::json& record) {
+        for (const auto& [key, value] : GetParam().change.items()) {
+            record["gameState"][key] = value;
+        }
+        damaged = record["gameState"].dump();
+    });
+
+    LogCapture log;
+    RestartToSplash();
+    EXPECT_EQ(log.Count(platform::Log::Level::Error), 1);
+    const std::string backupKey =
+        std::string(PersistentDataManager::backupKeyPrefix) + "normalGameDataData.gameState";
+    EXPECT_TRUE(log.Contains(backupKey));
+    EXPECT_EQ(nlohmann::json::parse(platform::PreferenceStore::Get().GetString(backupKey)),
+              nlohmann::json::parse(damaged));
+    EXPECT_EQ(progress->normalGameData.gameState, nullptr);
+    ASSERT_NE(progress->normalGameData.taverns, nullptr);
+    EXPECT_EQ(progress->normalGameData.taverns->monsterGenerationSeed, seed);
+    EXPECT_EQ(progress->normalGameData.playerDeck->cards.size(), deckCards);
+
+    game = &StartScene();
+    EXPECT_TRUE(WaitForBoard()) << "the tavern is dealt again";
+    EXPECT_EQ(log.Count(platform::Log::Level::Error), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedSnapshot,
+    ::testing::Values(DamageCase{"wrongKind", {{"turnCounter", "four"}}},
+                      DamageCase{"cardOffTheGrid", {{"boardCards", {{{"cardID", 3}, {"x", 7}}}}}},
+                      DamageCase{"twoCardsInACell",
+                                 {{"boardCards", {{{"cardID", 3}}, {{"cardID", 4}}}}}},
+                      DamageCase{"endlessReplay", {{"treasureSeedCalledAmount", 2000000000}}}),
+    [](const ::testing::TestParamInfo<DamageCase>& param) { return param.param.name; });
+
+}  // namespace

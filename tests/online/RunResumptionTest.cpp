@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "board/BoardController.h"
+#include "board/Card.h"
+#include "board/DeckController.h"
+#include "data/ExtensionMethods.h"
+#include "data/PersistentDataManager.h"
+#include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
+#include "online/GameSaveManager.h"
+#include "platform/EngineRandom.h"
+#include "platform/Json.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SceneManager.h"
+#include "run/GameController.h"
+#include "run/InteractionController.h"
+#include "run/ScriptedPlayer.h"
+#include "run/StoredRun.h"
+#include "run/TavernQuestController.h"
+#include "shell/GameResultMenuController.h"
+#include "support/Harness.h"
+#include "view/StandInMenu.h"
+
+namespace {
+
+using testing_support::Harness;
+using json = nlohmann::json;
+
+// What a player would find again after closing the game: the board card by card, the piles,
+// the player, every counter, the item registry and the next draw of each seeded stream, read
+// from the live objects.
+json CardFingerprint(const Card& card) {
+    auto records = [](const Card::AffectedCardList& list) {
+        json out = json::array();
+        for (const auto& record : list) {
+            const Card* affecting = record->affectingCard.Get();
+            const Card* target = record->targetCard.Get();
+            out.push_back({affecting ? affecting->cardID : -1, target ? target->cardID : -1,
+                           platform::EnumName(record->triggerType),
+                           platform::EnumName(record->actionType), record->abilityIndex,
+                           record->damage, record->healthChange, record->energyChange});
+        }
+        return out;
+    };
+    return {{"cardID", card.cardID},
+            {"cell", {card.x, card.y}},
+            {"name", platform::EnumName(card.cardName)},
+            {"class", platform::EnumName(card.cardClass)},
+            {"type", platform::EnumName(card.cardType)},
+            {"values",
+             {card.health, card.energy, card.score, card.currentHealth(), card.currentEnergy()}},
+            {"statuses",
+             {card.isPermanent, card.isFrozen, card.isShocked, card.isImmune, card.isBlocked,
+              card.hasBleed, card.hasBurn, card.hasCurse, card.isEtheral}},
+            {"immunities", platform::ToJson(card.immunityTypes)},
+            {"abilities", platform::ToJson(card.cardAbilities)},
+            {"original", platform::ToJson(card.originalCardData)},
+            {"hex", platform::ToJson(card.hexCardData)},
+            {"affectedBy", records(card.affectedByCards)},
+            {"affects", records(card.affectedCards)}};
+}
+
+std::int32_t NextDraw(const std::unique_ptr<SubtractiveRandom>& stream) {
+    if (!stream) {
+        return -1;
+    }
+    SubtractiveRandom copy = *stream;
+    return copy.Next(0, 1001);
+}
+
+json RunFingerprint(GameController& game, bool withBoard) {
+    json out;
+    if (withBoard) {
+        std::vector<const Card*> cards(game.cards.begin(), game.cards.end());
+        std::sort(cards.begin(), cards.end(), [](const Card* a, const Card* b) {
+            return std::tie(a->x, a->y) < std::tie(b->x, b->y);
+        });
+        for (const Card* card : cards) {
+            out["board"].push_back(CardFingerprint(*card));
+        }
+    }
+    out["deck"] = platform::ToJson(game.deck);
+    out["discard"] = platform::ToJson(game.discard);
+    if (const Card* player = game.playerCard) {
+        out["player"] = {player->health, player->energy, player->currentHealth(),
+                         player->currentEnergy(),
+                         player->originalCardData ? player->originalCardData->maxHealth : -1};
+    }
+    out["counters"] = {game.cycle,
+                       game.turnCounter,
+                       game.tavernBossIsSpawned,
+                       game.bossWasKilled,
+                       game.treasureEventCompleted,
+                       game.requiredTavernScore,
+                       game.currentTavernScore,
+                       game.playerHealthOnTurnStart,
+                       game.playerHealthLost,
+                       game.bonfireRewardCalledAmount,
+                       game.merchantSeedCalledAmount,
+                       game.tavernRewardSeedCalledAmount,
+                       game.bountyRewardSeedCalledAmount,
+                       game.treasureSeedCalledAmount,
+                       game.monsterGenerationSeedCalledAmount};
+    out["nextDraws"] = {NextDraw(game.bonfireRewardSeed), NextDraw(game.merchantSeed),
+                        NextDraw(game.tavernRewardSeed),  NextDraw(game.bountyRewardSeed),
+                        NextDraw(game.treasureSeed),      NextDraw(game.monsterGenerationSeed)};
+    if (const BoardController* board = game.boardController) {
+        out["dealer"] = {board->id,
+                         board->dealCounter,
+                         board->dealPerCycleCounter,
+                         board->barkeeperSpawned,
+                         platform::EnumName(board->currentTavernBoss),
+                         board->drawPileCards.size(),
+                         board->discardPileCards.size()};
+        out["playerDeckCards"] = platform::ToJson(board->currentPlayerDeckCards);
+        if (board->deckController) {
+            out["neutralPool"] = platform::ToJson(board->deckController->neutralMonsterPool);
+        }
+    }
+    if (game.equipmentAbilityController) {
+        json effects = json::array();
+        for (const ActiveEquipmentEffect& effect :
+             game.equipmentAbilityController->activeEquipmentEffects) {
+            effects.push_back({effect.cardID, platform::EnumName(effect.itemType),
+                               effect.targetCardID, effect.damageDealt, effect.energyRestored});
+        }
+        out["registry"] = effects;
+    }
+    if (game.tavernQuestController) {
+        const TavernQuestController& quest = *game.tavernQuestController;
+        out["quest"] = {quest.amountOfMonstersKilled,
+                        quest.amountOfDamageDealtinATurn,
+                        quest.lowestHealthAmount,
+                        quest.amountOfMonstersKilledThisTurn,
+                        quest.bossSpawnedInDepth,
+                        quest.amountOfCardsSelectedThisTurn,
+                        quest.amountOf5CardsSelectedInOneTurn,
+                        quest.amountOfHealthLostFromEnergyInOneTurn,
+                        quest.amountOfHealthLostFromEnergy,
+                        quest.amountOfHealthHealed,
+                        quest.amountOfBonfireCardsSelected,
+                        quest.amountOfTurnsTaken,
+                        quest.notificationWasShown};
+    }
+    if (game.equipmentTaskController) {
+        const EquipmentTaskController& tasks = *game.equipmentTaskController;
+        out["tasks"] = {tasks.amountOfMonstersWithBleedThisTurn,
+                        tasks.amountOfMonstersDefeatedWithBleed,
+                        tasks.amountOfCardsBurned,
+                        tasks.amountOfFireDamageFromBurn,
+                        tasks.amountOfMonstersDefeatedByBurn,
+                        tasks.amountOfShockedCards,
+                        tasks.amountOfEnemiesDiscardedWithShock,
+                        tasks.amountOfMonsterDefeatedThatAreFrozen,
+                        tasks.notificationShown};
+    }
+    return out;
+}
+
+// A normal run of five taverns played by the scripted player, seeded so that the seed names
+// the run. The player drinks back to full health before each turn: the test follows the
+// saves, not the run's balance.
+class RunResumption : public ::testing::TestWithParam<std::int32_t> {
+protected:
+    void SetUp() override {
+        ExtensionMethods::rng = SubtractiveRandom(GetParam());
+        progress = stored_run::StartStoredNormalRun(h, GetParam());
+        ASSERT_NE(progress, nullptr);
+    }
+
+    // The open stand-in screen other than the run's result; null when none is.
+    static StandInMenu* OpenScreen(platform::SceneObject& object, GameResultMenuController*& end) {
+        if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
+            if (auto* result = dynamic_cast<GameResultMenuController*>(menu)) {
+                end = result;
+            } else {
+                return menu;
+            }
+        }
+        for (const auto& child : object.children()) {
+            if (StandInMenu* open = OpenScreen(*child, end)) {
+                return open;
+            }
+        }
+        return nullptr;
+    }
+
+    // Where the player stands once the game waits for them: "board" when a full board awaits
+    // a path, the name of the open screen, "result" at the end of the run; empty when the
+    // game kept busy for too long.
+    std::string WaitForPlayer() {
+        for (int frame = 0; frame < 20000; ++frame) {
+            GameController* game = GameController::Instance();
+            if (StandInMenu* screen =
+                    OpenScreen(platform::SceneManager::Get().sceneRoot(), result)) {
+                // A screen opened over the game scene waits for its routine's first frame.
+                h.StepFrames(1);
+                if (screen == OpenScreen(platform::SceneManager::Get().sceneRoot(), result)) {
+                    return screen->name;
+                }
+                continue;
+            }
+            if (result) {
+                return "result";
+            }
+            if (game && game->canTap && game->playerCard && game->cards.size() == 9 &&
+                game->selectedCards.empty()) {
+                return "board";
+            }
+            h.StepFrames(1);
+        }
+        return {};
+    }
+
+    // The player's move at that point: the screen closed, or a path played.
+    void Act(const std::string& at) {
+        if (at != "board") {
+            if (StandInMenu* screen =
+                    OpenScreen(platform::SceneManager::Get().sceneRoot(), result)) {
+                screen->Close();
+            }
+            h.StepFrames(1);
+            return;
+        }
+        GameController& game = *GameController::Instance();
+        if (game.playerCard->currentCardData) {
+            game.playerCard->health = game.playerCard->currentCardData->maxHealth;
+        }
+        ASSERT_TRUE(scripted_player::SelectAPath(h, game)) << "no path the rules accept";
+        game.interactionController->OnLongPress(game.selectedCards.back());
+        h.StepFrames(2);
+    }
+
+    static std::string StoredProgress() {
+        return platform::PreferenceStore::Get().GetString(PersistentDataManager::storageKey);
+    }
+
+    bool ModeHasActiveGame() const {
+        const PersistentDataManager* current = PersistentDataManager::Instance();
+        for (const ActiveSaveGame& save : current->generalSaveData.activeSaveGames) {
+            if (save.activeSaveGameMode == current->currentGameMode) {
+                return save.hasActiveGame;
+            }
+        }
+        return false;
+    }
+
+    json Fingerprint(const std::string& at) {
+        return RunFingerprint(*GameController::Instance(), at == "board");
+    }
+
+    // The game opens again on the same data folder and the player continues the saved run.
+    std::string ContinueInFreshGame(bool killed) {
+        if (killed) {
+            h.Kill();
+        } else {
+            h.Restart();
+        }
+        result = nullptr;
+        h.LoadScene("SplashScene");
+        h.Advance(1.2);
+        progress = PersistentDataManager::Instance();
+        h.LoadScene("GameScene");
+        return WaitForPlayer();
+    }
+
+    static void ExpectSame(const json& before, const json& after, const std::string& where) {
+        const json difference = json::diff(before, after);
+        EXPECT_TRUE(difference.empty()) << where << ": " << difference.dump().substr(0, 2000);
+    }
+
+    platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
+    Harness h;
+    PersistentDataManager* progress = nullptr;
+    GameResultMenuController* result = nullptr;
+};
+
+// At every save point of a whole run the game is closed and opened again; what the player
+// finds must be what they left.
+TEST_P(RunResumption, EverySavePointResumesAsTheRunStood) {
+    constexpr int kMaxSteps = 800;
+    int savePoints = 0;
+    std::string seen = StoredProgress();
+    for (int step = 0; step < kMaxSteps && !result; ++step) {
+        const std::string at = WaitForPlayer();
+        ASSERT_FALSE(at.empty()) << "the run stopped at step " << step;
+        if (at == "result") {
+            break;
+        }
+        if (StoredProgress() != seen && ModeHasActiveGame()) {
+            const json before = Fingerprint(at);
+            const std::string resumedAt = ContinueInFreshGame(false);
+            ASSERT_EQ(resumedAt, at) << "save point " << savePoints;
+            ExpectSame(before, Fingerprint(resumedAt), at + " #" + std::to_string(savePoints));
+            if (HasFailure()) {
+                return;
+            }
+            ++savePoints;
+        }
+        seen = StoredProgress();
+        Act(at);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    ASSERT_NE(result, nullptr) << "the run did not end within " << kMaxSteps << " steps";
+    EXPECT_TRUE(result->wasWin);
+    // Every tavern has its first deal, its turns and four screens after the exit.
+    EXPECT_GT(savePoints, 5 * 5);
+    RecordProperty("savePoints", savePoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RunResumption, ::testing::Values(7, 100, 2024, 4242, 90001),
+                         [](const ::testing::TestParamInfo<std::int32_t>& param) {
+                             return "Seed" + std::to_string(param.param);
+                         });
+
+// Killed in the middle of a turn, or in the middle of writing the progress, the game opens
+// again at the last save point, whole.
+struct KillCase {
+    const char* name;
+    // A flush that was cut short leaves half a temporary file beside the progress.
+    bool tornFlush;
+};
+
+class KilledRun : public RunResumption {};
+
+TEST_P(KilledRun, ResumesAtTheLastSavePoint) {
+    for (const KillCase kill : {KillCase{"midTurn", false}, KillCase{"midFlush", true}}) {
+        SCOPED_TRACE(kill.name);
+        std::string at = WaitForPlayer();
+        ASSERT_EQ(at, "board");
+        const json saved = Fingerprint(at);
+        // The turn is played, and the game is killed before its deal ends and saves.
+        Act(at);
+        ASSERT_FALSE(HasFatalFailure());
+        h.StepFrames(10);
+        if (kill.tornFlush) {
+            namespace fs = std::filesystem;
+            for (const auto& entry : fs::directory_iterator(h.dataFolder())) {
+                if (entry.is_regular_file() && entry.path().extension() != ".tmp") {
+                    std::ifstream in(entry.path(), std::ios::binary);
+                    const std::string content{std::istreambuf_iterator<char>(in), {}};
+                    fs::path torn = entry.path();
+                    torn += ".tmp";
+                    std::ofstream(torn, std::ios::binary) << content.substr(0, content.size() / 2);
+                }
+            }
+        }
+        at = ContinueInFreshGame(true);
+        ASSERT_EQ(at, "board");
+        ExpectSame(saved, Fingerprint(at), kill.name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, KilledRun, ::testing::Values(11, 333),
+                         [](const ::testing::TestParamInfo<std::int32_t>& param) {
+                             return "Seed" + std::to_string(param.param);
+                         });
+
+}  // namespace
