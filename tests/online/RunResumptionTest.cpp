@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -241,8 +242,12 @@ protected:
         h.StepFrames(2);
     }
 
-    static std::string StoredProgress() {
-        return platform::PreferenceStore::Get().GetString(PersistentDataManager::storageKey);
+    // The snapshot as the progress entry last stored it: a new one means a save point passed
+    // (other saves of the progress write the same snapshot again).
+    static std::string StoredSnapshot() {
+        const PersistentDataManager* current = PersistentDataManager::Instance();
+        const std::optional<std::string>& record = current->persistentData.normalGameDataData;
+        return record ? nlohmann::json::parse(*record).value("gameState", json{}).dump() : "";
     }
 
     bool ModeHasActiveGame() const {
@@ -290,14 +295,14 @@ protected:
 TEST_P(RunResumption, EverySavePointResumesAsTheRunStood) {
     constexpr int kMaxSteps = 800;
     int savePoints = 0;
-    std::string seen = StoredProgress();
+    std::string seen = StoredSnapshot();
     for (int step = 0; step < kMaxSteps && !result; ++step) {
         const std::string at = WaitForPlayer();
         ASSERT_FALSE(at.empty()) << "the run stopped at step " << step;
         if (at == "result") {
             break;
         }
-        if (StoredProgress() != seen && ModeHasActiveGame()) {
+        if (StoredSnapshot() != seen && ModeHasActiveGame()) {
             const json before = Fingerprint(at);
             const std::string resumedAt = ContinueInFreshGame(false);
             ASSERT_EQ(resumedAt, at) << "save point " << savePoints;
@@ -307,7 +312,7 @@ TEST_P(RunResumption, EverySavePointResumesAsTheRunStood) {
             }
             ++savePoints;
         }
-        seen = StoredProgress();
+        seen = StoredSnapshot();
         Act(at);
         if (HasFatalFailure()) {
             return;
@@ -339,6 +344,10 @@ TEST_P(KilledRun, ResumesAtTheLastSavePoint) {
     for (const KillCase kill : {KillCase{"midTurn", false}, KillCase{"midFlush", true}}) {
         SCOPED_TRACE(kill.name);
         std::string at = WaitForPlayer();
+        for (int screens = 0; screens < 10 && at != "board" && !at.empty(); ++screens) {
+            Act(at);
+            at = WaitForPlayer();
+        }
         ASSERT_EQ(at, "board");
         const json saved = Fingerprint(at);
         // The turn is played, and the game is killed before its deal ends and saves.
