@@ -244,6 +244,8 @@ INSTANTIATE_TEST_SUITE_P(ModesAndLevels, QuestPopupTest,
 TEST_F(GameLifecycleTest, TheModesActiveSaveResumesTheRunInsteadOfANewTavern) {
     progress->generalSaveData.activeSaveGames = {{true, GameMode::weekly},
                                                  {true, GameMode::normal}};
+    // A snapshot of this build holds the player, even of a board without cards.
+    progress->normalGameData.gameState->playerCard = PlayerCardData{5, 1};
     const std::int32_t gamesBefore = progress->generalSaveData.totalGamesPlayed;
     GameController& game = StartScene();
     EXPECT_FALSE(game.HasRandomStream(RandomSeedType::MerchantSeed)) << "the resume waits 0.1 s";

@@ -106,7 +106,7 @@ void Harness::LoadScene(const std::string& sceneName) {
 void Harness::Kill() {
     namespace fs = std::filesystem;
     std::vector<std::pair<fs::path, std::string>> files;
-    for (const auto& entry : fs::directory_iterator(folder.path())) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
         if (entry.is_regular_file()) {
             std::ifstream in(entry.path(), std::ios::binary);
             files.emplace_back(entry.path(), std::string(std::istreambuf_iterator<char>(in), {}));
@@ -119,6 +119,7 @@ void Harness::Kill() {
         fs::remove_all(entry.path());
     }
     for (const auto& [path, content] : files) {
+        fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
     }
     StartApp(targetFrameRate, options.width, options.height);
