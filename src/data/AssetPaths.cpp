@@ -3,3 +3,7 @@
 std::filesystem::path AssetDirectory() {
     return std::filesystem::path(TARNWICK_ASSET_DIR);
 }
+
+std::filesystem::path ArtDirectory() {
+    return std::filesystem::path(TARNWICK_ART_DIR);
+}

@@ -82,6 +82,7 @@ void Font::SetSearchFolders(std::vector<std::string> folders) {
     searchFolders = std::move(folders);
     foundFiles.clear();
     openFonts.clear();
+    measuredWidths.clear();
 }
 
 bool Font::ContainsCjk(std::string_view utf8) {
@@ -172,6 +173,83 @@ TextBitmap Font::Render(std::string_view utf8, int pixelSize, bool bold, int wra
     SDL_FreeSurface(rendered);
     if (!converted) {
         Log::Warning("cannot convert the text \"{}\": {}", text, SDL_GetError());
+        return bitmap;
+    }
+    bitmap.width = converted->w;
+    bitmap.height = converted->h;
+    bitmap.rgba.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 4);
+    SDL_LockSurface(converted);
+    const auto* source = static_cast<const std::uint8_t*>(converted->pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width) * 4;
+    for (int row = 0; row < bitmap.height; ++row) {
+        std::memcpy(bitmap.rgba.data() + row * rowBytes, source + row * converted->pitch, rowBytes);
+    }
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return bitmap;
+}
+
+_TTF_Font* Font::OpenFace(const Face& face, int pixelSize) {
+    if (!ready) {
+        return nullptr;
+    }
+    const std::string path = FindFile(face.file);
+    if (path.empty()) {
+        return nullptr;
+    }
+    _TTF_Font* font = Open(path, std::clamp(pixelSize, 1, 512));
+    if (!font) {
+        return nullptr;
+    }
+    const int style = (face.bold ? TTF_STYLE_BOLD : 0) | (face.italic ? TTF_STYLE_ITALIC : 0);
+    if (TTF_GetFontStyle(font) != style) {
+        TTF_SetFontStyle(font, style);
+    }
+    return font;
+}
+
+bool Font::Metrics(const Face& face, int pixelSize, FaceMetrics& metrics) {
+    _TTF_Font* font = OpenFace(face, pixelSize);
+    if (!font) {
+        return false;
+    }
+    metrics.ascent = TTF_FontAscent(font);
+    metrics.descent = -TTF_FontDescent(font);
+    metrics.lineSkip = TTF_FontLineSkip(font);
+    return true;
+}
+
+int Font::MeasureWidth(const Face& face, int pixelSize, std::string_view utf8) {
+    auto key = std::make_tuple(face, pixelSize, std::string(utf8));
+    if (auto found = measuredWidths.find(key); found != measuredWidths.end()) {
+        return found->second;
+    }
+    int width = 0;
+    if (_TTF_Font* font = OpenFace(face, pixelSize); font && !utf8.empty()) {
+        int height = 0;
+        if (TTF_SizeUTF8(font, std::get<2>(key).c_str(), &width, &height) != 0) {
+            width = 0;
+        }
+    }
+    measuredWidths.emplace(std::move(key), width);
+    return width;
+}
+
+TextBitmap Font::RenderRun(const Face& face, int pixelSize, std::string_view utf8) {
+    TextBitmap bitmap;
+    _TTF_Font* font = OpenFace(face, pixelSize);
+    if (!font || utf8.empty()) {
+        return bitmap;
+    }
+    const std::string text(utf8);
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered) {
+        return bitmap;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!converted) {
         return bitmap;
     }
     bitmap.width = converted->w;

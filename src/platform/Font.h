@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,29 @@ public:
     // pixels. Empty for an empty text or when no font could be opened.
     TextBitmap Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth = 0);
 
+    // A face of the rich-text layer: a font file (by name, under the search folders) and the
+    // styles drawn by slanting or thickening its glyphs.
+    struct Face {
+        std::string file;
+        bool bold = false;
+        bool italic = false;
+        auto operator<=>(const Face&) const = default;
+    };
+    // Vertical metrics of a face at a pixel size, in pixels (descent positive, below the line).
+    struct FaceMetrics {
+        int ascent = 0;
+        int descent = 0;
+        int lineSkip = 0;
+    };
+    // The path of a font file found under the search folders; empty when it is not installed.
+    std::string PathOf(const std::string& fileName) { return FindFile(fileName); }
+    // False when the face cannot be opened.
+    bool Metrics(const Face& face, int pixelSize, FaceMetrics& metrics);
+    // The advance of one line of text in pixels; measured once per face, size and text.
+    int MeasureWidth(const Face& face, int pixelSize, std::string_view utf8);
+    // One line of text in white, its height the face's line height.
+    TextBitmap RenderRun(const Face& face, int pixelSize, std::string_view utf8);
+
 private:
     struct CloseFont {
         void operator()(_TTF_Font* font) const;
@@ -51,12 +75,15 @@ private:
     Font();
     std::string FindFile(const std::string& fileName);
     _TTF_Font* Open(const std::string& path, int pixelSize);
+    // The face opened at the size with its styles set; nullptr when it cannot be opened.
+    _TTF_Font* OpenFace(const Face& face, int pixelSize);
 
     bool ready = false;
     std::vector<std::string> searchFolders;
     // File name to path; an empty path once a search found nothing.
     std::map<std::string, std::string> foundFiles;
     std::map<std::pair<std::string, int>, FontHandle> openFonts;
+    std::map<std::tuple<Face, int, std::string>, int, std::less<>> measuredWidths;
 };
 
 }  // namespace platform

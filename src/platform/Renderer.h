@@ -86,6 +86,14 @@ public:
     // An image file, loaded once per path. A missing or unreadable file is logged once and gives
     // a magenta placeholder; an empty path gives nullptr.
     virtual const Texture* LoadTexture(const std::string& path) = 0;
+    // Frees the pixels of a loaded image; the Texture stays valid (it draws nothing) and a later
+    // LoadTexture of the path loads the file again into it. Unknown paths are ignored.
+    virtual void ReleaseTexture(const std::string& path) { (void)path; }
+    // Whether the image of the path is loaded now.
+    virtual bool IsTextureLoaded(const std::string& path) const {
+        (void)path;
+        return false;
+    }
     // A texture from RGBA pixels (8 bits each, rows from the top) kept under a key. Making it
     // again under the same key replaces its pixels; the pointer stays the same. nullptr when the
     // pixels do not match the size.

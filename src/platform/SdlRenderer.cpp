@@ -124,7 +124,8 @@ const Texture* SdlRenderer::LoadTexture(const std::string& path) {
     if (path.empty()) {
         return nullptr;
     }
-    if (auto found = textures.find(path); found != textures.end()) {
+    auto found = textures.find(path);
+    if (found != textures.end() && (found->second->handle() || found->second->isPlaceholder())) {
         return found->second.get();
     }
     SDL_Texture* texture = IMG_LoadTexture(renderer, path.c_str());
@@ -138,6 +139,18 @@ const Texture* SdlRenderer::LoadTexture(const std::string& path) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return StoreTexture(path, texture, textureWidth, textureHeight, false);
+}
+
+void SdlRenderer::ReleaseTexture(const std::string& path) {
+    if (auto found = textures.find(path);
+        found != textures.end() && !found->second->isPlaceholder()) {
+        found->second->Replace(nullptr, 0, 0, false);
+    }
+}
+
+bool SdlRenderer::IsTextureLoaded(const std::string& path) const {
+    auto found = textures.find(path);
+    return found != textures.end() && found->second->handle() != nullptr;
 }
 
 const Texture* SdlRenderer::CreateTexture(const std::string& key, int width, int height,

@@ -23,6 +23,8 @@ public:
     Pixel ReadPixel(int x, int y) const override;
 
     const Texture* LoadTexture(const std::string& path) override;
+    void ReleaseTexture(const std::string& path) override;
+    bool IsTextureLoaded(const std::string& path) const override;
     const Texture* CreateTexture(const std::string& key, int width, int height,
                                  std::span<const std::uint8_t> rgba) override;
 

@@ -3,13 +3,15 @@
 #include <utility>
 
 #include "platform/Renderer.h"
+#include "platform/Texture.h"
 
 namespace platform {
 
 Sprite::Sprite(std::string objectName) : SceneObject(std::move(objectName)) {}
 
 void Sprite::Render(Renderer& renderer) const {
-    if (tint.a <= 0) {
+    // A released picture draws nothing until it is loaded again.
+    if (tint.a <= 0 || (texture && !texture->handle())) {
         return;
     }
     const Vector3 scale = lossyScale();

@@ -15,7 +15,7 @@ class Sprite : public SceneObject, public Colored {
 public:
     explicit Sprite(std::string objectName = "Sprite");
 
-    // nullptr: a plain rectangle.
+    // nullptr: a plain rectangle; a released texture (Renderer::ReleaseTexture): nothing.
     const Texture* texture = nullptr;
     Vector2 size{1, 1};
     // Within the sprite, from 0 to 1: (0, 0) is the lower-left corner on the position.

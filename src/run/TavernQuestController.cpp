@@ -9,21 +9,21 @@
 #include "platform/ObjectPool.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
+#include "shell/LocManager.h"
 #include "view/TavernQuestNotificationController.h"
+#include "view/TextUtility.h"
 
 namespace {
 
 using QuestType = TavernQuest::TavernQuestType;
 using CardClass = CardEnumerations::CardClass;
 
-// Stand-in until the localisation tables can be read by key: a missing text shows its key.
 std::string LocalisedText(const std::string& key) {
-    return key;
+    return LocManager::GetText(key);
 }
 
-// Stand-in until the text-tag expansion exists: the text as written.
 std::string GetTextWithIcons(const std::string& text) {
-    return text;
+    return TextUtility::GetTextWithIcons(text, false);
 }
 
 bool IsOneOf(QuestType type, std::initializer_list<QuestType> types) {

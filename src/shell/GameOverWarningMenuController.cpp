@@ -5,12 +5,12 @@
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "run/GameController.h"
+#include "shell/LocManager.h"
 
 namespace {
 
-// Stand-in until the localisation tables can be read by key: a missing text shows its key.
 std::string LocalisedText(const std::string& key) {
-    return key;
+    return LocManager::GetText(key);
 }
 
 // The text of a key, or the given words while the key has no text of its own.

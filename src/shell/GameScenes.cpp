@@ -27,9 +27,12 @@
 #include "shell/ShellScenes.h"
 #include "shell/StandInScenes.h"
 #include "tutorial/TutorialController.h"
+#include "view/AtlasManager.h"
+#include "view/CardImageManager.h"
 #include "view/GameOverOverlayController.h"
 #include "view/LayerManager.h"
 #include "view/PathUIController.h"
+#include "view/TextUtility.h"
 #include "view/UIController.h"
 #include "view/UIUtility.h"
 
@@ -67,6 +70,9 @@ void RegisterGameScenes() {
         root.CreateChild<WeeklyWendlManager>();
         root.CreateChild<LoadManager>();
         root.CreateChild<LocManager>();
+        root.CreateChild<AtlasManager>();
+        root.CreateChild<CardImageManager>();
+        TextUtility::InstallTextLayer();
         root.CreateChild<AudioManager>();
         root.CreateChild<BackButtonController>();
         root.CreateChild<SplashController>();
@@ -75,6 +81,11 @@ void RegisterGameScenes() {
     // when it starts.
     scenes.Register("GameScene", [](platform::SceneObject& root) {
         RegisterGameTemplates(platform::ObjectPool::Get("Game"));
+        // The sprite services, when the scene is opened without the start-up (a second one
+        // removes itself).
+        root.CreateChild<AtlasManager>();
+        root.CreateChild<CardImageManager>();
+        TextUtility::InstallTextLayer();
         root.CreateChild<GameSaveManager>();
         auto* board = root.CreateChild<BoardController>();
         auto* tutorial = root.CreateChild<TutorialController>();

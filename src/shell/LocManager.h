@@ -20,6 +20,13 @@ public:
 
     static bool IsSupported(std::string_view languageName);
 
+    // The text of a key in the current language; a key the language lacks shows the English
+    // text, or the key when English lacks it too (logged once). The tables are the shipped ones
+    // unless a test pointed the lookup elsewhere.
+    static std::string GetText(std::string_view key);
+    // The text of a key in the named language (the glossary reads "English").
+    static std::string GetText(std::string_view key, std::string_view languageName);
+
     // An unsupported name leaves the current language as it is (logged).
     void SetCurrentLanguage(std::string_view languageName);
     const std::string& currentLanguage() const { return language; }

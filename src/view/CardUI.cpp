@@ -17,6 +17,7 @@
 #include "platform/Tween.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
+#include "shell/LocManager.h"
 #include "view/LayerManager.h"
 
 using platform::Color;
@@ -178,7 +179,7 @@ void CardUI::UpdateUI() {
     if (!card) {
         return;
     }
-    nameText->text = platform::EnumNameString(card->cardName);
+    nameText->text = LocManager::GetText(platform::EnumNameString(card->cardName) + ".name");
     abilityText->text = card->abilityDescription;
     cardImage->SetColor(ClassColor(card->cardClass));
     healthIcon->SetColor(ShowsHeart(card->cardClass) ? kHealthRed : kDurabilitySteel);

@@ -250,7 +250,8 @@ TEST_F(DeathWarning, NoHealthLeftOpensTheWarningOverTheDarkenedBoard) {
     Confirm();
     ASSERT_NE(Menu(), nullptr);
     EXPECT_TRUE(overlay->overlayIsActive);
-    EXPECT_EQ(Menu()->text, "gameovermenu.header\n\nAnnoyingFly.name\ngameovermenu.totaldamage 3");
+    EXPECT_EQ(Menu()->text,
+              "This turn will be your last!\n\nAnnoying Fly\nDamage you will take: 3");
     EXPECT_TRUE(Menu()->confirmButtonVisible);
 }
 

@@ -439,7 +439,7 @@ TEST_F(TavernQuestTest, BannerSlidesInWaitsAndLeaves) {
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->isDone);
     EXPECT_FALSE(banner->questText.empty());
-    EXPECT_NE(banner->questDescText.find("Select1BonfireCardInOneTavern"), std::string::npos);
+    EXPECT_NE(banner->questDescText.find("Take a card at the bonfire"), std::string::npos);
     EXPECT_FLOAT_EQ(banner->localPosition.y, 700);
 
     h.Advance(0.55);

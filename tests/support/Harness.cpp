@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Localisation.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "shell/GameScenes.h"
@@ -79,6 +80,8 @@ void Harness::StartApp(int targetFrameRate, int windowWidth, int windowHeight) {
     application = std::make_unique<platform::App>(options);
     platform::Time::SetTargetFrameRate(targetFrameRate);
     RegisterGameScenes();
+    // Every test starts in English, whatever an earlier one switched to.
+    platform::Localisation::Get().SetLanguage(platform::Localisation::fallbackLanguage);
     // An empty scene for tests of the engine itself, which need none of the game's managers.
     platform::SceneManager::Get().Register(kEmptyScene, [](platform::SceneObject&) {});
 }

@@ -101,7 +101,7 @@ TEST_F(CardUITest, ToggleCardSideShowsTheFaceOrOnlyTheBack) {
     for (const auto& [part, shown] : FaceParts()) {
         EXPECT_TRUE(shown) << part;
     }
-    EXPECT_EQ(ui->nameText->text, "MechanicalChest");
+    EXPECT_EQ(ui->nameText->text, "Mechanical Chest");
     EXPECT_TRUE(ui->mLocks[0]->activeSelf());
     EXPECT_FALSE(ui->mLocks[1]->activeSelf()) << "an unlocked side shows no lock";
     EXPECT_TRUE(ui->cardStatusIcons.front()->activeSelf());
@@ -269,7 +269,7 @@ TEST_F(CardUITest, FaceShowsNameValueAndEnergyOnlyWhenItCosts) {
         card->isPermanent = c.permanent;
         card->cardName = Card::CardName::Player;
         ui->ToggleCardSide(true);
-        EXPECT_EQ(ui->nameText->text, "Player");
+        EXPECT_EQ(ui->nameText->text, "You");
         EXPECT_EQ(ui->healthText->text, "4");
         EXPECT_EQ(ui->energyText->activeSelf(), c.showsEnergy);
         EXPECT_EQ(ui->healthText->activeSelf(), c.showsValue);
