@@ -251,7 +251,7 @@ TEST_F(DeathWarning, NoHealthLeftOpensTheWarningOverTheDarkenedBoard) {
     ASSERT_NE(Menu(), nullptr);
     EXPECT_TRUE(overlay->overlayIsActive);
     EXPECT_EQ(Menu()->text,
-              "This turn will be your last!\n\nAnnoying Fly\nDamage you will take: 3");
+              "This turn will be your last!\n\nAnnoying Fly\nTotal damage: 3");
     EXPECT_TRUE(Menu()->confirmButtonVisible);
 }
 
