@@ -1,208 +1,35 @@
 // Whole headless turns of the first tavern on a fixed seed (select two cards, preview, confirm,
-// resolve, deal), against the same number of bare deals into the one emptied cell, measured in
-// the same run on the same board.
+// resolve, deal), on the fast-forward clock and frame by frame, against the same number of
+// bare deals into the one emptied cell, measured in the same run on the same board.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "BenchScene.h"
 #include "RatioReporter.h"
-#include "board/BoardController.h"
-#include "board/Card.h"
-#include "data/GameDataManager.h"
-#include "data/PersistentDataManager.h"
-#include "platform/App.h"
-#include "platform/Log.h"
-#include "platform/ObjectPool.h"
-#include "platform/SceneManager.h"
-#include "progression/TavernQuestMenuController.h"
-#include "run/DevRun.h"
-#include "run/GameController.h"
-#include "run/InteractionController.h"
-#include "shell/GameScenes.h"
-#include "view/StandInMenu.h"
 
 namespace {
 
-constexpr int kMaxFrames = 6000;
+using bench_scene::Scene;
 
-// The game scene of a stored normal run at its first tavern, with fixed seeds.
-struct Scene {
-    Scene() {
-        platform::AppOptions options;
-        options.headless = true;
-        folder = std::filesystem::temp_directory_path() / "tarnwick-bench-turns";
-        std::filesystem::create_directories(folder);
-        options.dataFolder = folder.string();
-        // Both sides measure the game's work; drawing the frames is left out of both.
-        options.renderEveryFrame = false;
-        app = std::make_unique<platform::App>(options);
-        RegisterGameScenes();
-        Load("SplashScene");
-        app->Advance(1.2);
-        for (int frame = 0; frame < kMaxFrames && !(GameDataManager::Instance() &&
-                                                    GameDataManager::Instance()->dataIsLoaded);
-             ++frame) {
-            app->StepFrames(1);
-        }
-        PersistentDataManager* progress = PersistentDataManager::Instance();
-        GameDataManager* database = GameDataManager::Instance();
-        if (!progress || !database ||
-            !DevRun::PrepareNormalRun(Character::CharacterName::Rogue, *progress, *database)) {
-            return;
-        }
-        TavernData& taverns = *progress->normalGameData.taverns;
-        taverns.tavernMerchantSeed = 1;
-        taverns.tavernBonfireRewardSeed = 2;
-        taverns.tavernTavernRewardSeed = 3;
-        taverns.tavernBountyRewardSeed = 4;
-        taverns.tavernTreasureSeed = 5;
-        taverns.monsterGenerationSeed = 606;
-        progress->generalSaveData.hasCompletedFirstGame = true;
-        Load("GameScene");
-        app->StepFrames(1);
-        game = GameController::Instance();
-        WaitForInput(game && game->boardController ? game->boardController->dealCounter : 0);
+Scene& TheScene(bool fastForward) {
+    // One App at a time: the scene of the other clock goes first.
+    static std::unique_ptr<Scene> scene;
+    static bool sceneFastForward = false;
+    if (!scene || sceneFastForward != fastForward) {
+        scene.reset();
+        scene = std::make_unique<Scene>(fastForward);
+        sceneFastForward = fastForward;
     }
-    ~Scene() {
-        app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    void Load(const std::string& sceneName) {
-        auto load = platform::SceneManager::Get().LoadSceneAsync(sceneName);
-        for (int frame = 0; frame < kMaxFrames && !load->isDone; ++frame) {
-            app->StepFrames(1);
-        }
-    }
-
-    // The player answers every screen that opens (the popup, the bonfire, the warning).
-    static void CloseScreens(platform::SceneObject& object) {
-        if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
-            menu->Close();
-        }
-        for (const auto& child : object.children()) {
-            CloseScreens(*child);
-        }
-    }
-
-    // Input open after the deal that follows dealsBefore; the first popup is closed on sight.
-    bool WaitForInput(std::int32_t dealsBefore = -1) {
-        auto ready = [&] {
-            return game && game->boardController && game->canTap && !game->cards.empty() &&
-                   game->boardController->dealCounter > dealsBefore;
-        };
-        for (int frame = 0; game && frame < kMaxFrames && !ready(); ++frame) {
-            CloseScreens(platform::SceneManager::Get().sceneRoot());
-            app->StepFrames(1);
-        }
-        return ready();
-    }
-
-    // Taps the card and waits until the tap has been handled.
-    void Tap(Card* card, bool select) {
-        InteractionController& input = *game->interactionController;
-        input.selectedCard = card;
-        input.StartRoutine(select ? input.CoSelect() : input.CoDeSelect());
-        for (int frame = 0; frame < kMaxFrames; ++frame) {
-            app->StepFrames(1);
-            if (game->canTap) {
-                return;
-            }
-        }
-    }
-
-    // Selects two neighbouring cards, a monster first where the rules allow, never the exit;
-    // false when no such path is accepted.
-    bool SelectTwo() {
-        InteractionController& input = *game->interactionController;
-        auto isExit = [](const Card* card) { return card->cardName == Card::CardName::Exit; };
-        for (const bool monstersFirst : {true, false}) {
-            const std::vector<Card*> board = game->cards;
-            for (Card* first : board) {
-                if (isExit(first) ||
-                    (monstersFirst && first->cardClass != Card::CardClass::Monster)) {
-                    continue;
-                }
-                for (Card* second : board) {
-                    if (second == first || isExit(second) ||
-                        !input.CheckIfSelectedCardIsAdjacent(second, first)) {
-                        continue;
-                    }
-                    first->canKill = first->cardClass == Card::CardClass::Monster;
-                    second->canKill = second->cardClass == Card::CardClass::Monster;
-                    Tap(first, true);
-                    if (game->selectedCards.size() == 1) {
-                        Tap(second, true);
-                    }
-                    if (game->selectedCards.size() == 2) {
-                        return true;
-                    }
-                    if (!game->selectedCards.empty()) {
-                        Tap(game->selectedCards.front(), false);
-                    }
-                    first->canKill = second->canKill = false;
-                }
-            }
-        }
-        return false;
-    }
-
-    // One whole turn of a two-card path; false when the board could not play one. The player
-    // drinks back to full health first, so that twenty turns never end the run.
-    bool PlayTurn() {
-        if (!WaitForInput() || !game->interactionController || !game->playerCard) {
-            return false;
-        }
-        if (game->playerCard->currentCardData) {
-            game->playerCard->health = game->playerCard->currentCardData->maxHealth;
-        }
-        if (!SelectTwo()) {
-            return false;
-        }
-        const std::int32_t deals = game->boardController->dealCounter;
-        game->interactionController->OnLongPress(game->selectedCards.back());
-        return WaitForInput(deals);
-    }
-
-    // Empties one cell as a discard would and deals into it.
-    bool BareDeal() {
-        if (!WaitForInput() || game->cards.empty() || !game->boardController) {
-            return false;
-        }
-        Card* card = game->cards.front();
-        game->cardGrid[static_cast<std::size_t>(card->x)][static_cast<std::size_t>(card->y)] =
-            nullptr;
-        std::erase(game->cards, card);
-        game->deck.push_back(DeckData{card->cardID, *card->currentCardData, *card->originalCardData,
-                                      card->hexCardData});
-        platform::ObjectPool::Get("Game").Despawn(card);
-        game->canTap = false;
-        BoardController& board = *game->boardController;
-        const std::int32_t deals = board.dealCounter;
-        board.StartRoutine(board.CoDeal(true));
-        return WaitForInput(deals);
-    }
-
-    std::filesystem::path folder;
-    std::unique_ptr<platform::App> app;
-    GameController* game = nullptr;
-};
-
-Scene& TheScene() {
-    static Scene scene;
-    return scene;
+    return *scene;
 }
 
-void BM_WholeTurn(benchmark::State& state) {
-    Scene& scene = TheScene();
+void PlayTurns(benchmark::State& state, bool fastForward) {
+    Scene& scene = TheScene(fastForward);
     for (auto _ : state) {
         if (!scene.PlayTurn()) {
             state.SkipWithError("the scripted turn could not be played");
@@ -210,10 +37,14 @@ void BM_WholeTurn(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_WholeTurn)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_BareDeal(benchmark::State& state) {
-    Scene& scene = TheScene();
+void BM_WholeTurnEveryFrame(benchmark::State& state) {
+    PlayTurns(state, false);
+}
+BENCHMARK(BM_WholeTurnEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_BareDealEveryFrame(benchmark::State& state) {
+    Scene& scene = TheScene(false);
     for (auto _ : state) {
         if (!scene.BareDeal()) {
             state.SkipWithError("the deal could not be played");
@@ -221,7 +52,12 @@ void BM_BareDeal(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_BareDeal)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareDealEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_WholeTurnFastForward(benchmark::State& state) {
+    PlayTurns(state, true);
+}
+BENCHMARK(BM_WholeTurnFastForward)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace
 
@@ -230,12 +66,20 @@ int main(int argc, char** argv) {
     if (!seconds) {
         return 1;
     }
-
-    const auto turn = seconds->find("BM_WholeTurn");
-    const auto deal = seconds->find("BM_BareDeal");
-    if (turn != seconds->end() && deal != seconds->end() && deal->second > 0) {
-        std::printf("%.1f turns per second: %.2f x a bare deal\n", 1.0 / turn->second,
-                    turn->second / deal->second);
+    auto mean = [&](const std::string& name) {
+        const auto found = seconds->find(name);
+        return found == seconds->end() ? 0.0 : found->second;
+    };
+    const double everyFrame = mean("BM_WholeTurnEveryFrame");
+    const double deal = mean("BM_BareDealEveryFrame");
+    const double fastForward = mean("BM_WholeTurnFastForward");
+    if (everyFrame > 0 && deal > 0) {
+        std::printf("every frame: %.1f turns per second, %.2f x a bare deal\n", 1.0 / everyFrame,
+                    everyFrame / deal);
+    }
+    if (fastForward > 0 && everyFrame > 0) {
+        std::printf("fast-forward: %.1f turns per second, %.1f x faster than every frame\n",
+                    1.0 / fastForward, everyFrame / fastForward);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "platform/DrawOrder.h"
 #include "platform/Input.h"
@@ -55,7 +56,11 @@ float App::fixedStep() const {
 }
 
 void App::Frame(float seconds) {
-    Time::BeginFrame(seconds);
+    Frame(seconds, 1);
+}
+
+void App::Frame(double seconds, std::int64_t steps) {
+    Time::BeginFrame(seconds, steps);
     if (!Input::Get().BeginFrame(!appOptions.headless)) {
         quitRequested = true;
     }
@@ -67,6 +72,7 @@ void App::Frame(float seconds) {
     SceneManager& scenes = SceneManager::Get();
     scenes.Update();
 
+    collectedTreeVersion = SceneObject::treeVersion();
     std::vector<SceneObject*> active;
     scenes.persistentRoot().CollectActive(active);
     scenes.sceneRoot().CollectActive(active);
@@ -93,15 +99,43 @@ void App::Frame(float seconds) {
     FlushDestroyed();
 }
 
+std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) const {
+    if (!appOptions.fastForward || limit <= 1 || !Input::Get().IsIdle() ||
+        SceneManager::Get().isLoading() || SceneObject::treeVersion() != collectedTreeVersion) {
+        // Objects that joined since the last frame start on the next one.
+        return 1;
+    }
+    const double wake =
+        std::min(RoutineRunner::Get().NextWakeTime(), TweenManager::Get().NextEventTime());
+    if (!std::isfinite(wake)) {
+        return untimed;
+    }
+    // The same tolerance as the waits and tweens themselves.
+    constexpr double kTolerance = 1e-5;
+    // The frame just before the wake-up is kept: whatever acts then reads the tweens as they
+    // stood one step earlier, as it does frame by frame.
+    const double steps = std::ceil((wake - Time::time() - kTolerance) / fixedStep()) - 1;
+    return steps < 1 ? 1 : static_cast<std::int64_t>(std::min<double>(steps, limit));
+}
+
 void App::StepFrames(int frames) {
+    const double step = fixedStep();
     for (int i = 0; i < frames; ++i) {
-        Frame(fixedStep());
+        // With nothing timed ahead, what comes next comes from the caller: frame by frame.
+        const std::int64_t steps = IdleStepsAhead(std::numeric_limits<std::int32_t>::max(), 1);
+        Frame(static_cast<double>(steps) * step, steps);
     }
 }
 
 void App::Advance(double seconds) {
     const double step = fixedStep();
-    StepFrames(static_cast<int>(std::ceil(seconds / step - 1e-6)));
+    auto remaining = static_cast<std::int64_t>(std::ceil(seconds / step - 1e-6));
+    while (remaining > 0) {
+        // Nothing the caller does can come before the time is up.
+        const std::int64_t steps = IdleStepsAhead(remaining, remaining);
+        Frame(static_cast<double>(steps) * step, steps);
+        remaining -= steps;
+    }
 }
 
 int App::Run() {

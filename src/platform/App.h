@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,13 @@ struct AppOptions {
     // Draw every frame. Tests turn it off: they draw only for a screenshot or RenderNow, since
     // a software frame costs more than the game logic of the frame.
     bool renderEveryFrame = true;
+    // Headless runs of whole games: while no input is pending, a fixed-step frame moves the
+    // clock straight on to the next wake-up of a routine or the next start or end of a tween,
+    // in whole fixed steps. Routines and tweens see the times they would see frame by frame,
+    // so the rules play out the same; the frames in between, in which nothing would happen,
+    // are skipped. Only for code that waits on the clock, routines and tweens, not on the
+    // frames themselves.
+    bool fastForward = false;
 };
 
 // The main loop. One frame: the clock, input, the scene loader, every active object's Update,
@@ -37,9 +45,11 @@ public:
 
     // One frame covering the given seconds of game time.
     void Frame(float seconds);
-    // Frames at the fixed step of the target frame rate: the virtual clock of tests.
+    // Frames at the fixed step of the target frame rate: the virtual clock of tests. With
+    // fast-forward each of them may skip on over the idle steps after it.
     void StepFrames(int frames);
-    // As many fixed-step frames as it takes for the given game time to pass.
+    // As many fixed-step frames as it takes for the given game time to pass (fewer with
+    // fast-forward; the clock ends at the same time).
     void Advance(double seconds);
     // The real-time loop at the target frame rate, until Quit or the window closes.
     int Run();
@@ -61,7 +71,14 @@ public:
     static bool HasDisplay();
 
 private:
+    void Frame(double seconds, std::int64_t steps);
+    // How many fixed steps the next frame may cover: 1 unless fast-forward finds nothing to do
+    // before then, at most limit; untimed when nothing is timed at all.
+    std::int64_t IdleStepsAhead(std::int64_t limit, std::int64_t untimed) const;
+
     AppOptions appOptions;
+    // The trees' version when the last frame collected its objects.
+    std::uint64_t collectedTreeVersion = 0;
     std::string folder;
     std::unique_ptr<Renderer> renderer;
     Camera mainCamera;

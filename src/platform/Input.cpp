@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/App.h"
@@ -82,6 +83,12 @@ bool Input::BeginFrame(bool pollPlatformEvents) {
         pending.pop_front();
     }
     return !quitAsked;
+}
+
+bool Input::IsIdle() const {
+    auto held = [](const ButtonState& state) { return state.held || state.down || state.up; };
+    return pending.empty() && std::none_of(buttons.begin(), buttons.end(), held) &&
+           std::none_of(keys.begin(), keys.end(), held);
 }
 
 void Input::Reset() {

@@ -98,6 +98,9 @@ public:
     // The window was closed (or the system asked the program to end).
     bool quitRequested() const { return quitAsked; }
 
+    // No event is waiting for a frame and no button or key is held.
+    bool IsIdle() const;
+
     // Events as the platform would send them; the pointer moves to the given screen position.
     void InjectMouseDown(Vector2 screenPosition, int button = 0);
     void InjectMouseUp(Vector2 screenPosition, int button = 0);

@@ -1,6 +1,7 @@
 #include "platform/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -323,6 +324,39 @@ bool RoutineRunner::IsConditionMet(RoutineState& state) {
     }
     state.running = false;
     return met;
+}
+
+double RoutineRunner::NextWakeTime() {
+    const double now = Time::time();
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const auto& state : routines) {
+        if (state->finished || state->running) {
+            continue;
+        }
+        if (state->stopRequested) {
+            return now;
+        }
+        switch (state->wait) {
+            case RoutineWait::Seconds:
+                earliest = std::min(earliest, state->wakeTime);
+                break;
+            case RoutineWait::Until:
+                if (IsConditionMet(*state)) {
+                    return now;
+                }
+                break;
+            case RoutineWait::Routine:
+                if (!state->awaited || state->awaited->finished) {
+                    return now;
+                }
+                break;
+            case RoutineWait::NextFrame:
+            case RoutineWait::EndOfFrame:
+            case RoutineWait::None:
+                return now;
+        }
+    }
+    return earliest;
 }
 
 void RoutineRunner::RunPhase(bool endOfFrame) {

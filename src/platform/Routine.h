@@ -216,6 +216,12 @@ public:
     int CountOwnedBy(const SceneObject* owner) const;
     int Count() const;
 
+    // The game time at which a routine will next resume by itself: the current time when one
+    // resumes on the next frame (a frame wait, a condition that holds already, a stop to
+    // finish), the earliest end of a timed wait otherwise, infinity when every routine waits
+    // for something that only another event can bring.
+    double NextWakeTime();
+
     // Resumes the routines whose wait is over: once per frame after the objects' updates.
     void RunFramePhase();
     // Resumes the routines waiting for the end of the frame.

@@ -37,6 +37,7 @@ public:
     SceneObject& persistentRoot();
     void DontDestroyOnLoad(SceneObject* object);
 
+    bool isLoading() const { return pending != nullptr; }
     // Advances a load under way (the App calls this once per frame).
     void Update();
     // Destroys every scene and persistent object (a new App starts from nothing).

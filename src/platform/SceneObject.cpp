@@ -73,6 +73,8 @@ SceneObject* Resolve(std::uint32_t slot, std::uint32_t generation) {
 
 namespace {
 
+std::uint64_t treeChanges = 0;
+
 // Stopping an object's routines resumes the routines that await them, and hooks run user
 // code, so any teardown can reach DestroyImmediate of an object that is still in use further
 // up the stack (the object itself, an ancestor, a descendant). While a teardown runs, such
@@ -148,6 +150,10 @@ SceneObject::~SceneObject() {
     object_registry::Release(objectSlot);
 }
 
+std::uint64_t SceneObject::treeVersion() {
+    return treeChanges;
+}
+
 std::uint32_t SceneObject::generation() const {
     return object_registry::GenerationOf(objectSlot);
 }
@@ -158,6 +164,7 @@ void SceneObject::Invalidate() {
 
 SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     SceneObject* added = child.get();
+    ++treeChanges;
     added->parentObject = this;
     childObjects.push_back(std::move(child));
     added->Awake();
@@ -170,6 +177,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     if (found == childObjects.end()) {
         return nullptr;
     }
+    ++treeChanges;
     std::unique_ptr<SceneObject> detached = std::move(*found);
     childObjects.erase(found);
     detached->parentObject = nullptr;
@@ -198,6 +206,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         Log::Error("SetParent on {}: its parent does not hold it", name);
         return;
     }
+    ++treeChanges;
     parentObject = newParent;
     newParent->childObjects.push_back(std::move(self));
     if (worldPositionStays) {
@@ -231,6 +240,7 @@ void SceneObject::SetAsLastSibling() {
     if (!parentObject) {
         return;
     }
+    ++treeChanges;
     auto& siblings = parentObject->childObjects;
     auto found = std::find_if(siblings.begin(), siblings.end(),
                               [&](const auto& owned) { return owned.get() == this; });
@@ -317,6 +327,7 @@ void SceneObject::SetActive(bool active) {
     if (selfActive == active) {
         return;
     }
+    ++treeChanges;
     const bool wasActive = activeInHierarchy();
     selfActive = active;
     const bool nowActive = activeInHierarchy();

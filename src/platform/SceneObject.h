@@ -99,6 +99,9 @@ public:
     void Invalidate();
 
     bool started() const { return hasStarted; }
+    // Grows whenever an object joins or leaves a tree, moves in it or changes its activity:
+    // what was collected from the trees still holds while it stays the same.
+    static std::uint64_t treeVersion();
     bool isBeingDestroyed() const { return destroyPending; }
 
     // Engine bookkeeping, called by the App and the scene loader.

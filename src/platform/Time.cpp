@@ -6,10 +6,10 @@ void Time::SetTargetFrameRate(int framesPerSecond) {
     targetRate = framesPerSecond > 0 ? framesPerSecond : 60;
 }
 
-void Time::BeginFrame(float seconds) {
-    delta = seconds;
+void Time::BeginFrame(double seconds, std::int64_t steps) {
+    delta = static_cast<float>(seconds);
     now += seconds;
-    ++frames;
+    frames += steps > 0 ? steps : 1;
 }
 
 void Time::Reset() {

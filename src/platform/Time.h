@@ -18,8 +18,10 @@ public:
     static int targetFrameRate() { return targetRate; }
     static void SetTargetFrameRate(int framesPerSecond);
 
-    // Advances the clock by one frame of the given length (the App calls this).
-    static void BeginFrame(float seconds);
+    // Advances the clock by one frame of the given length (the App calls this). A frame that
+    // stands for several fixed steps (fast-forward) counts as that many frames, so that frame
+    // counts keep pace with the clock.
+    static void BeginFrame(double seconds, std::int64_t steps = 1);
     // Back to zero (a new App).
     static void Reset();
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -634,6 +635,26 @@ int TweenManager::KillAll(bool complete) {
         }
     }
     return killed;
+}
+
+double TweenManager::NextEventTime() const {
+    const double now = Time::time();
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const auto& tween : tweens) {
+        if (tween->finished) {
+            continue;
+        }
+        if (tween->hasTarget && !Resolve(*tween)) {
+            return now;
+        }
+        const double due =
+            (tween->started ? tween->delay + tween->duration : tween->delay) - tween->elapsed;
+        if (due <= kTimeTolerance) {
+            return now;
+        }
+        earliest = std::min(earliest, now + due);
+    }
+    return earliest;
 }
 
 int TweenManager::CountOf(const SceneObject* target) const {

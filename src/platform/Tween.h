@@ -149,6 +149,9 @@ public:
     int KillAll(bool complete);
     void Kill(const std::shared_ptr<TweenState>& tween, bool complete);
     int Count() const { return static_cast<int>(tweens.size()); }
+    // The game time of the next start (the end of a delay) or end of a tween: the current time
+    // when one acts on the next frame, infinity when no tween runs.
+    double NextEventTime() const;
     int CountOf(const SceneObject* target) const;
 
     // Registers a tween made by Tween (engine bookkeeping).

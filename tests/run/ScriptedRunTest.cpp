@@ -79,7 +79,7 @@ protected:
     bool SelectAPath(GameController& game) { return scripted_player::SelectAPath(h, game); }
 
     platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
-    Harness h;
+    Harness h{testing_support::Clock::FastForward};
     PersistentDataManager* progress = nullptr;
     GameResultMenuController* result = nullptr;
 };

@@ -177,7 +177,7 @@ protected:
         ASSERT_EQ(game->turnCounter, turnBefore + 1) << "the turn did not end";
     }
 
-    Harness h;
+    Harness h{testing_support::Clock::FastForward};
     PersistentDataManager* progress = nullptr;
     GameController* game = nullptr;
 };

@@ -66,15 +66,16 @@ bool LogCapture::Contains(std::string_view fragment) const {
     return false;
 }
 
-Harness::Harness(int targetFrameRate, int windowWidth, int windowHeight) {
-    StartApp(targetFrameRate, windowWidth, windowHeight);
+Harness::Harness(int targetFrameRate, int windowWidth, int windowHeight, Clock clock) {
+    StartApp(targetFrameRate, windowWidth, windowHeight, clock);
 }
 
-void Harness::StartApp(int targetFrameRate, int windowWidth, int windowHeight) {
+void Harness::StartApp(int targetFrameRate, int windowWidth, int windowHeight, Clock clock) {
     platform::AppOptions options;
     options.width = windowWidth;
     options.height = windowHeight;
     options.headless = true;
+    options.fastForward = clock == Clock::FastForward;
     options.dataFolder = folder.path().string();
     options.renderEveryFrame = false;
     application = std::make_unique<platform::App>(options);
@@ -90,7 +91,8 @@ void Harness::Restart() {
     const int targetFrameRate = platform::Time::targetFrameRate();
     const platform::AppOptions options = application->options();
     application.reset();
-    StartApp(targetFrameRate, options.width, options.height);
+    StartApp(targetFrameRate, options.width, options.height,
+             options.fastForward ? Clock::FastForward : Clock::EveryFrame);
 }
 
 Harness::~Harness() {
@@ -125,7 +127,8 @@ void Harness::Kill() {
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
     }
-    StartApp(targetFrameRate, options.width, options.height);
+    StartApp(targetFrameRate, options.width, options.height,
+             options.fastForward ? Clock::FastForward : Clock::EveryFrame);
 }
 
 std::filesystem::path Harness::OutputFolder() {

@@ -47,11 +47,17 @@ private:
 // The name of an empty scene that engine tests can load.
 inline constexpr const char* kEmptyScene = "EmptyTestScene";
 
+// How the harness's clock moves: every fixed step as a frame, or fast-forward (the App skips
+// the steps in which nothing would happen; for tests that play whole taverns).
+enum class Clock { EveryFrame, FastForward };
+
 // The game engine without a window, on a virtual clock, with a temporary data folder.
 class Harness {
 public:
     // The headless frame has the window's size in pixels.
-    explicit Harness(int targetFrameRate = 60, int windowWidth = 720, int windowHeight = 1280);
+    explicit Harness(int targetFrameRate = 60, int windowWidth = 720, int windowHeight = 1280,
+                     Clock clock = Clock::EveryFrame);
+    explicit Harness(Clock clock) : Harness(60, 720, 1280, clock) {}
     ~Harness();
 
     platform::App& app() { return *application; }
@@ -72,7 +78,7 @@ public:
     static std::filesystem::path OutputFolder();
 
 private:
-    void StartApp(int targetFrameRate, int windowWidth, int windowHeight);
+    void StartApp(int targetFrameRate, int windowWidth, int windowHeight, Clock clock);
 
     TemporaryFolder folder;
     std::unique_ptr<platform::App> application;

@@ -1,0 +1,97 @@
+// A player tapping one card of a dealt tavern on and off, 10,000 taps in all: the cost of the
+// last thousand taps against the first thousand (the same when nothing is left behind), and
+// what the board holds at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <numeric>
+#include <string>
+
+#include "BenchScene.h"
+#include "RatioReporter.h"
+#include "platform/ObjectPool.h"
+#include "platform/Routine.h"
+#include "platform/Tween.h"
+
+namespace {
+
+using bench_scene::Scene;
+
+Scene& TheScene() {
+    static Scene scene(false);
+    return scene;
+}
+
+// The card every tap goes to: the first one the board lets the player take.
+Card* TappedCard(Scene& scene) {
+    static Card* card = nullptr;
+    if (!card) {
+        for (Card* candidate : scene.game->cards) {
+            if (candidate->cardName != Card::CardName::Exit && candidate->isFirstSelectable) {
+                card = candidate;
+                break;
+            }
+        }
+        if (!card && !scene.game->cards.empty()) {
+            card = scene.game->cards.front();
+        }
+    }
+    return card;
+}
+
+void Taps(benchmark::State& state) {
+    Scene& scene = TheScene();
+    if (!scene.game || !scene.WaitForInput()) {
+        state.SkipWithError("no dealt board");
+        return;
+    }
+    Card* card = TappedCard(scene);
+    for (auto _ : state) {
+        scene.Tap(card, scene.game->selectedCards.empty());
+    }
+}
+
+BENCHMARK(Taps)->Name("BM_FirstThousandTaps")->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(Taps)->Name("BM_MiddleTaps")->Unit(benchmark::kMicrosecond)->Iterations(8000);
+BENCHMARK(Taps)->Name("BM_LastThousandTaps")->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+int CountObjects(const platform::SceneObject& object) {
+    int count = 1;
+    for (const auto& child : object.children()) {
+        count += CountObjects(*child);
+    }
+    return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto seconds = RunBenchmarks(argc, argv);
+    if (!seconds) {
+        return 1;
+    }
+    const auto first = seconds->find("BM_FirstThousandTaps");
+    const auto last = seconds->find("BM_LastThousandTaps");
+    if (first != seconds->end() && last != seconds->end() && first->second > 0) {
+        std::printf("a tap: %.1f us at the first thousand, %.1f us at the last: %.2f x\n",
+                    first->second * 1e6, last->second * 1e6, last->second / first->second);
+    }
+    Scene& scene = TheScene();
+    if (GameController* game = scene.game) {
+        std::size_t records = 0;
+        for (const Card* card : game->cards) {
+            records += card->affectedCards.size() + card->affectedByCards.size() +
+                       card->damageRecievedThisTurn.size() + card->energyChangedThisTurn.size();
+        }
+        platform::SceneManager& scenes = platform::SceneManager::Get();
+        std::printf(
+            "at the end: %d scene objects, %d routines, %d tweens, %zu queued floaters "
+            "(%d floaters out), %zu card records, %zu selection footprints\n",
+            CountObjects(scenes.sceneRoot()) + CountObjects(scenes.persistentRoot()),
+            platform::RoutineRunner::Get().Count(), platform::TweenManager::Get().Count(),
+            game->floaterDatas.size(), platform::ObjectPool::Get("Game").CountSpawned("Floater"),
+            records, game->selectionFootprints.size());
+    }
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/Input.h"
+#include "platform/Routine.h"
+#include "platform/SceneManager.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/Tween.h"
+#include "support/Harness.h"
+
+namespace {
+
+using platform::Time;
+using testing_support::Clock;
+using testing_support::Harness;
+
+// Counts the frames it sees.
+class FrameCounter : public platform::SceneObject {
+public:
+    FrameCounter() : platform::SceneObject("FrameCounter") {}
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+// What a routine, a delayed tween and a condition saw, with the frame and time of each sight.
+struct Timeline {
+    std::vector<std::string> events;
+    int updates = 0;
+};
+
+void Note(std::vector<std::string>& events, const std::string& what, float x) {
+    std::ostringstream line;
+    line << what << " frame " << Time::frameCount() << " t " << std::lround(Time::time() * 1e4)
+         << " x " << std::lround(x * 1e3);
+    events.push_back(line.str());
+}
+
+platform::Routine CoScenario(platform::SceneObject& mover, bool& flag,
+                             std::vector<std::string>& events) {
+    co_await platform::WaitForSeconds{0.6f};
+    Note(events, "waited", mover.localPosition.x);
+    // Delayed: its start value is read after 0.25 s, when the next move has it halfway.
+    auto late = platform::Tween::LocalMoveX(&mover, 100, 0.5f).SetDelay(0.25f).SetRelative();
+    late.OnComplete([&] { Note(events, "late tween ended", mover.localPosition.x); });
+    co_await platform::Tween::LocalMoveX(&mover, 10, 0.5f).SetEase(platform::Ease::Linear);
+    Note(events, "first tween ended", mover.localPosition.x);
+    co_await platform::NextFrame{};
+    Note(events, "next frame", mover.localPosition.x);
+    co_await platform::WaitUntil{[&flag] { return flag; }};
+    Note(events, "flag seen", mover.localPosition.x);
+    co_await late;
+    Note(events, "late tween awaited", mover.localPosition.x);
+}
+
+platform::Routine CoRaise(bool& flag) {
+    co_await platform::WaitForSeconds{1.7f};
+    flag = true;
+}
+
+Timeline Play(Clock clock) {
+    Harness h(clock);
+    h.LoadScene(testing_support::kEmptyScene);
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    auto* counter = root.CreateChild<FrameCounter>();
+    auto* mover = root.CreateChild<platform::SceneObject>("mover");
+    bool flag = false;
+    Timeline timeline;
+    mover->StartRoutine(CoScenario(*mover, flag, timeline.events));
+    counter->StartRoutine(CoRaise(flag));
+    h.Advance(3);
+    Note(timeline.events, "end", mover->localPosition.x);
+    timeline.updates = counter->updates;
+    return timeline;
+}
+
+TEST(FastForward, RoutinesAndTweensSeeTheTimesOfEveryFrame) {
+    const Timeline everyFrame = Play(Clock::EveryFrame);
+    const Timeline fastForward = Play(Clock::FastForward);
+    EXPECT_EQ(fastForward.events, everyFrame.events);
+    ASSERT_EQ(everyFrame.events.size(), 7u);
+    // Waits, tween starts and ends, and the frames right after a change are what is left.
+    EXPECT_LT(fastForward.updates * 5, everyFrame.updates)
+        << fastForward.updates << " frames against " << everyFrame.updates;
+}
+
+TEST(FastForward, AdvanceEndsAtTheSameTimeAndFrame) {
+    Harness h(Clock::FastForward);
+    h.LoadScene(testing_support::kEmptyScene);
+    const double start = Time::time();
+    const std::int64_t frame = Time::frameCount();
+    h.Advance(2.5);
+    EXPECT_NEAR(Time::time() - start, 150.0 / 60.0, 1e-6);
+    EXPECT_EQ(Time::frameCount() - frame, 150);
+}
+
+// A held button is input in progress: the game may time the hold frame by frame.
+TEST(FastForward, PendingOrHeldInputStepsOneFrameAtATime) {
+    Harness h(Clock::FastForward);
+    h.LoadScene(testing_support::kEmptyScene);
+    auto* owner = platform::SceneManager::Get().sceneRoot().CreateChild<FrameCounter>();
+    bool flag = false;
+    const std::int64_t started = Time::frameCount();
+    owner->StartRoutine(CoRaise(flag));
+    h.StepFrames(1);
+    const std::int64_t before = Time::frameCount();
+    platform::Input::Get().InjectMouseDown({10, 10});
+    h.StepFrames(3);
+    EXPECT_EQ(Time::frameCount() - before, 3);
+    platform::Input::Get().InjectMouseUp({10, 10});
+    h.StepFrames(2);
+    EXPECT_EQ(Time::frameCount() - before, 5) << "the release is a frame of its own";
+    EXPECT_FALSE(flag);
+    // Idle again: one frame goes on to the step before the wake-up, the next one wakes it.
+    h.StepFrames(2);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(Time::frameCount(), started + 102) << "1.7 s after the start";
+}
+
+}  // namespace
