@@ -179,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                                0,
                                {},
                                false},
-                      AuraCase{"otherActionsStay", Action::HealPercentage, {}, 1, {}, 0, 0, {}, false}),
+                      AuraCase{
+                          "otherActionsStay", Action::HealPercentage, {}, 1, {}, 0, 0, {}, false}),
     [](const ::testing::TestParamInfo<AuraCase>& param) { return param.param.name; });
 
 TEST_F(RunSnapshot, AnAuraWhoseCauseLostTheAbilityIsSkipped) {

@@ -250,8 +250,7 @@ TEST_F(DeathWarning, NoHealthLeftOpensTheWarningOverTheDarkenedBoard) {
     Confirm();
     ASSERT_NE(Menu(), nullptr);
     EXPECT_TRUE(overlay->overlayIsActive);
-    EXPECT_EQ(Menu()->text,
-              "This turn will be your last!\n\nAnnoying Fly\nTotal damage: 3");
+    EXPECT_EQ(Menu()->text, "This turn will be your last!\n\nAnnoying Fly\nTotal damage: 3");
     EXPECT_TRUE(Menu()->confirmButtonVisible);
 }
 
