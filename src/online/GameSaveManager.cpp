@@ -529,57 +529,41 @@ void GameSaveManager::RebuildPlayerCard(GameController& game, PersistentDataMana
     game.playerCard = card;
 }
 
+// The task counters keep the same names in the tracker and in the snapshot.
+template <typename From, typename To>
+void CopyTaskCounters(const From& from, To& to) {
+    to.amountOfMonstersWithBleedThisTurn = from.amountOfMonstersWithBleedThisTurn;
+    to.amountOfMonstersDefeatedWithBleed = from.amountOfMonstersDefeatedWithBleed;
+    to.amountOfHealthReplenishedByDefeatedMonstersWithBleed =
+        from.amountOfHealthReplenishedByDefeatedMonstersWithBleed;
+    to.amountOfMonsterWithBleedOnTurnStart = from.amountOfMonsterWithBleedOnTurnStart;
+    to.amountOfCardsBurned = from.amountOfCardsBurned;
+    to.amountOfFireDamageFromBurn = from.amountOfFireDamageFromBurn;
+    to.amountOfEnergyFromBurnedCards = from.amountOfEnergyFromBurnedCards;
+    to.amountOfMonstersDefeatedByBurn = from.amountOfMonstersDefeatedByBurn;
+    to.amountOfMonstersSelectedWithFreezeThatDidNotDie =
+        from.amountOfMonstersSelectedWithFreezeThatDidNotDie;
+    to.amountOfEnergyReplenishedByGainingItFromFrozenMonsters =
+        from.amountOfEnergyReplenishedByGainingItFromFrozenMonsters;
+    to.amountOfMonsterDefeatedThatAreFrozen = from.amountOfMonsterDefeatedThatAreFrozen;
+    to.amountOfMonstersFrozenWithoutCards = from.amountOfMonstersFrozenWithoutCards;
+    to.amountOfShockedCards = from.amountOfShockedCards;
+    to.amountOfEnergyGainedThisTurn = from.amountOfEnergyGainedThisTurn;
+    to.amountOfLightningDamageDealed = from.amountOfLightningDamageDealed;
+    to.amountOfEnemiesDiscardedWithShock = from.amountOfEnemiesDiscardedWithShock;
+    to.amountOfDamageByHealing = from.amountOfDamageByHealing;
+    to.amountOfHealthLostThroughEnergyDrain = from.amountOfHealthLostThroughEnergyDrain;
+    to.amountOfEnergyGainedThroughAttacks = from.amountOfEnergyGainedThroughAttacks;
+    to.amountOfSacrificesUsed = from.amountOfSacrificesUsed;
+}
+
 void GameSaveManager::WriteTaskCounters(const EquipmentTaskController& tasks, GameState& state) {
-    state.amountOfMonstersWithBleedThisTurn = tasks.amountOfMonstersWithBleedThisTurn;
-    state.amountOfMonstersDefeatedWithBleed = tasks.amountOfMonstersDefeatedWithBleed;
-    state.amountOfHealthReplenishedByDefeatedMonstersWithBleed =
-        tasks.amountOfHealthReplenishedByDefeatedMonstersWithBleed;
-    state.amountOfMonsterWithBleedOnTurnStart = tasks.amountOfMonsterWithBleedOnTurnStart;
-    state.amountOfCardsBurned = tasks.amountOfCardsBurned;
-    state.amountOfFireDamageFromBurn = tasks.amountOfFireDamageFromBurn;
-    state.amountOfEnergyFromBurnedCards = tasks.amountOfEnergyFromBurnedCards;
-    state.amountOfMonstersDefeatedByBurn = tasks.amountOfMonstersDefeatedByBurn;
-    state.amountOfMonstersSelectedWithFreezeThatDidNotDie =
-        tasks.amountOfMonstersSelectedWithFreezeThatDidNotDie;
-    state.amountOfEnergyReplenishedByGainingItFromFrozenMonsters =
-        tasks.amountOfEnergyReplenishedByGainingItFromFrozenMonsters;
-    state.amountOfMonsterDefeatedThatAreFrozen = tasks.amountOfMonsterDefeatedThatAreFrozen;
-    state.amountOfMonstersFrozenWithoutCards = tasks.amountOfMonstersFrozenWithoutCards;
-    state.amountOfShockedCards = tasks.amountOfShockedCards;
-    state.amountOfEnergyGainedThisTurn = tasks.amountOfEnergyGainedThisTurn;
-    state.amountOfLightningDamageDealed = tasks.amountOfLightningDamageDealed;
-    state.amountOfEnemiesDiscardedWithShock = tasks.amountOfEnemiesDiscardedWithShock;
-    state.amountOfDamageByHealing = tasks.amountOfDamageByHealing;
-    state.amountOfHealthLostThroughEnergyDrain = tasks.amountOfHealthLostThroughEnergyDrain;
-    state.amountOfEnergyGainedThroughAttacks = tasks.amountOfEnergyGainedThroughAttacks;
-    state.amountOfSacrificesUsed = tasks.amountOfSacrificesUsed;
+    CopyTaskCounters(tasks, state);
     state.taskNotificationWasShown = tasks.notificationShown;
 }
 
 void GameSaveManager::ReadTaskCounters(const GameState& state, EquipmentTaskController& tasks) {
-    tasks.amountOfMonstersWithBleedThisTurn = state.amountOfMonstersWithBleedThisTurn;
-    tasks.amountOfMonstersDefeatedWithBleed = state.amountOfMonstersDefeatedWithBleed;
-    tasks.amountOfHealthReplenishedByDefeatedMonstersWithBleed =
-        state.amountOfHealthReplenishedByDefeatedMonstersWithBleed;
-    tasks.amountOfMonsterWithBleedOnTurnStart = state.amountOfMonsterWithBleedOnTurnStart;
-    tasks.amountOfCardsBurned = state.amountOfCardsBurned;
-    tasks.amountOfFireDamageFromBurn = state.amountOfFireDamageFromBurn;
-    tasks.amountOfEnergyFromBurnedCards = state.amountOfEnergyFromBurnedCards;
-    tasks.amountOfMonstersDefeatedByBurn = state.amountOfMonstersDefeatedByBurn;
-    tasks.amountOfMonstersSelectedWithFreezeThatDidNotDie =
-        state.amountOfMonstersSelectedWithFreezeThatDidNotDie;
-    tasks.amountOfEnergyReplenishedByGainingItFromFrozenMonsters =
-        state.amountOfEnergyReplenishedByGainingItFromFrozenMonsters;
-    tasks.amountOfMonsterDefeatedThatAreFrozen = state.amountOfMonsterDefeatedThatAreFrozen;
-    tasks.amountOfMonstersFrozenWithoutCards = state.amountOfMonstersFrozenWithoutCards;
-    tasks.amountOfShockedCards = state.amountOfShockedCards;
-    tasks.amountOfEnergyGainedThisTurn = state.amountOfEnergyGainedThisTurn;
-    tasks.amountOfLightningDamageDealed = state.amountOfLightningDamageDealed;
-    tasks.amountOfEnemiesDiscardedWithShock = state.amountOfEnemiesDiscardedWithShock;
-    tasks.amountOfDamageByHealing = state.amountOfDamageByHealing;
-    tasks.amountOfHealthLostThroughEnergyDrain = state.amountOfHealthLostThroughEnergyDrain;
-    tasks.amountOfEnergyGainedThroughAttacks = state.amountOfEnergyGainedThroughAttacks;
-    tasks.amountOfSacrificesUsed = state.amountOfSacrificesUsed;
+    CopyTaskCounters(state, tasks);
     tasks.notificationShown = state.taskNotificationWasShown;
 }
 
