@@ -9,16 +9,22 @@
 
 #include "board/Card.h"
 #include "board/CardSlotController.h"
+#include "data/PersistentDataManager.h"
 #include "platform/App.h"
 #include "platform/EnumNames.h"
 #include "platform/ObjectPool.h"
 #include "platform/Renderer.h"
+#include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
+#include "view/AtlasManager.h"
+#include "view/CardFaceImage.h"
+#include "view/CardImageManager.h"
 #include "view/LayerManager.h"
+#include "view/TextUtility.h"
 
 using platform::Color;
 using platform::Ease;
@@ -44,39 +50,37 @@ constexpr Color kDamageStone{0.22f, 0.22f, 0.24f, 1};
 constexpr Color kDamageRed{1.0f, 0.35f, 0.30f, 1};
 constexpr Color kLockBrass{0.72f, 0.58f, 0.28f, 1};
 
+constexpr Color kBackdrop{0, 0, 0, 0.62f};
+constexpr Color kMonsterRed{226 / 255.0f, 84 / 255.0f, 92 / 255.0f, 1};
+constexpr Color kTreasureYellow{1, 206 / 255.0f, 0, 1};
+constexpr platform::Vector2 kPictureSize{CardUI::cardSize.x - 14,
+                                         (CardUI::cardSize.x - 14) / 1.28f};
+constexpr Vector3 kPictureRest{0, 18, 0};
+constexpr float kBackdropHeight = 100;
+// Face positions are laid out on a card 570 units high; ours is smaller.
+constexpr float kFaceUnit = CardUI::cardSize.y / 570.0f;
+
+struct TextPlacement {
+    float textY;
+    float lineSpacing;
+    float backdropY;
+    float backdropScale;
+};
+// By line count - 1; four to seven lines share the last row.
+constexpr std::array<TextPlacement, 7> kTextPlacements{{{-231, 1500, -223, 0.43f},
+                                                        {-221, 1000, -198, 0.6f},
+                                                        {-201, 500, -164, 0.8f},
+                                                        {-191, 0, -135, 1},
+                                                        {-191, 0, -135, 1},
+                                                        {-191, 0, -135, 1},
+                                                        {-191, 0, -135, 1}}};
+
 constexpr float kHalfWidth = CardUI::cardSize.x / 2;
 constexpr float kHalfHeight = CardUI::cardSize.y / 2;
 constexpr float kIconSize = 32;
 constexpr float kStatusIconSpacing = 26;
 constexpr float kRaise = 50;
 constexpr Vector3 kRaisedShadow{9, -15, 0};
-
-// The picture area's colour tells the card's class at a glance.
-Color ClassColor(Card::CardClass cardClass) {
-    switch (cardClass) {
-        case Card::CardClass::Monster:
-            return {0.55f, 0.18f, 0.16f, 1};
-        case Card::CardClass::Attack:
-            return {0.62f, 0.36f, 0.14f, 1};
-        case Card::CardClass::Defense:
-            return {0.22f, 0.36f, 0.58f, 1};
-        case Card::CardClass::Utility:
-            return {0.26f, 0.50f, 0.32f, 1};
-        case Card::CardClass::Treasure:
-            return {0.78f, 0.62f, 0.20f, 1};
-        case Card::CardClass::Player:
-            return {0.40f, 0.30f, 0.55f, 1};
-        case Card::CardClass::Obstacle:
-            return {0.38f, 0.36f, 0.34f, 1};
-        case Card::CardClass::Ally:
-            return {0.24f, 0.52f, 0.52f, 1};
-        case Card::CardClass::QuestItem:
-            return {0.58f, 0.44f, 0.66f, 1};
-        case Card::CardClass::All:
-            break;
-    }
-    return {0.5f, 0.5f, 0.5f, 1};
-}
 
 // The frame: a white outline on a transparent middle, tinted by the border's colour. Made by
 // the renderer of the running app; without one the border stays a plain (hidden) sprite.
@@ -120,12 +124,6 @@ platform::Text* MakeText(platform::SceneObject& parent, const char* name, float 
     return text;
 }
 
-// Value cards of these classes count health; the others count durability or charges.
-bool ShowsHeart(Card::CardClass cardClass) {
-    return cardClass == Card::CardClass::Monster || cardClass == Card::CardClass::Obstacle ||
-           cardClass == Card::CardClass::Ally || cardClass == Card::CardClass::Player;
-}
-
 void PlaySound(AudioManager::SoundEvent sound) {
     AudioManager::Play(sound);
 }
@@ -144,22 +142,46 @@ CardUI::CardUI(Card* owner) : platform::SceneObject("CardUI"), card(owner) {
     selectionHighlight = MakeSprite(*this, "selectionHighlight",
                                     cardSize + platform::Vector2{12, 12}, {}, kHighlight);
     cardBg = MakeSprite(*this, "cardBg", cardSize, {}, kBackBackground);
-    cardImage = MakeSprite(*this, "cardImage", {cardSize.x - 14, cardSize.y * 0.52f}, {0, 11, 0},
-                           ClassColor(Card::CardClass::All));
-    nameText = MakeText(*this, "nameText", 15, {0, kHalfHeight - 17, 0});
-    nameText->maxWidth = cardSize.x - 18;
-    abilityText = MakeText(*this, "abilityText", 10, {0, -kHalfHeight + 39, 0});
-    abilityText->bold = false;
-    abilityText->wrapWidth = cardSize.x - 24;
-    abilityText->maxWidth = cardSize.x - 20;
+    cardImage = MakeSprite(*this, "cardImage", kPictureSize, kPictureRest, Color::White());
+    cardImage->SetActive(false);
+    hiddenChestSymbolImage =
+        MakeSprite(*this, "hiddenChestSymbolImage", {44, 34}, kPictureRest, Color::White());
+    cursedNumberChestImage =
+        MakeSprite(*this, "cursedNumberChestImage", {44, 34}, kPictureRest, Color::White());
+    cardIcon = MakeSprite(*this, "cardIcon", {22, 22}, {-kHalfWidth + 17, kPictureRest.y + 36, 0},
+                          Color::Clear());
+    iconTooltipText = CreateChild<platform::RichText>("iconTooltipText");
+    iconTooltipText->fontSize = 22;
+    iconTooltipText->localPosition = cardIcon->localPosition;
+    iconTooltipText->SetColor(Color::Clear());
+    nameText = MakeText(*this, "nameText", 13, {0, kHalfHeight - 14, 0});
+    nameText->maxWidth = cardSize.x - 62;
+    cardTextOverlay = MakeSprite(*this, "cardTextOverlay", {cardSize.x - 8, kBackdropHeight},
+                                 {0, -45, 0}, kBackdrop);
+    abilityText = CreateChild<platform::RichText>("abilityText");
+    abilityText->fontSize = 9.5f;
+    abilityText->wrapWidth = cardSize.x - 18;
+    abilityText->localPosition = {0, -kHalfHeight + 39, 0};
+    abilityText->SetColor(kTextLight);
     border = MakeSprite(*this, "border", cardSize, {}, kBorderGrey);
     border->texture = FrameTexture();
     healthIcon = MakeSprite(*this, "healthIcon", {kIconSize, kIconSize},
-                            {-kHalfWidth + 19, -kHalfHeight + 19, 0}, kHealthRed);
-    healthText = MakeText(*this, "healthText", 22, healthIcon->localPosition);
+                            {kHalfWidth - 19, kHalfHeight - 14, 0}, kHealthRed);
+    healthText = MakeText(*this, "healthText", 20, {kHalfWidth - 8, kHalfHeight - 14, 0});
+    healthText->pivot = {1, 0.5f};
     energyIcon = MakeSprite(*this, "energyIcon", {kIconSize, kIconSize},
-                            {kHalfWidth - 19, -kHalfHeight + 19, 0}, kEnergyBlue);
-    energyText = MakeText(*this, "energyText", 22, energyIcon->localPosition);
+                            {-kHalfWidth + 18, kHalfHeight - 14, 0}, kEnergyBlue);
+    energyText = MakeText(*this, "energyText", 20, energyIcon->localPosition);
+    const std::array<Vector3, 4> arrowPositions{{{0, kHalfHeight - 4, 0},
+                                                 {kHalfWidth - 4, 0, 0},
+                                                 {0, -kHalfHeight + 4, 0},
+                                                 {-kHalfWidth + 4, 0, 0}}};
+    for (std::size_t direction = 0; direction < MoveDirArrows.size(); ++direction) {
+        MoveDirArrows[direction] =
+            MakeSprite(*this, "MoveDirArrow", {18, 18}, arrowPositions[direction], Color::White());
+        MoveDirArrows[direction]->localRotation = -90.0f * static_cast<float>(direction);
+        MoveDirArrows[direction]->SetActive(false);
+    }
     const std::array<Vector3, 4> lockPositions{
         {{0, kHalfHeight, 0}, {kHalfWidth, 0, 0}, {0, -kHalfHeight, 0}, {-kHalfWidth, 0, 0}}};
     for (std::size_t direction = 0; direction < mLocks.size(); ++direction) {
@@ -174,35 +196,413 @@ CardUI::CardUI(Card* owner) : platform::SceneObject("CardUI"), card(owner) {
     ApplyVisibility();
 }
 
-void CardUI::UpdateUI() {
-    ++updateCount;
+std::string CardUI::DirectionTag(int direction) {
+    switch (direction) {
+        case 0:
+            return "#Bottom";
+        case 1:
+            return "#Left";
+        case 3:
+            return "#Right";
+        default:
+            return "#Top";
+    }
+}
+
+CardUI::FaceText CardUI::ComposeAbilityText(const Card& card, std::string localisedText,
+                                            bool inLibraryScene) {
+    using Action = CardAbility::AbilityActionType;
+    FaceText face;
+    face.text = std::move(localisedText);
+    if (!card.cardAbilities) {
+        return face;
+    }
+    const std::vector<CardAbility>& abilities = *card.cardAbilities;
+    auto unlockCounter = [&]() -> std::optional<int> {
+        for (const CardAbility& ability : abilities) {
+            if (ability.abilityActionType == Action::IncreaseUnlockCounter) {
+                return ability.abilityActionAmount;
+            }
+        }
+        return std::nullopt;
+    };
+    const std::vector<std::int32_t>& unlocks = card.unlockDirectionsForMechanicalChest;
+    for (std::size_t i = 0; i < abilities.size(); ++i) {
+        const CardAbility& ability = abilities[i];
+        const int amount = ability.abilityActionAmount;
+        auto inRange = [](int direction) { return direction >= 0 && direction < 4; };
+        switch (ability.abilityActionType) {
+            case Action::CheckSelectedDirectionForCombine:
+                if (inRange(amount)) {
+                    face.arrows[amount] = true;
+                }
+                break;
+            case Action::CheckSelectedDirectionForUnlock:
+                face.locks.fill(inLibraryScene);
+                if (!unlocks.empty() && unlockCounter().value_or(0) != 4 && amount >= 0 &&
+                    amount <= 2) {
+                    for (std::int32_t direction : unlocks) {
+                        if (inRange(direction)) {
+                            face.locks[direction] = true;
+                        }
+                    }
+                    for (int n = 0; n < amount && n < static_cast<int>(unlocks.size()); ++n) {
+                        if (inRange(unlocks[n])) {
+                            face.locks[unlocks[n]] = false;
+                        }
+                    }
+                }
+                break;
+            case Action::IncreaseUnlockCounter:
+                if (card.cardName == Card::CardName::CursedNumberChest) {
+                    face.cursedNumber = std::clamp(amount - 1, 0, 3);
+                }
+                break;
+            default:
+                break;
+        }
+        const std::string placeholder = "#" + std::to_string(i);
+        if (face.text.find(placeholder) == std::string::npos) {
+            continue;
+        }
+        std::string value;
+        switch (ability.abilityActionType) {
+            case Action::CheckSelectedDirectionForCombine:
+                if (inRange(amount)) {
+                    face.arrows[amount] = true;
+                }
+                value = DirectionTag(amount);
+                break;
+            case Action::CheckSelectedDirectionForUnlock:
+                if (unlockCounter() == 4) {
+                    face.text.clear();
+                } else if (unlocks.empty() || amount > 2 || amount < 0 ||
+                           amount >= static_cast<int>(unlocks.size())) {
+                    value = "#Top";
+                } else {
+                    value = DirectionTag(unlocks[amount]);
+                }
+                break;
+            case Action::AddCardBasedOnEnergy:
+                value = std::to_string(std::abs(card.energy));
+                break;
+            default:
+                value = "[" + std::to_string(std::abs(amount)) + "]";
+                break;
+        }
+        face.text = TextUtility::ReplaceAll(face.text, placeholder, value);
+    }
+
+    // Two blockers take the element the generator gave them.
+    auto filtersOf = [&](Action action) -> const std::vector<CardAbility::AbilityTargetFilter>* {
+        for (const CardAbility& ability : abilities) {
+            if (ability.abilityActionType == action) {
+                return &ability.abilityTargetFilters;
+            }
+        }
+        return nullptr;
+    };
+    using Filter = CardAbility::AbilityTargetFilter;
+    auto has = [](const std::vector<Filter>* filters, Filter filter) {
+        return filters && std::find(filters->begin(), filters->end(), filter) != filters->end();
+    };
+    if (card.cardName == Card::CardName::Blocker1) {
+        const auto* filters = filtersOf(Action::PreventDamageAmount);
+        const std::array<std::pair<Filter, const char*>, 3> elements{
+            {{Filter::DamageType_Fire, "Fire"},
+             {Filter::DamageType_Ice, "Ice"},
+             {Filter::DamageType_Lightning, "Lightning"}}};
+        for (const auto& [filter, element] : elements) {
+            if (has(filters, filter)) {
+                face.text = TextUtility::ReplaceAll(face.text, "#ColorPhysicalDamage",
+                                                    std::string("#Color") + element + "Damage");
+                face.text = TextUtility::ReplaceAll(face.text, "#PhysicalDamageIcon",
+                                                    std::string("#") + element + "DamageIcon");
+                break;
+            }
+        }
+    } else if (card.cardName == Card::CardName::Blocker3) {
+        const auto* filters = filtersOf(Action::Immune);
+        const std::array<std::pair<Filter, const char*>, 3> elements{
+            {{Filter::Immune_Fire, "#FireDamageIcon"},
+             {Filter::Immune_Ice, "#IceDamageIcon"},
+             {Filter::Immune_Physical, "#PhysicalDamageIcon"}}};
+        for (const auto& [filter, icon] : elements) {
+            if (has(filters, filter)) {
+                face.text = TextUtility::ReplaceAll(face.text, "#LightningDamageIcon", icon);
+                break;
+            }
+        }
+    }
+    return face;
+}
+
+void CardUI::LoadFaceSprites() {
+    if (faceSpritesLoaded || !AtlasManager::Instance()) {
+        return;
+    }
+    faceSpritesLoaded = true;
+    healthIcon->texture = AtlasManager::Sprite("heartIcon", "GameUIAtlas");
+    energyIcon->texture = AtlasManager::Sprite("energyIcon", "GameUIAtlas");
+    const std::array<const char*, 4> locks{"Treasure/mChestLockTop", "Treasure/mChestLockRight",
+                                           "Treasure/mChestLockBottom", "Treasure/mChestLockLeft"};
+    for (std::size_t direction = 0; direction < 4; ++direction) {
+        MoveDirArrows[direction]->texture = AtlasManager::Sprite("moveArrow", "GameUIAtlas");
+        if (const platform::Texture* lock = CardImageManager::Picture(locks[direction])) {
+            mLocks[direction]->texture = lock;
+            mLocks[direction]->SetColor(Color::White());
+        }
+    }
+}
+
+void CardUI::PlaceAbilityText(int lineCount) {
+    const TextPlacement& row =
+        kTextPlacements[static_cast<std::size_t>(std::clamp(lineCount, 1, 7) - 1)];
+    abilityText->localPosition = {0, row.textY * kFaceUnit, 0};
+    // Spacing is given in hundredths of the text's line units.
+    abilityText->lineSpacing = row.lineSpacing / 100;
+    cardTextOverlay->localPosition = {0, row.backdropY * kFaceUnit, 0};
+    cardTextOverlay->localScale = {1, row.backdropScale, 1};
+}
+
+void CardUI::SetCardBorder() {
     if (!card) {
         return;
     }
-    nameText->text = LocManager::GetText(platform::EnumNameString(card->cardName) + ".name");
-    abilityText->text = card->abilityDescription;
-    cardImage->SetColor(ClassColor(card->cardClass));
-    healthIcon->SetColor(ShowsHeart(card->cardClass) ? kHealthRed : kDurabilitySteel);
-    const int health = card->currentHealth();
-    const int shownHealth = hasDamagePreview ? std::max(0, health - damagePreviewAmount) : health;
-    healthText->text = std::to_string(shownHealth);
-    showsHealth = !card->isPermanent;
-    const int energy = card->currentEnergy();
-    energyText->text = std::to_string(energy);
-    showsEnergy = energy != 0;
+    bool inDeck = false;
+    PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (progress && progress->currentPlayerDeck) {
+        for (const auto& deckCard : progress->currentPlayerDeck->cards) {
+            if (deckCard.card.cardName == card->cardName) {
+                inDeck = true;
+                break;
+            }
+        }
+    }
+    const bool monster = card->cardClass == Card::CardClass::Monster;
+    const bool treasure = card->cardGroup == Card::CardGroup::Treasure;
+    const bool merchant = card->cardName == Card::CardName::Merchant;
+    Color tint = TextUtility::HexToColor("#A2A2A2");
+    std::string sprite = "cardBorderNeutral";
+    if (treasure) {
+        tint = TextUtility::HexToColor(TextUtility::GetColorByTag("#ColorGold"));
+    }
+    if (monster) {
+        sprite = "cardBorderMonster";
+    }
+    if (merchant) {
+        tint = TextUtility::HexToColor("#DAE853");
+    }
+    if (inDeck) {
+        sprite = "cardBorderPlayer";
+    }
+    if (const platform::Texture* texture = AtlasManager::Sprite(sprite, "CardAtlas")) {
+        border->texture = texture;
+    }
+    if (frontIsVisible) {
+        tint = TextUtility::HexToColor(inDeck ? "#C8C8C8" : "#727272");
+        if (monster) {
+            tint = TextUtility::HexToColor(card->cardType == Card::CardType::Boss ? "#BF474E"
+                                                                                  : "#525252");
+        }
+        if (treasure) {
+            tint = TextUtility::HexToColor(TextUtility::GetColorByTag("#ColorGold"));
+        }
+        if (merchant) {
+            tint = TextUtility::HexToColor("#DAE853");
+        }
+    }
+    borderTint = tint;
+    border->SetColor({tint.r, tint.g, tint.b, border->alpha()});
+}
 
-    // The statuses the card carries show as icons; the previews are another's to manage.
-    const std::array<std::pair<IconType, bool>, 5> statuses{{{IconType::Freeze, card->isFrozen},
+void CardUI::UpdateUI() {
+    ++updateCount;
+    if (!card || !frontIsVisible) {
+        ApplyVisibility();
+        return;
+    }
+    LoadFaceSprites();
+    using Class = Card::CardClass;
+    using Type = Card::CardType;
+    nameText->text = LocManager::GetText(platform::EnumNameString(card->cardName) + ".name");
+
+    // 1. The type icon's keyword link.
+    std::string_view keyword;
+    switch (card->cardType) {
+        case Type::Item:
+            keyword = "#ItemIcon";
+            break;
+        case Type::Spell:
+            keyword = "#SpellIcon";
+            break;
+        case Type::Minion:
+            keyword = "#MonsterIcon";
+            break;
+        case Type::Boss:
+            keyword = "#BossIcon";
+            break;
+        case Type::Ally:
+            keyword = "#AllyIcon";
+            break;
+        default:
+            break;
+    }
+    if (card->cardClass == Class::Obstacle) {
+        keyword = "#ObstacleIcon";
+    } else if (card->cardClass == Class::Treasure) {
+        keyword = "#TreasureIcon";
+    }
+    if (card->cardGroup == Card::CardGroup::TreasureChest) {
+        keyword = "#TreasureIcon";
+    }
+    const int linkId = keyword.empty() ? 0 : TextUtility::KeywordId(keyword);
+    iconTooltipText->text = "<link=\"" + std::to_string(linkId) + "\">O</link>";
+
+    // 2. Everything a redraw may switch on is reset first.
+    healthText->SetColor(kTextLight);
+    cardIcon->SetColor(Color::White());
+    const bool aboveZero = card->CheckIfCardCurrentValueIsAboveZero();
+    if (card->isPermanent) {
+        Tween::Kill(cardImage);
+        cardImage->SetColor(Color::White());
+    } else if (aboveZero) {
+        if (cardImage->alpha() != 1) {
+            Tween::Fade(cardImage, 1, 0.2f).SetEase(Ease::OutSine);
+        } else {
+            cardImage->SetColor(Color::White());
+        }
+    }
+    hiddenChestSymbolImage->SetColor(Color::White());
+    hiddenChestSymbolImage->texture = nullptr;
+    cursedNumberChestImage->texture = nullptr;
+    energyText->SetColor(kTextLight);
+    healthText->text.clear();
+    energyText->text.clear();
+    abilityText->text.clear();
+    cardIcon->SetAlpha(0);
+    showsHealth = false;
+    showsEnergy = false;
+    faceText = FaceText{};
+
+    // 3. The ability text.
+    int lineCount = 0;
+    if (card->cardAbilities) {
+        const bool library =
+            platform::SceneManager::Get().activeSceneName().starts_with("LibraryScene");
+        faceText = ComposeAbilityText(
+            *card, LocManager::GetText(platform::EnumNameString(card->cardName)), library);
+        if (faceText.cursedNumber >= 0) {
+            cursedNumberChestImage->texture = CardImageManager::Picture(
+                "Treasure/cursedNumberChest" + std::to_string(faceText.cursedNumber));
+        }
+        if (!faceText.text.empty()) {
+            abilityText->text = TextUtility::GetTextWithIcons(faceText.text, true, card, false);
+            abilityText->lineSpacing = 0;
+            abilityText->ForceLayout();
+            lineCount = abilityText->lineCount();
+            PlaceAbilityText(lineCount);
+        }
+    } else {
+        cardTextOverlay->localScale = {0, 0, 1};
+    }
+
+    // 4. Numbers.
+    if (!card->isPermanent) {
+        showsHealth = true;
+        const int health = card->GetCardValue();
+        const int shownHealth =
+            hasDamagePreview ? std::max(0, health - damagePreviewAmount) : health;
+        healthText->text = std::to_string(shownHealth);
+        // Bold digits are about two thirds of an em wide.
+        const float width =
+            static_cast<float>(healthText->text.size()) * healthText->fontSize * 0.66f;
+        healthIcon->localPosition = {170 * kFaceUnit - (width + 28 * kFaceUnit) - kIconSize / 2 + 4,
+                                     healthIcon->localPosition.y, 0};
+        if (card->cardClass == Class::Monster || card->cardClass == Class::Ally) {
+            healthIcon->SetColor(kMonsterRed);
+        } else if (card->cardClass == Class::Obstacle) {
+            healthIcon->SetColor(Color::White());
+        }
+    }
+    if (card->energy >= 1) {
+        showsEnergy = true;
+        energyText->text = std::to_string(card->energy);
+    }
+    if (card->cardClass == Class::Monster || card->cardClass == Class::Ally) {
+        healthText->SetColor(kMonsterRed);
+    } else if (card->cardClass == Class::Treasure) {
+        healthText->SetColor(kTreasureYellow);
+    }
+
+    // 5. Picture and type icon.
+    const std::string stored = card->currentCardData && card->currentCardData->cardImage
+                                   ? *card->currentCardData->cardImage
+                                   : std::string{};
+    const std::string cardName = platform::EnumNameString(card->cardName);
+    const CardFaceImage::Input imageInput{cardName,
+                                          card->cardType,
+                                          card->cardClass,
+                                          card->cardGroup,
+                                          card->cardAbilities ? &*card->cardAbilities : nullptr,
+                                          stored};
+    const CardFaceImage::Choice choice = CardFaceImage::Choose(imageInput);
+    if (choice.storeImage && card->currentCardData) {
+        card->currentCardData->cardImage = *choice.storeImage;
+    }
+    const platform::Texture* picture = nullptr;
+    if (!choice.image.empty()) {
+        picture = choice.imageAtlas.empty() ? CardImageManager::Picture(choice.image)
+                                            : AtlasManager::Sprite(choice.image, choice.imageAtlas);
+    }
+    if (!picture) {
+        // A named picture that does not exist falls back like a card no rule names.
+        const std::string fallback = CardFaceImage::Fallback(imageInput);
+        if (!fallback.empty() && fallback != choice.image) {
+            picture = CardImageManager::Picture(fallback);
+        }
+    }
+    cardImage->texture = picture;
+    if (!choice.typeIcon.empty()) {
+        cardIcon->texture = AtlasManager::Sprite(choice.typeIcon, "GameUIAtlas");
+        cardIcon->SetAlpha(1);
+    }
+    if (!choice.hiddenSymbol.empty()) {
+        hiddenChestSymbolImage->texture = CardImageManager::Picture(choice.hiddenSymbol);
+    }
+
+    // 6. A picture is raised over a three- or four-line text.
+    cardImage->localPosition = kPictureRest;
+    const std::string pictureName = picture ? CardImageManager::SpriteName(*picture) : "";
+    const bool raisable = picture && CardFaceImage::IsRaisedPicture(pictureName);
+    if (lineCount == 4 && raisable) {
+        cardImage->localPosition = kPictureRest + Vector3{0, 50 * kFaceUnit, 0};
+    } else if (lineCount == 3 && raisable) {
+        cardImage->localPosition = kPictureRest + Vector3{0, 40 * kFaceUnit, 0};
+    }
+
+    // 7. A shocked card's text fades.
+    Tween::Kill(abilityText);
+    Tween::Fade(abilityText, card->isShocked ? 0.3f : 1.0f, 0.3f);
+
+    // 8. Status icons, once each.
+    const std::array<std::pair<IconType, bool>, 6> statuses{{{IconType::Shock, card->isShocked},
+                                                             {IconType::Freeze, card->isFrozen},
+                                                             {IconType::Curse, card->hasCurse},
                                                              {IconType::Bleed, card->hasBleed},
                                                              {IconType::Burn, card->hasBurn},
-                                                             {IconType::Shock, card->isShocked},
-                                                             {IconType::Curse, card->hasCurse}}};
+                                                             {IconType::Block, card->isBlocked}}};
     for (const auto& [type, active] : statuses) {
         if (active) {
             AddCardStatusIcon(type, false);
         } else if (FindStatusIcon(type, false)) {
             StartRoutine(CoRemoveCardStatusIcon(type, false));
         }
+    }
+
+    // 10. A used-up card's picture dims.
+    if (!card->isPermanent && !aboveZero && cardImage->alpha() != 0.5f) {
+        Tween::Fade(cardImage, 0.5f, 0.2f).SetEase(Ease::OutSine);
     }
     ApplyVisibility();
 }
@@ -227,6 +627,7 @@ platform::Routine CardUI::CoSetupUI() {
     if (treasureHighlight) {
         ToggleTreasureHighlight(false);
     }
+    SetCardBorder();
     UpdateUI();
     co_return;
 }
@@ -237,8 +638,13 @@ void CardUI::MoveToLayer(int newLayer) {
     selectionHighlight->sortingOrder = newLayer - 1;
     cardBg->sortingOrder = newLayer;
     cardImage->sortingOrder = newLayer + 1;
+    hiddenChestSymbolImage->sortingOrder = newLayer + 2;
+    cursedNumberChestImage->sortingOrder = newLayer + 2;
+    cardTextOverlay->sortingOrder = newLayer + 2;
     nameText->sortingOrder = newLayer + 2;
     abilityText->sortingOrder = newLayer + 3;
+    cardIcon->sortingOrder = newLayer + 3;
+    iconTooltipText->sortingOrder = newLayer + 3;
     border->sortingOrder = newLayer + 4;
     for (platform::SceneObject* part : {static_cast<platform::SceneObject*>(healthIcon),
                                         static_cast<platform::SceneObject*>(healthText),
@@ -248,6 +654,9 @@ void CardUI::MoveToLayer(int newLayer) {
     }
     for (Sprite* lock : mLocks) {
         lock->sortingOrder = newLayer + 5;
+    }
+    for (Sprite* arrow : MoveDirArrows) {
+        arrow->sortingOrder = newLayer + 5;
     }
     for (CardStatusIcon* icon : cardStatusIcons) {
         icon->MoveToLayer(newLayer + 5);
@@ -267,15 +676,17 @@ void CardUI::ResetSelection() {
 
 void CardUI::ToggleCardSide(bool isFront) {
     frontIsVisible = isFront;
+    backgroundSpriteName = isFront ? "cardBaseBlack" : "cardBack";
+    const platform::Texture* background = AtlasManager::Sprite(backgroundSpriteName, "CardAtlas");
+    cardBg->texture = background;
+    const Color plain = isFront ? kFaceBackground : kBackBackground;
+    const Color shown = background ? Color::White() : plain;
+    cardBg->SetColor({shown.r, shown.g, shown.b, cardBg->alpha()});
     if (isFront) {
-        backgroundSpriteName = "cardBaseBlack";
-        cardBg->SetColor(
-            {kFaceBackground.r, kFaceBackground.g, kFaceBackground.b, cardBg->alpha()});
+        SetCardBorder();
         UpdateUI();
         return;
     }
-    backgroundSpriteName = "cardBack";
-    cardBg->SetColor({kBackBackground.r, kBackBackground.g, kBackBackground.b, cardBg->alpha()});
     if (treasureHighlight) {
         ToggleTreasureHighlight(false);
     }
@@ -426,7 +837,7 @@ void CardUI::ToggleTreasureHighlight(bool isActive) {
         pool.Despawn(treasureHighlight);
         treasureHighlight = nullptr;
     }
-    Tween::Tint(border, kBorderGrey, 0.3f);
+    Tween::Tint(border, borderTint, 0.3f);
 }
 
 platform::Routine CardUI::CoShakeHeart() {
@@ -463,9 +874,14 @@ platform::Routine CardUI::CoRemoveCard(float delay, bool, bool canPoolCards) {
 
 void CardUI::ApplyVisibility() {
     const bool front = frontIsVisible;
-    cardImage->SetActive(front);
+    cardImage->SetActive(front && cardImage->texture != nullptr);
     nameText->SetActive(front);
     abilityText->SetActive(front);
+    cardTextOverlay->SetActive(front && card && card->cardAbilities.has_value());
+    cardIcon->SetActive(front && cardIcon->texture != nullptr);
+    iconTooltipText->SetActive(front);
+    hiddenChestSymbolImage->SetActive(front && hiddenChestSymbolImage->texture != nullptr);
+    cursedNumberChestImage->SetActive(front && cursedNumberChestImage->texture != nullptr);
     border->SetActive(front && border->texture != nullptr);
     healthIcon->SetActive(front && showsHealth);
     healthText->SetActive(front && showsHealth);
@@ -473,13 +889,9 @@ void CardUI::ApplyVisibility() {
     energyText->SetActive(front && showsEnergy);
     damageStone->SetActive(front && hasDamagePreview);
     damageText->SetActive(front && hasDamagePreview);
-    const bool isMechanicalChest = card && card->cardName == Card::CardName::MechanicalChest;
     for (std::size_t direction = 0; direction < mLocks.size(); ++direction) {
-        const bool unlocked = card && std::find(card->unlockDirectionsForMechanicalChest.begin(),
-                                                card->unlockDirectionsForMechanicalChest.end(),
-                                                static_cast<std::int32_t>(direction)) !=
-                                          card->unlockDirectionsForMechanicalChest.end();
-        mLocks[direction]->SetActive(front && isMechanicalChest && !unlocked);
+        mLocks[direction]->SetActive(front && faceText.locks[direction]);
+        MoveDirArrows[direction]->SetActive(front && faceText.arrows[direction]);
     }
     for (CardStatusIcon* icon : cardStatusIcons) {
         icon->SetActive(front);
@@ -494,9 +906,22 @@ void CardUI::LayOutStatusIcons() {
 }
 
 std::vector<platform::SceneObject*> CardUI::ColoredParts() const {
-    std::vector<platform::SceneObject*> parts{cardShadow,  cardBg,     cardImage,   nameText,
-                                              abilityText, border,     healthIcon,  healthText,
-                                              energyIcon,  energyText, damageStone, damageText};
+    std::vector<platform::SceneObject*> parts{cardShadow,
+                                              cardBg,
+                                              cardImage,
+                                              nameText,
+                                              abilityText,
+                                              cardTextOverlay,
+                                              cardIcon,
+                                              border,
+                                              healthIcon,
+                                              healthText,
+                                              energyIcon,
+                                              energyText,
+                                              damageStone,
+                                              damageText,
+                                              hiddenChestSymbolImage,
+                                              cursedNumberChestImage};
     for (Sprite* lock : mLocks) {
         parts.push_back(lock);
     }
@@ -522,5 +947,5 @@ void CardUI::RestoreColors() {
     cardShadow->SetColor(kShadow);
     selectionHighlight->SetColor(kHighlight);
     selectionOverlay->SetColor(kOverlay);
-    border->SetColor(kBorderGrey);
+    border->SetColor(borderTint);
 }

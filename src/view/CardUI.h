@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RichText.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
@@ -48,7 +49,16 @@ public:
     platform::Sprite* selectionHighlight = nullptr;
     platform::Sprite* cardImage = nullptr;
     platform::Text* nameText = nullptr;
-    platform::Text* abilityText = nullptr;
+    platform::RichText* abilityText = nullptr;
+    // The dark backdrop behind the ability text, sized by its line count.
+    platform::Sprite* cardTextOverlay = nullptr;
+    // The type icon in the picture's corner, and an invisible keyword link over it.
+    platform::Sprite* cardIcon = nullptr;
+    platform::RichText* iconTooltipText = nullptr;
+    platform::Sprite* hiddenChestSymbolImage = nullptr;
+    platform::Sprite* cursedNumberChestImage = nullptr;
+    // The move arrows of a combining card, by direction 0 to 3.
+    std::array<platform::Sprite*, 4> MoveDirArrows{};
     platform::Sprite* border = nullptr;
     platform::Sprite* healthIcon = nullptr;
     platform::Text* healthText = nullptr;
@@ -63,8 +73,27 @@ public:
     // The layer given by the last MoveToLayer.
     int layer = 0;
 
-    // Redraws the face from the card; no effect on game state.
+    // Redraws the face from the card; no effect on game state, except that a neutral monster
+    // without a stored picture name keeps the one it was given.
     void UpdateUI();
+    // Chooses the border sprite and tint (deck cards, monsters, bosses, treasure, merchant).
+    void SetCardBorder();
+
+    // The ability text before tag expansion, with what the text's abilities show on the face.
+    struct FaceText {
+        std::string text;
+        std::array<bool, 4> arrows{};
+        std::array<bool, 4> locks{};
+        // The cursed number's state 0 to 3, when the card shows one.
+        int cursedNumber = -1;
+    };
+    // From the card's localised text: "#i" becomes ability i's amount in brackets (the number
+    // font), the card's energy for AddCardBasedOnEnergy, or a direction tag for the direction
+    // abilities; a mechanical chest shows its locks, an open one no text.
+    static FaceText ComposeAbilityText(const Card& card, std::string localisedText,
+                                       bool inLibraryScene);
+    // The tag of the edge opposite a direction number (0 gives "#Bottom").
+    static std::string DirectionTag(int direction);
     platform::Routine CoSetupUI();
     void MoveToLayer(int newLayer);
     void ResetSelection();
@@ -103,7 +132,15 @@ private:
     void RestoreColors();
     platform::Routine CoCircleMove();
 
+    void PlaceAbilityText(int lineCount);
+    // The heart, energy, arrow and lock sprites, once the sprite services are there.
+    void LoadFaceSprites();
+    bool faceSpritesLoaded = false;
+
     int damagePreviewAmount = 0;
+    // What the last redraw showed of the abilities (arrows, locks).
+    FaceText faceText;
+    platform::Color borderTint{0xA2 / 255.0f, 0xA2 / 255.0f, 0xA2 / 255.0f, 1};
     bool showsEnergy = false;
     bool showsHealth = false;
 };

@@ -11,6 +11,8 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "shell/AudioManager.h"
+#include "view/AtlasManager.h"
+#include "view/CardImageManager.h"
 #include "view/CardUI.h"
 #include "view/LayerManager.h"
 
@@ -91,9 +93,21 @@ TEST_F(CardUITest, MoveToLayerPutsEveryPartAtItsOffset) {
 
 TEST_F(CardUITest, ToggleCardSideShowsTheFaceOrOnlyTheBack) {
     card->cardName = Card::CardName::MechanicalChest;
-    card->unlockDirectionsForMechanicalChest = {1};
+    // Three directions to open, the first (right) already open.
+    card->unlockDirectionsForMechanicalChest = {1, 0, 2};
+    CardAbility unlock;
+    unlock.abilityActionType = CardAbility::AbilityActionType::CheckSelectedDirectionForUnlock;
+    unlock.abilityActionAmount = 1;
+    CardAbility counter;
+    counter.abilityActionType = CardAbility::AbilityActionType::IncreaseUnlockCounter;
+    counter.abilityActionAmount = 1;
+    card->cardAbilities = std::vector<CardAbility>{unlock, counter};
     // An icon with no status flag behind it, so that the redraw of the flip keeps it.
     ui->AddCardStatusIcon(IconType::Water, false);
+    // The generated art, so that the face has its picture.
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    root.CreateChild<AtlasManager>();
+    root.CreateChild<CardImageManager>();
 
     ui->ToggleCardSide(true);
     EXPECT_TRUE(ui->frontIsVisible);
@@ -103,7 +117,9 @@ TEST_F(CardUITest, ToggleCardSideShowsTheFaceOrOnlyTheBack) {
     }
     EXPECT_EQ(ui->nameText->text, "Mechanical Chest");
     EXPECT_TRUE(ui->mLocks[0]->activeSelf());
+    EXPECT_TRUE(ui->mLocks[2]->activeSelf());
     EXPECT_FALSE(ui->mLocks[1]->activeSelf()) << "an unlocked side shows no lock";
+    EXPECT_FALSE(ui->mLocks[3]->activeSelf()) << "a side not asked for shows no lock";
     EXPECT_TRUE(ui->cardStatusIcons.front()->activeSelf());
 
     ui->ToggleTreasureHighlight(true);
@@ -270,7 +286,7 @@ TEST_F(CardUITest, FaceShowsNameValueAndEnergyOnlyWhenItCosts) {
         card->cardName = Card::CardName::Player;
         ui->ToggleCardSide(true);
         EXPECT_EQ(ui->nameText->text, "You");
-        EXPECT_EQ(ui->healthText->text, "4");
+        EXPECT_EQ(ui->healthText->text, c.showsValue ? "4" : "");
         EXPECT_EQ(ui->energyText->activeSelf(), c.showsEnergy);
         EXPECT_EQ(ui->healthText->activeSelf(), c.showsValue);
         if (c.showsEnergy) {
@@ -295,7 +311,8 @@ TEST_F(CardUITest, TreasureHighlightGlowsAboveTheCardAndGildsTheBorder) {
     EXPECT_EQ(ui->treasureHighlight, nullptr);
     EXPECT_FALSE(Pool().IsSpawned(glow));
     h.Advance(0.3);
-    const platform::Color grey{0xA2 / 255.0f, 0xA2 / 255.0f, 0xA2 / 255.0f, 1};
+    // Back to the dark grey of a face-up monster that is no boss.
+    const platform::Color grey{0x52 / 255.0f, 0x52 / 255.0f, 0x52 / 255.0f, 1};
     EXPECT_NEAR(ui->border->color().r, grey.r, 1e-4);
     EXPECT_NEAR(ui->border->color().b, grey.b, 1e-4);
 }

@@ -29,6 +29,11 @@ bool IsLight(Pixel pixel) {
     return pixel.r > 200 && pixel.g > 190 && pixel.b > 170;
 }
 
+// White, or the red and yellow of monster and treasure values.
+bool IsBright(Pixel pixel) {
+    return pixel.r > 200 && (pixel.g > 190 || pixel.g < 110);
+}
+
 struct Placed {
     Class cardClass;
     Name name;
@@ -88,7 +93,8 @@ protected:
     }
 
     // Light (text) pixels in a box of world units around a point.
-    int LightPixelsAround(platform::Vector3 centre, float halfWidth, float halfHeight) {
+    int LightPixelsAround(platform::Vector3 centre, float halfWidth, float halfHeight,
+                          bool (*counts)(Pixel) = IsLight) {
         const platform::Camera& camera = h.app().camera();
         const platform::Vector2 from =
             camera.WorldToScreen(centre + platform::Vector3{-halfWidth, halfHeight, 0});
@@ -97,7 +103,7 @@ protected:
         int light = 0;
         for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y) {
             for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
-                light += IsLight(Screen().ReadPixel(x, y)) ? 1 : 0;
+                light += counts(Screen().ReadPixel(x, y)) ? 1 : 0;
             }
         }
         return light;
@@ -120,15 +126,15 @@ TEST_F(DealtBoardScreenshotTest, NineCardsShowTheirFacesOnTheTable) {
         }
         const platform::Vector3 centre = card->position();
         EXPECT_FALSE(IsTable(At(centre))) << platform::EnumNameString(card->cardName);
-        // The name sits in the top band of the card, the value in its lower-left corner.
+        // The name sits in the top band of the card, the value in its upper-right corner.
         const float halfHeight = CardUI::cardSize.y / 2;
         const float halfWidth = CardUI::cardSize.x / 2;
         EXPECT_GT(
-            LightPixelsAround(centre + platform::Vector3{0, halfHeight - 17, 0}, halfWidth - 10, 9),
+            LightPixelsAround(centre + platform::Vector3{0, halfHeight - 14, 0}, halfWidth - 32, 8),
             20)
             << platform::EnumNameString(card->cardName);
-        EXPECT_GT(LightPixelsAround(
-                      centre + platform::Vector3{-halfWidth + 19, -halfHeight + 19, 0}, 14, 14),
+        EXPECT_GT(LightPixelsAround(centre + platform::Vector3{halfWidth - 16, halfHeight - 14, 0},
+                                    14, 12, IsBright),
                   5)
             << platform::EnumNameString(card->cardName);
     }

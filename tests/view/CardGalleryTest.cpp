@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "board/CardTestBoard.h"
+#include "data/GameDataManager.h"
+#include "platform/App.h"
+#include "platform/Renderer.h"
+#include "view/AtlasManager.h"
+#include "view/CardImageManager.h"
+#include "view/CardUI.h"
+#include "view/TextUtility.h"
+
+namespace {
+
+using namespace card_test;
+
+// Every card of the shipped database drawn face up, twelve to a page, into the test output:
+// the way to review the pictures and the rules texts by eye.
+class CardGalleryTest : public CardTestBoard {
+protected:
+    CardGalleryTest() {
+        platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+        root.CreateChild<AtlasManager>();
+        root.CreateChild<CardImageManager>();
+        TextUtility::InstallTextLayer();
+        database = root.CreateChild<GameDataManager>();
+        database->gameDataJson =
+            GameDataManager::ReadGameDataFile(GameDataManager::DefaultGameDataPath())
+                .value_or(std::string{});
+        database->ParseGameData();
+        database->CreateGameData();
+    }
+
+    Card* Show(const CardData& data, platform::Vector3 at) {
+        Card* card = MakeCard(data.cardClass, data.health, data.energy);
+        card->cardName = data.cardName;
+        card->cardGroup = data.cardGroup;
+        card->cardType = data.cardType;
+        card->isPermanent = data.isPermanent;
+        card->cardAbilities = data.cardAbilities;
+        if (data.unlockDirectionsForMechanicalChest) {
+            card->unlockDirectionsForMechanicalChest = *data.unlockDirectionsForMechanicalChest;
+        }
+        card->currentCardData = data;
+        card->localPosition = at;
+        Run(card, card->cardUI->CoSetupUI());
+        card->cardUI->ToggleCardSide(true);
+        card->cardUI->MoveToLayer(25);
+        return card;
+    }
+
+    GameDataManager* database = nullptr;
+};
+
+TEST_F(CardGalleryTest, EveryShippedCardHasAFaceWithPictureOrArtAndText) {
+    const std::vector<CardData>& cards = database->cardDatabase;
+    ASSERT_EQ(cards.size(), 250u);
+    platform::App& app = h.app();
+    // Three columns and four rows of cards fill the portrait frame.
+    app.camera().orthographicSize = 400;
+    app.camera().backgroundColor = {0.10f, 0.22f, 0.14f, 1};
+    constexpr int kColumns = 3;
+    constexpr int kPerPage = 12;
+    int withoutPicture = 0;
+    int longTexts = 0;
+    for (std::size_t first = 0; first < cards.size(); first += kPerPage) {
+        std::vector<Card*> page;
+        for (std::size_t n = first; n < std::min(cards.size(), first + kPerPage); ++n) {
+            const int slot = static_cast<int>(n - first);
+            const platform::Vector3 at{150.0f * static_cast<float>(slot % kColumns - 1),
+                                       300 - 200.0f * static_cast<float>(slot / kColumns), 0};
+            Card* card = Show(cards[n], at);
+            page.push_back(card);
+            const std::string name = platform::EnumNameString(card->cardName);
+            const bool doorOrFire = name.find("Bonfire") != std::string::npos || name == "Exit";
+            if (!card->cardUI->cardImage->texture && !doorOrFire && name != "Player") {
+                ++withoutPicture;
+                ADD_FAILURE() << name << " has no picture";
+            }
+            if (card->cardAbilities && card->cardUI->abilityText->lineCount() > 4) {
+                ++longTexts;
+                ADD_FAILURE() << name << " needs " << card->cardUI->abilityText->lineCount()
+                              << " lines";
+            }
+        }
+        h.StepFrames(1);
+        app.RenderNow();
+        char file[64];
+        std::snprintf(file, sizeof file, "card-gallery-%02zu.png", first / kPerPage + 1);
+        ASSERT_TRUE(app.SaveScreenshot((h.OutputFolder() / file).string()));
+        for (Card* card : page) {
+            platform::Destroy(card);
+        }
+        h.StepFrames(1);
+    }
+    EXPECT_EQ(withoutPicture, 0);
+    EXPECT_EQ(longTexts, 0);
+}
+
+}  // namespace
