@@ -66,18 +66,28 @@ struct TextPlacement {
     float backdropY;
     float backdropScale;
 };
-// By line count - 1; four to seven lines share the last row.
-constexpr std::array<TextPlacement, 7> kTextPlacements{{{-231, 1500, -223, 0.43f},
-                                                        {-221, 1000, -198, 0.6f},
-                                                        {-201, 500, -164, 0.8f},
-                                                        {-191, 0, -135, 1},
-                                                        {-191, 0, -135, 1},
-                                                        {-191, 0, -135, 1},
-                                                        {-191, 0, -135, 1}}};
+// By line count - 1; four to seven lines share the last row. Our lines with a large number
+// in them are taller than an em and a half, so the texts of two or more lines sit a little
+// higher than a plain scaling would put them, keeping the last line clear of the frame, and
+// each backdrop reaches from the card's bottom edge to just above the tallest text of its
+// line count (leaving the picture above it clear).
+constexpr std::array<TextPlacement, 7> kTextPlacements{{{-231, 1500, -235.5f, 0.33f},
+                                                        {-210, 1000, -211.5f, 0.49f},
+                                                        {-192, 500, -195, 0.6f},
+                                                        {-165, 0, -168, 0.78f},
+                                                        {-165, 0, -168, 0.78f},
+                                                        {-165, 0, -168, 0.78f},
+                                                        {-165, 0, -168, 0.78f}}};
 
 constexpr float kHalfWidth = CardUI::cardSize.x / 2;
 constexpr float kHalfHeight = CardUI::cardSize.y / 2;
 constexpr float kIconSize = 32;
+// The top band: the energy gem on the left, the name, the heart and the value on the right.
+constexpr float kBandY = CardUI::cardSize.y / 2 - 14;
+constexpr float kHeartSize = 21;
+constexpr float kEnergySize = 25;
+constexpr float kValueRight = CardUI::cardSize.x / 2 - 7;
+constexpr float kBandMargin = 7;
 constexpr float kStatusIconSpacing = 26;
 constexpr float kRaise = 50;
 constexpr Vector3 kRaisedShadow{9, -15, 0};
@@ -154,24 +164,25 @@ CardUI::CardUI(Card* owner) : platform::SceneObject("CardUI"), card(owner) {
     iconTooltipText->fontSize = 22;
     iconTooltipText->localPosition = cardIcon->localPosition;
     iconTooltipText->SetColor(Color::Clear());
-    nameText = MakeText(*this, "nameText", 13, {0, kHalfHeight - 14, 0});
-    nameText->maxWidth = cardSize.x - 62;
+    nameText = MakeText(*this, "nameText", 12.5f, {0, kBandY, 0});
+    nameText->maxWidth = cardSize.x - 2 * kBandMargin;
     cardTextOverlay = MakeSprite(*this, "cardTextOverlay", {cardSize.x - 8, kBackdropHeight},
                                  {0, -45, 0}, kBackdrop);
     abilityText = CreateChild<platform::RichText>("abilityText");
-    abilityText->fontSize = 9.5f;
+    abilityText->fontSize = 9.0f;
     abilityText->wrapWidth = cardSize.x - 18;
     abilityText->localPosition = {0, -kHalfHeight + 39, 0};
     abilityText->SetColor(kTextLight);
     border = MakeSprite(*this, "border", cardSize, {}, kBorderGrey);
     border->texture = FrameTexture();
-    healthIcon = MakeSprite(*this, "healthIcon", {kIconSize, kIconSize},
-                            {kHalfWidth - 19, kHalfHeight - 14, 0}, kHealthRed);
-    healthText = MakeText(*this, "healthText", 20, {kHalfWidth - 8, kHalfHeight - 14, 0});
+    // Hearts of classes the face does not tint (weapons, treasure) keep this steel colour.
+    healthIcon = MakeSprite(*this, "healthIcon", {kHeartSize, kHeartSize},
+                            {kValueRight - 24, kBandY, 0}, kDurabilitySteel);
+    healthText = MakeText(*this, "healthText", 18, {kValueRight, kBandY, 0});
     healthText->pivot = {1, 0.5f};
-    energyIcon = MakeSprite(*this, "energyIcon", {kIconSize, kIconSize},
-                            {-kHalfWidth + 18, kHalfHeight - 14, 0}, kEnergyBlue);
-    energyText = MakeText(*this, "energyText", 20, energyIcon->localPosition);
+    energyIcon = MakeSprite(*this, "energyIcon", {kEnergySize, kEnergySize},
+                            {-kHalfWidth + 4 + kEnergySize / 2, kBandY, 0}, kEnergyBlue);
+    energyText = MakeText(*this, "energyText", 16, energyIcon->localPosition);
     const std::array<Vector3, 4> arrowPositions{{{0, kHalfHeight - 4, 0},
                                                  {kHalfWidth - 4, 0, 0},
                                                  {0, -kHalfHeight + 4, 0},
@@ -514,11 +525,11 @@ void CardUI::UpdateUI() {
         const int shownHealth =
             hasDamagePreview ? std::max(0, health - damagePreviewAmount) : health;
         healthText->text = std::to_string(shownHealth);
-        // Bold digits are about two thirds of an em wide.
+        // The heart sits left of the number, whatever its width (bold digits are about two
+        // thirds of an em wide).
         const float width =
-            static_cast<float>(healthText->text.size()) * healthText->fontSize * 0.66f;
-        healthIcon->localPosition = {170 * kFaceUnit - (width + 28 * kFaceUnit) - kIconSize / 2 + 4,
-                                     healthIcon->localPosition.y, 0};
+            static_cast<float>(healthText->text.size()) * healthText->fontSize * 0.62f;
+        healthIcon->localPosition = {kValueRight - width - 2 - kHeartSize / 2, kBandY, 0};
         if (card->cardClass == Class::Monster || card->cardClass == Class::Ally) {
             healthIcon->SetColor(kMonsterRed);
         } else if (card->cardClass == Class::Obstacle) {
@@ -534,6 +545,14 @@ void CardUI::UpdateUI() {
     } else if (card->cardClass == Class::Treasure) {
         healthText->SetColor(kTreasureYellow);
     }
+
+    // The name takes the room the numbers leave in the top band.
+    const float nameLeft =
+        showsEnergy ? energyIcon->localPosition.x + kEnergySize / 2 + 2 : -kHalfWidth + kBandMargin;
+    const float nameRight =
+        showsHealth ? healthIcon->localPosition.x - kHeartSize / 2 - 2 : kHalfWidth - kBandMargin;
+    nameText->localPosition = {(nameLeft + nameRight) / 2, kBandY, 0};
+    nameText->maxWidth = nameRight - nameLeft;
 
     // 5. Picture and type icon.
     const std::string stored = card->currentCardData && card->currentCardData->cardImage

@@ -66,6 +66,7 @@ TEST_F(CardGalleryTest, EveryShippedCardHasAFaceWithPictureOrArtAndText) {
     constexpr int kPerPage = 12;
     int withoutPicture = 0;
     int longTexts = 0;
+    int outsideTexts = 0;
     for (std::size_t first = 0; first < cards.size(); first += kPerPage) {
         std::vector<Card*> page;
         for (std::size_t n = first; n < std::min(cards.size(), first + kPerPage); ++n) {
@@ -79,6 +80,21 @@ TEST_F(CardGalleryTest, EveryShippedCardHasAFaceWithPictureOrArtAndText) {
             if (!card->cardUI->cardImage->texture && !doorOrFire && name != "Player") {
                 ++withoutPicture;
                 ADD_FAILURE() << name << " has no picture";
+            }
+            // The text stays inside the frame and on its backdrop.
+            const platform::RichText& text = *card->cardUI->abilityText;
+            if (!text.text.empty()) {
+                const platform::Rect bounds = text.visibleBounds();
+                const float bottom = text.localPosition.y + bounds.y;
+                const platform::Sprite& backdrop = *card->cardUI->cardTextOverlay;
+                const float backdropTop =
+                    backdrop.localPosition.y + backdrop.localScale.y * backdrop.size.y / 2;
+                if (bottom < -CardUI::cardSize.y / 2 + 5 || bottom + bounds.height > backdropTop ||
+                    bounds.width > CardUI::cardSize.x - 14) {
+                    ++outsideTexts;
+                    ADD_FAILURE() << name << "'s text reaches from " << bottom << " to "
+                                  << bottom + bounds.height << ", " << bounds.width << " wide";
+                }
             }
             if (card->cardAbilities && card->cardUI->abilityText->lineCount() > 4) {
                 ++longTexts;
@@ -98,6 +114,7 @@ TEST_F(CardGalleryTest, EveryShippedCardHasAFaceWithPictureOrArtAndText) {
     }
     EXPECT_EQ(withoutPicture, 0);
     EXPECT_EQ(longTexts, 0);
+    EXPECT_EQ(outsideTexts, 0);
 }
 
 }  // namespace
