@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 
 #include "board/BoardController.h"
@@ -108,6 +109,10 @@ platform::Routine BoardController::CoCreateDrawPile(int amount, bool isLoadFromS
     AudioManager::Play(SoundEvent::DeckShuffle);
     int layerOffset = 0;
     float height = 0;
+    // The stack never shows more than five backs, also when cards lie on it already (cards
+    // an ability added to the draw pile before a reshuffle).
+    const int room = static_cast<int>(kMaxPileBacks) - static_cast<int>(drawPileCards.size());
+    amount = std::min(amount, std::max(room, 0));
     for (int n = 0; n < amount; ++n) {
         Card* back = SpawnBack(game->DrawPileAnchor);
         if (!back) {

@@ -146,3 +146,8 @@ platform::Routine TavernCharacterAnimationController::CoBossDefeatAnimation(Card
     co_await CoToggleCameraPan(true);
     co_await platform::NextFrame{};
 }
+
+platform::Routine TavernCharacterAnimationController::CoSpawnLurchi() {
+    ++merchantVisits;
+    co_await platform::WaitForSeconds{1.3f};
+}

@@ -28,10 +28,15 @@ public:
     // small slimes that join the draw pile.
     platform::Routine CoBossDefeatAnimation(Card* bossCard);
 
+    // The merchant enters the tavern for a card draft. Until the merchant is animated it takes
+    // the time of the entrance and counts the visit.
+    platform::Routine CoSpawnLurchi();
+
     // The bosses brought in and the boss cards defeated, in order.
     std::vector<DeckData> spawnedBosses;
     int bossDefeats = 0;
     int cameraPans = 0;
     int gameOverAnimations = 0;
     int characterClears = 0;
+    int merchantVisits = 0;
 };

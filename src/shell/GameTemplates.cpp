@@ -5,9 +5,11 @@
 #include "board/Card.h"
 #include "progression/BonfireMenuController.h"
 #include "progression/BountyRewardMenuController.h"
+#include "progression/CardDraftMenuController.h"
 #include "progression/EndlessModeMenuController.h"
 #include "progression/TavernResultMenuController.h"
 #include "progression/TavernRewardMenuController.h"
+#include "progression/TreasureRewardMenuController.h"
 #include "shell/GameOverWarningMenuController.h"
 #include "shell/GameResultMenuController.h"
 #include "shell/TavernRestartWarningMenu.h"
@@ -44,6 +46,29 @@ void RegisterGameTemplates(platform::ObjectPool& pool) {
         burst->size = {60, 60};
         burst->SetColor({1.0f, 0.85f, 0.35f, 0.8f});
         return burst;
+    });
+    // ---- card-making, removal and treasure action templates ----
+    pool.RegisterTemplate("CardDraftMenu",
+                          [] { return std::make_unique<CardDraftMenuController>(); });
+    pool.RegisterTemplate("TreasureRewardMenu",
+                          [] { return std::make_unique<TreasureRewardMenuController>(); });
+    pool.RegisterTemplate("ObstacleOpenParticle", [] {
+        auto burst = std::make_unique<platform::Sprite>("ObstacleOpenParticle");
+        burst->size = {110, 110};
+        burst->SetColor({0.95f, 0.75f, 0.40f, 0.7f});
+        return burst;
+    });
+    pool.RegisterTemplate("FlyParticle", [] {
+        auto fly = std::make_unique<platform::Sprite>("FlyParticle");
+        fly->size = {24, 24};
+        fly->SetColor({0.15f, 0.15f, 0.12f, 0.9f});
+        return fly;
+    });
+    pool.RegisterTemplate("Debris", [] {
+        auto piece = std::make_unique<platform::Sprite>("Debris");
+        piece->size = {12, 12};
+        piece->SetColor({0.55f, 0.45f, 0.32f, 1.0f});
+        return piece;
     });
     // ---- turn resolution templates ----
     pool.RegisterTemplate("BossTooth", [] { return std::make_unique<BossTooth>(); });
