@@ -16,6 +16,6 @@ public:
         std::array<std::int32_t, 9> shape{};
     };
 
-    // One mask per shape type, each from the top-left cell.
+    // One mask per shape type; every shape covers the centre cell (1, 1).
     static const std::vector<ItemShape>& itemShapes();
 };

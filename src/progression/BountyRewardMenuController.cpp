@@ -1,5 +1,5 @@
 #include "progression/BountyRewardMenuController.h"
 
 void BountyRewardMenuController::Setup() {
-    Open();
+    OpenWithOffers();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "view/StandInMenu.h"
+#include "progression/EquipmentRewardStandIn.h"
 
 // The bounty shop after a tavern.
-class BountyRewardMenuController : public StandInMenu {
+class BountyRewardMenuController : public EquipmentRewardStandIn {
 public:
-    BountyRewardMenuController() : StandInMenu("BountyRewardMenu") {}
+    BountyRewardMenuController() : EquipmentRewardStandIn("BountyRewardMenu", false) {}
 
     void Setup();
 };

@@ -2,5 +2,5 @@
 
 void TavernRewardMenuController::Setup(bool isECR) {
     (void)isECR;
-    Open();
+    OpenWithOffers();
 }

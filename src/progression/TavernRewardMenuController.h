@@ -1,12 +1,12 @@
 #pragma once
 
-#include "view/StandInMenu.h"
+#include "progression/EquipmentRewardStandIn.h"
 
 // The reward choice after a tavern (equipment, charm or card forge); isECR opens it as the endless
 // chest.
-class TavernRewardMenuController : public StandInMenu {
+class TavernRewardMenuController : public EquipmentRewardStandIn {
 public:
-    TavernRewardMenuController() : StandInMenu("TavernRewardMenu") {}
+    TavernRewardMenuController() : EquipmentRewardStandIn("TavernRewardMenu", true) {}
 
     void Setup(bool isECR);
 };

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "equipment/EquipmentMenuController.h"
 #include "online/SaveGameMenuController.h"
 #include "platform/App.h"
 #include "platform/Input.h"
@@ -44,6 +45,8 @@ void CloseMenu(platform::SceneObject* menu) {
         setup->Close(true);
     } else if (auto* warning = dynamic_cast<EquipmentWarningMenu*>(menu)) {
         warning->Close();
+    } else if (auto* equipment = dynamic_cast<EquipmentMenuController*>(menu)) {
+        equipment->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }

@@ -6,6 +6,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SplashController.h"
+#include "equipment/InventoryItemManager.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
@@ -72,6 +73,7 @@ void RegisterGameScenes() {
         root.CreateChild<LocManager>();
         root.CreateChild<AtlasManager>();
         root.CreateChild<CardImageManager>();
+        root.CreateChild<InventoryItemManager>();
         TextUtility::InstallTextLayer();
         root.CreateChild<AudioManager>();
         root.CreateChild<BackButtonController>();
@@ -85,6 +87,7 @@ void RegisterGameScenes() {
         // removes itself).
         root.CreateChild<AtlasManager>();
         root.CreateChild<CardImageManager>();
+        root.CreateChild<InventoryItemManager>();
         TextUtility::InstallTextLayer();
         root.CreateChild<GameSaveManager>();
         auto* board = root.CreateChild<BoardController>();

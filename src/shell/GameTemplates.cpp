@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "board/Card.h"
+#include "equipment/EquipmentMenuController.h"
 #include "progression/BonfireMenuController.h"
 #include "progression/BountyRewardMenuController.h"
 #include "progression/CardDraftMenuController.h"
@@ -82,6 +83,11 @@ void RegisterGameTemplates(platform::ObjectPool& pool) {
                           [] { return std::make_unique<TavernRewardMenuController>(); });
     pool.RegisterTemplate("BountyRewardMenu",
                           [] { return std::make_unique<BountyRewardMenuController>(); });
+    // ---- equipment menus ----
+    pool.RegisterTemplate(EquipmentMenuController::lootTemplate,
+                          [] { return std::make_unique<EquipmentMenuController>(false); });
+    pool.RegisterTemplate(EquipmentMenuController::viewTemplate,
+                          [] { return std::make_unique<EquipmentMenuController>(true); });
     pool.RegisterTemplate("EndlessModeMenu",
                           [] { return std::make_unique<EndlessModeMenuController>(); });
     pool.RegisterTemplate("GameResultMenu",
