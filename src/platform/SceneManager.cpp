@@ -78,6 +78,7 @@ void SceneManager::Activate(const std::string& sceneName) {
     activeName = sceneName;
     root.name = sceneName;
     builders[sceneName](root);
+    ++loadedCount;
 }
 
 void SceneManager::Reset() {

@@ -33,6 +33,9 @@ public:
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& sceneName);
 
     const std::string& activeSceneName() const { return activeName; }
+    // How many scenes have been built so far: a listener that saw a smaller number has a scene
+    // load to hear about.
+    int scenesLoaded() const { return loadedCount; }
     SceneObject& sceneRoot();
     SceneObject& persistentRoot();
     void DontDestroyOnLoad(SceneObject* object);
@@ -53,6 +56,7 @@ private:
     std::string activeName;
     std::shared_ptr<SceneLoad> pending;
     int pendingFrames = 0;
+    int loadedCount = 0;
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@
 #include "run/TavernTraitController.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonController.h"
+#include "shell/CharacterAnimationManager.h"
 #include "shell/GameTemplates.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
@@ -70,6 +71,7 @@ void RegisterGameScenes() {
         }
         root.CreateChild<WeeklyWendlManager>();
         root.CreateChild<LoadManager>();
+        root.CreateChild<CharacterAnimationManager>();
         root.CreateChild<LocManager>();
         root.CreateChild<AtlasManager>();
         root.CreateChild<CardImageManager>();

@@ -8,6 +8,21 @@
 void StandInSceneScreen::Start() {
     UIController::FitCamera();
     Open();
+    // The weekly hub takes the load overlay away itself once it is set up.
+    LoadManager* loader = LoadManager::Instance();
+    if (loader && LoadManager::HidesOverlayItself(loader->GetCurrentScene())) {
+        StartRoutine(CoHideOverlay(), "CoHideOverlay");
+    }
+}
+
+platform::Routine StandInSceneScreen::CoHideOverlay() {
+    if (LoadManager* loader = LoadManager::Instance()) {
+        co_await loader->CoDisplayLoadOverlayWithoutLoadFromActiveOverlay(350);
+    }
+    co_await platform::WaitForSeconds{1.0f};
+    if (LoadManager* loader = LoadManager::Instance()) {
+        co_await loader->CoHideLoadOverlay(350, true);
+    }
 }
 
 void StandInSceneScreen::Update() {

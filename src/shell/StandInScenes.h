@@ -31,6 +31,7 @@ protected:
 private:
     std::string actionLine;
     platform::Routine CoLeave();
+    platform::Routine CoHideOverlay();
 };
 
 // Registers the stand-in scenes with the scene manager.
