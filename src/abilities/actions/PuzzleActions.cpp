@@ -21,6 +21,7 @@
 #include "platform/Sprite.h"
 #include "run/GameController.h"
 #include "view/CardUI.h"
+#include "view/UIUtility.h"
 
 namespace {
 
@@ -123,28 +124,6 @@ std::int32_t StepIntoCode(const GameController& game, const Card* card) {
     }
     const Card& previous = **(at - 1);
     return puzzle_rules::DirectionCode(previous.x, previous.y, card->x, card->y);
-}
-
-// The board shakes under the game anchor: a decaying random offset, then back in place.
-platform::Routine CoShakeBoard(float magnitude, float duration) {
-    GameController* game = GameController::Instance();
-    if (!game || !game->GameAnchor) {
-        co_return;
-    }
-    const platform::ObjectRef<> anchor(game->GameAnchor);
-    const platform::Vector3 rest = game->GameAnchor->localPosition;
-    float elapsed = 0;
-    while (elapsed < duration && anchor) {
-        const float fade = 1 - elapsed / duration;
-        anchor->localPosition = {
-            rest.x + platform::EngineRandom::Range(-1.0f, 1.0f) * magnitude * fade,
-            rest.y + platform::EngineRandom::Range(-1.0f, 1.0f) * magnitude * fade, rest.z};
-        co_await platform::NextFrame{};
-        elapsed += 1.0f / 60.0f;
-    }
-    if (anchor) {
-        anchor->localPosition = rest;
-    }
 }
 
 // ---- Keys and path-order locks ----
@@ -315,7 +294,7 @@ platform::Routine CoCheckDefeatedAdjacentEnemies(AbilityRun& run) {
         }
         if (souls == 0) {
             if (GameController* game = GameController::Instance()) {
-                game->StartRoutine(CoShakeBoard(8, 0.2f), "CoShakeBoard");
+                game->StartRoutine(UIUtility::CoShake(8, 0.2f, game->GameAnchor), "CoShake");
             }
             co_await platform::WaitForSeconds{1.0f};
             if (!self) {
