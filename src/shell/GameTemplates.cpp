@@ -27,6 +27,7 @@ void RegisterGameTemplates(platform::ObjectPool& pool) {
     pool.RegisterTemplate("Card", [] { return std::make_unique<Card>(); });
     // ---- card view templates ----
     pool.RegisterTemplate("CardStatusIcon", [] { return std::make_unique<CardStatusIcon>(); });
+    pool.RegisterTemplate("CardImmuneIcon", [] { return std::make_unique<CardImmuneIcon>(); });
     pool.RegisterTemplate("TreasureHighlightParticle", [] {
         auto glow = std::make_unique<platform::Sprite>("TreasureHighlightParticle");
         glow->size = CardUI::cardSize + platform::Vector2{18, 18};

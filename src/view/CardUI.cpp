@@ -21,6 +21,7 @@
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "view/AtlasManager.h"
+#include "view/CardArt.h"
 #include "view/CardFaceImage.h"
 #include "view/CardImageManager.h"
 #include "view/LayerManager.h"
@@ -492,6 +493,11 @@ void CardUI::UpdateUI() {
     energyText->text.clear();
     abilityText->text.clear();
     cardIcon->SetAlpha(0);
+    for (SoulChestSoulController* soul : souls) {
+        if (soul->isActive) {
+            soul->ToggleVisible(true);
+        }
+    }
     showsHealth = false;
     showsEnergy = false;
     faceText = FaceText{};
@@ -599,6 +605,17 @@ void CardUI::UpdateUI() {
     } else if (lineCount == 3 && raisable) {
         cardImage->localPosition = kPictureRest + Vector3{0, 40 * kFaceUnit, 0};
     }
+    if (bonfireCardAnimation) {
+        bonfireCardAnimation->Refresh();
+        if (lineCount == 4) {
+            bonfireCardAnimation->localPosition = kPictureRest + Vector3{0, 70 * kFaceUnit, 0};
+        } else if (lineCount == 3) {
+            bonfireCardAnimation->localPosition = kPictureRest + Vector3{0, 60 * kFaceUnit, 0};
+        }
+    }
+    if (exitDoorAnimation) {
+        exitDoorAnimation->Refresh();
+    }
 
     // 7. A shocked card's text fades.
     Tween::Kill(abilityText);
@@ -618,6 +635,9 @@ void CardUI::UpdateUI() {
             StartRoutine(CoRemoveCardStatusIcon(type, false));
         }
     }
+
+    // 9. Immunity icons.
+    UpdateImmuneIcons();
 
     // 10. A used-up card's picture dims.
     if (!card->isPermanent && !aboveZero && cardImage->alpha() != 0.5f) {
@@ -643,12 +663,107 @@ platform::Routine CardUI::CoSetupUI() {
         pool.Despawn(icon);
     }
     cardStatusIcons.clear();
+    for (CardImmuneIcon* icon : cardImmuneIcons) {
+        pool.Despawn(icon);
+    }
+    cardImmuneIcons.clear();
     if (treasureHighlight) {
         ToggleTreasureHighlight(false);
     }
     SetCardBorder();
+    SetupCardArt();
+    SetupSoulChestUI();
     UpdateUI();
     co_return;
+}
+
+void CardUI::SetupSoulChestUI() {
+    for (SoulChestSoulController* soul : souls) {
+        soul->isActive = false;
+        soul->canMove = false;
+        soul->ToggleVisible(false);
+        soul->SetActive(false);
+    }
+    if (chainOpenParticle) {
+        chainOpenParticle->SetActive(false);
+    }
+    if (!card || card->cardName != Card::CardName::SoulChest || !card->cardAbilities) {
+        return;
+    }
+    int shown = 0;
+    for (const CardAbility& ability : *card->cardAbilities) {
+        if (ability.abilityActionType ==
+            CardAbility::AbilityActionType::CheckDefeatedAdjacentEnemies) {
+            shown = std::max(shown, std::clamp(ability.abilityActionAmount, 0, maxSouls));
+        }
+    }
+    if (souls.empty() && shown > 0) {
+        for (int index = 0; index < maxSouls; ++index) {
+            souls.push_back(CreateChild<SoulChestSoulController>());
+            souls.back()->SetActive(false);
+        }
+        chainOpenParticle =
+            MakeSprite(*this, "chainOpenParticle", {70, 70}, kPictureRest, Color::White());
+        chainOpenParticle->texture = CardImageManager::Picture("Treasure/chainOpenBurst");
+        chainOpenParticle->SetActive(false);
+    }
+    // In a row over the chest, the first soul on the left.
+    constexpr float kSpacing = 22;
+    for (int index = 0; index < shown; ++index) {
+        SoulChestSoulController* soul = souls[static_cast<std::size_t>(index)];
+        soul->localPosition = {
+            (static_cast<float>(index) - static_cast<float>(shown - 1) / 2) * kSpacing,
+            kPictureRest.y + 30, 0};
+        soul->SetActive(frontIsVisible);
+        soul->Setup();
+    }
+    MoveToLayer(layer);
+}
+
+void CardUI::UpdateSoulChestUI(int soulIndex) {
+    if (soulIndex < 0 || soulIndex >= static_cast<int>(souls.size())) {
+        return;
+    }
+    souls[static_cast<std::size_t>(soulIndex)]->RemoveSoul();
+    if (soulIndex != 0) {
+        return;
+    }
+    if (chainOpenParticle) {
+        chainOpenParticle->SetActive(true);
+        chainOpenParticle->sortingOrder = cardImage->sortingOrder + 5;
+        Tween::Kill(chainOpenParticle);
+        chainOpenParticle->localScale = Vector3::One() * 0.4f;
+        chainOpenParticle->SetAlpha(1);
+        Tween::Scale(chainOpenParticle, 1.3f, 0.5f).SetEase(Ease::OutSine);
+        Tween::Fade(chainOpenParticle, 0, 0.5f).SetEase(Ease::InSine);
+    }
+    UpdateUI();
+}
+
+void CardUI::SetupCardArt() {
+    // A pooled card may have been another card before.
+    const std::string cardName = card ? platform::EnumNameString(card->cardName) : std::string{};
+    const bool bonfire = cardName.find("Bonfire") != std::string::npos;
+    const bool exit = cardName.find("Exit") != std::string::npos;
+    if (bonfireCardAnimation && !bonfire) {
+        platform::DestroyImmediate(bonfireCardAnimation);
+        bonfireCardAnimation = nullptr;
+    }
+    if (exitDoorAnimation && !exit) {
+        platform::DestroyImmediate(exitDoorAnimation);
+        exitDoorAnimation = nullptr;
+    }
+    if (bonfire && !bonfireCardAnimation) {
+        cardImage->texture = nullptr;
+        bonfireCardAnimation = CreateChild<BonfireCardAnimation>();
+        bonfireCardAnimation->localPosition = kPictureRest + Vector3{0, 20 * kFaceUnit, 0};
+    }
+    if (exit && !exitDoorAnimation) {
+        cardImage->texture = nullptr;
+        exitDoorAnimation = CreateChild<ExitDoorAnimation>();
+        exitDoorAnimation->localPosition = kPictureRest + Vector3{0, 75 * kFaceUnit, 0};
+    }
+    MoveToLayer(layer);
 }
 
 void CardUI::MoveToLayer(int newLayer) {
@@ -680,11 +795,23 @@ void CardUI::MoveToLayer(int newLayer) {
     for (CardStatusIcon* icon : cardStatusIcons) {
         icon->MoveToLayer(newLayer + 5);
     }
+    for (CardImmuneIcon* icon : cardImmuneIcons) {
+        icon->MoveToLayer(newLayer + 5);
+    }
     damageStone->sortingOrder = newLayer + 6;
     damageText->sortingOrder = newLayer + 7;
     selectionOverlay->sortingOrder = newLayer + 8;
     if (treasureHighlight) {
         treasureHighlight->sortingOrder = newLayer + 10;
+    }
+    if (bonfireCardAnimation) {
+        bonfireCardAnimation->MoveToLayer(cardImage->sortingOrder);
+    }
+    if (exitDoorAnimation) {
+        exitDoorAnimation->MoveToLayer(cardImage->sortingOrder);
+    }
+    for (SoulChestSoulController* soul : souls) {
+        soul->MoveToLayer(cardImage->sortingOrder + 1);
     }
 }
 
@@ -840,6 +967,113 @@ void CardUI::RemoveStatusPreview() {
     }
 }
 
+CardImmuneIcon* CardUI::FindImmuneIcon(CardImmuneIcon::CardImmuneIconType type) const {
+    for (CardImmuneIcon* icon : cardImmuneIcons) {
+        if (icon->type == type) {
+            return icon;
+        }
+    }
+    return nullptr;
+}
+
+void CardUI::AddImmuneIcon(CardImmuneIcon::CardImmuneIconType type) {
+    if (FindImmuneIcon(type)) {
+        for (CardImmuneIcon* icon : cardImmuneIcons) {
+            if (icon->type == type) {
+                icon->SetActive(frontIsVisible);
+            }
+        }
+        return;
+    }
+    auto* icon = platform::ObjectPool::Get("Game").Spawn<CardImmuneIcon>("CardImmuneIcon", this);
+    if (!icon) {
+        return;
+    }
+    icon->Setup(type);
+    icon->localScale = Vector3{0, 0, 0};
+    cardImmuneIcons.push_back(icon);
+    Tween::Scale(icon, 0.7f, 0.3f).SetEase(Ease::OutBack);
+    LayOutImmuneIcons();
+    icon->SetActive(frontIsVisible);
+}
+
+platform::Routine CardUI::CoRemoveImmuneIcon(CardImmuneIcon::CardImmuneIconType type) {
+    CardImmuneIcon* icon = FindImmuneIcon(type);
+    if (!icon) {
+        LayOutImmuneIcons();
+        co_return;
+    }
+    std::erase(cardImmuneIcons, icon);
+    const platform::ObjectRef<CardImmuneIcon> ref(icon);
+    Tween::Kill(icon);
+    Tween::Scale(icon, 0, 0.2f).SetEase(Ease::InExpo);
+    co_await platform::WaitForSeconds{0.2f};
+    if (CardImmuneIcon* still = ref.Get()) {
+        platform::ObjectPool::Get("Game").Despawn(still);
+    }
+    LayOutImmuneIcons();
+}
+
+platform::Routine CardUI::CoClearStatusIcons() {
+    auto& pool = platform::ObjectPool::Get("Game");
+    for (CardStatusIcon* icon : cardStatusIcons) {
+        pool.Despawn(icon);
+    }
+    cardStatusIcons.clear();
+    co_await platform::NextFrame{};
+}
+
+platform::Routine CardUI::CoClearImmuneIcons() {
+    auto& pool = platform::ObjectPool::Get("Game");
+    for (CardImmuneIcon* icon : cardImmuneIcons) {
+        pool.Despawn(icon);
+    }
+    cardImmuneIcons.clear();
+    co_await platform::NextFrame{};
+}
+
+void CardUI::UpdateImmuneIcons() {
+    using ImmuneType = CardImmuneIcon::CardImmuneIconType;
+    // The card's immunities by the icon type of the same name.
+    auto iconTypeOf = [](Card::ImmunityType immunity) {
+        switch (immunity) {
+            case Card::ImmunityType::Fire:
+                return ImmuneType::Fire;
+            case Card::ImmunityType::Lightning:
+                return ImmuneType::Lightning;
+            case Card::ImmunityType::Ice:
+                return ImmuneType::Ice;
+            case Card::ImmunityType::Physical:
+                break;
+        }
+        return ImmuneType::Physical;
+    };
+    if (card->isImmune) {
+        for (Card::ImmunityType immunity : card->immunityTypes) {
+            AddImmuneIcon(iconTypeOf(immunity));
+        }
+    } else if (card->immunityTypes.empty()) {
+        StartRoutine(CoClearImmuneIcons());
+    } else {
+        for (Card::ImmunityType immunity : card->immunityTypes) {
+            StartRoutine(CoRemoveImmuneIcon(iconTypeOf(immunity)));
+        }
+    }
+    // Icons of immunities the card no longer has.
+    std::vector<ImmuneType> stale;
+    for (const CardImmuneIcon* icon : cardImmuneIcons) {
+        const bool listed = std::any_of(
+            card->immunityTypes.begin(), card->immunityTypes.end(),
+            [&](Card::ImmunityType immunity) { return iconTypeOf(immunity) == icon->type; });
+        if (!listed) {
+            stale.push_back(icon->type);
+        }
+    }
+    for (ImmuneType type : stale) {
+        StartRoutine(CoRemoveImmuneIcon(type));
+    }
+}
+
 void CardUI::ToggleTreasureHighlight(bool isActive) {
     auto& pool = platform::ObjectPool::Get("Game");
     if (isActive) {
@@ -915,12 +1149,35 @@ void CardUI::ApplyVisibility() {
     for (CardStatusIcon* icon : cardStatusIcons) {
         icon->SetActive(front);
     }
+    for (CardImmuneIcon* icon : cardImmuneIcons) {
+        icon->SetActive(front);
+    }
+    if (bonfireCardAnimation) {
+        bonfireCardAnimation->SetActive(front);
+    }
+    if (exitDoorAnimation) {
+        exitDoorAnimation->SetActive(front);
+    }
+    for (SoulChestSoulController* soul : souls) {
+        soul->SetActive(front && (soul->isActive || soul->alreadyDead));
+    }
 }
 
 void CardUI::LayOutStatusIcons() {
+    // A column under the type icon.
     for (std::size_t index = 0; index < cardStatusIcons.size(); ++index) {
-        cardStatusIcons[index]->localPosition = {
-            kHalfWidth - 16, kHalfHeight - 42 - kStatusIconSpacing * static_cast<float>(index), 0};
+        cardStatusIcons[index]->localPosition =
+            cardIcon->localPosition +
+            Vector3{0, -kStatusIconSpacing * static_cast<float>(index + 1), 0};
+    }
+}
+
+void CardUI::LayOutImmuneIcons() {
+    // A column at the right edge, from the top of the picture.
+    for (std::size_t index = 0; index < cardImmuneIcons.size(); ++index) {
+        cardImmuneIcons[index]->localPosition = {
+            153 * kFaceUnit, (160 - 75 * static_cast<float>(index)) * kFaceUnit, 0};
+        cardImmuneIcons[index]->MoveToLayer(layer + 5);
     }
 }
 

@@ -12,6 +12,9 @@
 #include "view/CardStatusIcon.h"
 
 class Card;
+class BonfireCardAnimation;
+class ExitDoorAnimation;
+class SoulChestSoulController;
 
 // The view of one card: shadow, frame, face texts and icons, all drawn in the card's layer
 // (MoveToLayer). The face is shown or the back; the view only shows the card, it never
@@ -42,6 +45,7 @@ public:
     bool hasDamagePreview = false;
     bool hasStatusPreview = false;
     std::vector<CardStatusIcon*> cardStatusIcons;
+    std::vector<CardImmuneIcon*> cardImmuneIcons;
     bool hasRemoveAnimation = false;
     bool frontIsVisible = false;
 
@@ -68,6 +72,16 @@ public:
     platform::Text* damageText = nullptr;
     // Dims the card while another is being chosen.
     platform::Sprite* selectionOverlay = nullptr;
+    // The animated art of bonfire and exit cards, made once per spawn by the card's name;
+    // null on other cards.
+    BonfireCardAnimation* bonfireCardAnimation = nullptr;
+    ExitDoorAnimation* exitDoorAnimation = nullptr;
+    // The souls over a soul chest (made for the first soul chest this object shows).
+    std::vector<SoulChestSoulController*> souls;
+    // The burst when the last soul is freed; made with the souls.
+    platform::Sprite* chainOpenParticle = nullptr;
+    // How many souls a soul chest can show.
+    static constexpr int maxSouls = 5;
     // The atlas sprite the background shows: "cardBaseBlack" (face) or "cardBack".
     std::string backgroundSpriteName = "cardBack";
     // The layer given by the last MoveToLayer.
@@ -110,6 +124,17 @@ public:
     platform::Routine CoRemoveCardStatusIcon(CardStatusIcon::CardStatusIconType type,
                                              bool isPreview);
     void RemoveStatusPreview();
+    // Shows the souls a soul chest still holds (one per enemy still to die next to it).
+    void SetupSoulChestUI();
+    // Frees soul i; the last one (0) bursts the chains and the face shows the open chest.
+    void UpdateSoulChestUI(int soulIndex);
+    // An immunity shield per damage type the card ignores, in a column at its right edge.
+    void AddImmuneIcon(CardImmuneIcon::CardImmuneIconType type);
+    platform::Routine CoRemoveImmuneIcon(CardImmuneIcon::CardImmuneIconType type);
+    // Every icon back to the pool at once.
+    platform::Routine CoClearStatusIcons();
+    platform::Routine CoClearImmuneIcons();
+    CardImmuneIcon* FindImmuneIcon(CardImmuneIcon::CardImmuneIconType type) const;
     void ToggleTreasureHighlight(bool isActive);
     // Shakes the health icon; started without waiting.
     platform::Routine CoShakeHeart();
@@ -127,6 +152,11 @@ private:
     // Shows the parts the side and the card call for.
     void ApplyVisibility();
     void LayOutStatusIcons();
+    void LayOutImmuneIcons();
+    // Makes or drops the bonfire and exit-door art by the card's name.
+    void SetupCardArt();
+    // Step 9 of a redraw: the immunity icons follow the card's immunities.
+    void UpdateImmuneIcons();
     // Every part that can be faded, for the removal.
     std::vector<platform::SceneObject*> ColoredParts() const;
     void RestoreColors();

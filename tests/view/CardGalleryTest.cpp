@@ -32,6 +32,8 @@ protected:
                 .value_or(std::string{});
         database->ParseGameData();
         database->CreateGameData();
+        // The fixture's own player card lies face down at the origin: out of the pictures.
+        player->localPosition = {0, -5000, 0};
     }
 
     Card* Show(const CardData& data, platform::Vector3 at) {
@@ -115,6 +117,64 @@ TEST_F(CardGalleryTest, EveryShippedCardHasAFaceWithPictureOrArtAndText) {
     EXPECT_EQ(withoutPicture, 0);
     EXPECT_EQ(longTexts, 0);
     EXPECT_EQ(outsideTexts, 0);
+}
+
+// A page of faces in the states a turn leaves them in: statuses, immunities, a used-up value,
+// chest locks, move arrows, symbols and numbers, the bonfire and the exit.
+TEST_F(CardGalleryTest, CardsInTheirStatesReadOnTheFace) {
+    platform::App& app = h.app();
+    app.camera().orthographicSize = 400;
+    app.camera().backgroundColor = {0.10f, 0.22f, 0.14f, 1};
+    auto find = [&](Card::CardName name) {
+        for (const CardData& data : database->cardDatabase) {
+            if (data.cardName == name) {
+                return data;
+            }
+        }
+        ADD_FAILURE() << platform::EnumNameString(name) << " is not in the database";
+        return CardData{};
+    };
+    using Name = Card::CardName;
+    const std::vector<Name> names{Name::Burner1,
+                                  Name::Freezer1,
+                                  Name::Shocker1,
+                                  Name::Blocker3,
+                                  Name::RustyDagger,
+                                  Name::MechanicalChest,
+                                  Name::HiddenSymbolChest,
+                                  Name::CursedNumberChest,
+                                  Name::SoulChest,
+                                  Name::BonfireSoup,
+                                  Name::Exit,
+                                  Name::Curser1};
+    std::vector<Card*> cards;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+        const int slot = static_cast<int>(n);
+        const platform::Vector3 at{150.0f * static_cast<float>(slot % 3 - 1),
+                                   300 - 200.0f * static_cast<float>(slot / 3), 0};
+        cards.push_back(Show(find(names[n]), at));
+    }
+    // A burning, frozen, shocked and bleeding monster; an immune blocker; a used-up dagger.
+    cards[0]->hasBurn = true;
+    cards[0]->hasBleed = true;
+    cards[1]->isFrozen = true;
+    cards[2]->isShocked = true;
+    cards[3]->isImmune = true;
+    cards[3]->immunityTypes = {Card::ImmunityType::Fire, Card::ImmunityType::Physical};
+    cards[4]->health = 0;
+    cards[11]->hasCurse = true;
+    for (Card* card : cards) {
+        card->cardUI->UpdateUI();
+    }
+    h.Advance(0.5);
+    EXPECT_EQ(cards[0]->cardUI->cardStatusIcons.size(), 2u);
+    EXPECT_EQ(cards[3]->cardUI->cardImmuneIcons.size(), 2u);
+    EXPECT_NEAR(cards[2]->cardUI->abilityText->alpha(), 0.3f, 1e-3) << "a shocked text fades";
+    EXPECT_NEAR(cards[4]->cardUI->cardImage->alpha(), 0.5f, 1e-3) << "a used-up picture dims";
+    EXPECT_NE(cards[9]->cardUI->bonfireCardAnimation, nullptr);
+    EXPECT_NE(cards[10]->cardUI->exitDoorAnimation, nullptr);
+    app.RenderNow();
+    ASSERT_TRUE(app.SaveScreenshot((h.OutputFolder() / "card-states.png").string()));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/Time.h"
 #include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
+#include "view/CardArt.h"
 #include "view/CardImageManager.h"
 #include "view/CardUI.h"
 #include "view/LayerManager.h"
@@ -265,6 +266,110 @@ TEST_F(CardUITest, RedrawShowsTheStatusesTheCardCarries) {
     EXPECT_EQ(ui->FindStatusIcon(IconType::Freeze, false), nullptr);
     EXPECT_NE(ui->FindStatusIcon(IconType::Burn, false), nullptr);
     EXPECT_NE(ui->FindStatusIcon(IconType::Water, false), nullptr) << "no flag of its own";
+}
+
+TEST_F(CardUITest, ImmunityIconsFollowTheImmunitiesOncePerTypeDownTheRightEdge) {
+    using Immune = CardImmuneIcon::CardImmuneIconType;
+    ui->ToggleCardSide(true);
+    card->isImmune = true;
+    card->immunityTypes = {Card::ImmunityType::Fire, Card::ImmunityType::Ice};
+    ui->UpdateUI();
+    ui->UpdateUI();
+    ASSERT_EQ(ui->cardImmuneIcons.size(), 2u) << "a second redraw adds no second icon";
+    EXPECT_EQ(ui->cardImmuneIcons[0]->type, Immune::Fire);
+    EXPECT_EQ(ui->cardImmuneIcons[1]->type, Immune::Ice);
+    EXPECT_GT(ui->cardImmuneIcons[0]->localPosition.x, CardUI::cardSize.x / 2 - 25);
+    EXPECT_GT(ui->cardImmuneIcons[0]->localPosition.y, ui->cardImmuneIcons[1]->localPosition.y);
+    h.Advance(0.4);
+    EXPECT_NEAR(ui->cardImmuneIcons[0]->localScale.x, 0.7f, 1e-3);
+
+    // An immunity taken away loses its icon; the one kept stays.
+    card->immunityTypes = {Card::ImmunityType::Ice};
+    ui->UpdateUI();
+    h.Advance(0.3);
+    ASSERT_EQ(ui->cardImmuneIcons.size(), 1u);
+    EXPECT_EQ(ui->cardImmuneIcons[0]->type, Immune::Ice);
+
+    // No longer immune: every icon goes.
+    card->isImmune = false;
+    ui->UpdateUI();
+    h.Advance(0.3);
+    EXPECT_TRUE(ui->cardImmuneIcons.empty());
+}
+
+TEST_F(CardUITest, ASoulChestShowsItsSoulsAndOpensWhenTheLastIsFreed) {
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    root.CreateChild<AtlasManager>();
+    root.CreateChild<CardImageManager>();
+    card->cardName = Card::CardName::SoulChest;
+    card->cardClass = Class::Treasure;
+    card->cardType = Card::CardType::Item;
+    card->cardGroup = Card::CardGroup::TreasureChest;
+    CardAbility souls;
+    souls.abilityActionType = CardAbility::AbilityActionType::CheckDefeatedAdjacentEnemies;
+    souls.abilityActionAmount = 3;
+    card->cardAbilities = std::vector<CardAbility>{souls};
+    Run(card, ui->CoSetupUI());
+    ui->ToggleCardSide(true);
+    auto shownSouls = [&] {
+        int shown = 0;
+        for (const SoulChestSoulController* soul : ui->souls) {
+            shown += soul->activeSelf() && soul->isActive && !soul->alreadyDead ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_EQ(shownSouls(), 3);
+    ui->UpdateSoulChestUI(2);
+    ui->UpdateSoulChestUI(1);
+    EXPECT_EQ(shownSouls(), 1);
+    EXPECT_FALSE(ui->chainOpenParticle->activeSelf());
+    ASSERT_NE(ui->cardImage->texture, nullptr);
+    EXPECT_EQ(CardImageManager::SpriteName(*ui->cardImage->texture), "soulChestClosedImage");
+
+    (*card->cardAbilities)[0].abilityActionAmount = 0;
+    ui->UpdateSoulChestUI(0);
+    EXPECT_EQ(shownSouls(), 0);
+    EXPECT_TRUE(ui->chainOpenParticle->activeSelf());
+    EXPECT_EQ(CardImageManager::SpriteName(*ui->cardImage->texture), "soulChestOpenImage");
+
+    // Dealt again as another card, the object shows no souls.
+    card->cardName = Card::CardName::Potion;
+    card->cardAbilities = std::vector<CardAbility>{};
+    Run(card, ui->CoSetupUI());
+    ui->ToggleCardSide(true);
+    EXPECT_EQ(shownSouls(), 0);
+}
+
+TEST_F(CardUITest, BonfireAndExitCardsShowTheirArtRaisedOverLongTexts) {
+    card->cardName = Card::CardName::BonfireSoup;
+    card->cardClass = Class::Utility;
+    card->cardType = Card::CardType::Item;
+    card->cardAbilities = std::vector<CardAbility>{};
+    Run(card, ui->CoSetupUI());
+    ui->ToggleCardSide(true);
+    ASSERT_NE(ui->bonfireCardAnimation, nullptr);
+    EXPECT_EQ(ui->exitDoorAnimation, nullptr);
+    EXPECT_TRUE(ui->bonfireCardAnimation->activeInHierarchy());
+    const float resting = ui->bonfireCardAnimation->localPosition.y;
+
+    // The cursed bread's text runs to three lines or more, and the art rises above it.
+    card->cardName = Card::CardName::BonfireCursedBread;
+    CardAbility heal;
+    heal.abilityActionAmount = 2;
+    card->cardAbilities = std::vector<CardAbility>{heal};
+    ui->UpdateUI();
+    ASSERT_GE(ui->abilityText->lineCount(), 3) << ui->abilityText->text;
+    EXPECT_GT(ui->bonfireCardAnimation->localPosition.y, resting);
+    ui->ToggleCardSide(false);
+    EXPECT_FALSE(ui->bonfireCardAnimation->activeInHierarchy());
+
+    // The same object dealt as the exit trades the fire for the door.
+    card->cardName = Card::CardName::Exit;
+    Run(card, ui->CoSetupUI());
+    ui->ToggleCardSide(true);
+    EXPECT_EQ(ui->bonfireCardAnimation, nullptr);
+    ASSERT_NE(ui->exitDoorAnimation, nullptr);
+    EXPECT_EQ(ui->cardImage->texture, nullptr);
 }
 
 TEST_F(CardUITest, FaceShowsNameValueAndEnergyOnlyWhenItCosts) {
