@@ -34,6 +34,7 @@
 #include "view/GameOverOverlayController.h"
 #include "view/LayerManager.h"
 #include "view/PathUIController.h"
+#include "view/TextTooltip.h"
 #include "view/TextUtility.h"
 #include "view/UIController.h"
 #include "view/UIUtility.h"
@@ -76,6 +77,7 @@ void RegisterGameScenes() {
         root.CreateChild<AtlasManager>();
         root.CreateChild<CardImageManager>();
         root.CreateChild<InventoryItemManager>();
+        root.CreateChild<TextTooltipManager>();
         TextUtility::InstallTextLayer();
         root.CreateChild<AudioManager>();
         root.CreateChild<BackButtonController>();
@@ -90,6 +92,7 @@ void RegisterGameScenes() {
         root.CreateChild<AtlasManager>();
         root.CreateChild<CardImageManager>();
         root.CreateChild<InventoryItemManager>();
+        root.CreateChild<TextTooltipManager>();
         TextUtility::InstallTextLayer();
         root.CreateChild<GameSaveManager>();
         auto* board = root.CreateChild<BoardController>();

@@ -6,6 +6,7 @@
 
 #include "platform/Tween.h"
 #include "view/AtlasManager.h"
+#include "view/TextTooltip.h"
 #include "view/TextUtility.h"
 
 namespace {
@@ -69,6 +70,7 @@ platform::RichText* MakeLinkText(platform::SceneObject& owner, float size) {
     auto* text = owner.CreateChild<platform::RichText>("text");
     text->fontSize = size;
     text->SetColor(platform::Color::Clear());
+    text->CreateChild<TextTooltipController>(text);
     return text;
 }
 

@@ -25,6 +25,7 @@
 #include "view/CardFaceImage.h"
 #include "view/CardImageManager.h"
 #include "view/LayerManager.h"
+#include "view/TextTooltip.h"
 #include "view/TextUtility.h"
 
 using platform::Color;
@@ -204,6 +205,9 @@ CardUI::CardUI(Card* owner) : platform::SceneObject("CardUI"), card(owner) {
     damageText = MakeText(*this, "damageText", 26, damageStone->localPosition);
     damageText->SetColor(kDamageRed);
     selectionOverlay = MakeSprite(*this, "selectionOverlay", cardSize, {}, kOverlay);
+    // The rules text and the type icon explain their keywords.
+    abilityText->CreateChild<TextTooltipController>(abilityText);
+    iconTooltipText->CreateChild<TextTooltipController>(iconTooltipText);
     MoveToLayer(0);
     ApplyVisibility();
 }

@@ -7,10 +7,12 @@
 #include "board/CardTestBoard.h"
 #include "data/GameDataManager.h"
 #include "platform/App.h"
+#include "platform/Input.h"
 #include "platform/Renderer.h"
 #include "view/AtlasManager.h"
 #include "view/CardImageManager.h"
 #include "view/CardUI.h"
+#include "view/TextTooltip.h"
 #include "view/TextUtility.h"
 
 namespace {
@@ -175,6 +177,20 @@ TEST_F(CardGalleryTest, CardsInTheirStatesReadOnTheFace) {
     EXPECT_NE(cards[10]->cardUI->exitDoorAnimation, nullptr);
     app.RenderNow();
     ASSERT_TRUE(app.SaveScreenshot((h.OutputFolder() / "card-states.png").string()));
+
+    // Resting the pointer on a keyword of a rules text explains it in a box above the text.
+    auto* tooltips = platform::SceneManager::Get().sceneRoot().CreateChild<TextTooltipManager>();
+    const platform::RichText& rules = *cards[0]->cardUI->abilityText;
+    ASSERT_FALSE(rules.links().empty());
+    const platform::Rect link = rules.links().front().boxes.front();
+    const platform::Vector3 over =
+        rules.position() + platform::Vector3{link.x + link.width / 2, link.y + link.height / 2, 0};
+    platform::Input::Get().InjectMouseMove(app.camera().WorldToScreen(over));
+    h.StepFrames(2);
+    h.Advance(0.3);
+    EXPECT_TRUE(tooltips->isActive);
+    app.RenderNow();
+    ASSERT_TRUE(app.SaveScreenshot((h.OutputFolder() / "card-keyword-tooltip.png").string()));
 }
 
 }  // namespace
