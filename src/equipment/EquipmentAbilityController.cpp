@@ -8,6 +8,7 @@
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentTaskController.h"
+#include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "platform/Log.h"
 #include "run/GameController.h"
 
@@ -74,6 +75,14 @@ std::int32_t EquipmentAbilityController::GetPlayerMaxHealthOffset() {
     return offset;
 }
 
+std::int32_t EquipmentAbilityController::GetPlayerMaxEnergyOffset() {
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress || !IsEquipped(Item::Talisman)) {
+        return 0;
+    }
+    return progress->unlocks.currentTalismanValue + 1;
+}
+
 const ActiveEquipmentEffect* EquipmentAbilityController::FindEntry(std::int32_t cardID,
                                                                    EquipmentItem item) const {
     auto found = std::find_if(activeEquipmentEffects.begin(), activeEquipmentEffects.end(),
@@ -120,6 +129,51 @@ void EquipmentAbilityController::ResetActiveEquipmentEffects() {
     std::erase_if(activeEquipmentEffects, [](const ActiveEquipmentEffect& effect) {
         return effect.itemType != Item::FrostMatrix3;
     });
+    GameController* game = GameController::Instance();
+    if (game && game->playerEquipmentInventoryUIController) {
+        game->playerEquipmentInventoryUIController->UpdateActiveItemsUI();
+    }
+}
+
+ActiveEquipmentEffect& EquipmentAbilityController::RegisterActiveEquipmentEffect(
+    const Card* card, EquipmentItem item, std::int32_t secondCardID,
+    std::optional<std::vector<CardAbility>> affectedAbilities) {
+    return activeEquipmentEffects.emplace_back(card ? card->cardID : -1, item,
+                                               std::move(affectedAbilities), secondCardID);
+}
+
+platform::Routine EquipmentAbilityController::CoCheckPlayerAttack(std::function<void(bool)> action,
+                                                                  Card* cardToCheck,
+                                                                  bool isEnergyDrain) {
+    const bool canDodge = false;
+    if (isEnergyDrain) {
+        if (action) {
+            action(canDodge);
+        }
+        co_return;
+    }
+    GameController* game = GameController::Instance();
+    const bool onePathCard = game && game->selectedCards.size() == 1;
+    if (onePathCard && IsEquipped(Item::SwiftShoes) &&
+        !HasActiveEquipmentEffect(Item::SwiftShoes)) {
+        co_await CoSwiftShoes(cardToCheck);
+    }
+    if (IsEquipped(Item::IronHelmet) && !HasActiveEquipmentEffect(Item::IronHelmet)) {
+        co_await CoIronHelmet(cardToCheck);
+    }
+    if (IsEquipped(Item::ReflectingArmor) && !HasActiveEquipmentEffect(Item::ReflectingArmor)) {
+        co_await CoReflectingArmor(cardToCheck);
+    }
+    if (action) {
+        action(canDodge);
+    }
+}
+
+platform::Routine EquipmentAbilityController::CoUpdateEquipmentAbility(
+    const Equipment* currentEquipment, const Equipment* newEquipment) {
+    (void)currentEquipment;
+    (void)newEquipment;
+    co_await platform::NextFrame{};
 }
 
 void EquipmentAbilityController::RemoveEntry(std::int32_t cardID, EquipmentItem item) {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "data/CardAbility.h"
 #include "data/Equipment.h"
 #include "equipment/ActiveEquipmentEffect.h"
 #include "platform/Routine.h"
@@ -28,6 +31,8 @@ public:
     // The bonus to the player's maximum health from the worn items and from progress (a first
     // game is played with 3 more).
     static std::int32_t GetPlayerMaxHealthOffset();
+    // The bonus to the player's maximum energy from the talisman.
+    static std::int32_t GetPlayerMaxEnergyOffset();
 
     // An entry with the card's cardID and that item.
     bool CheckIfCardHasActiveEquipmentEffect(const Card* affectedCard,
@@ -38,8 +43,23 @@ public:
     Card* GetTargetCardByID(std::int32_t id) const;
     // Forgets the card's entries without undoing anything.
     void RemoveCardFromActiveEffects(const Card* cardToRemove);
-    // Empties the registry but for FrostMatrix3 entries, which last until their card goes.
+    // Empties the registry but for FrostMatrix3 entries, which last until their card goes, and
+    // redraws the equipment panel's active items.
     void ResetActiveEquipmentEffects();
+    // Registers an effect of the item bound to the card (secondCardID -1 when it worked on no
+    // other card); the entry is returned so the caller can note what its undo needs.
+    ActiveEquipmentEffect& RegisterActiveEquipmentEffect(
+        const Card* card, EquipmentItem item, std::int32_t secondCardID = -1,
+        std::optional<std::vector<CardAbility>> affectedAbilities = std::nullopt);
+
+    // Before a card hits the player, the worn defensive items register against the attacker
+    // (once per turn each); the damage code reads their entries. The callback receives whether
+    // the player dodges, which no item grants.
+    platform::Routine CoCheckPlayerAttack(std::function<void(bool)> action, Card* cardToCheck,
+                                          bool isEnergyDrain);
+    // Nothing to do when an item is put on: the effects ask what is worn each time.
+    platform::Routine CoUpdateEquipmentAbility(const Equipment* currentEquipment,
+                                               const Equipment* newEquipment);
 
     // Undoes and removes the card's first entry of the item; nothing when there is none.
     platform::Routine CoRevokeActiveEquipmentEffect(Card* affectedCard, EquipmentItem equipmentItem,
@@ -48,6 +68,26 @@ public:
     // The per-turn reset of a card's abilities (isResetFromClearStates) leaves the freezes,
     // shocks and bleeds of the items in place.
     platform::Routine CoRevokeActiveEquipmentForCard(Card* card, bool isResetFromClearStates);
+
+    // ---- Item and charm hooks of the hits and attacks (EquipmentAbilityControllerItems.cpp) --
+    // The damage code calls them where the items act; an item that has no effect yet ends
+    // after a frame.
+    platform::Routine CoSwiftShoes(Card* card);
+    platform::Routine CoIronHelmet(Card* card);
+    platform::Routine CoReflectingArmor(Card* card);
+    platform::Routine CoMithrilChainmail(Card* card);
+    platform::Routine CoBattery2(Card* targetCard);
+    platform::Routine CoWhetstone1(Card* targetCard, Card* cardThatAttacks,
+                                   CardAbility cardAbilityFromCardThatAttacks, bool isPreview);
+    platform::Routine CoWhetstone2(Card* targetCard, bool isPreview);
+    platform::Routine CoCultistRobe3(Card* targetCard);
+    // Calls the action exactly once: true when the fire damage is to be doubled.
+    platform::Routine CoDoubleFireDamageWithBurn(std::function<void(bool)> action,
+                                                 Card* targetCard);
+    platform::Routine CoCurseOnDamage(Card* targetCard);
+    platform::Routine CoFreezeOnIceAttack(Card* targetCard);
+    platform::Routine CoAdjacentLightDamage(Card* targetCard);
+    platform::Routine CoBleedOnPhysicalDamage(Card* targetCard);
 
     // A frozen monster or obstacle on the path is shocked too, once per turn.
     platform::Routine CoFrostMatrix4(Card* targetCard);

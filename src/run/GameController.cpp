@@ -8,6 +8,7 @@
 #include "board/DeckController.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
+#include "equipment/EquipmentTaskController.h"
 #include "online/GameSaveManager.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
@@ -154,6 +155,9 @@ platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
     treasureEventCompleted = false;
     if (tavernQuestController) {
         tavernQuestController->SetupQuestTracker();
+    }
+    if (equipmentTaskController) {
+        equipmentTaskController->SetupTaskTracker();
     }
     RefreshDisplay();
     if (equipmentAbilityController) {

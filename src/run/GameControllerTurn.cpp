@@ -572,7 +572,9 @@ platform::Routine CoEndOfTurn(GameController& game) {
     if (game.tavernQuestController) {
         game.tavernQuestController->ResetQuestTracker();
     }
-    // The unlock-task tracker is reset here once it exists (ResetTaskTracker).
+    if (game.equipmentTaskController) {
+        game.equipmentTaskController->ResetTaskTracker();
+    }
     if (!game.isTutorial) {
         if (BoardController* board = game.boardController) {
             board->StartRoutine(board->CoDeal(true));

@@ -6,6 +6,8 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SplashController.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "equipment/InventoryItemManager.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "online/GameSaveManager.h"
@@ -137,6 +139,9 @@ void RegisterGameScenes() {
         game->tavernQuestMenu = questMenu;
         game->playerEquipmentInventoryUIController =
             gameAnchor->CreateChild<PlayerEquipmentInventoryUIController>();
+        // ---- equipment effects and unlock-task counters ----
+        game->equipmentAbilityController = root.CreateChild<EquipmentAbilityController>();
+        game->equipmentTaskController = root.CreateChild<EquipmentTaskController>();
         // ---- deck generator ----
         board->deckController = board->CreateChild<DeckController>();
         game->treasureEventController = root.CreateChild<TreasureEventController>();

@@ -4,6 +4,7 @@
 
 #include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
+#include "equipment/PlayerEquipmentInventoryUIController.h"
 
 namespace {
 
@@ -157,5 +158,111 @@ TEST_F(EquipmentHooks, RevokingAnItemWithoutAnEntryChangesNothing) {
     Run(card, equipment->CoRevokeActiveEquipmentEffect(card, Item::FrostMatrix1, false));
     EXPECT_TRUE(card->isFrozen);
 }
+
+}  // namespace
+
+namespace {
+
+using namespace card_test;
+
+class EquipmentRegistry : public CardTestBoard {};
+
+TEST_F(EquipmentRegistry, TheResetKeepsOnlyFrostMatrix3EntriesAndRedrawsThePanel) {
+    auto* panel = game->CreateChild<PlayerEquipmentInventoryUIController>();
+    game->playerEquipmentInventoryUIController = panel;
+    Card* card = AddCard(Card::CardClass::Monster, 0, 0);
+    equipment->RegisterActiveEquipmentEffect(card, Item::FrostMatrix3);
+    equipment->RegisterActiveEquipmentEffect(card, Item::FrostMatrix3);
+    equipment->ResetActiveEquipmentEffects();
+    EXPECT_EQ(equipment->activeEquipmentEffects.size(), 2u);
+    EXPECT_EQ(panel->updateActiveItemsCount, 1);
+
+    ActiveEquipmentEffect& entry =
+        equipment->RegisterActiveEquipmentEffect(card, Item::IronBoots, 42);
+    EXPECT_EQ(entry.cardID, card->cardID);
+    EXPECT_EQ(entry.targetCardID, 42);
+    EXPECT_EQ(entry.damageDealt, 0);
+    EXPECT_TRUE(equipment->CheckIfCardHasActiveEquipmentEffect(card, Item::IronBoots));
+    equipment->ResetActiveEquipmentEffects();
+    EXPECT_FALSE(equipment->CheckIfCardHasActiveEquipmentEffect(card, Item::IronBoots));
+    EXPECT_TRUE(equipment->CheckIfCardHasActiveEquipmentEffect(card, Item::FrostMatrix3));
+    EXPECT_EQ(panel->updateActiveItemsCount, 2);
+}
+
+TEST_F(EquipmentRegistry, ThePlayerHitCheckNeverLetsThePlayerDodge) {
+    Wear(Item::SwiftShoes);
+    Wear(Item::IronHelmet);
+    Wear(Item::ReflectingArmor);
+    Card* attacker = AddCard(Card::CardClass::Monster, 0, 0);
+    game->selectedCards = {attacker};
+    for (const bool isEnergyDrain : {false, true}) {
+        int calls = 0;
+        bool dodged = true;
+        Run(game, equipment->CoCheckPlayerAttack(
+                      [&](bool canDodge) {
+                          ++calls;
+                          dodged = canDodge;
+                      },
+                      attacker, isEnergyDrain));
+        EXPECT_EQ(calls, 1) << "energy drain " << isEnergyDrain;
+        EXPECT_FALSE(dodged) << "energy drain " << isEnergyDrain;
+    }
+}
+
+struct OffsetCase {
+    std::string name;
+    std::vector<Item> worn;
+    std::int32_t talismanValue;
+    bool completedFirstGame;
+    // Completed taverns of the run, and whether each one's boss was beaten.
+    std::vector<bool> bossesDefeated;
+    std::int32_t expectedHealth;
+    std::int32_t expectedEnergy;
+};
+
+class MaxHealthOffset : public CardTestBoard, public ::testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(MaxHealthOffset, AddsTheWornItemsAndTheFirstGameBonus) {
+    const OffsetCase& c = GetParam();
+    for (Item item : c.worn) {
+        Wear(item);
+    }
+    progress->unlocks.currentTalismanValue = c.talismanValue;
+    progress->generalSaveData.hasCompletedFirstGame = c.completedFirstGame;
+    progress->currentTaverns->taverns.clear();
+    for (bool defeated : c.bossesDefeated) {
+        Tavern tavern;
+        tavern.tavernCompleted = true;
+        tavern.tavernBossDefeated = defeated;
+        progress->currentTaverns->taverns.push_back(tavern);
+    }
+    progress->currentTaverns->taverns.emplace_back();  // the tavern being played
+    EXPECT_EQ(EquipmentAbilityController::GetPlayerMaxHealthOffset(), c.expectedHealth);
+    EXPECT_EQ(EquipmentAbilityController::GetPlayerMaxEnergyOffset(), c.expectedEnergy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MaxHealthOffset,
+    ::testing::Values(
+        OffsetCase{"Nothing", {}, 0, true, {}, 0, 0},
+        OffsetCase{"FirstGame", {}, 0, false, {}, 3, 0},
+        OffsetCase{
+            "ChestTalismanFirstGame", {Item::DragonScaleChest, Item::Talisman}, 2, false, {}, 9, 3},
+        OffsetCase{"MaxHpAndEnergyCancelsTheChest",
+                   {Item::DragonScaleChest, Item::Talisman, Item::MaxHpAndEnergy},
+                   2,
+                   false,
+                   {},
+                   6,
+                   3},
+        OffsetCase{
+            "BossFailCostsOnePerUnbeatenBoss",
+            {Item::DragonScaleChest, Item::Talisman, Item::MaxHpAndEnergy, Item::MaxHpForBossFail},
+            2,
+            false,
+            {false, true},
+            5,
+            3}),
+    [](const auto& param) { return param.param.name; });
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "online/GameSaveManager.h"
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
@@ -262,6 +263,47 @@ TEST_F(RunSnapshot, AFinishedTavernComesBackWithoutItsBoardButWithItsQuestCounte
     GameController& resumed = Reopen();
     EXPECT_TRUE(resumed.cards.empty());
     EXPECT_EQ(resumed.tavernQuestController->amountOfMonstersKilled, 6);
+}
+
+TEST_F(RunSnapshot, TheRegistryAndTheTwentySavedTaskCountersComeBackTheCurseCountersDoNot) {
+    EquipmentTaskController& tasks = *game->equipmentTaskController;
+    tasks.amountOfShockedCards = 3;
+    tasks.amountOfHealthLostThroughEnergyDrain = 4;
+    tasks.amountOfSacrificesUsed = 2;
+    tasks.amountOfCardsBurned = 5;
+    tasks.amountOfCurses = 6;
+    tasks.amountOfEnemiesWithCurseDefeated = 1;
+    tasks.amountOfHealthRepenishedThroughAllies = 3;
+    ActiveEquipmentEffect& entry =
+        game->equipmentAbilityController->activeEquipmentEffects.emplace_back(
+            game->cards[0]->cardID, Equipment::EquipmentItem::CultistRobe1, std::nullopt,
+            game->cards[1]->cardID);
+    entry.damageDealt = 2;
+    entry.energyRestored = 1;
+    entry.extraPoison = 4;
+    entry.cardIDOfCardThatTriggeredThisEffect = game->cards[2]->cardID;
+    const ActiveEquipmentEffect saved = entry;
+    Saves().SaveGameWithActiveGame(true);
+
+    GameController& resumed = Reopen();
+    const EquipmentTaskController& back = *resumed.equipmentTaskController;
+    EXPECT_EQ(back.amountOfShockedCards, 3);
+    EXPECT_EQ(back.amountOfHealthLostThroughEnergyDrain, 4);
+    EXPECT_EQ(back.amountOfSacrificesUsed, 2);
+    EXPECT_EQ(back.amountOfCardsBurned, 5);
+    EXPECT_EQ(back.amountOfCurses, 0);
+    EXPECT_EQ(back.amountOfEnemiesWithCurseDefeated, 0);
+    EXPECT_EQ(back.amountOfHealthRepenishedThroughAllies, 0);
+    ASSERT_EQ(resumed.equipmentAbilityController->activeEquipmentEffects.size(), 1u);
+    const ActiveEquipmentEffect& restored =
+        resumed.equipmentAbilityController->activeEquipmentEffects[0];
+    EXPECT_EQ(restored.cardID, saved.cardID);
+    EXPECT_EQ(restored.itemType, saved.itemType);
+    EXPECT_EQ(restored.targetCardID, saved.targetCardID);
+    EXPECT_EQ(restored.damageDealt, 2);
+    EXPECT_EQ(restored.energyRestored, 1);
+    EXPECT_EQ(restored.extraPoison, 0);
+    EXPECT_EQ(restored.cardIDOfCardThatTriggeredThisEffect, 0);
 }
 
 // A snapshot of a build that did not save the board: every member it lacks takes its default,
