@@ -195,11 +195,14 @@ CardUI::CardUI(Card* owner) : platform::SceneObject("CardUI"), card(owner) {
         MoveDirArrows[direction]->localRotation = -90.0f * static_cast<float>(direction);
         MoveDirArrows[direction]->SetActive(false);
     }
-    const std::array<Vector3, 4> lockPositions{
-        {{0, kHalfHeight, 0}, {kHalfWidth, 0, 0}, {0, -kHalfHeight, 0}, {-kHalfWidth, 0, 0}}};
+    // On the edges, just outside the frame so that they cover neither the name nor the text.
+    const std::array<Vector3, 4> lockPositions{{{0, kHalfHeight + 3, 0},
+                                                {kHalfWidth + 3, kPictureRest.y, 0},
+                                                {0, -kHalfHeight - 3, 0},
+                                                {-kHalfWidth - 3, kPictureRest.y, 0}}};
     for (std::size_t direction = 0; direction < mLocks.size(); ++direction) {
         mLocks[direction] =
-            MakeSprite(*this, "mLock", {20, 20}, lockPositions[direction], kLockBrass);
+            MakeSprite(*this, "mLock", {26, 26}, lockPositions[direction], kLockBrass);
     }
     damageStone = MakeSprite(*this, "damageStone", {48, 48}, {0, 11, 0}, kDamageStone);
     damageText = MakeText(*this, "damageText", 26, damageStone->localPosition);

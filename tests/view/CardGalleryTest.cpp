@@ -165,6 +165,8 @@ TEST_F(CardGalleryTest, CardsInTheirStatesReadOnTheFace) {
     cards[3]->immunityTypes = {Card::ImmunityType::Fire, Card::ImmunityType::Physical};
     cards[4]->health = 0;
     cards[11]->hasCurse = true;
+    // A mechanical chest whose three locks the treasure event has placed.
+    cards[5]->unlockDirectionsForMechanicalChest = {0, 3, 1};
     for (Card* card : cards) {
         card->cardUI->UpdateUI();
     }

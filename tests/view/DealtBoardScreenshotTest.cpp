@@ -8,7 +8,11 @@
 #include "board/CardTestBoard.h"
 #include "platform/App.h"
 #include "platform/Renderer.h"
+#include "platform/SceneManager.h"
+#include "view/AtlasManager.h"
+#include "view/CardImageManager.h"
 #include "view/CardUI.h"
+#include "view/TextUtility.h"
 #include "view/UIController.h"
 
 namespace {
@@ -56,6 +60,11 @@ protected:
                                         {Class::Treasure, Name::Gold, 1, 0},
                                         {Class::Monster, Name::OgreRoyalGuard1, 8, 0}};
         hud = game->CreateChild<UIController>();
+        // The game's art and text layer, as the game scene has them.
+        platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+        root.CreateChild<AtlasManager>();
+        root.CreateChild<CardImageManager>();
+        TextUtility::InstallTextLayer();
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
                 auto* slot = game->BoardAnchor->CreateChild<CardSlotController>();
@@ -147,15 +156,26 @@ TEST_F(DealtBoardScreenshotTest, NineCardsShowTheirFacesOnTheTable) {
 }
 
 TEST_F(DealtBoardScreenshotTest, FaceDownCardsShowOnlyTheirBacks) {
+    // Two cards with different faces, both turned: nothing of either face shows, so the two
+    // look alike point for point.
     Card* turned = game->cardGrid[1][1];
+    Card* other = game->cardGrid[2][1];
     turned->cardUI->ToggleCardSide(false);
+    other->cardUI->ToggleCardSide(false);
     h.StepFrames(1);
     h.app().RenderNow();
     const platform::Vector3 centre = turned->position();
     const Pixel back = At(centre);
     EXPECT_FALSE(IsTable(back));
-    EXPECT_EQ(LightPixelsAround(centre, CardUI::cardSize.x / 2 - 4, CardUI::cardSize.y / 2 - 4), 0);
-    EXPECT_NE(back, At(game->cardGrid[0][1]->position()));
+    int differing = 0;
+    for (float y = -CardUI::cardSize.y / 2 + 6; y < CardUI::cardSize.y / 2 - 6; y += 5) {
+        for (float x = -CardUI::cardSize.x / 2 + 6; x < CardUI::cardSize.x / 2 - 6; x += 5) {
+            const platform::Vector3 offset{x, y, 0};
+            differing += At(centre + offset) != At(other->position() + offset) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(back, At(game->cardGrid[0][1]->position())) << "a face differs from a back";
 }
 
 }  // namespace
