@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -370,6 +371,179 @@ TEST_F(CardUITest, BonfireAndExitCardsShowTheirArtRaisedOverLongTexts) {
     EXPECT_EQ(ui->bonfireCardAnimation, nullptr);
     ASSERT_NE(ui->exitDoorAnimation, nullptr);
     EXPECT_EQ(ui->cardImage->texture, nullptr);
+}
+
+TEST_F(CardUITest, PlaceholdersBecomeNumbersEnergyAndTheOppositeEdge) {
+    using Action = CardAbility::AbilityActionType;
+    using Filter = CardAbility::AbilityTargetFilter;
+    struct PlaceholderCase {
+        const char* name;
+        Card::CardName cardName;
+        std::vector<std::pair<Action, int>> abilities;
+        std::vector<Filter> firstFilters;
+        int energy;
+        std::vector<std::int32_t> unlocks;
+        bool library;
+        std::string text;
+        std::string expected;
+        std::array<bool, 4> arrows;
+        std::array<bool, 4> locks;
+        int cursedNumber;
+    };
+    const std::array<bool, 4> none{};
+    const std::vector<PlaceholderCase> cases{
+        {"AmountsInBracketsWithoutSign",
+         Card::CardName::Dagger,
+         {{Action::DealDamage, -3}},
+         {},
+         0,
+         {},
+         false,
+         "Deal #0 #PhysicalDamageIcon, #0 again.",
+         "Deal [3] #PhysicalDamageIcon, [3] again.",
+         none,
+         none,
+         -1},
+        {"EnergyFormIsAPlainNumber",
+         Card::CardName::Dagger,
+         {{Action::AddCardBasedOnEnergy, 5}},
+         {},
+         -2,
+         {},
+         false,
+         "Adds #0 cards.",
+         "Adds 2 cards.",
+         none,
+         none,
+         -1},
+        {"CombineZeroNamesTheBottom",
+         Card::CardName::MapFragment,
+         {{Action::CheckSelectedDirectionForCombine, 0}},
+         {},
+         0,
+         {},
+         false,
+         "From #0.",
+         "From #Bottom.",
+         {true, false, false, false},
+         none,
+         -1},
+        {"CombineThreeNamesTheRight",
+         Card::CardName::MapFragment,
+         {{Action::CheckSelectedDirectionForCombine, 3}},
+         {},
+         0,
+         {},
+         false,
+         "From #0.",
+         "From #Right.",
+         {false, false, false, true},
+         none,
+         -1},
+        {"UnlockNamesTheNextDirection",
+         Card::CardName::MechanicalChest,
+         {{Action::CheckSelectedDirectionForUnlock, 1}, {Action::IncreaseUnlockCounter, 1}},
+         {},
+         0,
+         {1, 0, 2},
+         false,
+         "Enter from #0.",
+         "Enter from #Bottom.",
+         none,
+         {true, false, true, false},
+         -1},
+        {"UnlockWithoutDirectionsIsTheTop",
+         Card::CardName::MechanicalChest,
+         {{Action::CheckSelectedDirectionForUnlock, 0}, {Action::IncreaseUnlockCounter, 0}},
+         {},
+         0,
+         {},
+         false,
+         "Enter from #0.",
+         "Enter from #Top.",
+         none,
+         none,
+         -1},
+        {"TheLibraryShowsEveryLock",
+         Card::CardName::MechanicalChest,
+         {{Action::CheckSelectedDirectionForUnlock, 0}, {Action::IncreaseUnlockCounter, 0}},
+         {},
+         0,
+         {},
+         true,
+         "Enter from #0.",
+         "Enter from #Top.",
+         none,
+         {true, true, true, true},
+         -1},
+        {"AnOpenChestHasNoText",
+         Card::CardName::MechanicalChest,
+         {{Action::CheckSelectedDirectionForUnlock, 3}, {Action::IncreaseUnlockCounter, 4}},
+         {},
+         0,
+         {1, 0, 2},
+         false,
+         "Enter from #0.",
+         "",
+         none,
+         none,
+         -1},
+        {"TheCursedNumberShowsItsState",
+         Card::CardName::CursedNumberChest,
+         {{Action::IncreaseUnlockCounter, 3}},
+         {},
+         0,
+         {},
+         false,
+         "Exactly #0 cards.",
+         "Exactly [3] cards.",
+         none,
+         none,
+         2},
+        {"TheFireBlockerTakesFire",
+         Card::CardName::Blocker1,
+         {{Action::PreventDamageAmount, 2}},
+         {Filter::DamageType_Fire},
+         0,
+         {},
+         false,
+         "Blocks #0 <color=#ColorPhysicalDamage>#PhysicalDamageIcon</color>.",
+         "Blocks [2] <color=#ColorFireDamage>#FireDamageIcon</color>.",
+         none,
+         none,
+         -1},
+        {"TheIceImmuneBlockerShowsIce",
+         Card::CardName::Blocker3,
+         {{Action::Immune, 0}},
+         {Filter::Immune_Ice},
+         0,
+         {},
+         false,
+         "#Immune to #LightningDamageIcon.",
+         "#Immune to #IceDamageIcon.",
+         none,
+         none,
+         -1}};
+    for (const PlaceholderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        card->cardName = c.cardName;
+        card->energy = c.energy;
+        card->unlockDirectionsForMechanicalChest = c.unlocks;
+        std::vector<CardAbility> abilities;
+        for (const auto& [action, amount] : c.abilities) {
+            CardAbility ability;
+            ability.abilityActionType = action;
+            ability.abilityActionAmount = amount;
+            abilities.push_back(ability);
+        }
+        abilities.front().abilityTargetFilters = c.firstFilters;
+        card->cardAbilities = abilities;
+        const CardUI::FaceText face = CardUI::ComposeAbilityText(*card, c.text, c.library);
+        EXPECT_EQ(face.text, c.expected);
+        EXPECT_EQ(face.arrows, c.arrows);
+        EXPECT_EQ(face.locks, c.locks);
+        EXPECT_EQ(face.cursedNumber, c.cursedNumber);
+    }
 }
 
 TEST_F(CardUITest, FaceShowsNameValueAndEnergyOnlyWhenItCosts) {
