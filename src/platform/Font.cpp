@@ -148,7 +148,8 @@ _TTF_Font* Font::Open(const std::string& path, int pixelSize) {
     return opened;
 }
 
-TextBitmap Font::Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth) {
+TextBitmap Font::Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth,
+                        bool centred) {
     TextBitmap bitmap;
     if (!ready || utf8.empty()) {
         return bitmap;
@@ -163,6 +164,8 @@ TextBitmap Font::Render(std::string_view utf8, int pixelSize, bool bold, int wra
     }
     const std::string text(utf8);
     const SDL_Color white{255, 255, 255, 255};
+    // The font is shared by every text of its file and size: the alignment is set each time.
+    TTF_SetFontWrappedAlign(font, centred ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
         font, text.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (!rendered) {

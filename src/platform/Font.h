@@ -40,8 +40,10 @@ public:
     std::string PathFor(std::string_view utf8, bool bold);
 
     // The text at a pixel size, broken at newlines and, when wrapWidth is above 0, at that many
-    // pixels. Empty for an empty text or when no font could be opened.
-    TextBitmap Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth = 0);
+    // pixels; the lines start at the left or, when centred, are centred on each other. Empty for
+    // an empty text or when no font could be opened.
+    TextBitmap Render(std::string_view utf8, int pixelSize, bool bold, int wrapWidth = 0,
+                      bool centred = false);
 
     // A face of the rich-text layer: a font file (by name, under the search folders) and the
     // styles drawn by slanting or thickening its glyphs.

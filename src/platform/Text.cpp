@@ -36,9 +36,10 @@ void Text::Render(Renderer& renderer) const {
         wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(wrapWidth * pixelsPerGlyphUnit)))
                       : 0;
     if (cache.rendererId != renderer.id() || cache.text != text || cache.pixelSize != pixelSize ||
-        cache.wrapPixels != wrapPixels || cache.bold != bold) {
-        cache = Cache{renderer.id(), text, pixelSize, wrapPixels, bold, nullptr};
-        const TextBitmap bitmap = Font::Get().Render(text, pixelSize, bold, wrapPixels);
+        cache.wrapPixels != wrapPixels || cache.bold != bold || cache.centred != centreLines) {
+        cache = Cache{renderer.id(), text, pixelSize, wrapPixels, bold, centreLines, nullptr};
+        const TextBitmap bitmap =
+            Font::Get().Render(text, pixelSize, bold, wrapPixels, centreLines);
         if (bitmap.width > 0 && bitmap.height > 0) {
             cache.texture = renderer.CreateTexture("text:" + std::to_string(slot()), bitmap.width,
                                                    bitmap.height, bitmap.rgba);

@@ -28,6 +28,8 @@ public:
     float wrapWidth = 0;
     // Above 0: a wider text is shrunk to this width.
     float maxWidth = 0;
+    // Lines of several are centred on each other (else they start at the left).
+    bool centreLines = false;
 
     Color color() const override { return tint; }
     void SetColor(Color newColor) override { tint = newColor; }
@@ -48,6 +50,7 @@ private:
         int pixelSize = 0;
         int wrapPixels = 0;
         bool bold = false;
+        bool centred = false;
         const Texture* texture = nullptr;
     };
 

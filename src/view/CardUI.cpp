@@ -12,6 +12,7 @@
 #include "data/PersistentDataManager.h"
 #include "platform/App.h"
 #include "platform/EnumNames.h"
+#include "platform/Font.h"
 #include "platform/ObjectPool.h"
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
@@ -90,6 +91,8 @@ constexpr float kHeartSize = 21;
 constexpr float kEnergySize = 25;
 constexpr float kValueRight = CardUI::cardSize.x / 2 - 7;
 constexpr float kBandMargin = 7;
+constexpr float kNameSize = 12.5f;
+constexpr float kTwoLineNameSize = 10;
 constexpr float kStatusIconSpacing = 26;
 constexpr float kRaise = 50;
 constexpr Vector3 kRaisedShadow{9, -15, 0};
@@ -136,6 +139,19 @@ platform::Text* MakeText(platform::SceneObject& parent, const char* name, float 
     return text;
 }
 
+// The space nearest the middle of a name; npos for a single word.
+std::size_t NameSplit(const std::string& name) {
+    std::size_t best = std::string::npos;
+    const double middle = static_cast<double>(name.size()) / 2;
+    for (std::size_t at = name.find(' '); at != std::string::npos; at = name.find(' ', at + 1)) {
+        if (best == std::string::npos || std::abs(static_cast<double>(at) - middle) <
+                                             std::abs(static_cast<double>(best) - middle)) {
+            best = at;
+        }
+    }
+    return best;
+}
+
 void PlaySound(AudioManager::SoundEvent sound) {
     AudioManager::Play(sound);
 }
@@ -166,8 +182,9 @@ CardUI::CardUI(Card* owner) : platform::SceneObject("CardUI"), card(owner) {
     iconTooltipText->fontSize = 22;
     iconTooltipText->localPosition = cardIcon->localPosition;
     iconTooltipText->SetColor(Color::Clear());
-    nameText = MakeText(*this, "nameText", 12.5f, {0, kBandY, 0});
+    nameText = MakeText(*this, "nameText", kNameSize, {0, kBandY, 0});
     nameText->maxWidth = cardSize.x - 2 * kBandMargin;
+    nameText->centreLines = true;
     cardTextOverlay = MakeSprite(*this, "cardTextOverlay", {cardSize.x - 8, kBackdropHeight},
                                  {0, -45, 0}, kBackdrop);
     abilityText = CreateChild<platform::RichText>("abilityText");
@@ -565,7 +582,23 @@ void CardUI::UpdateUI() {
     const float nameRight =
         showsHealth ? healthIcon->localPosition.x - kHeartSize / 2 - 2 : kHalfWidth - kBandMargin;
     nameText->localPosition = {(nameLeft + nameRight) / 2, kBandY, 0};
-    nameText->maxWidth = nameRight - nameLeft;
+    const float room = nameRight - nameLeft;
+    nameText->maxWidth = room;
+    // A long name of several words ("Goblin Queen the Elder") goes on two smaller lines, split
+    // at the space nearest its middle, rather than shrinking to a size nobody can read.
+    nameText->fontSize = kNameSize;
+    const std::size_t space = NameSplit(nameText->text);
+    if (space != std::string::npos && !platform::Font::ContainsCjk(nameText->text)) {
+        constexpr int kMeasureSize = 100;
+        const float width =
+            static_cast<float>(platform::Font::Get().MeasureWidth(
+                {"DejaVuSans-Bold.ttf", false, false}, kMeasureSize, nameText->text)) *
+            kNameSize / kMeasureSize;
+        if (width > room * 1.3f) {
+            nameText->fontSize = kTwoLineNameSize;
+            nameText->text[space] = '\n';
+        }
+    }
 
     // 5. Picture and type icon.
     const std::string stored = card->currentCardData && card->currentCardData->cardImage

@@ -17,6 +17,7 @@
 #include "view/CardImageManager.h"
 #include "view/CardUI.h"
 #include "view/LayerManager.h"
+#include "view/TextUtility.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ TEST_F(CardUITest, ToggleCardSideShowsTheFaceOrOnlyTheBack) {
     for (const auto& [part, shown] : FaceParts()) {
         EXPECT_TRUE(shown) << part;
     }
-    EXPECT_EQ(ui->nameText->text, "Mechanical Chest");
+    // A long name may be set on two lines.
+    EXPECT_EQ(TextUtility::ReplaceAll(ui->nameText->text, "\n", " "), "Mechanical Chest");
     EXPECT_TRUE(ui->mLocks[0]->activeSelf());
     EXPECT_TRUE(ui->mLocks[2]->activeSelf());
     EXPECT_FALSE(ui->mLocks[1]->activeSelf()) << "an unlocked side shows no lock";
