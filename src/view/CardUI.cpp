@@ -53,7 +53,8 @@ constexpr Color kDamageStone{0.22f, 0.22f, 0.24f, 1};
 constexpr Color kDamageRed{1.0f, 0.35f, 0.30f, 1};
 constexpr Color kLockBrass{0.72f, 0.58f, 0.28f, 1};
 
-constexpr Color kBackdrop{0, 0, 0, 0.62f};
+// The text backdrop at rest.
+constexpr Color kBackdrop{0, 0, 0, 0.78f};
 constexpr Color kMonsterRed{226 / 255.0f, 84 / 255.0f, 92 / 255.0f, 1};
 constexpr Color kTreasureYellow{1, 206 / 255.0f, 0, 1};
 constexpr platform::Vector2 kPictureSize{CardUI::cardSize.x - 14,
@@ -1151,6 +1152,19 @@ platform::Routine CardUI::CoRemoveCard(float delay, bool, bool canPoolCards) {
     for (platform::SceneObject* part : ColoredParts()) {
         Tween::Fade(part, 0, duration).SetEase(Ease::InSine);
     }
+    // The living art goes at once.
+    if (bonfireCardAnimation) {
+        bonfireCardAnimation->SetActive(false);
+    }
+    if (exitDoorAnimation) {
+        exitDoorAnimation->SetActive(false);
+    }
+    for (SoulChestSoulController* soul : souls) {
+        soul->SetActive(false);
+    }
+    for (CardImmuneIcon* icon : cardImmuneIcons) {
+        Tween::Fade(icon->icon, 0, duration).SetEase(Ease::InSine);
+    }
     co_await platform::WaitForSeconds{duration};
     hasRemoveAnimation = false;
     if (!card) {
@@ -1263,5 +1277,6 @@ void CardUI::RestoreColors() {
     cardShadow->SetColor(kShadow);
     selectionHighlight->SetColor(kHighlight);
     selectionOverlay->SetColor(kOverlay);
+    cardTextOverlay->SetColor(kBackdrop);
     border->SetColor(borderTint);
 }

@@ -373,6 +373,10 @@ TEST_F(CardUITest, BonfireAndExitCardsShowTheirArtRaisedOverLongTexts) {
     EXPECT_EQ(ui->bonfireCardAnimation, nullptr);
     ASSERT_NE(ui->exitDoorAnimation, nullptr);
     EXPECT_EQ(ui->cardImage->texture, nullptr);
+
+    // A removed card's art goes with it at once.
+    ui->StartRoutine(ui->CoRemoveCard(0, false, false));
+    EXPECT_FALSE(ui->exitDoorAnimation->activeInHierarchy());
 }
 
 TEST_F(CardUITest, PlaceholdersBecomeNumbersEnergyAndTheOppositeEdge) {
