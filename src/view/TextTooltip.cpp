@@ -125,6 +125,12 @@ void TextTooltipController::Update() {
     if ((found == -1 && currentIndex == -1) || found == currentIndex) {
         return;
     }
+    // A quick tap is the board's (it selects the card): only a pointer that rests, or a finger
+    // that stays down, opens a box.
+    const platform::Input& input = platform::Input::Get();
+    if (found != -1 && (input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0))) {
+        return;
+    }
     if (currentIndex != -1) {
         Hide();
     }

@@ -73,6 +73,21 @@ TEST_F(TextTooltipTest, TheBoxFollowsThePointerFromLinkToLinkAndHidesOffTheText)
     EXPECT_EQ(driver->currentIndex, -1);
 }
 
+TEST_F(TextTooltipTest, AQuickTapOpensNoBoxButAFingerThatStaysDoes) {
+    const platform::Rect link = text->links().at(0).boxes.at(0);
+    const platform::Vector2 screen = h.app().camera().WorldToScreen(
+        text->position() + platform::Vector3{link.x + link.width / 2, link.y + link.height / 2, 0});
+    platform::Input& input = platform::Input::Get();
+    input.InjectMouseDown(screen);
+    h.StepFrames(1);
+    EXPECT_FALSE(Box().activeSelf()) << "the press is the board's";
+    h.StepFrames(3);
+    EXPECT_TRUE(Box().activeSelf()) << "a finger resting on the keyword";
+    input.InjectMouseUp(screen);
+    h.StepFrames(1);
+    EXPECT_TRUE(Box().activeSelf());
+}
+
 TEST_F(TextTooltipTest, MovingWithinOneLinkKeepsTheBoxAsItIs) {
     PointAtLink(0);
     h.Advance(0.3);
