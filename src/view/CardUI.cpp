@@ -595,7 +595,7 @@ void CardUI::UpdateUI() {
             static_cast<float>(platform::Font::Get().MeasureWidth(
                 {"DejaVuSans-Bold.ttf", false, false}, kMeasureSize, nameText->text)) *
             kNameSize / kMeasureSize;
-        if (width > room * 1.3f) {
+        if (width > room * 1.5f) {
             nameText->fontSize = kTwoLineNameSize;
             nameText->text[space] = '\n';
         }
