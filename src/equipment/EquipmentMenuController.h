@@ -35,8 +35,8 @@ public:
     // The menu's own buttons; the opening turns off those tagged "button" below it.
     static constexpr const char* buttonTag = "equipmentMenuButton";
     static constexpr int lootSlotCount = 3;
-    static constexpr int equipmentGridWidth = 9;
-    static constexpr int equipmentGridHeight = 4;
+    static constexpr int equipmentGridWidth = 7;
+    static constexpr int equipmentGridHeight = 3;
 
     explicit EquipmentMenuController(bool isViewForm);
 

@@ -4,6 +4,8 @@
 
 #include "board/Card.h"
 #include "equipment/EquipmentMenuController.h"
+#include "equipment/PlayerEquipmentInventoryUIItemController.h"
+#include "equipment/PlayerEquipmentUIMenuController.h"
 #include "progression/BonfireMenuController.h"
 #include "progression/BountyRewardMenuController.h"
 #include "progression/CardDraftMenuController.h"
@@ -89,6 +91,11 @@ void RegisterGameTemplates(platform::ObjectPool& pool) {
                           [] { return std::make_unique<EquipmentMenuController>(false); });
     pool.RegisterTemplate(EquipmentMenuController::viewTemplate,
                           [] { return std::make_unique<EquipmentMenuController>(true); });
+    pool.RegisterTemplate("PlayerEquipmentInventoryUIItem", [] {
+        return std::make_unique<PlayerEquipmentInventoryUIItemController>();
+    });
+    pool.RegisterTemplate("PlayerEquipmentUIMenu",
+                          [] { return std::make_unique<PlayerEquipmentUIMenuController>(); });
     pool.RegisterTemplate("EndlessModeMenu",
                           [] { return std::make_unique<EndlessModeMenuController>(); });
     pool.RegisterTemplate("GameResultMenu",

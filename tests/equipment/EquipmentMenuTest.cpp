@@ -246,7 +246,7 @@ TEST_F(EquipmentMenu, OwnedItemsMovedInTheLootMenuKeepTheirNewPlaces) {
     ASSERT_NE(menu, nullptr);
     GridItemController* owned = menu->equipmentInventory->items.front();
     const Item item = owned->equipment->equipmentItem;
-    GridCellController* target = menu->equipmentInventory->CellAt(7, 2);
+    GridCellController* target = menu->equipmentInventory->CellAt(5, 1);
     ASSERT_TRUE(owned->CheckIfItemCanBePlacedInTargetCell(owned->ActiveCellAt(1, 1), target));
     Drag(*owned->ActiveCellAt(1, 1), *target);
     Click(*menu->doneButton);
@@ -255,8 +255,8 @@ TEST_F(EquipmentMenu, OwnedItemsMovedInTheLootMenuKeepTheirNewPlaces) {
     const auto entry = std::find_if(list.begin(), list.end(),
                                     [item](const Equipment& e) { return e.equipmentItem == item; });
     ASSERT_NE(entry, list.end());
-    EXPECT_EQ(entry->gridItemXPos, 7);
-    EXPECT_EQ(entry->gridItemYPos, 2);
+    EXPECT_EQ(entry->gridItemXPos, 5);
+    EXPECT_EQ(entry->gridItemYPos, 1);
     EXPECT_EQ(entry->draggedCellXPos, 1);
     EXPECT_EQ(entry->draggedCellYPos, 1);
 }
