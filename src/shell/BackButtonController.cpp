@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "equipment/EquipmentLibraryMenuController.h"
 #include "equipment/EquipmentMenuController.h"
 #include "online/SaveGameMenuController.h"
 #include "platform/App.h"
@@ -45,6 +46,8 @@ void CloseMenu(platform::SceneObject* menu) {
         setup->Close(true);
     } else if (auto* warning = dynamic_cast<EquipmentWarningMenu*>(menu)) {
         warning->Close();
+    } else if (auto* library = dynamic_cast<EquipmentLibraryMenuController*>(menu)) {
+        library->Close();
     } else if (auto* equipment = dynamic_cast<EquipmentMenuController*>(menu)) {
         equipment->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {

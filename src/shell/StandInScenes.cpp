@@ -2,6 +2,7 @@
 
 #include "platform/SceneManager.h"
 #include "progression/WorldMapStandIn.h"
+#include "shell/LibraryStandInScreen.h"
 #include "shell/LoadManager.h"
 #include "view/UIController.h"
 
@@ -59,9 +60,6 @@ void RegisterStandInScenes() {
         root.CreateChild<StandInSceneScreen>("WeeklyHub", "MainScene",
                                              "Click or press Return to go to the main screen.");
     });
-    scenes.Register("LibraryScene", [](platform::SceneObject& root) {
-        root.CreateChild<StandInSceneScreen>(
-            "Library", "CharacterSelectionScene",
-            "Click or press Return to go back to the character selection.");
-    });
+    scenes.Register("LibraryScene",
+                    [](platform::SceneObject& root) { root.CreateChild<LibraryStandInScreen>(); });
 }

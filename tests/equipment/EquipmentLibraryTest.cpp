@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "equipment/EquipmentLibraryMenuController.h"
+#include "equipment/EquipmentLibraryMenuItemController.h"
+#include "equipment/InventoryTestScene.h"
+#include "platform/ObjectPool.h"
+#include "platform/RichText.h"
+#include "platform/Sprite.h"
+#include "shell/LibraryStandInScreen.h"
+#include "shell/LocManager.h"
+
+namespace {
+
+using namespace inventory_test;
+using testing_support::Harness;
+
+class EquipmentLibrary : public InventoryScene {
+protected:
+    EquipmentLibraryMenuController* OpenLibrary() {
+        EquipmentLibraryMenuController::RegisterTemplates(platform::ObjectPool::Get("Game"));
+        auto* menu = Root().CreateChild<EquipmentLibraryMenuController>();
+        menu->Setup();
+        h.Advance(1.2);
+        return menu;
+    }
+
+    const EquipmentLibraryMenuItemController* EntryOf(const EquipmentLibraryMenuController& menu,
+                                                      Item item) {
+        for (const auto* row : menu.items) {
+            if (!row->isHeader && row->equipmentItem == item) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+};
+
+struct GroupCase {
+    // The item that starts the group and the header's title key.
+    Item first;
+    const char* title;
+};
+
+TEST_F(EquipmentLibrary, GroupsTheItemsByOwnerAndKindUnderTheirHeaders) {
+    const EquipmentLibraryMenuController* menu = OpenLibrary();
+    const std::vector<GroupCase> groups{{Item::Whetstone1, "Rogue"},
+                                        {Item::FireStone1, "FlameMage"},
+                                        {Item::FrostMatrix1, "FrostWarden"},
+                                        {Item::Battery1, "Mechanica"},
+                                        {Item::CultistRobe1, "BloodCultist"},
+                                        {Item::BoneSigil1, "Necromancer"},
+                                        {Item::FocusCap, "library.equipment.general"},
+                                        {Item::GainHealthAndEnergy, "library.equipment.charm"},
+                                        {Item::Add3ExtraMonster, "library.equipment.cursed"},
+                                        {Item::None, nullptr}};
+    std::vector<const EquipmentLibraryMenuItemController*> headers;
+    for (std::size_t i = 0; i < menu->items.size(); ++i) {
+        if (menu->items[i]->isHeader) {
+            headers.push_back(menu->items[i]);
+            ASSERT_LT(i + 1, menu->items.size());
+            EXPECT_FALSE(menu->items[i + 1]->isHeader) << "a header starts a group";
+        }
+    }
+    ASSERT_EQ(headers.size(), groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        SCOPED_TRACE(platform::EnumName(groups[g].first));
+        EXPECT_EQ(headers[g]->equipmentItem, groups[g].first);
+        if (groups[g].title) {
+            EXPECT_EQ(headers[g]->descText->text, LocManager::GetText(groups[g].title));
+        }
+    }
+    const std::size_t entries = menu->items.size() - headers.size();
+    EXPECT_EQ(entries, GameDataManager::Instance()->equipmentDatabase.size() - 1);
+    EXPECT_EQ(EntryOf(*menu, Item::Talisman), nullptr);
+    ASSERT_TRUE(
+        h.app().SaveScreenshot((Harness::OutputFolder() / "equipment-library.png").string()));
+}
+
+struct LockCase {
+    std::string name;
+    Item item;
+    bool discovered;
+    bool revealed;
+};
+
+class EquipmentLibraryLocks : public EquipmentLibrary,
+                              public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(EquipmentLibraryLocks, ShowTheTextOnlyWhenUnlockedOrMet) {
+    const LockCase& c = GetParam();
+    if (c.discovered) {
+        PersistentDataManager::Instance()->generalSaveData.discoveredEquipment.push_back(c.item);
+    }
+    const EquipmentLibraryMenuController* menu = OpenLibrary();
+    const EquipmentLibraryMenuItemController* row = EntryOf(*menu, c.item);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->isRevealed, c.revealed);
+    EXPECT_EQ(row->descText->text == "???", !c.revealed);
+    EXPECT_NE(row->icon->texture, nullptr) << "the picture shows either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, EquipmentLibraryLocks,
+    ::testing::Values(LockCase{"UnlockedClassItem", Item::Whetstone1, false, true},
+                      LockCase{"LockedClassItem", Item::Whetstone2, false, false},
+                      LockCase{"LockedClassItemMetInARun", Item::Whetstone2, true, false},
+                      LockCase{"GeneralItemNeverMet", Item::IronBoots, false, false},
+                      LockCase{"GeneralItemMet", Item::IronBoots, true, true},
+                      LockCase{"CharmMet", Item::EnemyRemove, true, true}),
+    [](const auto& p) { return p.param.name; });
+
+TEST_F(EquipmentLibrary, ClosingReturnsTheRowsAndRemovesTheMenu) {
+    EquipmentLibraryMenuController* menu = OpenLibrary();
+    platform::ObjectRef<EquipmentLibraryMenuController> ref(menu);
+    const int rows = static_cast<int>(menu->items.size());
+    ASSERT_GT(rows, 0);
+    menu->Close();
+    EXPECT_TRUE(menu->items.empty());
+    EXPECT_EQ(platform::ObjectPool::Get("Game").CountSpawned("EquipmentLibraryItem"), 0);
+    h.Advance(1.5);
+    EXPECT_FALSE(ref);
+}
+
+TEST(LibraryScene, TheEquipmentButtonOpensTheLibraryAndTheBackKeyClosesIt) {
+    Harness h;
+    ASSERT_NE(stored_run::PrepareStoredNormalRun(h), nullptr);
+    h.LoadScene("LibraryScene");
+    h.StepFrames(3);
+    auto* screen = dynamic_cast<LibraryStandInScreen*>(
+        platform::SceneManager::Get().sceneRoot().FindChild("Library"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->buttons().size(), 2u);
+    platform::Input& input = platform::Input::Get();
+    const platform::Vector2 at =
+        h.app().camera().WorldToScreen(screen->buttons().front()->position());
+    input.InjectMouseMove(at);
+    h.StepFrames(1);
+    input.InjectMouseDown(at);
+    h.StepFrames(2);
+    input.InjectMouseUp(at);
+    h.StepFrames(2);
+    ASSERT_NE(screen->library(), nullptr);
+    h.Advance(1.2);
+    input.InjectKeyDown(platform::Input::Key::Escape);
+    h.StepFrames(1);
+    input.InjectKeyUp(platform::Input::Key::Escape);
+    h.StepFrames(2);
+    EXPECT_EQ(screen->library(), nullptr);
+    EXPECT_NE(platform::SceneManager::Get().sceneRoot().FindChild("Library"), nullptr)
+        << "the library screen stays";
+}
+
+}  // namespace
