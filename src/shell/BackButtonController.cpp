@@ -12,6 +12,7 @@
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/LoadManager.h"
+#include "shell/TalismanWarningMenuController.h"
 #include "view/StandInMenu.h"
 
 namespace {
@@ -46,6 +47,8 @@ void CloseMenu(platform::SceneObject* menu) {
         setup->Close(true);
     } else if (auto* warning = dynamic_cast<EquipmentWarningMenu*>(menu)) {
         warning->Close();
+    } else if (auto* talisman = dynamic_cast<TalismanWarningMenuController*>(menu)) {
+        talisman->Close();
     } else if (auto* library = dynamic_cast<EquipmentLibraryMenuController*>(menu)) {
         library->Close();
     } else if (auto* equipment = dynamic_cast<EquipmentMenuController*>(menu)) {

@@ -25,6 +25,7 @@
 #include "shell/MenuWidgets.h"
 #include "shell/ScrollController.h"
 #include "shell/StandInPopup.h"
+#include "shell/TalismanWarningMenuController.h"
 #include "view/UIUtility.h"
 
 namespace {
@@ -438,10 +439,11 @@ void CharacterSelectionController::ToggleTalisman() {
         talismanIcon->SetColor(Color::White());
         talismanButtonText->text = MenuText("character.selection.talisman.button.unequip");
         unlocks.talismanIsActive = true;
-        if (!talismanWarningMenu) {
-            talismanWarningMenu = parent()->CreateChild<StandInPopup>("TalismanWarningMenu");
+        if (!talismanWarningMenu || !talismanWarningMenu->isOpen) {
+            auto* warning = CreateChild<TalismanWarningMenuController>();
+            talismanWarningMenu = warning;
+            warning->Setup();
         }
-        talismanWarningMenu->Setup();
     }
     progress->Save(false, false);
 }
@@ -502,7 +504,8 @@ bool CharacterSelectionController::MenuIsOpen() const {
     return (characterSelectionMenu && characterSelectionMenu->isOpen) ||
            (saveGameMenu && !saveGameMenu->isDone) ||
            (scrollController->saveGameMenu && !scrollController->saveGameMenu->isDone) ||
-           open(highscoreMenu) || open(historyMenu) || open(talismanWarningMenu);
+           open(highscoreMenu) || open(historyMenu) ||
+           (talismanWarningMenu && talismanWarningMenu->isOpen);
 }
 
 void CharacterSelectionController::Update() {

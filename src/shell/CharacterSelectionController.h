@@ -24,6 +24,7 @@ class StandInPopup;
 // The character selection scene: the carousel of characters, the detail panel of the character
 // zoomed in on, and the buttons of the bar. A run set up here starts with the carousel's run
 // start animation.
+class TalismanWarningMenuController;
 class CharacterSelectionController : public platform::SceneObject {
 public:
     // The panel's resting place out of view.
@@ -81,7 +82,7 @@ public:
     platform::ObjectRef<SaveGameMenuController> saveGameMenu;
     StandInPopup* highscoreMenu = nullptr;
     StandInPopup* historyMenu = nullptr;
-    StandInPopup* talismanWarningMenu = nullptr;
+    platform::ObjectRef<TalismanWarningMenuController> talismanWarningMenu;
 
     void UpdateCharacterDetails(int charIndex, bool canUpdatePosition);
     platform::Routine CoToggleUI(bool isVisible);
