@@ -40,6 +40,14 @@ struct AffectedCardData {
     std::int32_t energyChange = 0;
     std::int32_t goldChange = 0;
     std::int32_t healthChange = 0;
+    // The target's last heal of the turn before this effect: a heal assigns it, and its undo
+    // puts it back.
+    std::int32_t healthHealedBefore = 0;
+    // The card whose health the effect changed, when the records name another: a health
+    // change is recorded on the player card whichever card it changed.
+    platform::ObjectRef<Card> changedCard;
+    // The target held the status before this effect gave it: its undo leaves the status.
+    bool targetHadStatus = false;
     bool isEnergyDrain = false;
     // Whether deselecting the target may undo the effect.
     bool targetCardCanRevokeEffect = false;

@@ -25,11 +25,27 @@ inline std::string Describe(const Card& card) {
         << card.currentEnergy() << " healed " << card.healthIncreasedThisTurn << "/"
         << card.healthHealedThisTurn << " flags " << card.isFrozen << card.isShocked << card.hasBurn
         << card.hasBleed << card.hasCurse << card.isEtheral << card.isBlocked << card.isPermanent
-        << card.isInvulnerable << card.wasActivated << "\n";
+        << card.isInvulnerable << card.wasActivated << card.isIndestructible << card.isImmune
+        << card.isUnlocked << card.canKill << " name " << platform::EnumName(card.cardName)
+        << (card.hexCardData ? " hexed" : "") << "\n";
+    if (!card.immunityTypes.empty()) {
+        out << "  immune";
+        for (const auto type : card.immunityTypes) {
+            out << " " << platform::EnumName(type);
+        }
+        out << "\n";
+    }
+    for (const AmountHealedThisTurnByAbility& heal : card.amountHealedThisTurnByAbility) {
+        out << "  heal log " << heal.healAmount << " " << platform::EnumName(heal.abilityActionType)
+            << " on " << id(heal.targetCard) << "\n";
+    }
+    if (!card.cardIDsOfSpawnedCards.empty()) {
+        out << "  spawned " << card.cardIDsOfSpawnedCards.size() << "\n";
+    }
     if (card.currentCardData) {
         const CardData& data = *card.currentCardData;
         out << "  data " << data.isFrozen << data.isShocked << data.hasBurn << data.hasBleed
-            << data.hasCurse << "\n";
+            << data.hasCurse << data.isBlocked << " " << platform::EnumName(data.cardName) << "\n";
     }
     if (card.cardAbilities) {
         out << "  abilities";
@@ -44,7 +60,8 @@ inline std::string Describe(const Card& card) {
             << hit.cardID << "#" << hit.abilityIndex << " strike " << hit.wasStrikeAttack << "\n";
     }
     for (const DamagePreventedThisTurn& prevented : card.damagePreventedThisTurn) {
-        out << "  prevented " << prevented.amount << " by " << prevented.cardID << "\n";
+        out << "  prevented " << prevented.amount << " " << platform::EnumName(prevented.damageType)
+            << " by " << prevented.cardID << "#" << prevented.abilityIndex << "\n";
     }
     for (const EnergyChangedThisTurn& change : card.energyChangedThisTurn) {
         out << "  energy " << change.amount << " up " << change.wasIncreased << " by "
@@ -95,8 +112,10 @@ inline std::string DescribeBoard(const GameController& game) {
         out << "tasks " << tasks->amountOfCardsBurned << " " << tasks->amountOfFireDamageFromBurn
             << " " << tasks->amountOfMonstersWithBleedThisTurn << " "
             << tasks->amountOfEnergyFromBurnedCards << " " << tasks->amountOfDamageByHealing << " "
-            << tasks->amountOfEnergyGainedThroughAttacks << "\n";
+            << tasks->amountOfEnergyGainedThroughAttacks << " " << tasks->amountOfCurses << " "
+            << tasks->amountOfSacrificesUsed << "\n";
     }
+    out << "piles " << game.deck.size() << " " << game.discard.size() << "\n";
     out << "exit " << game.exitWasActivated << " path " << game.selectedCards.size() << "\n";
     return out.str();
 }

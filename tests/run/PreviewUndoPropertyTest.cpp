@@ -37,8 +37,30 @@ protected:
         static const std::array<std::vector<Filter>, 4> kFilters{
             std::vector<Filter>{}, std::vector{Filter::Specific_Self},
             std::vector{Filter::Specific_After}, std::vector{Filter::Target_Player}};
-        static constexpr std::array kRealActions{Action::Exit, Action::Exit, Action::ChangeHealth,
-                                                 Action::DealDamage, Action::Etheral};
+        static constexpr std::array kRealActions{Action::Exit,
+                                                 Action::Exit,
+                                                 Action::ChangeHealth,
+                                                 Action::DealDamage,
+                                                 Action::Etheral,
+                                                 Action::ChangeValue,
+                                                 Action::HealPercentage,
+                                                 Action::HealPercentagePlayer,
+                                                 Action::Sacrifice,
+                                                 Action::IncreaseDamageAmount,
+                                                 Action::DestroyAllyAndSaveHealth,
+                                                 Action::Indestructible,
+                                                 Action::Block,
+                                                 Action::PreventDamageAmount,
+                                                 Action::PreventAllDamage,
+                                                 Action::Vulnerable,
+                                                 Action::Freeze,
+                                                 Action::FreezeWithAmount,
+                                                 Action::ShockWithAmount,
+                                                 Action::Burn,
+                                                 Action::Cursed,
+                                                 Action::Bleed,
+                                                 Action::Immune,
+                                                 Action::Invulnerable};
         static const std::array<std::vector<Filter>, 8> kRealFilters{
             std::vector<Filter>{},
             std::vector{Filter::Specific_Self},
@@ -54,6 +76,10 @@ protected:
                 const auto cardClass = kClasses[static_cast<std::size_t>(
                     random.Next(0, static_cast<int>(kClasses.size())))];
                 Card* card = AddCard(cardClass, x, y, random.Next(0, 7), random.Next(0, 4));
+                if (realEngine) {
+                    // Room to heal.
+                    card->originalCardData->maxHealth = card->health + random.Next(0, 4);
+                }
                 if (chance(15)) {
                     card->cardType = Card::CardType::Spell;
                 }
@@ -104,6 +130,8 @@ protected:
         }
         if (!realEngine) {
             Engine(player).followsEngineRules = true;
+        } else {
+            player->originalCardData->maxHealth = player->health + random.Next(0, 4);
         }
         player->energy = random.Next(0, 6);
         progress->currentPlayerDeck->playerEnergy = 5;
