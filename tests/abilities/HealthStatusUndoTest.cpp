@@ -187,7 +187,10 @@ const std::vector<RoundTrip> kRoundTrips{
     {"BlockOfABlockedCardLeavesItBlocked",
      {Ability(Trigger::OnSelect, Action::Block, 0, {F::Class_Attack})},
      [](S& s) { s.Weapon()->isBlocked = true; },
-     [](const S& s) { EXPECT_TRUE(s.Weapon()->currentCardData->isBlocked); }},
+     [](const S& s) {
+         EXPECT_TRUE(s.Weapon()->isBlocked);
+         EXPECT_EQ(s.Weapon()->affectedByCards.size(), 1u);
+     }},
     {"PreventDamageAmountOfItsKind",
      {Ability(Trigger::OnSelect, Action::PreventDamageAmount, 2,
               {F::Target_Player, F::DamageType_Fire})},

@@ -41,9 +41,14 @@ using json = nlohmann::json;
 // the player, every counter, the item registry and the next draw of each seeded stream, read
 // from the live objects.
 json CardFingerprint(const Card& card) {
+    // The records of applied effects are not saved: a resumed run has those that its auras
+    // write again, and the effects themselves (statuses, logs, values) are compared above.
     auto records = [](const Card::AffectedCardList& list) {
         json out = json::array();
         for (const auto& record : list) {
+            if (record->triggerType != CardAbility::AbilityTrigger::Aura) {
+                continue;
+            }
             const Card* affecting = record->affectingCard.Get();
             const Card* target = record->targetCard.Get();
             out.push_back({affecting ? affecting->cardID : -1, target ? target->cardID : -1,

@@ -62,12 +62,13 @@ inline void Tap(testing_support::Harness& h, GameController& game, Card* card, b
 }
 
 // Selects the first wanted path the rules accept; false when none is. The card abilities
-// that would kill a monster are not all in play, so the player marks the monsters it takes
-// to die.
+// that would kill a monster are not all in play, so the player marks the monsters and
+// obstacles it takes to die (a board of obstacles that nothing clears, next to a permanent
+// card that a monster freezes every turn, would otherwise be played for ever).
 inline bool SelectAPath(testing_support::Harness& h, GameController& game) {
     for (const auto& [first, second] : WantedPaths(game)) {
-        first->canKill = first->cardClass == CardClass::Monster;
-        second->canKill = second->cardClass == CardClass::Monster;
+        first->canKill = first->IsMonsterOrObstacle();
+        second->canKill = second->IsMonsterOrObstacle();
         Tap(h, game, first, true);
         if (game.selectedCards.size() == 1) {
             Tap(h, game, second, true);

@@ -46,23 +46,26 @@ void AppendHealLog(Card* actingCard, Action action, std::int32_t amount, Card* t
     actingCard->amountHealedThisTurnByAbility.push_back(entry);
 }
 
-// The acting card's first heal-log entry on the target, taken out of the log; none when the
-// log holds no entry for it.
-std::optional<AmountHealedThisTurnByAbility> TakeHealEntry(Card* actingCard, const Card* target) {
+// The acting card's heal-log entry of this action on the target, taken out of the log; none
+// when the log holds no such entry. The newest one: effects are taken back newest first, and
+// an older entry of the same card may carry another amount.
+std::optional<AmountHealedThisTurnByAbility> TakeHealEntry(Card* actingCard, const Card* target,
+                                                           Action action) {
     auto& log = actingCard->amountHealedThisTurnByAbility;
-    auto found = std::find_if(log.begin(), log.end(),
-                              [&](const auto& entry) { return entry.targetCard.Get() == target; });
-    if (found == log.end()) {
+    auto found = std::find_if(log.rbegin(), log.rend(), [&](const auto& entry) {
+        return entry.targetCard.Get() == target && entry.abilityActionType == action;
+    });
+    if (found == log.rend()) {
         return std::nullopt;
     }
     AmountHealedThisTurnByAbility entry = *found;
-    log.erase(found);
+    log.erase(std::next(found).base());
     return entry;
 }
 
 // A pair whose target record may always be revoked, whatever the ability's filters say.
 AbilityRun::RecordPair WritePlainPair(AbilityRun& run, Card* target) {
-    AbilityRun::RecordPair pair = run.WriteRecordPair(target);
+    AbilityRun::RecordPair pair = run.WriteRecordPair(target, true);
     pair.target->targetCardCanRevokeEffect = true;
     return pair;
 }
@@ -168,7 +171,8 @@ platform::Routine CoRevokeHeal(CardAbilityController& controller, RecordPtr reco
     if (!target || !actingCard || !RevokedAbility(controller, *record)) {
         co_return;
     }
-    const std::optional<AmountHealedThisTurnByAbility> entry = TakeHealEntry(actingCard, target);
+    const std::optional<AmountHealedThisTurnByAbility> entry =
+        TakeHealEntry(actingCard, target, record->actionType);
     if (!entry) {
         co_return;
     }
@@ -205,6 +209,10 @@ void WritePlayerPair(AbilityRun& run, Card* source, Card* changed, std::int32_t 
             record.cardThatAttachedAbility = platform::ObjectRef<Card>(run.card);
         });
     }
+    pair.Both([&](AffectedCardData& record) {
+        record.cardThatTriggeredThisAbility =
+            platform::ObjectRef<Card>(run.cardThatTriggeredAbility);
+    });
     if (changed != player) {
         pair.Both([&](AffectedCardData& record) {
             record.changedCard = platform::ObjectRef<Card>(changed);
@@ -295,9 +303,12 @@ void WriteSacrificePair(AbilityRun& run, Card* target) {
                                                            run.abilityIndex, targetTriggers);
     auto actorRecord = std::make_shared<AffectedCardData>(affecting, target, run.trigger, action,
                                                           run.abilityIndex, targetTriggers);
-    if (targetTriggers) {
-        targetRecord->cardThatAttachedAbility = platform::ObjectRef<Card>(run.card);
-        actorRecord->cardThatAttachedAbility = platform::ObjectRef<Card>(run.card);
+    for (AffectedCardData* record : {targetRecord.get(), actorRecord.get()}) {
+        record->cardThatTriggeredThisAbility =
+            platform::ObjectRef<Card>(run.cardThatTriggeredAbility);
+        if (targetTriggers) {
+            record->cardThatAttachedAbility = platform::ObjectRef<Card>(run.card);
+        }
     }
     target->affectedByCards.push_back(targetRecord);
     affecting->affectedCards.push_back(actorRecord);
@@ -337,7 +348,7 @@ platform::Routine CoRevokeSacrifice(CardAbilityController& controller, RecordPtr
     if (EquipmentTaskController* tasks = Tasks()) {
         tasks->amountOfSacrificesUsed -= 1;
     }
-    if (const auto entry = TakeHealEntry(controller.card, target)) {
+    if (const auto entry = TakeHealEntry(controller.card, target, record->actionType)) {
         target->healthIncreasedThisTurn -= entry->healAmount;
     }
     if (target == PlayerCard()) {
@@ -387,7 +398,7 @@ platform::Routine CoRevokeDestroyAllyAndSaveHealth(CardAbilityController& contro
     if (!target || !actingCard || !RevokedAbility(controller, *record)) {
         co_return;
     }
-    const auto entry = TakeHealEntry(actingCard, target);
+    const auto entry = TakeHealEntry(actingCard, target, record->actionType);
     if (!entry) {
         co_return;
     }

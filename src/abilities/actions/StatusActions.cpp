@@ -30,9 +30,8 @@ using platform::Ease;
 using platform::Tween;
 
 // A pair whose target record may always be revoked, whatever the ability's filters say.
-AbilityRun::RecordPair WritePlainPair(AbilityRun& run, Card* target,
-                                      bool recordsTriggeringCard = false) {
-    AbilityRun::RecordPair pair = run.WriteRecordPair(target, recordsTriggeringCard);
+AbilityRun::RecordPair WritePlainPair(AbilityRun& run, Card* target) {
+    AbilityRun::RecordPair pair = run.WriteRecordPair(target, true);
     pair.target->targetCardCanRevokeEffect = true;
     return pair;
 }
@@ -49,14 +48,26 @@ DamagePreventedThisTurn PreventionEntry(std::int32_t amount, DamageType damageTy
     return entry;
 }
 
-// Removes every prevention entry that this card's ability at the record's index logged.
-void RemovePreventionOf(Card* card, const Card& actingCard, std::int32_t abilityIndex) {
+// Removes the prevention entries that this card's ability logged for one record, newest
+// first, as many as the record says it logged: the same ability may have prevented more in an
+// earlier effect, which stays.
+void RemovePreventionOf(Card* card, const Card& actingCard, const AffectedCardData& record) {
     if (!card) {
         return;
     }
-    std::erase_if(card->damagePreventedThisTurn, [&](const DamagePreventedThisTurn& entry) {
-        return entry.cardID == actingCard.cardID && entry.abilityIndex == abilityIndex;
-    });
+    auto& log = card->damagePreventedThisTurn;
+    std::int32_t left = record.damage;
+    for (std::size_t n = log.size(); n-- > 0 && left > 0;) {
+        if (log[n].cardID == actingCard.cardID && log[n].abilityIndex == record.abilityIndex) {
+            --left;
+            log.erase(log.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+    }
+}
+
+// A prevention's records keep the number of entries it logged (in their damage field).
+void NotePrevented(const AbilityRun::RecordPair& pair, std::int32_t entries) {
+    pair.Both([&](AffectedCardData& record) { record.damage = entries; });
 }
 
 // ---- Plain flags: Indestructible, Invulnerable, Etheral ----
@@ -220,7 +231,7 @@ platform::Routine CoPreventAttacksAmount(AbilityRun& run) {
                 target->damagePreventedThisTurn.push_back(PreventionEntry(
                     ability.abilityActionAmount, damageType, *run.card, run.abilityIndex));
                 AbilityRun::Redraw(target);
-                WritePlainPair(run, target);
+                NotePrevented(WritePlainPair(run, target), 1);
                 run.Activate();
                 AbilityRun::Redraw(run.card);
             }
@@ -234,7 +245,7 @@ platform::Routine CoRevokePrevention(CardAbilityController& controller, RecordPt
     if (!target || !controller.card || !RevokedAbility(controller, *record)) {
         co_return;
     }
-    RemovePreventionOf(target, *controller.card, record->abilityIndex);
+    RemovePreventionOf(target, *controller.card, *record);
     AbilityRun::Redraw(target);
 }
 
@@ -255,6 +266,7 @@ platform::Routine CoPreventDamageAmount(AbilityRun& run) {
             run.card, target, run.trigger, ability->abilityActionType, run.abilityIndex, true);
         record->cardThatTriggeredThisAbility =
             platform::ObjectRef<Card>(run.cardThatTriggeredAbility);
+        record->damage = 1;
         target->affectedByCards.push_back(record);
         run.card->affectedCards.push_back(record);
     }
@@ -273,9 +285,11 @@ platform::Routine CoPreventAllDamage(AbilityRun& run) {
         if (!target || !ability || run.IsAlreadyAffected(target)) {
             continue;
         }
+        std::int32_t prevented = 0;
         if (target->cardAbilities) {
             for (const CardAbility& hit : *target->cardAbilities) {
                 if (IsDamageAbility(hit)) {
+                    ++prevented;
                     player->damagePreventedThisTurn.push_back(
                         PreventionEntry(hit.abilityActionAmount, DamageTypeOfAbility(*ability),
                                         *run.card, run.abilityIndex));
@@ -283,7 +297,7 @@ platform::Routine CoPreventAllDamage(AbilityRun& run) {
             }
         }
         AbilityRun::Redraw(player);
-        WritePlainPair(run, player);
+        NotePrevented(WritePlainPair(run, player), prevented);
         run.Activate();
         AbilityRun::Redraw(run.card);
     }
@@ -296,7 +310,7 @@ platform::Routine CoRevokePreventAllDamage(CardAbilityController& controller, Re
     if (!player || !controller.card || !RevokedAbility(controller, *record)) {
         co_return;
     }
-    RemovePreventionOf(player, *controller.card, record->abilityIndex);
+    RemovePreventionOf(player, *controller.card, *record);
     AbilityRun::Redraw(player);
 }
 
@@ -308,12 +322,14 @@ platform::Routine CoVulnerable(AbilityRun& run) {
         co_return;
     }
     const std::vector<DamageRecievedThisTurn> hits = run.card->damageRecievedThisTurn;
+    std::int32_t prevented = 0;
     for (const DamageRecievedThisTurn& hit : hits) {
+        ++prevented;
         run.card->damagePreventedThisTurn.push_back(
             PreventionEntry(hit.amount, hit.damageType, *run.card, run.abilityIndex));
     }
     AbilityRun::Redraw(run.card);
-    WritePlainPair(run, run.card);
+    NotePrevented(WritePlainPair(run, run.card), prevented);
     run.Activate();
     AbilityRun::Redraw(run.card);
 }
@@ -322,7 +338,7 @@ platform::Routine CoRevokeVulnerable(CardAbilityController& controller, RecordPt
     if (!controller.card || !RevokedAbility(controller, *record)) {
         co_return;
     }
-    RemovePreventionOf(controller.card, *controller.card, record->abilityIndex);
+    RemovePreventionOf(controller.card, *controller.card, *record);
     AbilityRun::Redraw(record->targetCard.Get());
 }
 
@@ -375,32 +391,16 @@ platform::Routine CoGive(Card* target, Status status) {
     }
 }
 
-// Which records of a status effect name the triggering card.
-enum class Via { None, Both, ActorAndOnHitTarget };
-
-void NoteTriggeringCard(AbilityRun& run, const AbilityRun::RecordPair& pair, Via via) {
-    const platform::ObjectRef<Card> triggering(run.cardThatTriggeredAbility);
-    if (via == Via::None) {
-        return;
-    }
-    pair.actor->cardThatTriggeredThisAbility = triggering;
-    const CardAbility* ability = run.Ability();
-    if (via == Via::Both || (ability && ability->abilityTrigger == Trigger::OnHit)) {
-        pair.target->cardThatTriggeredThisAbility = triggering;
-    }
-}
-
 // The waiting step on one target: the particle, the status routine waited for, then the
 // records. A curse is counted and recorded before its routine runs.
-platform::Routine CoGiveStatus(AbilityRun& run, Card* target, Status status, Via via) {
+platform::Routine CoGiveStatus(AbilityRun& run, Card* target, Status status) {
     run.PathParticle(target, ColorTagOf(status));
     const bool hadStatus = Holds(*target, status);
     if (status == Status::Curse) {
         if (EquipmentTaskController* tasks = Tasks()) {
             tasks->amountOfCurses += 1;
         }
-        AbilityRun::RecordPair pair = run.WriteRecordPair(target);
-        NoteTriggeringCard(run, pair, via);
+        AbilityRun::RecordPair pair = run.WriteRecordPair(target, true);
         NoteHadStatus(pair, hadStatus);
         run.Activate();
         if (!hadStatus) {
@@ -411,20 +411,19 @@ platform::Routine CoGiveStatus(AbilityRun& run, Card* target, Status status, Via
     if (!hadStatus) {
         co_await CoGive(target, status);
     }
-    AbilityRun::RecordPair pair = run.WriteRecordPair(target);
-    NoteTriggeringCard(run, pair, via);
+    AbilityRun::RecordPair pair = run.WriteRecordPair(target, true);
     NoteHadStatus(pair, hadStatus);
     run.Activate();
 }
 
 // Every target of the list, once.
-platform::Routine CoGiveStatusToTargets(AbilityRun& run, Status status, Via via) {
+platform::Routine CoGiveStatusToTargets(AbilityRun& run, Status status) {
     for (std::size_t i = 0; i < run.filteredTargetCards.size(); ++i) {
         Card* target = run.filteredTargetCards[i];
         if (!target || run.IsAlreadyAffected(target)) {
             continue;
         }
-        co_await CoGiveStatus(run, target, status, via);
+        co_await CoGiveStatus(run, target, status);
     }
 }
 
@@ -443,7 +442,7 @@ void Refilter(AbilityRun& run) {
 
 // Passes of the status: each pass picks its targets anew and gives the status to those the
 // ability has not reached yet.
-platform::Routine CoGiveStatusInPasses(AbilityRun& run, Status status, Via via, std::int32_t passes,
+platform::Routine CoGiveStatusInPasses(AbilityRun& run, Status status, std::int32_t passes,
                                        bool logsPicks) {
     for (std::int32_t pass = 0; pass < passes; ++pass) {
         Refilter(run);
@@ -452,18 +451,17 @@ platform::Routine CoGiveStatusInPasses(AbilityRun& run, Status status, Via via, 
                 Trace("Freeze: {}", card ? card->name : std::string("none"));
             }
         }
-        co_await CoGiveStatusToTargets(run, status, via);
+        co_await CoGiveStatusToTargets(run, status);
     }
 }
 
 platform::Routine CoFreeze(AbilityRun& run) {
-    co_await CoGiveStatusToTargets(run, Status::Freeze, Via::None);
+    co_await CoGiveStatusToTargets(run, Status::Freeze);
 }
 
 platform::Routine CoFreezeWithAmount(AbilityRun& run) {
     Trace("Freeze With Amount: {}", run.Amount());
-    co_await CoGiveStatusInPasses(run, Status::Freeze, Via::ActorAndOnHitTarget, run.Amount(),
-                                  true);
+    co_await CoGiveStatusInPasses(run, Status::Freeze, run.Amount(), true);
 }
 
 // Up to the amount of the picked targets, in list order.
@@ -478,17 +476,16 @@ platform::Routine CoFreezeWithAmountFrostShield(AbilityRun& run) {
         if (!target || run.IsAlreadyAffected(target)) {
             continue;
         }
-        co_await CoGiveStatus(run, target, Status::Freeze, Via::Both);
+        co_await CoGiveStatus(run, target, Status::Freeze);
     }
 }
 
 platform::Routine CoShockWithAmount(AbilityRun& run) {
-    co_await CoGiveStatusInPasses(run, Status::Shock, Via::ActorAndOnHitTarget, run.Amount(),
-                                  false);
+    co_await CoGiveStatusInPasses(run, Status::Shock, run.Amount(), false);
 }
 
 platform::Routine CoBurn(AbilityRun& run) {
-    co_await CoGiveStatusToTargets(run, Status::Burn, Via::Both);
+    co_await CoGiveStatusToTargets(run, Status::Burn);
 }
 
 // The passes come from the digits of the first "Specific_Amount" filter (1 without one); the
@@ -513,17 +510,28 @@ std::int32_t BurnPasses(const CardAbility& ability) {
 
 platform::Routine CoBurnWithAmount(AbilityRun& run) {
     const std::int32_t passes = run.Ability() ? BurnPasses(*run.Ability()) : 1;
-    co_await CoGiveStatusInPasses(run, Status::Burn, Via::None, passes, false);
+    co_await CoGiveStatusInPasses(run, Status::Burn, passes, false);
 }
 
 platform::Routine CoCursed(AbilityRun& run) {
-    co_await CoGiveStatusToTargets(run, Status::Curse, Via::None);
+    co_await CoGiveStatusToTargets(run, Status::Curse);
 }
 
+// The shock that FrostMatrix4 gave the card for this freeze goes with it (the thaw of the
+// turn resolution keeps it, so the toggle does not take it back). The card being deselected
+// is left out: the deselection takes back its own item effects, in their order.
 platform::Routine CoRevokeFreeze(CardAbilityController& controller, RecordPtr record, bool) {
     Card* target = record->targetCard.Get();
-    if (target && RevokedAbility(controller, *record) && !record->targetHadStatus) {
-        co_await target->CoToggleFreeze(false, false);
+    if (!target || !RevokedAbility(controller, *record) || record->targetHadStatus) {
+        co_return;
+    }
+    co_await target->CoToggleFreeze(false, false);
+    EquipmentAbilityController* registry = Registry();
+    const GameController* game = Game();
+    const bool isDeselected = game && game->currentDeselectedCard == target;
+    if (registry && !isDeselected &&
+        registry->CheckIfCardHasActiveEquipmentEffect(target, Item::FrostMatrix4)) {
+        co_await registry->CoRevokeActiveEquipmentEffect(target, Item::FrostMatrix4, false);
     }
 }
 
@@ -574,7 +582,7 @@ platform::Routine CoBleed(AbilityRun& run) {
         if (EquipmentTaskController* tasks = Tasks()) {
             tasks->amountOfMonstersWithBleedThisTurn += 1;
         }
-        run.WriteRecordPair(target);
+        run.WriteRecordPair(target, true);
         run.Activate();
     }
     co_return;
