@@ -26,8 +26,8 @@ inline std::string Describe(const Card& card) {
         << card.healthHealedThisTurn << " flags " << card.isFrozen << card.isShocked << card.hasBurn
         << card.hasBleed << card.hasCurse << card.isEtheral << card.isBlocked << card.isPermanent
         << card.isInvulnerable << card.wasActivated << card.isIndestructible << card.isImmune
-        << card.isUnlocked << card.canKill << " name " << platform::EnumName(card.cardName)
-        << (card.hexCardData ? " hexed" : "") << "\n";
+        << " name " << platform::EnumName(card.cardName) << (card.hexCardData ? " hexed" : "")
+        << "\n";
     if (!card.immunityTypes.empty()) {
         out << "  immune";
         for (const auto type : card.immunityTypes) {
