@@ -3,17 +3,60 @@
 #include <vector>
 
 #include "data/DeckData.h"
+#include "data/Tavern.h"
+#include "platform/EnumNames.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
+#include "platform/Skeleton.h"
+#include "shell/CharacterAnimationManager.h"
 
 class Card;
 
-// The tavern's characters (boss and barkeeper) and the camera pan over the tavern. Until they
-// are animated the routines take the time their animations take and keep what was asked.
+// clang-format off
+#define TW_BOSS_ANIMATION_TYPE_LIST(X) \
+    X(idle)                            \
+    X(angry)                           \
+    X(spawnCard)
+// clang-format on
+
+// The tavern's characters above the board (the boss, and the barkeeper once the boss is
+// beaten) and the camera pan over the tavern. The pan and the reactions take the time their
+// animations take and keep what was asked.
 class TavernCharacterAnimationController : public platform::SceneObject {
 public:
+    TW_ENUM(TavernCharacterAnimationName, TW_TAVERN_CHARACTER_ANIMATION_NAME_LIST)
+    TW_ENUM(BossAnimationType, TW_BOSS_ANIMATION_TYPE_LIST)
+
+    // One character this controller loaded.
+    struct AnimationData {
+        TavernCharacterAnimationName tavernCharacterAnimationName{};
+        platform::ObjectRef<platform::SkeletonAnimation> animation;
+    };
+
     TavernCharacterAnimationController()
         : platform::SceneObject("TavernCharacterAnimationController") {}
+
+    // Where the characters stand, under the tavern view (made by Setup when the scene has none).
+    platform::SceneObject* animationUIAnchor = nullptr;
+    platform::ObjectRef<platform::SkeletonAnimation> currentBossAnimation;
+    platform::ObjectRef<platform::SkeletonAnimation> currentBarkeeperAnimation;
+    platform::ObjectRef<platform::SkeletonAnimation> currentMerchantAnimation;
+    std::vector<AnimationData> currentActiveAnimations;
+
+    // Loads and places the tavern's boss (the tutorial's own in the tutorial), and the
+    // barkeeper beside it when the boss is already beaten.
+    void Setup(bool isTutorial);
+    // Loads one character and lists it; the caller places it.
+    platform::SkeletonAnimation* LoadAnimation(TavernCharacterAnimationName animationName);
+    // Ends every track of a character at once.
+    static void ClearAnimation(platform::SkeletonAnimation* animation);
+    // The boss character of a boss name.
+    static TavernCharacterAnimationName BossCharacter(Tavern::TavernBossName bossName);
+    // Plays an idle, angry or spawn-card animation on the boss.
+    platform::Routine CoPlayBossAnimation(BossAnimationType animationType,
+                                          Tavern::TavernBossName bossName);
+    // The imp's idle: now and then it throws its dagger, for as long as it stands there.
+    platform::Routine CoImpIdle();
 
     // Pans the camera to the tavern (false) or back to the table (true).
     platform::Routine CoToggleCameraPan(bool toTable);

@@ -14,9 +14,11 @@
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "platform/Tween.h"
+#include "progression/TavernCharacterAnimationController.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/RunReport.h"
 #include "run/TavernQuestController.h"
+#include "shell/CharacterPortraitAnimationController.h"
 #include "shell/LoadManager.h"
 #include "tutorial/TutorialController.h"
 #include "view/UIController.h"
@@ -67,6 +69,7 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
     GeneralSaveData& general = progress->generalSaveData;
     if (!general.hasShownTutorialIntroduction) {
         // The tutorial builds its own tavern and drives the scene from here on.
+        SetupCharacters(true, Character::CharacterName::Rogue);
         isTutorial = true;
         if (tutorialController) {
             tutorialController->StartRoutine(tutorialController->CoStartTutorial(),
@@ -105,6 +108,9 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
             co_return;
         }
         co_await saves->CoCreateGameState();
+        if ((progress = PersistentDataManager::Instance()) && progress->currentPlayerDeck) {
+            SetupCharacters(false, progress->currentPlayerDeck->character.characterName);
+        }
         HideLoadOverlay();
         progress = PersistentDataManager::Instance();
         if (progress && progress->currentGameMode == GameMode::normal && turnCounter == 0) {
@@ -118,9 +124,16 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
         co_return;
     }
 
+    if (tavernCharacterAnimationController) {
+        tavernCharacterAnimationController->Setup(false);
+    }
     if (endlessWasContinued) {
         StartRoutine(CoStartRun(false), "CoStartRun");
         co_return;
+    }
+    if (characterPortraitAnimationController && progress->currentPlayerDeck) {
+        characterPortraitAnimationController->Setup(
+            progress->currentPlayerDeck->character.characterName);
     }
     HideLoadOverlay();
     StartRoutine(CoStartRun(true), "CoStartRun");
@@ -204,6 +217,16 @@ platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
         boardController->StartRoutine(boardController->CoDeal(true), "CoDeal");
     }
     RefreshDisplay();
+}
+
+void GameController::SetupCharacters(bool isTutorialTavern,
+                                     Character::CharacterName characterName) {
+    if (tavernCharacterAnimationController) {
+        tavernCharacterAnimationController->Setup(isTutorialTavern);
+    }
+    if (characterPortraitAnimationController) {
+        characterPortraitAnimationController->Setup(characterName);
+    }
 }
 
 void GameController::RefreshDisplay() {

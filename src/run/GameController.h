@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/AffectedCardData.h"
+#include "data/Character.h"
 #include "data/DeckData.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
@@ -310,6 +311,8 @@ private:
     void MoveToTable();
     // Redraws the heads-up display, when the scene has one.
     void RefreshDisplay();
+    // The tavern's characters and the player's portrait.
+    void SetupCharacters(bool isTutorialTavern, Character::CharacterName characterName);
 
 public:
     // ---- The board's feedback effects (they live in BoardFeedback) ----

@@ -24,7 +24,10 @@
 #include "run/TavernTraitController.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonController.h"
+#include "shell/CameraResizeController.h"
 #include "shell/CharacterAnimationManager.h"
+#include "shell/CharacterPortraitAnimationController.h"
+#include "shell/DesktopHelper.h"
 #include "shell/GameTemplates.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
@@ -49,6 +52,9 @@ constexpr float kCellHeight = 235;
 constexpr float kBoardCentreHeight = 10;
 constexpr platform::Vector3 kDrawPilePosition{-380, -300, 0};
 constexpr platform::Vector3 kDiscardPilePosition{380, -300, 0};
+// The portrait stands below the board, cut off by the bottom of the view. Its placements are
+// given in units of the reference picture, which the anchor's scale brings to the view's.
+constexpr platform::Vector3 kPortraitAnchorPosition{0, -382, 0};
 
 }  // namespace
 
@@ -83,6 +89,9 @@ void RegisterGameScenes() {
         TextUtility::InstallTextLayer();
         root.CreateChild<AudioManager>();
         root.CreateChild<BackButtonController>();
+        root.CreateChild<DesktopHelper>();
+        // Fits the picture to the screen and fixes the tall-screen offset for the program run.
+        root.CreateChild<CameraResizeController>();
         root.CreateChild<SplashController>();
     });
     // The tavern table. The controller comes last so that everything it refers to exists
@@ -165,6 +174,13 @@ void RegisterGameScenes() {
         // ---- tavern completion ----
         game->tavernCharacterAnimationController =
             tavernUI->CreateChild<TavernCharacterAnimationController>();
+        // ---- the player's portrait, below the board ----
+        auto* portrait = gameAnchor->CreateChild<CharacterPortraitAnimationController>();
+        portrait->portaitAnchor = portrait->CreateChild<platform::SceneObject>("portaitAnchor");
+        portrait->portaitAnchor->localPosition = kPortraitAnchorPosition;
+        const float referenceToView = UIUtility::viewHeight / UIUtility::referenceHeight;
+        portrait->portaitAnchor->localScale = {referenceToView, referenceToView, 1};
+        game->characterPortraitAnimationController = portrait;
     });
     RegisterShellScenes();
     RegisterStandInScenes();

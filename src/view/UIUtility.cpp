@@ -11,6 +11,7 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "shell/AudioManager.h"
+#include "shell/CameraResizeController.h"
 
 namespace {
 
@@ -39,10 +40,9 @@ void UIUtility::FitCamera() {
     if (!app) {
         return;
     }
-    platform::Camera& camera = app->camera();
-    const float aspect = static_cast<float>(camera.pixelWidth()) /
-                         static_cast<float>(std::max(camera.pixelHeight(), 1));
-    camera.orthographicSize = std::max(viewSize.y / 2, viewSize.x / 2 / std::max(aspect, 0.01f));
+    // The whole height of the picture up to a height/width ratio of 1.9, the whole width on
+    // taller screens; wider windows show more at the sides.
+    CameraResizeController::FitMainCamera();
 }
 
 float UIUtility::GetScreenRatio() {

@@ -15,6 +15,7 @@
 #include "platform/Time.h"
 #include "shell/GameScenes.h"
 #include "support/TestPaths.h"
+#include "view/UIUtility.h"
 
 namespace testing_support {
 
@@ -81,6 +82,8 @@ void Harness::StartApp(int targetFrameRate, int windowWidth, int windowHeight, C
     application = std::make_unique<platform::App>(options);
     platform::Time::SetTargetFrameRate(targetFrameRate);
     RegisterGameScenes();
+    // A new App is a new run of the program: the tall-screen offset is fixed anew.
+    UIUtility::ResetForTests();
     // Every test starts in English, whatever an earlier one switched to.
     platform::Localisation::Get().SetLanguage(platform::Localisation::fallbackLanguage);
     // An empty scene for tests of the engine itself, which need none of the game's managers.
