@@ -81,13 +81,25 @@ struct Scene {
         }
     }
 
-    // The player answers every screen that opens (the popup, the bonfire, the warning).
-    static void CloseScreens(platform::SceneObject& object) {
-        if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
-            menu->Close();
+    // The player answers every screen of the scene that opens (the popup, the bonfire, the
+    // warning), found among the stand-in screens rather than by a walk of the whole scene.
+    static void CloseScreens() {
+        const platform::SceneObject* scene = &platform::SceneManager::Get().sceneRoot();
+        std::vector<platform::ObjectRef<StandInMenu>> open;
+        for (StandInMenu* menu : StandInMenu::All()) {
+            if (menu->isOpen) {
+                open.emplace_back(menu);
+            }
         }
-        for (const auto& child : object.children()) {
-            CloseScreens(*child);
+        for (const auto& ref : open) {
+            StandInMenu* menu = ref.Get();
+            const platform::SceneObject* above = menu;
+            while (above && above != scene) {
+                above = above->parent();
+            }
+            if (menu && menu->isOpen && above) {
+                menu->Close();
+            }
         }
     }
 
@@ -98,7 +110,7 @@ struct Scene {
                    game->boardController->dealCounter > dealsBefore;
         };
         for (int frame = 0; game && frame < kMaxFrames && !ready(); ++frame) {
-            CloseScreens(platform::SceneManager::Get().sceneRoot());
+            CloseScreens();
             app->StepFrames(1);
         }
         return ready();

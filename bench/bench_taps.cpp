@@ -40,6 +40,52 @@ Card* TappedCard(Scene& scene) {
     return card;
 }
 
+int CountObjects(const platform::SceneObject& object) {
+    int count = 1;
+    for (const auto& child : object.children()) {
+        count += CountObjects(*child);
+    }
+    return count;
+}
+
+// What the board holds between taps: the same after the first thousand and after all ten
+// thousand when a select and its undo leave nothing behind.
+struct Holdings {
+    int objects = 0;
+    int routines = 0;
+    int tweens = 0;
+    std::size_t queuedFloaters = 0;
+    int floatersOut = 0;
+    std::size_t records = 0;
+    std::size_t footprints = 0;
+};
+
+Holdings Count(const GameController& game) {
+    Holdings held;
+    for (const Card* card : game.cards) {
+        held.records += card->affectedCards.size() + card->affectedByCards.size() +
+                        card->damageRecievedThisTurn.size() + card->energyChangedThisTurn.size();
+    }
+    platform::SceneManager& scenes = platform::SceneManager::Get();
+    held.objects = CountObjects(scenes.sceneRoot()) + CountObjects(scenes.persistentRoot());
+    held.routines = platform::RoutineRunner::Get().Count();
+    held.tweens = platform::TweenManager::Get().Count();
+    held.queuedFloaters = game.floaterDatas.size();
+    held.floatersOut = platform::ObjectPool::Get("Game").CountSpawned("Floater");
+    held.footprints = game.selectionFootprints.size();
+    return held;
+}
+
+void Print(const char* when, const Holdings& held) {
+    std::printf(
+        "%s: %d scene objects, %d routines, %d tweens, %zu queued floaters (%d floaters out), "
+        "%zu card records, %zu selection footprints\n",
+        when, held.objects, held.routines, held.tweens, held.queuedFloaters, held.floatersOut,
+        held.records, held.footprints);
+}
+
+Holdings afterFirstThousand;
+
 void Taps(benchmark::State& state) {
     Scene& scene = TheScene();
     if (!scene.game || !scene.WaitForInput()) {
@@ -52,17 +98,16 @@ void Taps(benchmark::State& state) {
     }
 }
 
-BENCHMARK(Taps)->Name("BM_FirstThousandTaps")->Unit(benchmark::kMicrosecond)->Iterations(1000);
+void FirstTaps(benchmark::State& state) {
+    Taps(state);
+    if (TheScene().game) {
+        afterFirstThousand = Count(*TheScene().game);
+    }
+}
+
+BENCHMARK(FirstTaps)->Name("BM_FirstThousandTaps")->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(Taps)->Name("BM_MiddleTaps")->Unit(benchmark::kMicrosecond)->Iterations(8000);
 BENCHMARK(Taps)->Name("BM_LastThousandTaps")->Unit(benchmark::kMicrosecond)->Iterations(1000);
-
-int CountObjects(const platform::SceneObject& object) {
-    int count = 1;
-    for (const auto& child : object.children()) {
-        count += CountObjects(*child);
-    }
-    return count;
-}
 
 }  // namespace
 
@@ -77,21 +122,9 @@ int main(int argc, char** argv) {
         std::printf("a tap: %.1f us at the first thousand, %.1f us at the last: %.2f x\n",
                     first->second * 1e6, last->second * 1e6, last->second / first->second);
     }
-    Scene& scene = TheScene();
-    if (GameController* game = scene.game) {
-        std::size_t records = 0;
-        for (const Card* card : game->cards) {
-            records += card->affectedCards.size() + card->affectedByCards.size() +
-                       card->damageRecievedThisTurn.size() + card->energyChangedThisTurn.size();
-        }
-        platform::SceneManager& scenes = platform::SceneManager::Get();
-        std::printf(
-            "at the end: %d scene objects, %d routines, %d tweens, %zu queued floaters "
-            "(%d floaters out), %zu card records, %zu selection footprints\n",
-            CountObjects(scenes.sceneRoot()) + CountObjects(scenes.persistentRoot()),
-            platform::RoutineRunner::Get().Count(), platform::TweenManager::Get().Count(),
-            game->floaterDatas.size(), platform::ObjectPool::Get("Game").CountSpawned("Floater"),
-            records, game->selectionFootprints.size());
+    if (GameController* game = TheScene().game) {
+        Print("after 1,000 taps", afterFirstThousand);
+        Print("after 10,000 taps", Count(*game));
     }
     return 0;
 }

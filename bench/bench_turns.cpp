@@ -16,16 +16,18 @@ namespace {
 
 using bench_scene::Scene;
 
+// One App at a time: the scene of the other clock goes first. Dropped by main before the
+// engine's own statics go.
+std::unique_ptr<Scene> currentScene;
+
 Scene& TheScene(bool fastForward) {
-    // One App at a time: the scene of the other clock goes first.
-    static std::unique_ptr<Scene> scene;
     static bool sceneFastForward = false;
-    if (!scene || sceneFastForward != fastForward) {
-        scene.reset();
-        scene = std::make_unique<Scene>(fastForward);
+    if (!currentScene || sceneFastForward != fastForward) {
+        currentScene.reset();
+        currentScene = std::make_unique<Scene>(fastForward);
         sceneFastForward = fastForward;
     }
-    return *scene;
+    return *currentScene;
 }
 
 void PlayTurns(benchmark::State& state, bool fastForward) {
@@ -63,6 +65,7 @@ BENCHMARK(BM_WholeTurnFastForward)->Unit(benchmark::kMicrosecond)->Iterations(20
 
 int main(int argc, char** argv) {
     const auto seconds = RunBenchmarks(argc, argv);
+    currentScene.reset();
     if (!seconds) {
         return 1;
     }

@@ -94,7 +94,7 @@ void AddDiscoveredCard(Card::CardName cardName) {
         return;
     }
     discovered.push_back(cardName);
-    progress->Save(false, false);
+    progress->SaveWithNextSavePoint();
 }
 
 }  // namespace

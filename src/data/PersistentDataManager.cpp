@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 
 using platform::Log;
 using platform::PreferenceStore;
@@ -261,8 +262,28 @@ void PersistentDataManager::AddCharacter(const Character& character) {
     Save(false, false);
 }
 
+void PersistentDataManager::SaveWithNextSavePoint() {
+    if (!deferredSave) {
+        deferredSave = true;
+        deferredSince = platform::Time::time();
+    }
+}
+
+void PersistentDataManager::Update() {
+    if (deferredSave && platform::Time::time() - deferredSince >= deferredSaveSeconds) {
+        Save(false, false);
+    }
+}
+
+void PersistentDataManager::OnDestroy() {
+    if (deferredSave && Instance() == this) {
+        Save(false, false);
+    }
+}
+
 void PersistentDataManager::Save(bool canSaveCurrentData,
                                  bool canSaveFirstSaveStateOfCurrentTavern) {
+    deferredSave = false;
     persistentData.generalSaveDataData = platform::ToJsonText(generalSaveData);
     persistentData.highscoresData = platform::ToJsonText(highscores);
     persistentData.unlocksData = platform::ToJsonText(unlocks);

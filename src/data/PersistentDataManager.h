@@ -56,6 +56,15 @@ public:
     bool isInit = false;
 
     void Save(bool canSaveCurrentData, bool canSaveFirstSaveStateOfCurrentTavern);
+    // Progress that can wait for the next save point (a card seen for the first time, which a
+    // deal's autosave follows): written with the next Save, or on its own once
+    // deferredSaveSeconds of game time have passed without one, or when the manager goes. A deal
+    // that shows new cards then costs one durable write, not one per card.
+    void SaveWithNextSavePoint();
+    static constexpr double deferredSaveSeconds = 5.0;
+    bool hasDeferredSave() const { return deferredSave; }
+    void Update() override;
+    void OnDestroy() override;
     void CreateSaveWithActiveGame(bool hasActiveGame);
     void LoadCurrentData();
     void AddScore(GameController::GameMode gameMode, bool isWin, std::int32_t totalScore);
@@ -104,4 +113,7 @@ private:
     void BackUpDamagedText(std::string_view field, const std::string& text,
                            std::string_view problem,
                            std::string_view consequence = "a fresh record is used");
+
+    bool deferredSave = false;
+    double deferredSince = 0;
 };

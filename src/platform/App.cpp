@@ -72,12 +72,22 @@ void App::Frame(double seconds, std::int64_t steps) {
     SceneManager& scenes = SceneManager::Get();
     scenes.Update();
 
+    // The active objects are collected again only when a tree has changed since the last
+    // collection; in between, the list is the one a fresh walk would give.
     collectedTreeVersion = SceneObject::treeVersion();
-    std::vector<SceneObject*> active;
-    scenes.persistentRoot().CollectActive(active);
-    scenes.sceneRoot().CollectActive(active);
-    std::vector<ObjectRef<>> updated(active.begin(), active.end());
-    for (const auto& ref : updated) {
+    if (!hasActiveList || activeListVersion != collectedTreeVersion) {
+        std::vector<SceneObject*> active;
+        active.reserve(activeList.size());
+        scenes.persistentRoot().CollectActive(active);
+        scenes.sceneRoot().CollectActive(active);
+        activeList.assign(active.begin(), active.end());
+        activeListVersion = collectedTreeVersion;
+        hasActiveList = true;
+    }
+    // Updates may change the trees; this frame goes through the objects as collected.
+    const std::vector<ObjectRef<>>& updated = activeList;
+    for (std::size_t i = 0, count = updated.size(); i < count && i < updated.size(); ++i) {
+        const ObjectRef<> ref = updated[i];
         SceneObject* object = ref.Get();
         if (object && object->activeInHierarchy()) {
             object->RunStartIfNeeded();

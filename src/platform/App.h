@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Renderer.h"
+#include "platform/SceneObject.h"
 
 namespace platform {
 
@@ -79,6 +81,10 @@ private:
     AppOptions appOptions;
     // The trees' version when the last frame collected its objects.
     std::uint64_t collectedTreeVersion = 0;
+    // The active objects of both trees in tree order, as of activeListVersion.
+    std::vector<ObjectRef<>> activeList;
+    std::uint64_t activeListVersion = 0;
+    bool hasActiveList = false;
     std::string folder;
     std::unique_ptr<Renderer> renderer;
     Camera mainCamera;

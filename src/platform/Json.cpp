@@ -1,5 +1,6 @@
 #include "platform/Json.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -122,8 +123,140 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
+namespace {
+
+// Appends the text as a JSON string exactly as nlohmann writes it (no escapes beyond the
+// quotation mark, the backslash and control characters); false, with nothing appended, when the
+// text has a byte outside ASCII, which nlohmann must check for valid UTF-8.
+bool AppendAsciiString(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    out += '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            continue;
+        }
+        out.append(text.data() + plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default: {
+                constexpr char kHex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+                break;
+            }
+        }
+    }
+    out.append(text.data() + plain, text.size() - plain);
+    out += '"';
+    return true;
+}
+
+template <typename Number>
+void AppendInteger(std::string& out, Number number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
+// The compact text of the value, as nlohmann's dump writes it. nlohmann's own string escaping
+// goes byte by byte through a UTF-8 decoder, and the saves escape texts that hold texts that
+// hold texts: the ASCII strings, which are nearly all of them, are copied in runs here, and
+// whatever else (text outside ASCII, floating-point numbers) is left to nlohmann.
+void AppendCompact(std::string& out, const nlohmann::json& json) {
+    using Type = nlohmann::json::value_t;
+    switch (json.type()) {
+        case Type::null:
+            out += "null";
+            return;
+        case Type::boolean:
+            out += json.get_ref<const bool&>() ? "true" : "false";
+            return;
+        case Type::number_integer:
+            AppendInteger(out, json.get_ref<const nlohmann::json::number_integer_t&>());
+            return;
+        case Type::number_unsigned:
+            AppendInteger(out, json.get_ref<const nlohmann::json::number_unsigned_t&>());
+            return;
+        case Type::string:
+            if (!AppendAsciiString(out, json.get_ref<const std::string&>())) {
+                out += json.dump();
+            }
+            return;
+        case Type::object: {
+            out += '{';
+            bool first = true;
+            for (const auto& [key, value] : json.get_ref<const nlohmann::json::object_t&>()) {
+                if (!first) {
+                    out += ',';
+                }
+                first = false;
+                if (!AppendAsciiString(out, key)) {
+                    out += nlohmann::json(key).dump();
+                }
+                out += ':';
+                AppendCompact(out, value);
+            }
+            out += '}';
+            return;
+        }
+        case Type::array: {
+            out += '[';
+            bool first = true;
+            for (const auto& value : json) {
+                if (!first) {
+                    out += ',';
+                }
+                first = false;
+                AppendCompact(out, value);
+            }
+            out += ']';
+            return;
+        }
+        case Type::number_float:
+        case Type::binary:
+        case Type::discarded:
+            out += json.dump();
+            return;
+    }
+}
+
+}  // namespace
+
 std::string DumpJson(const nlohmann::json& json, int indent) {
     try {
+        if (indent < 0) {
+            std::string text;
+            AppendCompact(text, json);
+            return text;
+        }
         return json.dump(indent);
     } catch (const nlohmann::json::type_error& error) {
         Log::Warning("text that is not UTF-8 was written with replacement characters: {}",

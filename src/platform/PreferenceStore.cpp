@@ -166,11 +166,13 @@ bool PreferenceStore::LoadFrom(const fs::path& path, std::string& problem) {
             path.string(), keys);
     }
     values = std::move(loaded);
+    writtenText.clear();
     return true;
 }
 
 void PreferenceStore::Open(const fs::path& folder) {
     values.clear();
+    writtenText.clear();
     storeFolder = folder;
     const fs::path file = filePath();
     const fs::path temporary = temporaryPath();
@@ -268,6 +270,9 @@ bool PreferenceStore::GetBool(std::string_view key, bool defaultValue) const {
 }
 
 void PreferenceStore::SetValue(std::string_view key, Value value) {
+    if (const auto written = writtenText.find(key); written != writtenText.end()) {
+        writtenText.erase(written);
+    }
     const auto found = values.find(key);
     if (found != values.end()) {
         found->second = std::move(value);
@@ -321,10 +326,14 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     if (found != values.end()) {
         values.erase(found);
     }
+    if (const auto written = writtenText.find(key); written != writtenText.end()) {
+        writtenText.erase(written);
+    }
 }
 
 void PreferenceStore::DeleteAll() {
     values.clear();
+    writtenText.clear();
 }
 
 bool PreferenceStore::Save() {
@@ -335,20 +344,20 @@ bool PreferenceStore::Save() {
     std::error_code error;
     fs::create_directories(storeFolder, error);
 
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& entry : values) {
-        const std::string& key = entry.first;
-        std::visit(
-            [&json, &key](const auto& stored) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(stored)>, OtherValue>) {
-                    json[key] = stored.json;
-                } else {
-                    json[key] = stored;
-                }
-            },
-            entry.second);
+    // The file is the store's object as nlohmann writes it with an indent of two, one line a
+    // value (arrays and objects over several): each value's lines are kept until it changes.
+    std::string text = "{";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        auto written = writtenText.find(key);
+        if (written == writtenText.end()) {
+            written = writtenText.emplace(key, WrittenText(key, value)).first;
+        }
+        text += first ? "\n" : ",\n";
+        text += written->second;
+        first = false;
     }
-    const std::string text = DumpJson(json, 2) + "\n";
+    text += values.empty() ? "}\n" : "\n}\n";
 
     const fs::path file = filePath();
     const fs::path temporary = temporaryPath();
@@ -367,7 +376,11 @@ bool PreferenceStore::Save() {
     if (interruptFlushForTests == FlushInterruption::AfterTemporary) {
         return false;
     }
-    if (fs::exists(file, error)) {
+    // Renames of a file that was already there need no sync of the folder: whichever of them
+    // a crash keeps, the folder holds a complete copy that Open finds (the file, the
+    // temporary or the backup). A new file is made durable in the folder once.
+    const bool isNewFile = !fs::exists(file, error);
+    if (!isNewFile) {
         fs::rename(file, backupPath(), error);
         if (error) {
             removeTemporary();
@@ -386,8 +399,28 @@ bool PreferenceStore::Save() {
         removeTemporary();
         return false;
     }
-    SyncFolder(storeFolder);
+    if (isNewFile) {
+        SyncFolder(storeFolder);
+    }
     return true;
+}
+
+std::string PreferenceStore::WrittenText(const std::string& key, const Value& value) {
+    if (const auto* other = std::get_if<OtherValue>(&value)) {
+        // Nested values take nlohmann's own indentation, inside the store's object.
+        const std::string object = DumpJson(nlohmann::json::object({{key, other->json}}), 2);
+        // "{\n" + the value's lines + "\n}"
+        return object.substr(2, object.size() - 4);
+    }
+    std::string text = "  " + DumpJson(nlohmann::json(key)) + ": ";
+    std::visit(
+        [&text](const auto& stored) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(stored)>, OtherValue>) {
+                text += DumpJson(nlohmann::json(stored));
+            }
+        },
+        value);
+    return text;
 }
 
 }  // namespace platform

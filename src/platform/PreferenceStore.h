@@ -79,8 +79,12 @@ private:
 
     bool LoadFrom(const std::filesystem::path& path, std::string& problem);
     void SetValue(std::string_view key, Value value);
+    // The value's lines in the file: "  \"key\": value".
+    static std::string WrittenText(const std::string& key, const Value& value);
 
     Values values;
+    // The written lines of each value, until it changes.
+    std::map<std::string, std::string, std::less<>> writtenText;
     std::filesystem::path storeFolder;
 };
 

@@ -134,6 +134,7 @@ SceneObject::SceneObject(std::string objectName)
     : name(std::move(objectName)), objectSlot(object_registry::Allocate(this)) {}
 
 SceneObject::~SceneObject() {
+    ++treeChanges;
     const TeardownScope scope;
     // An object deleted outright was never notified: its subtree's routines stop here, all in
     // one sweep, before any part of it is gone.

@@ -99,7 +99,8 @@ public:
     void Invalidate();
 
     bool started() const { return hasStarted; }
-    // Grows whenever an object joins or leaves a tree, moves in it or changes its activity:
+    // Grows whenever an object joins or leaves a tree, moves in it, changes its activity or is
+    // deleted:
     // what was collected from the trees still holds while it stays the same.
     static std::uint64_t treeVersion();
     bool isBeingDestroyed() const { return destroyPending; }

@@ -225,6 +225,8 @@ struct TweenState {
     std::function<void()> onComplete;
     // Routines standing in for the routines that await this tween (see await_suspend).
     std::vector<RoutineHandle> waiters;
+    // The target's slot, under which the manager files the tween (0 without a target).
+    std::uint32_t targetSlot = 0;
     std::int64_t madeOnFrame = 0;
     double elapsed = 0;
     bool started = false;
@@ -244,6 +246,7 @@ TweenHandle Make(std::unique_ptr<TweenDriver> driver, SceneObject* target, float
     tween->driver = std::move(driver);
     tween->target = target;
     tween->hasTarget = target != nullptr;
+    tween->targetSlot = target ? target->slot() : 0;
     tween->duration = std::max(0.0f, duration);
     tween->ease = ease;
     return TweenManager::Get().Add(std::move(tween));
@@ -515,16 +518,35 @@ TweenManager& TweenManager::Get() {
 
 TweenHandle TweenManager::Add(std::shared_ptr<TweenState> tween) {
     tween->madeOnFrame = Time::frameCount();
+    if (tween->hasTarget) {
+        byTarget[tween->targetSlot].push_back(tween);
+    }
+    ++runningCount;
+    if (updating == 0 && tweens.size() >= 32 &&
+        tweens.size() > 2 * static_cast<std::size_t>(runningCount)) {
+        DropFinished();
+    }
     tweens.push_back(tween);
     return TweenHandle(tween);
 }
 
+void TweenManager::DropFinished() {
+    std::erase_if(tweens, [](const auto& tween) { return tween->finished; });
+}
+
 void TweenManager::Update(float deltaSeconds) {
-    auto snapshot = tweens;
-    for (const auto& tween : snapshot) {
-        if (!tween->finished) {
+    // Tweens made during the phase wait for the next one; finished ones leave the list after
+    // it, so that nothing is copied or moved while it runs.
+    ++updating;
+    const std::size_t count = tweens.size();
+    for (std::size_t i = 0; i < count && i < tweens.size(); ++i) {
+        if (!tweens[i]->finished) {
+            const std::shared_ptr<TweenState> tween = tweens[i];
             Advance(tween, deltaSeconds);
         }
+    }
+    if (--updating == 0) {
+        DropFinished();
     }
 }
 
@@ -579,7 +601,8 @@ void TweenManager::Finish(std::shared_ptr<TweenState> tween, bool runOnComplete)
         return;
     }
     tween->finished = true;
-    std::erase(tweens, tween);
+    --runningCount;
+    Unfile(*tween);
     auto onComplete = std::move(tween->onComplete);
     tween->onComplete = nullptr;
     if (runOnComplete && onComplete) {
@@ -609,15 +632,34 @@ void TweenManager::Kill(const std::shared_ptr<TweenState>& tween, bool complete)
     }
 }
 
+void TweenManager::Unfile(const TweenState& tween) {
+    if (!tween.hasTarget) {
+        return;
+    }
+    const auto filed = byTarget.find(tween.targetSlot);
+    if (filed == byTarget.end()) {
+        return;
+    }
+    std::erase_if(filed->second, [&tween](const auto& other) { return other.get() == &tween; });
+    if (filed->second.empty()) {
+        byTarget.erase(filed);
+    }
+}
+
 int TweenManager::Kill(const SceneObject* target, bool complete) {
     if (!target) {
         return 0;
     }
+    const auto filed = byTarget.find(target->slot());
+    if (filed == byTarget.end()) {
+        return 0;
+    }
     const ObjectRef<> ref(target);
+    // Only this target's tweens are copied: an on-complete may start or kill others.
+    const auto ofTarget = filed->second;
     int killed = 0;
-    auto snapshot = tweens;
-    for (const auto& tween : snapshot) {
-        if (!tween->finished && tween->hasTarget && tween->target == ref) {
+    for (const auto& tween : ofTarget) {
+        if (!tween->finished && tween->target == ref) {
             ++killed;
             Kill(tween, complete);
         }
@@ -661,15 +703,21 @@ int TweenManager::CountOf(const SceneObject* target) const {
     if (!target) {
         return 0;
     }
+    const auto filed = byTarget.find(target->slot());
+    if (filed == byTarget.end()) {
+        return 0;
+    }
     const ObjectRef<> ref(target);
-    return static_cast<int>(std::count_if(tweens.begin(), tweens.end(), [&](const auto& tween) {
-        return tween->hasTarget && tween->target == ref;
-    }));
+    return static_cast<int>(
+        std::count_if(filed->second.begin(), filed->second.end(),
+                      [&](const auto& tween) { return !tween->finished && tween->target == ref; }));
 }
 
 void TweenManager::Reset() {
     auto snapshot = std::move(tweens);
     tweens.clear();
+    byTarget.clear();
+    runningCount = 0;
     for (const auto& tween : snapshot) {
         tween->finished = true;
         tween->onComplete = nullptr;

@@ -33,9 +33,11 @@
 //
 // Options are set on the handle in the frame the tween is made, before it starts.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Ease.h"
@@ -148,7 +150,7 @@ public:
     int Kill(const SceneObject* target, bool complete);
     int KillAll(bool complete);
     void Kill(const std::shared_ptr<TweenState>& tween, bool complete);
-    int Count() const { return static_cast<int>(tweens.size()); }
+    int Count() const { return runningCount; }
     // The game time of the next start (the end of a delay) or end of a tween: the current time
     // when one acts on the next frame, infinity when no tween runs.
     double NextEventTime() const;
@@ -162,8 +164,18 @@ private:
     void Advance(const std::shared_ptr<TweenState>& tween, float deltaSeconds);
     void CompleteNow(const std::shared_ptr<TweenState>& tween);
     void Finish(std::shared_ptr<TweenState> tween, bool runOnComplete);
+    // Takes a finished tween out of its target's list.
+    void Unfile(const TweenState& tween);
+    void DropFinished();
 
+    // In the order made; finished ones stay until the end of the tween phase (or the next
+    // Add outside it, once they outnumber the running ones).
     std::vector<std::shared_ptr<TweenState>> tweens;
+    // The tweens of each target, by the target's slot, for Kill and IsTweening.
+    std::unordered_map<std::uint32_t, std::vector<std::shared_ptr<TweenState>>> byTarget;
+    int runningCount = 0;
+    // Tween phases under way (one, unless an on-complete steps frames itself).
+    int updating = 0;
 };
 
 }  // namespace platform

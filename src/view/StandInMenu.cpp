@@ -61,6 +61,27 @@ float MeasureHeight(const std::string& text, float fontSize, float wrapWidth) {
 
 }  // namespace
 
+namespace {
+
+std::vector<StandInMenu*>& Menus() {
+    static std::vector<StandInMenu*> menus;
+    return menus;
+}
+
+}  // namespace
+
+StandInMenu::StandInMenu(std::string menuName) : platform::SceneObject(std::move(menuName)) {
+    Menus().push_back(this);
+}
+
+StandInMenu::~StandInMenu() {
+    std::erase(Menus(), this);
+}
+
+const std::vector<StandInMenu*>& StandInMenu::All() {
+    return Menus();
+}
+
 std::string StandInMenu::ReadableName(std::string_view name) {
     std::string readable;
     for (std::size_t n = 0; n < name.size(); ++n) {

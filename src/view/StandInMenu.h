@@ -23,7 +23,14 @@ class Text;
 // the screen's name, what it says, and one line on what a click or Return does.
 class StandInMenu : public platform::SceneObject {
 public:
-    explicit StandInMenu(std::string menuName) : platform::SceneObject(std::move(menuName)) {}
+    explicit StandInMenu(std::string menuName);
+    ~StandInMenu() override;
+    StandInMenu(const StandInMenu&) = delete;
+    StandInMenu& operator=(const StandInMenu&) = delete;
+
+    // Every stand-in screen that exists, open or not, in the order they were made: drivers of
+    // whole games (tests, benchmarks) answer the open ones without searching the scene.
+    static const std::vector<StandInMenu*>& All();
 
     bool isDone = false;
     // The screen is showing.

@@ -337,6 +337,51 @@ TEST(PersistentDataManagerRecords, SavedProgressReadsBackOnTheNextLaunch) {
     EXPECT_EQ(progress.generalSaveData.totalGamesPlayed, 4);
 }
 
+// What a deferred save holds reaches the disk with the next save point, or by itself after
+// a while; either way it is written once.
+TEST(PersistentDataManagerRecords, ADeferredSaveWaitsForTheNextSavePointOrItsTimeOnly) {
+    Harness h;
+    PersistentDataManager& progress = Boot(h);
+    h.Advance(2.0);
+    const auto storedGamesPlayed = [] {
+        // What a fresh launch would read from the disk.
+        PreferenceStore onDisk(PreferenceStore::Get().folder());
+        const auto entry = platform::ParseJson(onDisk.GetString(PersistentDataManager::storageKey),
+                                               "the stored entry");
+        if (!entry || !entry->contains("generalSaveDataData")) {
+            return -1;
+        }
+        const auto general = platform::ParseJson((*entry)["generalSaveDataData"].get<std::string>(),
+                                                 "the general record");
+        return general ? general->value("totalGamesPlayed", -1) : -1;
+    };
+    ASSERT_EQ(storedGamesPlayed(), 0);
+
+    // Folded into the save point that follows.
+    progress.generalSaveData.totalGamesPlayed = 1;
+    progress.SaveWithNextSavePoint();
+    h.Advance(1.0);
+    EXPECT_EQ(storedGamesPlayed(), 0);
+    progress.Save(true, false);
+    EXPECT_EQ(storedGamesPlayed(), 1);
+    EXPECT_FALSE(progress.hasDeferredSave());
+
+    // Written by itself when no save point comes.
+    progress.generalSaveData.totalGamesPlayed = 2;
+    progress.SaveWithNextSavePoint();
+    h.Advance(PersistentDataManager::deferredSaveSeconds - 0.5);
+    EXPECT_EQ(storedGamesPlayed(), 1);
+    h.Advance(1.0);
+    EXPECT_EQ(storedGamesPlayed(), 2);
+    EXPECT_FALSE(progress.hasDeferredSave());
+
+    // And when the manager goes before then.
+    progress.generalSaveData.totalGamesPlayed = 3;
+    progress.SaveWithNextSavePoint();
+    platform::DestroyImmediate(&progress);
+    EXPECT_EQ(storedGamesPlayed(), 3);
+}
+
 TEST(PersistentDataManagerRecords, ActiveGameEntryIsOnePerMode) {
     Harness h;
     PersistentDataManager& progress = Boot(h);

@@ -83,6 +83,11 @@ protected:
     // Stores the progress entry with the normal record's JSON changed by the function.
     template <typename Change>
     void StoreChangedRecord(Change change) {
+        // A save the manager still holds back goes first, so that the next launch reads the
+        // changed entry.
+        if (progress->hasDeferredSave()) {
+            progress->Save(false, false);
+        }
         nlohmann::json record = nlohmann::json::parse(*progress->persistentData.normalGameDataData);
         change(record);
         progress->persistentData.normalGameDataData = record.dump();

@@ -9,6 +9,7 @@
 #include "platform/EnumNames.h"
 #include "platform/Json.h"
 #include "support/Harness.h"
+#include "support/TestPaths.h"
 
 using platform::JsonEnumStyle;
 using platform::Log;
@@ -361,4 +362,59 @@ TEST(JsonText, TextThatIsNotUtf8IsWrittenWithAWarningInsteadOfThrowing) {
     const std::string text = platform::DumpJson(nlohmann::json("bad \xff byte"));
     EXPECT_EQ(log.Count(Log::Level::Warning), 1);
     EXPECT_TRUE(platform::ParseJson(text, "the written text"));
+}
+
+// The compact writer must give nlohmann's own text byte for byte: stored entries are compared
+// and nested as texts.
+TEST(JsonText, CompactTextIsNlohmannsOwnByteForByte) {
+    constexpr char kControls[] = "controls \x01\x08\x0c\x1f\x7f and a nul \0 inside";
+    const std::vector<nlohmann::json> values = {
+        nullptr,
+        true,
+        false,
+        0,
+        -7,
+        std::numeric_limits<std::int64_t>::min(),
+        std::numeric_limits<std::uint64_t>::max(),
+        0.1,
+        -2.5e-300,
+        1e300,
+        std::numeric_limits<double>::quiet_NaN(),
+        "",
+        "plain",
+        "quote \" backslash \\ slash / tab \t newline \n return \r",
+        std::string(kControls, sizeof kControls - 1),
+        "Zürich, 東京, emoji \xF0\x9F\x8E\xB2",
+        nlohmann::json::array(),
+        nlohmann::json::object(),
+        nlohmann::json::parse(R"({"b":[1,2.5,{"c\"":null}],"a":"x\"y","ü":{"":[]}})"),
+        nlohmann::json::binary({1, 2, 3}),
+    };
+    for (const auto& value : values) {
+        EXPECT_EQ(platform::DumpJson(value), value.dump()) << value.dump();
+    }
+}
+
+TEST(JsonText, StoredEntriesAreWrittenBackAsNlohmannWritesThem) {
+    const auto corpus = testing_support::FixtureDirectory().parent_path() / "fuzz" / "corpus";
+    for (const char* file : {"progress/after-a-dev-run.json", "snapshot/normal-game-data.json",
+                             "preferences/after-a-dev-run.json"}) {
+        const auto json = platform::ReadJsonFile(corpus / file);
+        ASSERT_TRUE(json) << file;
+        EXPECT_EQ(platform::DumpJson(*json), json->dump()) << file;
+        // The texts nested inside, as the progress entry holds them.
+        if (json->is_object()) {
+            for (auto field = json->begin(); field != json->end(); ++field) {
+                if (!field->is_string()) {
+                    continue;
+                }
+                const nlohmann::json nested =
+                    nlohmann::json::parse(field->get_ref<const std::string&>(), nullptr, false);
+                if (!nested.is_discarded()) {
+                    EXPECT_EQ(platform::DumpJson(nested), nested.dump())
+                        << file << " " << field.key();
+                }
+            }
+        }
+    }
 }

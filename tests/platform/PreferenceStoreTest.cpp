@@ -276,6 +276,34 @@ TEST_F(PreferenceStoreFolder, ValuesOfOtherKindsReadAsDefaultsAndAreWrittenBackA
         "record": {"a": 1}, "nothing": null, "wide": 4294967296, "coins": 5, "far": 1e300})"));
 }
 
+// The file keeps its exact layout (nlohmann's, indented by two) while values change between
+// saves, whatever their kind.
+TEST_F(PreferenceStoreFolder, TheFileIsTheStoresObjectIndentedByTwoAfterEveryChange) {
+    WriteFile(file(), R"({"list": [1, [2, {"deep": "x"}]], "record": {"a": 1, "b": {}},
+        "empty": [], "nothing": null})");
+    PreferenceStore store(folder.path());
+    auto expectFileIsTheObject = [&] {
+        const std::string text = ReadFile(file());
+        EXPECT_EQ(text, nlohmann::json::parse(text).dump(2) + "\n");
+    };
+    store.SetString("quote", "say \"hi\"\n\tand \\ go, Zürich");
+    store.SetInt("coins", -3);
+    store.SetFloat("volume", 0.3f);
+    store.SetBool("seen", true);
+    ASSERT_TRUE(store.Save());
+    expectFileIsTheObject();
+    store.SetInt("coins", 4);
+    store.DeleteKey("seen");
+    store.SetString("a first key", "");
+    ASSERT_TRUE(store.Save());
+    expectFileIsTheObject();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file()))["coins"], 4);
+    EXPECT_FALSE(nlohmann::json::parse(ReadFile(file())).contains("seen"));
+    store.DeleteAll();
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadFile(file()), "{}\n");
+}
+
 // A save that fails part way leaves the last saved content readable and no temporary file.
 struct FailedSave {
     std::string label;

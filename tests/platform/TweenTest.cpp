@@ -333,6 +333,27 @@ TEST_F(TweenTest, DestroyedTargetStopsTheTweenSilently) {
     EXPECT_EQ(TweenManager::Get().Count(), 0);
 }
 
+// Tweens are filed by their target's slot, which a new object may take over while the tweens
+// of the old one have not yet noticed it is gone.
+TEST_F(TweenTest, AnObjectInTheSlotOfADestroyedTargetHasOnlyItsOwnTweens) {
+    Make("the scene exists");
+    auto gone = std::make_unique<SceneObject>("gone");
+    auto oldTween = Tween::LocalMoveX(gone.get(), 10, 0.5f);
+    const auto slot = gone->slot();
+    gone.reset();
+    auto* successor = Make();
+    ASSERT_EQ(successor->slot(), slot);
+    EXPECT_FALSE(Tween::IsTweening(successor));
+    auto newTween = Tween::LocalMoveY(successor, 5, 0.5f);
+    EXPECT_EQ(TweenManager::Get().CountOf(successor), 1);
+    EXPECT_EQ(Tween::Kill(successor), 1);
+    EXPECT_FALSE(newTween.IsRunning());
+    harness.StepFrames(1);
+    EXPECT_FALSE(oldTween.IsRunning());
+    EXPECT_EQ(TweenManager::Get().Count(), 0);
+    EXPECT_EQ(successor->localPosition.x, 0);
+}
+
 TEST_F(TweenTest, TargetMarkedForDestructionOrDespawnedIsNotTouchedAgain) {
     auto* destroyed = Make("destroyed");
     auto* despawned = Make("despawned");
