@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "data/CardAbility.h"
 #include "platform/SceneObject.h"
@@ -48,6 +49,11 @@ struct AffectedCardData {
     platform::ObjectRef<Card> changedCard;
     // The target held the status before this effect gave it: its undo leaves the status.
     bool targetHadStatus = false;
+    // What an ability-changing effect changed on the target, so that taking it back keeps what
+    // other effects changed since: the amount it added to the target's ability at
+    // targetAbilityIndex, and the target's filter lists, ability by ability, before it.
+    std::int32_t abilityAmountChange = 0;
+    std::vector<std::vector<CardAbility::AbilityTargetFilter>> targetFiltersBefore;
     bool isEnergyDrain = false;
     // Whether deselecting the target may undo the effect.
     bool targetCardCanRevokeEffect = false;

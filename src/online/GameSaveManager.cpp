@@ -272,8 +272,9 @@ void GameSaveManager::TakeOffAuraEffects(const Card& card, BoardCardData& entry)
                 original.health -= ability->abilityActionAmount;
                 break;
             case Action::ChangeEnergyValue:
+                // The energy an aura gives changes the card's energy only; its original values
+                // never held it.
                 current.energy -= ability->abilityActionAmount;
-                original.energy -= ability->abilityActionAmount;
                 break;
             case Action::Immune: {
                 static constexpr std::array<std::pair<Filter, Immunity>, 4> pairs{

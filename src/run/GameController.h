@@ -222,6 +222,9 @@ public:
         std::int32_t step = 0;
         std::vector<std::shared_ptr<AffectedCardData>> records;
         std::vector<std::int32_t> activatedAbilityIDsBefore;
+        // An aura that still holds its target marks its card as activated without an entry
+        // in the list; the flag comes back as it was.
+        bool wasActivatedBefore = false;
     };
     std::vector<SelectionFootprint> selectionFootprints;
     // The selection step being previewed, 0 outside a selection preview: every record written

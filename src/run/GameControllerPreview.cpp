@@ -408,6 +408,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     const std::int32_t step = ++lastSelectionStep;
     const SelectionStepScope stepScope(*this, step);
     const std::vector<std::int32_t> activatedBefore = C->activatedAbilityIDs;
+    const bool wasActivatedBefore = C->wasActivated;
 
     // 1. The card's own previews go: it is now part of the path.
     if (C->cardUI) {
@@ -631,6 +632,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     footprint.selectedCard = platform::ObjectRef<Card>(C);
     footprint.step = step;
     footprint.activatedAbilityIDsBefore = activatedBefore;
+    footprint.wasActivatedBefore = wasActivatedBefore;
     for (const auto& record : AllRecords(cards, playerCard)) {
         if (record->selectionStep == step) {
             footprint.records.push_back(record);
@@ -656,12 +658,14 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     std::int32_t madeStep = 0;
     std::vector<std::shared_ptr<AffectedCardData>> madeRecords;
     std::vector<std::int32_t> activatedBefore;
+    bool wasActivatedBefore = false;
     for (auto it = selectionFootprints.rbegin(); it != selectionFootprints.rend(); ++it) {
         if (it->selectedCard.Get() == D) {
             hasFootprint = true;
             madeStep = it->step;
             madeRecords = it->records;
             activatedBefore = it->activatedAbilityIDsBefore;
+            wasActivatedBefore = it->wasActivatedBefore;
             break;
         }
     }
@@ -981,7 +985,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             return activation.step == madeStep;
         });
         D->activatedAbilityIDs = activatedBefore;
-        D->wasActivated = !activatedBefore.empty();
+        D->wasActivated = wasActivatedBefore || !activatedBefore.empty();
     } else {
         D->activatedAbilityIDs.clear();
     }

@@ -149,6 +149,7 @@ TEST_P(AuraUndo, TheSavedCardLosesTheAurasItReceived) {
     const std::int32_t health = card.health;
     const std::int32_t energy = card.energy;
     const std::int32_t originalHealth = card.originalCardData->health;
+    const std::int32_t originalEnergy = card.originalCardData->energy;
     const auto originalImmunities = card.originalCardData->immunityTypes;
 
     Saves().SaveGameWithActiveGame(true);
@@ -156,6 +157,7 @@ TEST_P(AuraUndo, TheSavedCardLosesTheAurasItReceived) {
     EXPECT_EQ(saved.currentCardData.health, health + c.healthChange);
     EXPECT_EQ(saved.currentCardData.energy, energy + c.energyChange);
     EXPECT_EQ(saved.originalCardData.health, originalHealth + c.healthChange);
+    EXPECT_EQ(saved.originalCardData.energy, originalEnergy);
     EXPECT_EQ(saved.currentCardData.immunityTypes.value_or(std::vector<Immunity>{}),
               c.savedImmunities);
     EXPECT_EQ(saved.currentCardData.isImmune, c.savedImmune);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/Card.h"
+#include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "platform/EnumNames.h"
@@ -52,6 +53,11 @@ inline std::string Describe(const Card& card) {
         for (const CardAbility& ability : *card.cardAbilities) {
             out << " " << platform::EnumName(ability.abilityActionType) << "="
                 << ability.abilityActionAmount;
+            const auto& filters = ability.abilityTargetFilters;
+            for (std::size_t n = 0; n < filters.size(); ++n) {
+                out << (n == 0 ? "[" : ",") << static_cast<int>(filters[n]);
+            }
+            out << (filters.empty() ? "" : "]");
         }
         out << "\n";
     }
@@ -113,7 +119,15 @@ inline std::string DescribeBoard(const GameController& game) {
             << " " << tasks->amountOfMonstersWithBleedThisTurn << " "
             << tasks->amountOfEnergyFromBurnedCards << " " << tasks->amountOfDamageByHealing << " "
             << tasks->amountOfEnergyGainedThroughAttacks << " " << tasks->amountOfCurses << " "
-            << tasks->amountOfSacrificesUsed << "\n";
+            << tasks->amountOfSacrificesUsed << " " << tasks->amountOfEnergyGainedThisTurn
+            << "
+               ";
+    }
+    if (const PersistentDataManager* progress = PersistentDataManager::Instance();
+        progress && progress->currentPlayerDeck) {
+        out << "gold " << progress->currentPlayerDeck->gold
+            << "
+               ";
     }
     out << "piles " << game.deck.size() << " " << game.discard.size() << "\n";
     out << "exit " << game.exitWasActivated << " path " << game.selectedCards.size() << "\n";

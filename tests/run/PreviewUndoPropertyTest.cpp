@@ -37,19 +37,30 @@ protected:
         static const std::array<std::vector<Filter>, 4> kFilters{
             std::vector<Filter>{}, std::vector{Filter::Specific_Self},
             std::vector{Filter::Specific_After}, std::vector{Filter::Target_Player}};
-        static constexpr std::array kRealActions{Action::Exit,
-                                                 Action::Exit,
-                                                 Action::DealDamage,
-                                                 Action::Etheral,
-                                                 Action::ChangeValue,
-                                                 Action::IncreaseDamageAmount,
-                                                 Action::Indestructible,
-                                                 Action::PreventDamageAmount,
-                                                 Action::PreventAllDamage,
-                                                 Action::Vulnerable,
-                                                 Action::Bleed,
-                                                 Action::Invulnerable};
-        static const std::array<std::vector<Filter>, 8> kRealFilters{
+        static constexpr std::array kRealActions{
+            Action::Exit,
+            Action::Exit,
+            Action::DealDamage,
+            Action::Etheral,
+            Action::ChangeValue,
+            Action::IncreaseDamageAmount,
+            Action::Indestructible,
+            Action::PreventDamageAmount,
+            Action::PreventAllDamage,
+            Action::Vulnerable,
+            Action::Bleed,
+            Action::Invulnerable,
+            Action::Gold,
+            Action::ChangeGold,
+            Action::ChangeEnergy,
+            Action::ChangeEnergyValueThisTurn,
+            Action::RemoveEnergy,
+            Action::MultiplyAbilityActionAmount,
+            Action::ChangeAbilityActionAmount,
+            Action::RemoveAbilitySpecificFilter,
+            Action::IncreaseAbilityAmountBySelectedCards,
+            Action::ChangeAbilityActionAmountByAmountOfPlayerHealth};
+        static const std::array<std::vector<Filter>, 10> kRealFilters{
             std::vector<Filter>{},
             std::vector{Filter::Specific_Self},
             std::vector{Filter::Specific_After},
@@ -57,7 +68,10 @@ protected:
             std::vector{Filter::Selection_Adjacent, Filter::Specific_One},
             std::vector{Filter::Class_Monster, Filter::Selection_NotSelected},
             std::vector{Filter::Specific_TriggerOnce, Filter::Selection_All, Filter::Class_Ally},
-            std::vector{Filter::Specific_Next, Filter::Specific_CanTriggerMultipleTimes}};
+            std::vector{Filter::Specific_Next, Filter::Specific_CanTriggerMultipleTimes},
+            std::vector{Filter::Specific_AllAbilities, Filter::Specific_TargetPlayer},
+            std::vector{Filter::Specific_Self, Filter::Specific_FirstAbility,
+                        Filter::Specific_RemoveEnergy}};
         auto chance = [&](int percent) { return random.Next(0, 100) < percent; };
         for (std::int32_t y = 0; y < 3; ++y) {
             for (std::int32_t x = 0; x < 3; ++x) {
@@ -98,7 +112,8 @@ protected:
                                               : kActions[static_cast<std::size_t>(random.Next(
                                                     0, static_cast<int>(kActions.size())))];
                     const std::vector<Filter>& filters =
-                        realEngine ? kRealFilters[static_cast<std::size_t>(random.Next(0, 8))]
+                        realEngine ? kRealFilters[static_cast<std::size_t>(
+                                         random.Next(0, static_cast<int>(kRealFilters.size())))]
                                    : kFilters[static_cast<std::size_t>(random.Next(0, 4))];
                     abilities.push_back(Ability(trigger, action, random.Next(1, 4), filters));
                     if (trigger == Trigger::PreSelect) {
@@ -106,7 +121,11 @@ protected:
                     }
                 }
                 if (!abilities.empty()) {
+                    // Dealt with these abilities: a reset of the card's abilities brings them
+                    // back.
                     card->cardAbilities = abilities;
+                    card->currentCardData->cardAbilities = abilities;
+                    card->originalCardData->cardAbilities = abilities;
                 }
                 if (realEngine) {
                     platform::Destroy(card->cardAbilityController);
@@ -122,6 +141,7 @@ protected:
             player->originalCardData->maxHealth = player->health + random.Next(0, 4);
         }
         player->energy = random.Next(0, 6);
+        progress->currentPlayerDeck->gold = random.Next(0, 4);
         progress->currentPlayerDeck->playerEnergy = 5;
         static constexpr std::array kItems{
             Item::RageGem,      Item::IronBoots,    Item::BlacksmithGloves, Item::FrostMatrix1,
