@@ -186,6 +186,12 @@ void GameSaveManager::TakeSnapshot(GameController& game, GameState& state) {
         entry.cardID = card->cardID;
         entry.originalCardData = VectorExtensionMethods::Clone(*card->originalCardData);
         entry.currentCardData = VectorExtensionMethods::Clone(*card->currentCardData);
+        // What the card's abilities have grown to in this tavern (a patron's damage that grows
+        // every turn) goes with it; its original values keep the abilities it was dealt with.
+        if (card->cardAbilities) {
+            entry.currentCardData.cardAbilities =
+                VectorExtensionMethods::Clone(*card->cardAbilities);
+        }
         // A hexed card keeps what it was, or the resumed Frog could never turn back.
         if (card->hexCardData) {
             entry.hexCardData = VectorExtensionMethods::Clone(*card->hexCardData);
@@ -270,6 +276,16 @@ void GameSaveManager::TakeOffAuraEffects(const Card& card, BoardCardData& entry)
             case Action::ChangeValue:
                 current.health -= ability->abilityActionAmount;
                 original.health -= ability->abilityActionAmount;
+                break;
+            case Action::ChangeAbilityActionAmount:
+                // The growth an aura gave one of the card's abilities, which the aura gives
+                // again on resumption.
+                if (current.cardAbilities && record->targetAbilityIndex >= 0 &&
+                    static_cast<std::size_t>(record->targetAbilityIndex) <
+                        current.cardAbilities->size()) {
+                    (*current.cardAbilities)[static_cast<std::size_t>(record->targetAbilityIndex)]
+                        .abilityActionAmount -= record->abilityAmountChange;
+                }
                 break;
             case Action::ChangeEnergyValue:
                 // The energy an aura gives changes the card's energy only; its original values

@@ -202,6 +202,39 @@ TEST_F(RunSnapshot, AnAuraWhoseCauseLostTheAbilityIsSkipped) {
     EXPECT_EQ(SavedEntry(card).currentCardData.health, health);
 }
 
+// A patron whose damage grows every turn resumes with the damage it has grown to; an aura's
+// growth is taken off, since resuming fires the aura again.
+TEST_F(RunSnapshot, AbilitiesGrownInTheTavernAreSavedWithoutWhatAnAuraGave) {
+    Card& card = *game->cards[0];
+    Card& neighbour = *game->cards[1];
+    CardAbility hit;
+    hit.abilityActionType = Action::DealDamage;
+    hit.abilityActionAmount = 1;
+    card.originalCardData->cardAbilities = std::vector<CardAbility>{hit};
+    card.currentCardData->cardAbilities = card.originalCardData->cardAbilities;
+    hit.abilityActionAmount = 4;
+    card.cardAbilities = std::vector<CardAbility>{hit};
+    CardAbility aura;
+    aura.abilityTrigger = CardAbility::AbilityTrigger::Aura;
+    aura.abilityActionType = Action::ChangeAbilityActionAmount;
+    aura.abilityActionAmount = 2;
+    neighbour.cardAbilities = std::vector<CardAbility>{aura};
+    auto record =
+        std::make_shared<AffectedCardData>(&neighbour, &card, CardAbility::AbilityTrigger::Aura,
+                                           Action::ChangeAbilityActionAmount, 0, true);
+    record->targetAbilityIndex = 0;
+    record->abilityAmountChange = 2;
+    card.affectedByCards.push_back(record);
+
+    Saves().SaveGameWithActiveGame(true);
+
+    const BoardCardData& saved = SavedEntry(card);
+    ASSERT_TRUE(saved.currentCardData.cardAbilities);
+    EXPECT_EQ(saved.currentCardData.cardAbilities->at(0).abilityActionAmount, 2);
+    EXPECT_EQ(saved.originalCardData.cardAbilities->at(0).abilityActionAmount, 1);
+    EXPECT_EQ(card.cardAbilities->at(0).abilityActionAmount, 4) << "the live card keeps them";
+}
+
 TEST_F(RunSnapshot, EverySavePointMakesANewSnapshotAndAClearedOneIsEmpty) {
     Saves().SaveGameWithActiveGame(true);
     const std::shared_ptr<GameState> first = Saves().currentGameState;
