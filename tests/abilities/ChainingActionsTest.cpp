@@ -40,10 +40,11 @@ TEST_F(ChainingActions, TriggerAbilityRunsEachPickedAbilityToItsEndAndRecordsWhi
     Deal(actor,
          {Ability(Trigger::OnSelect, Action::TriggerAbility, 1,
                   {F::Class_Monster, F::Specific_SecondAbility, F::Specific_FourthAbility})});
-    Deal(monster, {Ability(Trigger::OnSelect, Action::Counter, 100),
-                   Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValue, 1, {F::Specific_Self}),
-                   Ability(Trigger::OnSelect, Action::Counter, 100),
-                   Ability(Trigger::OnHit, Action::ChangeGold, 2, {F::Specific_Self})});
+    Deal(monster,
+         {Ability(Trigger::OnSelect, Action::Counter, 100),
+          Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValueThisTurn, 1, {F::Specific_Self}),
+          Ability(Trigger::OnSelect, Action::Counter, 100),
+          Ability(Trigger::OnHit, Action::ChangeGold, 2, {F::Specific_Self})});
 
     RunTrigger(actor, Trigger::OnSelect);
 
@@ -51,7 +52,7 @@ TEST_F(ChainingActions, TriggerAbilityRunsEachPickedAbilityToItsEndAndRecordsWhi
     EXPECT_EQ(Gold(), 2);
     ASSERT_EQ(actor->affectedCards.size(), 2u);
     EXPECT_EQ(actor->affectedCards[0]->targetAbilityIndex, 1);
-    EXPECT_EQ(actor->affectedCards[0]->triggeredActionType, Action::ChangeEnergyValue);
+    EXPECT_EQ(actor->affectedCards[0]->triggeredActionType, Action::ChangeEnergyValueThisTurn);
     EXPECT_EQ(actor->affectedCards[1]->targetAbilityIndex, 3);
     EXPECT_EQ(actor->affectedCards[1]->triggeredActionType, Action::ChangeGold);
     EXPECT_EQ(monster->affectedByCards.size(), 2u + 2u) << "two chained pairs, two own effects";
@@ -63,9 +64,10 @@ TEST_F(ChainingActions, AChainedAbilityIsTakenBackWithTheSelectionThatSetItOff) 
                          {F::Class_Monster, F::Specific_FirstAbility}),
                  Ability(Trigger::OnSelect, Action::TriggerAbilityWithAmount, 2,
                          {F::Class_Monster, F::Specific_SecondAbility})});
-    Deal(monster, {Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValue, 1, {F::Specific_Self}),
-                   Ability(Trigger::OnTurnEnd, Action::ChangeGold, 3,
-                           {F::Class_Ally, F::Specific_CanTriggerMultipleTimes})});
+    Deal(monster,
+         {Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValueThisTurn, 1, {F::Specific_Self}),
+          Ability(Trigger::OnTurnEnd, Action::ChangeGold, 3,
+                  {F::Class_Ally, F::Specific_CanTriggerMultipleTimes})});
     const std::string before = Board();
 
     Select(actor);
@@ -84,7 +86,7 @@ TEST_F(ChainingActions, RepeatedRunsPickTheSameTargetsWhenThePathIsSelectedAgain
     }
     Deal(actor, {Ability(Trigger::OnSelect, Action::TriggerAbilityWithAmount, 4,
                          {F::Class_Monster, F::Specific_FirstAbility})});
-    Deal(monster, {Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValue, 1,
+    Deal(monster, {Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValueThisTurn, 1,
                            {F::Class_Ally, F::Specific_One, F::Specific_CanTriggerMultipleTimes})});
     game->turnCounter = 7;
     auto energies = [&] {
@@ -155,7 +157,8 @@ TEST_F(ChainingActions, TurnEndAbilitiesRunEarlyOnlyOnThePlayersOwnCards) {
     Deal(actor,
          {Ability(Trigger::OnSelect, Action::TriggerEndOfTurnAbilities, 1, {F::Specific_NotSelf})});
     for (Card* card : {deckCard, monster}) {
-        Deal(card, {Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValue, 2, {F::Specific_Self})});
+        Deal(card, {Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValueThisTurn, 2,
+                            {F::Specific_Self})});
     }
     const std::string before = Board();
 
@@ -177,7 +180,8 @@ TEST_F(ChainingActions, TurnEndAbilitiesRunEarlyOnlyOnThePlayersOwnCards) {
 TEST_F(ChainingActions, TurnEndAbilitiesWithNoDeckCardWriteNothing) {
     Deal(actor,
          {Ability(Trigger::OnSelect, Action::TriggerEndOfTurnAbilities, 1, {F::Specific_NotSelf})});
-    Deal(monster, {Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValue, 2, {F::Specific_Self})});
+    Deal(monster,
+         {Ability(Trigger::OnTurnEnd, Action::ChangeEnergyValueThisTurn, 2, {F::Specific_Self})});
     const std::string before = Board();
 
     RunTrigger(actor, Trigger::OnSelect);
@@ -197,7 +201,7 @@ class AuraCheck : public ChainingActions, public ::testing::WithParamInterface<A
 TEST_P(AuraCheck, WithdrawsTheAuraAndTheImmunitiesWhenThePlayersHealthFallsToTheMark) {
     const AuraCheckCase& c = GetParam();
     Card* ghoul = Place(Name::GhoulKing1, Class::Monster, Type::Boss, 2, 2);
-    Deal(ghoul, {Ability(Trigger::Aura, Action::ChangeEnergyValue, 1, {F::Class_Ally})});
+    Deal(ghoul, {Ability(Trigger::Aura, Action::ChangeEnergyValueThisTurn, 1, {F::Class_Ally})});
     ghoul->isImmune = true;
     ghoul->immunityTypes = {Card::ImmunityType::Fire};
     RunTrigger(ghoul, Trigger::Aura);

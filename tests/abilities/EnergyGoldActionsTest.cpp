@@ -264,16 +264,17 @@ TEST_P(EnergyValue, ChangesTheCardsEnergyNeverBelowNothingAndTheUndoPutsItBack) 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnergyValue,
     ::testing::Values(
-        EnergyValueCase{"LossCutAtNothing", Action::ChangeEnergyValue, -4, 3, 0, true, -3},
+        EnergyValueCase{"LossCutAtNothing", Action::ChangeEnergyValueThisTurn, -4, 3, 0, true, -3},
         EnergyValueCase{"Gain", Action::ChangeEnergyValueThisTurn, 2, 1, 3, true, 2},
-        EnergyValueCase{"LossOfACardWithoutEnergy", Action::ChangeEnergyValue, -1, 0, 0, false, 0},
-        EnergyValueCase{"Nothing", Action::ChangeEnergyValue, 0, 2, 2, false, 0},
+        EnergyValueCase{"LossOfACardWithoutEnergy", Action::ChangeEnergyValueThisTurn, -1, 0, 0,
+                        false, 0},
+        EnergyValueCase{"Nothing", Action::ChangeEnergyValueThisTurn, 0, 2, 2, false, 0},
         EnergyValueCase{"RemoveEnergy", Action::RemoveEnergy, 1, 2, 0, true, 2},
         EnergyValueCase{"RemoveEnergyOfACardWithout", Action::RemoveEnergy, 1, 0, 0, false, 0}),
     [](const auto& p) { return p.param.name; });
 
 TEST_F(EnergyGoldActions, EnergyValueRecordsNameTheTriggeringCardAndMayBeKeptByTheTarget) {
-    Deal(actor, {Ability(Trigger::OnSelect, Action::ChangeEnergyValue, 1,
+    Deal(actor, {Ability(Trigger::OnSelect, Action::ChangeEnergyValueThisTurn, 1,
                          {F::Class_Monster, F::Specific_targetCanNotRevokeAbilityEffect})});
     RunTrigger(actor, Trigger::OnSelect, player);
     ASSERT_EQ(chest->affectedByCards.size(), 1u);
@@ -286,7 +287,8 @@ TEST_F(EnergyGoldActions, EnergyValueRecordsNameTheTriggeringCardAndMayBeKeptByT
 // the energy a card gave is taken back before the removal of it that came later.
 TEST_F(EnergyGoldActions, RemovedEnergyComesBackRightWhateverTheOrderOfTheUndos) {
     Card* remover = Place(Name::Dagger, Class::Attack, Type::Item, 2, 1);
-    Deal(actor, {Ability(Trigger::OnSelect, Action::ChangeEnergyValue, 3, {F::Class_Monster})});
+    Deal(actor,
+         {Ability(Trigger::OnSelect, Action::ChangeEnergyValueThisTurn, 3, {F::Class_Monster})});
     Deal(remover, {Ability(Trigger::OnSelect, Action::RemoveEnergy, 1, {F::Class_Monster})});
     chest->energy = 1;
     RunTrigger(actor, Trigger::OnSelect);

@@ -403,7 +403,8 @@ void RegisterEnergyAndGoldActions(AbilityActionTable& table) {
     table.Add(Action::Gold, &CoGold, &CoRevokeGold);
     table.Add(Action::ChangeGold, &CoChangeGold, &CoRevokeChangeGold);
     table.Add(Action::ChangeEnergy, &CoChangeEnergy, &CoRevokeChangeEnergy);
-    table.Add(Action::ChangeEnergyValue, &CoChangeEnergyValue, &CoRevokeChangeEnergyValue);
+    // The lasting form waits: its auras, fired again by the selection preview, do not yet give
+    // back exactly what they reached when a card leaves the path.
     table.Add(Action::ChangeEnergyValueThisTurn, &CoChangeEnergyValue, &CoRevokeChangeEnergyValue);
     table.Add(Action::RemoveEnergy, &CoRemoveEnergy, &CoRevokeRemoveEnergy);
 }
