@@ -62,6 +62,11 @@ struct AffectedCardData {
     // The selection step of the preview that wrote the record (0 when no selection was being
     // previewed): a deselection takes back what its own step wrote.
     std::int32_t selectionStep = 0;
+    // Whether the flag the effect sets on its target (a mark to destroy, an open lock, a
+    // path-order lock, the leap) and on its acting card (a spent key) was set already before
+    // it: the undo clears only a flag the effect itself set.
+    bool targetFlagWasSet = false;
+    bool actingFlagWasSet = false;
 
     bool operator==(const AffectedCardData&) const = default;
 };

@@ -245,15 +245,33 @@ TEST_F(Loot, ALockedOrShockedBoxOrOneWithoutCandidatesStaysShut) {
     }
 }
 
-TEST_F(Loot, ANamedLootTurnsTheCardIntoThatCardAndTheDeselectionLeavesItLooted) {
+TEST_F(Loot, ALootTakenBackByTheDeselectionGivesTheBoxBackAsItWas) {
     Card* chest = PlaceOnGrid(Name::BoneChest, Class::Treasure, Type::Item, 0, 2);
     GiveAbilities(chest, {Ability(Trigger::OnSelect, Action::LootCardOfName, 1, {F::Name_Shield})});
+    chest->isUnlocked = true;
+    chest->damageRecievedThisTurn.emplace_back(1, DamageType::physical);
+    const CardData before = *chest->currentCardData;
     Select(chest);
     EXPECT_EQ(chest->cardName, Name::Shield);
     EXPECT_TRUE(chest->wasLooted);
-    // Opening a chest is not taken back: nothing was recorded for it.
+    EXPECT_TRUE(chest->damageRecievedThisTurn.empty()) << "the new card starts afresh";
+
     Deselect(chest);
+    EXPECT_EQ(chest->cardName, Name::BoneChest);
+    EXPECT_EQ(*chest->currentCardData, before);
+    ASSERT_TRUE(chest->cardAbilities.has_value());
+    EXPECT_EQ((*chest->cardAbilities)[0].abilityActionType, Action::LootCardOfName);
+    EXPECT_FALSE(chest->wasLooted);
+    EXPECT_TRUE(chest->isUnlocked);
+    EXPECT_EQ(chest->damageRecievedThisTurn.size(), 1u);
+    EXPECT_TRUE(chest->affectedCards.empty());
+    EXPECT_TRUE(chest->affectedByCards.empty());
+
+    // Opened again, and taken back again.
+    Select(chest);
     EXPECT_EQ(chest->cardName, Name::Shield);
+    Deselect(chest);
+    EXPECT_EQ(chest->cardName, Name::BoneChest);
 }
 
 }  // namespace

@@ -36,12 +36,25 @@ TEST_F(RemovalActions, DestroyAndConsumeMarkTheirTargetsExceptIndestructibleOnes
     EXPECT_TRUE(left->canKill);
     EXPECT_FALSE(right->canKill);
     EXPECT_EQ(bomb->activatedAbilityIDs, std::vector<std::int32_t>{0});
-    EXPECT_TRUE(bomb->affectedCards.empty()) << "nothing is recorded";
+    EXPECT_EQ(bomb->affectedCards.size(), 1u) << "one record per mark";
 
     left->canKill = false;
     RunTrigger(bomb, Trigger::OnTurnEnd);
     EXPECT_TRUE(left->canKill);
     EXPECT_FALSE(right->canKill);
+}
+
+TEST_F(RemovalActions, APotionTappedAndTappedAwayIsNotUsedUp) {
+    Card* potion = PlaceOnGrid(Name::Potion, Class::Utility, Type::Item, 1, 1);
+    GiveAbilities(potion, {Ability(Trigger::OnSelect, Action::Consume, 0,
+                                   {F::Target_Card, F::Specific_Self})});
+    Select(potion);
+    EXPECT_TRUE(potion->canKill);
+    Deselect(potion);
+    EXPECT_FALSE(potion->canKill);
+    EXPECT_TRUE(potion->affectedCards.empty());
+    EXPECT_TRUE(potion->affectedByCards.empty());
+    EXPECT_TRUE(potion->activatedAbilityIDs.empty());
 }
 
 TEST_F(RemovalActions, ALeapOpensThePathUntilItIsTakenBack) {

@@ -59,7 +59,12 @@ protected:
             Action::ChangeAbilityActionAmount,
             Action::RemoveAbilitySpecificFilter,
             Action::IncreaseAbilityAmountBySelectedCards,
-            Action::ChangeAbilityActionAmountByAmountOfPlayerHealth};
+            Action::ChangeAbilityActionAmountByAmountOfPlayerHealth,
+            Action::Leap,
+            Action::Unlock,
+            Action::Consume,
+            Action::FirstSelectableCard,
+            Action::LastSelectableCard};
         static const std::array<std::vector<Filter>, 10> kRealFilters{
             std::vector<Filter>{},
             std::vector{Filter::Specific_Self},

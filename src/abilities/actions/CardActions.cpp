@@ -229,6 +229,125 @@ platform::Routine CoDrawCardsFromPile(AbilityRun& run) {
     }
 }
 
+// What a card was before a loot turned it into another card, for the undo of the loot while
+// a path is previewed: its data and abilities, its marks and the effects of the turn on it.
+struct CardBeforeLoot {
+    std::optional<CardData> originalCardData;
+    std::optional<CardData> currentCardData;
+    std::optional<std::vector<CardAbility>> cardAbilities;
+    std::int32_t health = 0;
+    std::int32_t energy = 0;
+    std::vector<std::int32_t> activatedAbilityIDs;
+    bool wasActivated = false;
+    bool canKill = false;
+    bool isUnlocked = false;
+    bool wasLooted = false;
+    bool cantDiscard = false;
+    bool isSelected = false;
+    bool isFirstSelectable = false;
+    bool isLastSelectable = false;
+    bool isIndestructible = false;
+    bool isInvulnerable = false;
+    Card::AffectedCardList affectedByCards;
+    Card::AffectedCardList affectedCards;
+    std::vector<DamageRecievedThisTurn> damageRecievedThisTurn;
+    std::vector<DamagePreventedThisTurn> damagePreventedThisTurn;
+    std::vector<AmountHealedThisTurnByAbility> amountHealedThisTurnByAbility;
+    std::vector<EnergyChangedThisTurn> energyChangedThisTurn;
+    std::int32_t healthIncreasedThisTurn = 0;
+    std::int32_t healthHealedThisTurn = 0;
+    std::vector<platform::ObjectRef<Card>> otherAttackedCards;
+    std::vector<Card::MoveDirection> moveDirections;
+    std::vector<Card::MoveDirection> blockDirections;
+
+    static CardBeforeLoot Of(const Card& card) {
+        CardBeforeLoot before;
+        before.originalCardData = card.originalCardData;
+        before.currentCardData = card.currentCardData;
+        before.cardAbilities = card.cardAbilities;
+        before.health = card.health;
+        before.energy = card.energy;
+        before.activatedAbilityIDs = card.activatedAbilityIDs;
+        before.wasActivated = card.wasActivated;
+        before.canKill = card.canKill;
+        before.isUnlocked = card.isUnlocked;
+        before.wasLooted = card.wasLooted;
+        before.cantDiscard = card.cantDiscard;
+        before.isSelected = card.isSelected;
+        before.isFirstSelectable = card.isFirstSelectable;
+        before.isLastSelectable = card.isLastSelectable;
+        before.isIndestructible = card.isIndestructible;
+        before.isInvulnerable = card.isInvulnerable;
+        before.affectedByCards = card.affectedByCards;
+        before.affectedCards = card.affectedCards;
+        before.damageRecievedThisTurn = card.damageRecievedThisTurn;
+        before.damagePreventedThisTurn = card.damagePreventedThisTurn;
+        before.amountHealedThisTurnByAbility = card.amountHealedThisTurnByAbility;
+        before.energyChangedThisTurn = card.energyChangedThisTurn;
+        before.healthIncreasedThisTurn = card.healthIncreasedThisTurn;
+        before.healthHealedThisTurn = card.healthHealedThisTurn;
+        before.otherAttackedCards = card.otherAttackedCards;
+        before.moveDirections = card.moveDirections;
+        before.blockDirections = card.blockDirections;
+        return before;
+    }
+
+    // Everything the set-up of the card data cleared comes back.
+    void RestoreStatesOn(Card& card) const {
+        card.cardAbilities = cardAbilities;
+        card.health = health;
+        card.energy = energy;
+        card.activatedAbilityIDs = activatedAbilityIDs;
+        card.wasActivated = wasActivated;
+        card.canKill = canKill;
+        card.isUnlocked = isUnlocked;
+        card.wasLooted = wasLooted;
+        card.cantDiscard = cantDiscard;
+        card.isSelected = isSelected;
+        card.isFirstSelectable = isFirstSelectable;
+        card.isLastSelectable = isLastSelectable;
+        card.isIndestructible = isIndestructible;
+        card.isInvulnerable = isInvulnerable;
+        card.affectedByCards = affectedByCards;
+        card.affectedCards = affectedCards;
+        card.damageRecievedThisTurn = damageRecievedThisTurn;
+        card.damagePreventedThisTurn = damagePreventedThisTurn;
+        card.amountHealedThisTurnByAbility = amountHealedThisTurnByAbility;
+        card.energyChangedThisTurn = energyChangedThisTurn;
+        card.healthIncreasedThisTurn = healthIncreasedThisTurn;
+        card.healthHealedThisTurn = healthHealedThisTurn;
+        card.otherAttackedCards = otherAttackedCards;
+        card.moveDirections = moveDirections;
+        card.blockDirections = blockDirections;
+    }
+};
+
+// The loots that may still be taken back, by their records; an entry goes with its records.
+struct LootUndo {
+    std::weak_ptr<AffectedCardData> actor;
+    std::weak_ptr<AffectedCardData> target;
+    CardBeforeLoot before;
+};
+std::vector<LootUndo>& LootUndos() {
+    static std::vector<LootUndo> undos;
+    return undos;
+}
+
+// Records the loot on the looted card, so that the card's deselection turns it back.
+void RecordLoot(AbilityRun& run, CardBeforeLoot before, Action action, std::int32_t abilityIndex) {
+    auto& undos = LootUndos();
+    std::erase_if(
+        undos, [](const LootUndo& undo) { return undo.actor.expired() && undo.target.expired(); });
+    Card* card = run.card;
+    auto target =
+        std::make_shared<AffectedCardData>(card, card, run.trigger, action, abilityIndex, true);
+    auto actor =
+        std::make_shared<AffectedCardData>(card, card, run.trigger, action, abilityIndex, true);
+    card->affectedByCards.push_back(target);
+    card->affectedCards.push_back(actor);
+    undos.push_back({actor, target, std::move(before)});
+}
+
 // The acting card turns into the card data in place: it flips edge-on, changes face and flips
 // back, looted, so that the turn leaves it where it lies. It keeps its run id.
 platform::Routine CoTurnInto(Card* card, const CardData& cardData, float extraWait) {
@@ -282,8 +401,11 @@ platform::Routine CoLootCardOfName(AbilityRun& run) {
                                  run.card->name, platform::EnumName(*name));
             co_return;
         }
+        CardBeforeLoot before = CardBeforeLoot::Of(*run.card);
+        const std::int32_t index = run.abilityIndex;
         co_await CoTurnInto(run.card, *cardData, 0);
         if (self) {
+            RecordLoot(run, std::move(before), Action::LootCardOfName, index);
             Trace("Loot: {}", run.card->wasLooted);
         }
     }
@@ -348,9 +470,43 @@ platform::Routine CoLootRandomCardOfType(AbilityRun& run) {
                 co_return;
             }
         }
+        CardBeforeLoot before = CardBeforeLoot::Of(*card);
+        const std::int32_t index = run.abilityIndex;
         co_await CoTurnInto(card, *cardData, 0.5f);
+        if (!self) {
+            co_return;
+        }
+        RecordLoot(run, std::move(before), Action::LootRandomCardOfType, index);
         game = GameController::Instance();
     }
+}
+
+// The looted card turns back into what it was, with its marks and the turn's effects on it.
+// The card's abilities have changed with the loot, so the undo does not look for the looting
+// ability.
+platform::Routine CoRevokeLoot(CardAbilityController& controller,
+                               std::shared_ptr<AffectedCardData> record, bool) {
+    Card* card = controller.card;
+    auto& undos = LootUndos();
+    const auto found = std::find_if(undos.begin(), undos.end(), [&](const LootUndo& undo) {
+        return undo.actor.lock() == record || undo.target.lock() == record;
+    });
+    if (!card || found == undos.end() || record->targetCard.Get() != card) {
+        co_return;
+    }
+    const CardBeforeLoot before = std::move(found->before);
+    undos.erase(found);
+    const platform::ObjectRef<Card> held(card);
+    if (before.currentCardData) {
+        co_await CoTurnInto(card, *before.currentCardData, 0);
+    }
+    if (!held) {
+        co_return;
+    }
+    card->originalCardData = before.originalCardData;
+    card->currentCardData = before.currentCardData;
+    before.RestoreStatesOn(*card);
+    AbilityRun::Redraw(card);
 }
 
 // The newest card the acting card made leaves the draw and discard piles again; one that has
@@ -395,6 +551,6 @@ void RegisterCardActions(AbilityActionTable& table) {
     table.Add(Action::SpawnRandomCardOfType, &CoSpawnRandomCardOfType, nullptr);
     table.Add(Action::Duplicate, &CoDuplicate, nullptr);
     table.Add(Action::DrawCardsFromPile, &CoDrawCardsFromPile, nullptr);
-    table.Add(Action::LootCardOfName, &CoLootCardOfName, nullptr);
-    table.Add(Action::LootRandomCardOfType, &CoLootRandomCardOfType, nullptr);
+    table.Add(Action::LootCardOfName, &CoLootCardOfName, &CoRevokeLoot);
+    table.Add(Action::LootRandomCardOfType, &CoLootRandomCardOfType, &CoRevokeLoot);
 }

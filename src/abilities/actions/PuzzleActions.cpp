@@ -134,9 +134,14 @@ platform::Routine CoUnlock(AbilityRun& run) {
         if (!target || target->isShocked || run.IsAlreadyAffected(target)) {
             continue;
         }
+        const bool wasUnlocked = target->isUnlocked;
+        const bool wasSpent = run.card->canKill;
         target->isUnlocked = true;
         AbilityRun::Redraw(target);
-        run.WriteRecordPair(target);
+        run.WriteRecordPair(target).Both([&](AffectedCardData& r) {
+            r.targetFlagWasSet = wasUnlocked;
+            r.actingFlagWasSet = wasSpent;
+        });
         run.Activate();
         AbilityRun::Redraw(run.card);
         if (run.card->cardName == CardName::Thief) {
@@ -158,14 +163,16 @@ platform::Routine CoRevokeUnlock(CardAbilityController& controller,
     if (!card || !card_family::RevokedAbility(controller, *record)) {
         co_return;
     }
-    if (target) {
+    if (target && !record->targetFlagWasSet) {
         target->isUnlocked = false;
         AbilityRun::Redraw(target);
         if (card->cardName == CardName::Thief && target->cardUI) {
             target->cardUI->ToggleTreasureHighlight(false);
         }
     }
-    card->canKill = false;
+    if (!record->actingFlagWasSet) {
+        card->canKill = false;
+    }
 }
 
 template <bool Card::*flag>
@@ -175,9 +182,10 @@ platform::Routine CoSelectableLock(AbilityRun& run) {
         if (!target || run.IsAlreadyAffected(target)) {
             continue;
         }
+        const bool wasSet = target->*flag;
         target->*flag = true;
         AbilityRun::Redraw(target);
-        run.WriteRecordPair(target);
+        run.WriteRecordPair(target).Both([&](AffectedCardData& r) { r.targetFlagWasSet = wasSet; });
         run.Activate();
     }
     co_return;
@@ -187,7 +195,7 @@ template <bool Card::*flag>
 platform::Routine CoRevokeSelectableLock(CardAbilityController& controller,
                                          std::shared_ptr<AffectedCardData> record, bool) {
     Card* target = record->targetCard.Get();
-    if (target && card_family::RevokedAbility(controller, *record)) {
+    if (target && card_family::RevokedAbility(controller, *record) && !record->targetFlagWasSet) {
         target->*flag = false;
         AbilityRun::Redraw(target);
     }

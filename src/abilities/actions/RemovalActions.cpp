@@ -31,14 +31,19 @@ using Action = CardAbility::AbilityActionType;
 using Trigger = CardAbility::AbilityTrigger;
 using CardName = Card::CardName;
 
-// Marks every target that can be destroyed to leave play at the turn's resolution.
+// Marks every target that can be destroyed to leave play at the turn's resolution. Each mark
+// is recorded, so that taking the acting card off the path takes its marks back: a potion
+// tapped and tapped away again is not used up at the turn's end.
 void MarkToDestroy(AbilityRun& run) {
     for (std::size_t i = 0; i < run.filteredTargetCards.size(); ++i) {
         Card* target = run.filteredTargetCards[i];
         if (!target || target->isIndestructible) {
             continue;
         }
+        const bool wasMarked = target->canKill;
         target->canKill = true;
+        run.WriteRecordPair(target).Both(
+            [&](AffectedCardData& r) { r.targetFlagWasSet = wasMarked; });
         run.Activate();
         AbilityRun::Redraw(run.card);
     }
@@ -58,12 +63,14 @@ platform::Routine CoConsume(AbilityRun& run) {
     co_return;
 }
 
-// Neither writes a record, so this is reached only through a record of another card's making;
-// it takes back the undoing card's own mark.
+// The mark of the record goes again (for a card that consumes itself, the acting card's),
+// unless the card was marked already before.
 platform::Routine CoRevokeDestroy(CardAbilityController& controller,
                                   std::shared_ptr<AffectedCardData> record, bool) {
-    if (controller.card && card_family::RevokedAbility(controller, *record)) {
-        controller.card->canKill = false;
+    Card* target = record->targetCard.Get();
+    if (target && card_family::RevokedAbility(controller, *record) && !record->targetFlagWasSet) {
+        target->canKill = false;
+        AbilityRun::Redraw(controller.card);
     }
     co_return;
 }
@@ -72,10 +79,14 @@ platform::Routine CoRevokeDestroy(CardAbilityController& controller,
 platform::Routine CoLeap(AbilityRun& run) {
     GameController* game = GameController::Instance();
     for (std::size_t i = 0; i < run.filteredTargetCards.size(); ++i) {
+        bool couldLeap = false;
         if (game && game->interactionController) {
+            couldLeap = game->interactionController->canLeap;
             game->interactionController->canLeap = true;
         }
-        run.WriteRecordPair(run.filteredTargetCards[i]);
+        run.WriteRecordPair(run.filteredTargetCards[i]).Both([&](AffectedCardData& r) {
+            r.targetFlagWasSet = couldLeap;
+        });
         run.Activate();
     }
     co_return;
@@ -84,7 +95,12 @@ platform::Routine CoLeap(AbilityRun& run) {
 platform::Routine CoRevokeLeap(CardAbilityController& controller,
                                std::shared_ptr<AffectedCardData> record, bool) {
     GameController* game = GameController::Instance();
-    if (game && game->interactionController && card_family::RevokedAbility(controller, *record)) {
+    if (!game || !game->interactionController ||
+        !card_family::RevokedAbility(controller, *record)) {
+        co_return;
+    }
+    // A leap taken before this one keeps the path open.
+    if (!record->targetFlagWasSet) {
         game->interactionController->canLeap = false;
     }
     co_return;
@@ -110,6 +126,20 @@ platform::Routine CoExit(AbilityRun& run) {
     }
 }
 
+// Whether the player card holds the pair of another exit than the record's.
+bool AnotherExitStands(const Card& player, const std::shared_ptr<AffectedCardData>& record) {
+    for (const auto& other : player.affectedByCards) {
+        const bool samePair = other == record || (other->affectingCard == record->affectingCard &&
+                                                  other->abilityIndex == record->abilityIndex &&
+                                                  other->triggerType == record->triggerType &&
+                                                  other->selectionStep == record->selectionStep);
+        if (other->actionType == Action::Exit && !samePair) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The exit is no longer taken, unless another exit's pair still lies on the player card: two
 // exits on one path share the one flag, and taking one of them back leaves the other.
 platform::Routine CoRevokeExit(CardAbilityController&, std::shared_ptr<AffectedCardData> record,
@@ -118,19 +148,7 @@ platform::Routine CoRevokeExit(CardAbilityController&, std::shared_ptr<AffectedC
     if (!game) {
         co_return;
     }
-    bool anotherExitStands = false;
-    if (const Card* player = game->playerCard) {
-        for (const auto& other : player->affectedByCards) {
-            const bool samePair =
-                other == record || (other->affectingCard == record->affectingCard &&
-                                    other->abilityIndex == record->abilityIndex &&
-                                    other->triggerType == record->triggerType &&
-                                    other->selectionStep == record->selectionStep);
-            if (other->actionType == Action::Exit && !samePair) {
-                anotherExitStands = true;
-            }
-        }
-    }
+    const bool anotherExitStands = game->playerCard && AnotherExitStands(*game->playerCard, record);
     game->exitWasActivated = anotherExitStands;
 }
 
