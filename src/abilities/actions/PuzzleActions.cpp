@@ -297,8 +297,9 @@ platform::Routine CoCheckDefeatedAdjacentEnemies(AbilityRun& run) {
             }
         }
         const std::int32_t souls = ability->abilityActionAmount;
-        if (souls >= 0) {
-            AbilityRun::Redraw(run.card);
+        if (souls >= 0 && run.card->cardUI) {
+            // The soul at that index is freed; the last one bursts the chains.
+            run.card->cardUI->UpdateSoulChestUI(souls);
         }
         if (souls == 0) {
             if (GameController* game = GameController::Instance()) {
