@@ -119,15 +119,11 @@ inline std::string DescribeBoard(const GameController& game) {
             << " " << tasks->amountOfMonstersWithBleedThisTurn << " "
             << tasks->amountOfEnergyFromBurnedCards << " " << tasks->amountOfDamageByHealing << " "
             << tasks->amountOfEnergyGainedThroughAttacks << " " << tasks->amountOfCurses << " "
-            << tasks->amountOfSacrificesUsed << " " << tasks->amountOfEnergyGainedThisTurn
-            << "
-               ";
+            << tasks->amountOfSacrificesUsed << " " << tasks->amountOfEnergyGainedThisTurn << "\n";
     }
     if (const PersistentDataManager* progress = PersistentDataManager::Instance();
         progress && progress->currentPlayerDeck) {
-        out << "gold " << progress->currentPlayerDeck->gold
-            << "
-               ";
+        out << "gold " << progress->currentPlayerDeck->gold << "\n";
     }
     out << "piles " << game.deck.size() << " " << game.discard.size() << "\n";
     out << "exit " << game.exitWasActivated << " path " << game.selectedCards.size() << "\n";
