@@ -76,6 +76,7 @@ bool Input::BeginFrame(bool pollPlatformEvents) {
         key.down = false;
         key.up = false;
     }
+    scrollDelta = {};
     if (pollPlatformEvents) {
         PollPlatformEvents();
     }
@@ -87,7 +88,8 @@ bool Input::BeginFrame(bool pollPlatformEvents) {
 
 bool Input::IsIdle() const {
     auto held = [](const ButtonState& state) { return state.held || state.down || state.up; };
-    return pending.empty() && std::none_of(buttons.begin(), buttons.end(), held) &&
+    return pending.empty() && scrollDelta.x == 0 && scrollDelta.y == 0 &&
+           std::none_of(buttons.begin(), buttons.end(), held) &&
            std::none_of(keys.begin(), keys.end(), held);
 }
 
@@ -96,6 +98,7 @@ void Input::Reset() {
     buttons = {};
     keys = {};
     pointer = {};
+    scrollDelta = {};
     quitAsked = false;
 }
 
@@ -122,6 +125,9 @@ bool Input::Apply(const Event& event) {
         }
         case Event::Kind::MouseMove:
             pointer = event.position;
+            return true;
+        case Event::Kind::MouseWheel:
+            scrollDelta = {scrollDelta.x + event.position.x, scrollDelta.y + event.position.y};
             return true;
         case Event::Kind::KeyDown:
         case Event::Kind::KeyUp: {
@@ -167,6 +173,10 @@ void Input::PollPlatformEvents() {
                         InjectMouseUp(at, *button);
                     }
                 }
+                break;
+            case SDL_MOUSEWHEEL:
+                // As the system reports it: a player's "natural" scrolling stays natural.
+                InjectMouseWheel({event.wheel.preciseX, event.wheel.preciseY});
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -226,6 +236,10 @@ void Input::InjectMouseUp(Vector2 screenPosition, int button) {
 
 void Input::InjectMouseMove(Vector2 screenPosition) {
     pending.push_back({.kind = Event::Kind::MouseMove, .position = screenPosition});
+}
+
+void Input::InjectMouseWheel(Vector2 notches) {
+    pending.push_back({.kind = Event::Kind::MouseWheel, .position = notches});
 }
 
 void Input::InjectKeyDown(Key key) {

@@ -90,6 +90,9 @@ public:
     Vector3 mouseWorldPosition() const;
     // 1 while the finger (button 0) is down, the frame it lifts included; else 0.
     int touchCount() const;
+    // How far the mouse wheel turned in this frame, in notches (y positive away from the player,
+    // x positive to the right); zero in a frame without wheel events.
+    Vector2 mouseScrollDelta() const { return scrollDelta; }
 
     bool GetKeyDown(Key key) const { return keys[Index(key)].down; }
     bool GetKey(Key key) const { return keys[Index(key)].held; }
@@ -105,6 +108,8 @@ public:
     void InjectMouseDown(Vector2 screenPosition, int button = 0);
     void InjectMouseUp(Vector2 screenPosition, int button = 0);
     void InjectMouseMove(Vector2 screenPosition);
+    // The wheel turned by this many notches where the pointer stands.
+    void InjectMouseWheel(Vector2 notches);
     void InjectKeyDown(Key key);
     void InjectKeyUp(Key key);
     void InjectQuit();
@@ -120,7 +125,7 @@ private:
     Input() = default;
 
     struct Event {
-        enum class Kind { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Quit };
+        enum class Kind { MouseDown, MouseUp, MouseMove, MouseWheel, KeyDown, KeyUp, Quit };
         Kind kind = Kind::MouseMove;
         Vector2 position{};
         int button = 0;
@@ -142,6 +147,7 @@ private:
     std::array<ButtonState, mouseButtons> buttons{};
     std::array<ButtonState, static_cast<std::size_t>(Key::Count)> keys{};
     Vector2 pointer;
+    Vector2 scrollDelta;
     bool quitAsked = false;
 };
 

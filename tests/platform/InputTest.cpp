@@ -116,6 +116,19 @@ TEST_F(InputTest, MouseInTheWorldGoesThroughTheAppCamera) {
     EXPECT_EQ(input.mouseWorldPosition(), (Vector3{0, 3, 0}));
 }
 
+TEST_F(InputTest, WheelTurnsAddUpWithinAFrameAndAreGoneTheNext) {
+    input.InjectMouseWheel({0, 1});
+    input.InjectMouseWheel({0.5f, 2});
+    EXPECT_FALSE(input.IsIdle()) << "a turn waits for the next frame";
+    EXPECT_EQ(input.mouseScrollDelta(), (Vector2{0, 0}));
+    harness.StepFrames(1);
+    EXPECT_EQ(input.mouseScrollDelta(), (Vector2{0.5f, 3}));
+    EXPECT_FALSE(input.IsIdle()) << "the frame of the turn is not idle";
+    harness.StepFrames(1);
+    EXPECT_EQ(input.mouseScrollDelta(), (Vector2{0, 0}));
+    EXPECT_TRUE(input.IsIdle());
+}
+
 TEST_F(InputTest, KeyIsDownOnlyOnTheFrameOfItsPress) {
     input.InjectKeyDown(Key::Space);
     harness.StepFrames(1);
