@@ -1,59 +1,129 @@
 #include "shell/CharacterSelectionItem.h"
 
+#include <vector>
+
 #include "platform/Button.h"
-#include "platform/Ease.h"
 #include "platform/Log.h"
-#include "platform/Sprite.h"
-#include "platform/Text.h"
-#include "platform/Tween.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/SceneManager.h"
+#include "platform/Skeleton.h"
 #include "shell/AudioManager.h"
-#include "shell/MenuText.h"
+#include "shell/CharacterAnimationManager.h"
 #include "shell/MenuWidgets.h"
+#include "view/UIUtility.h"
 
 namespace {
 
 using Name = Character::CharacterName;
 using Sound = AudioManager::SoundEvent;
+using Type = CharacterSelectionItem::CharacterAnimationType;
+using Figure = CharacterAnimationManager::CharacterAnimationName;
 using platform::Color;
 constexpr int kFigureOrder = 8;
 constexpr platform::Vector2 kFigureSize{420, 640};
+// Where the full-size figures' feet are in their templates (they are centred on their
+// origin, as the tap target is on the item).
+constexpr float kFeet = -260;
 
-// The colours the figures are drawn in until the animated figures exist: robe and trim.
-std::pair<Color, Color> FigureColors(Name name) {
-    switch (name) {
-        case Name::Rogue:
-            return {{0.22f, 0.36f, 0.26f, 1}, {0.70f, 0.72f, 0.66f, 1}};
-        case Name::FlameMage:
-            return {{0.72f, 0.24f, 0.10f, 1}, {1.0f, 0.72f, 0.20f, 1}};
-        case Name::FrostWarden:
-            return {{0.30f, 0.52f, 0.72f, 1}, {0.85f, 0.95f, 1.0f, 1}};
-        case Name::Mechanica:
-            return {{0.62f, 0.48f, 0.22f, 1}, {0.35f, 0.30f, 0.28f, 1}};
-        case Name::BloodCultist:
-            return {{0.48f, 0.06f, 0.10f, 1}, {0.90f, 0.78f, 0.70f, 1}};
-        case Name::Necromancer:
-            return {{0.30f, 0.18f, 0.40f, 1}, {0.70f, 0.95f, 0.55f, 1}};
-    }
-    return {Color::White(), Color::Black()};
+struct Role {
+    Name character;
+    Figure figure;
+    float timeScale;
+    std::vector<const char*> idleTracks;
+    std::vector<Sound> activeSounds;
+};
+
+const std::vector<Role>& Roles() {
+    static const std::vector<Role> roles = {
+        {Name::Rogue,
+         Figure::CharacterAnimationScoundrel,
+         1.2f,
+         {"idle", "eyesBlink", "eyesIdle", "mouthIdle"},
+         {Sound::ScoundrelSelected, Sound::CharacterCueScoundrel}},
+        {Name::FlameMage,
+         Figure::CharacterAnimationFlameMage,
+         1.2f,
+         {"idle", "armLIdle", "armRIdle", "eyesBlink", "eyesIdle", "FlameIdle", "mouthIdle",
+          "snakeIdle"},
+         {Sound::PyromancerSelected, Sound::CharacterCuePyromancer}},
+        {Name::FrostWarden,
+         Figure::CharacterAnimationFrostWarden,
+         1,
+         {"idle", "eyesBlink", "eyesIdle", "mouthIdle"},
+         {Sound::FrostWardenSelected, Sound::CharacterCueFrostWarden}},
+        {Name::Mechanica,
+         Figure::CharacterAnimationMechanica,
+         1,
+         {"idle", "armLIdle", "headInnerIdle"},
+         {Sound::MechanicaSelected, Sound::CharacterCueMechanica}},
+        {Name::BloodCultist,
+         Figure::CharacterAnimationBloodCultist,
+         1.2f,
+         {"idle", "armLidle", "armRidle", "eyeBlink", "eyesIdle", "idleFloat", "mouthIdle"},
+         {Sound::BloodCultistSelected, Sound::CharacterCueBloodCultist}},
+        {Name::Necromancer,
+         Figure::CharacterAnimationNecromancer,
+         1.2f,
+         {"idle", "fingerLeftIdle", "fingerRightIdle", "mouthIdle", "GooglesIdle"},
+         {Sound::NecromancerSelected}},
+    };
+    return roles;
 }
 
-// The selection sounds of each character.
-std::vector<Sound> ActiveSounds(Name name) {
-    switch (name) {
-        case Name::Rogue:
-            return {Sound::ScoundrelSelected, Sound::CharacterCueScoundrel};
-        case Name::FlameMage:
-            return {Sound::PyromancerSelected, Sound::CharacterCuePyromancer};
-        case Name::FrostWarden:
-            return {Sound::FrostWardenSelected, Sound::CharacterCueFrostWarden};
-        case Name::Mechanica:
-            return {Sound::MechanicaSelected, Sound::CharacterCueMechanica};
-        case Name::BloodCultist:
-            return {Sound::BloodCultistSelected, Sound::CharacterCueBloodCultist};
-        case Name::Necromancer:
-            return {Sound::NecromancerSelected};
+const Role* RoleOf(Name name) {
+    for (const Role& role : Roles()) {
+        if (role.character == name) {
+            return &role;
+        }
     }
-    return {};
+    return nullptr;
+}
+
+// The particle effects of the figures: where on the figure they sit and how they look.
+struct ParticleLook {
+    Name character;
+    const char* name;
+    platform::Vector2 at;
+    Color start;
+    Color end;
+    float direction;
+    float gravity;
+};
+
+constexpr ParticleLook kParticles[] = {
+    {Name::FlameMage,
+     "fireActive",
+     {150, 300},
+     {1, 0.75f, 0.2f, 1},
+     {0.9f, 0.15f, 0.05f, 0},
+     90,
+     0},
+    {Name::Mechanica,
+     "fistParticle",
+     {150, 180},
+     {1, 0.9f, 0.5f, 1},
+     {0.6f, 0.6f, 0.6f, 0},
+     60,
+     300},
+    {Name::FrostWarden, "snowDropPart", {0, 420}, {1, 1, 1, 1}, {0.7f, 0.85f, 1, 0}, 90, 500},
+    {Name::Necromancer,
+     "snowDropPart",
+     {0, 420},
+     {0.7f, 1, 0.7f, 1},
+     {0.3f, 0.8f, 0.4f, 0},
+     90,
+     500},
+    {Name::Necromancer,
+     "firstParticle",
+     {-150, 200},
+     {0.5f, 1, 0.6f, 1},
+     {0.2f, 0.5f, 0.3f, 0},
+     90,
+     0},
+};
+
+bool StartedAndComplete(const platform::TrackEntry* entry) {
+    return !entry || entry->IsComplete();
 }
 
 }  // namespace
@@ -77,62 +147,269 @@ void CharacterSelectionItem::SetTapAction(std::function<void()> action) {
 }
 
 void CharacterSelectionItem::Setup(Character::CharacterName figureName) {
-    using namespace menu_widgets;
     characterName = figureName;
-    // The figure is drawn from shapes until the skeletal figures exist.
-    currentCharacterAnimation = CreateChild<platform::SceneObject>("figure");
+    const Role* role = RoleOf(figureName);
+    CharacterAnimationManager* manager = CharacterAnimationManager::Instance();
+    if (!role || !manager) {
+        return;
+    }
+    currentCharacterAnimation = manager->GetCharacterAnimationByName(role->figure);
+    if (!currentCharacterAnimation) {
+        return;
+    }
+    currentCharacterAnimation->SetParent(this);
     currentCharacterAnimation->localPosition = {0, 0, 0};
     const float scale = figureName == Name::Rogue ? 0.8f : 0.9f;
     currentCharacterAnimation->localScale = {scale, scale, 0.9f};
-    const auto [robe, trim] = FigureColors(figureName);
-    platform::SceneObject& figure = *currentCharacterAnimation;
-    body = MakeSprite(figure, "body", {0, -80, 0}, {300, 460}, robe, kFigureOrder);
-    MakeSprite(figure, "belt", {0, -60, 0}, {300, 40}, trim, kFigureOrder);
-    MakeSprite(figure, "hood", {0, 210, 0}, {230, 230}, robe, kFigureOrder)->localRotation = 45;
-    MakeSprite(figure, "head", {0, 190, 0}, {170, 170}, {0.93f, 0.80f, 0.66f, 1}, kFigureOrder);
-    for (float x : {-38.0f, 38.0f}) {
-        MakeSprite(figure, "eye", {x, 200, 0}, {24, 30}, {0.10f, 0.08f, 0.08f, 1}, kFigureOrder);
-    }
-    MakeSprite(figure, "emblem", {0, -160, 0}, {110, 110}, trim, kFigureOrder)->localRotation = 45;
-    MakeText(figure, "figureName", {0, -390, 0}, 64, kFigureOrder + 1,
-             MenuText(platform::EnumName(figureName)), trim)
-        ->bold = true;
+    currentCharacterAnimation->sortingOrder = kFigureOrder;
+    AddParticles();
     StartRoutine(CoPlayAnimation(CharacterAnimationType::idle, figureName), "CoPlayAnimation");
+}
+
+void CharacterSelectionItem::AddParticles() {
+    for (const ParticleLook& look : kParticles) {
+        if (look.character != characterName) {
+            continue;
+        }
+        auto* particle =
+            currentCharacterAnimation->CreateChild<platform::ParticleEmitter>(look.name);
+        particle->localPosition = {look.at.x, look.at.y + kFeet, 0};
+        particle->startColor = look.start;
+        particle->endColor = look.end;
+        particle->direction = look.direction;
+        particle->gravity = look.gravity;
+        particle->sortingOrder = kFigureOrder + 1;
+        particle->speed = 260;
+        particle->size = 26;
+        // The burst of a hit or a fist lasts a moment; the fire burns until it is put out.
+        if (std::string_view(look.name) != "fireActive") {
+            particle->rate = 60;
+            particle->lifetime = 0.6f;
+            particle->spread = 160;
+        }
+    }
+}
+
+platform::ParticleEmitter* CharacterSelectionItem::Particle(std::string_view particleName) const {
+    if (!currentCharacterAnimation) {
+        return nullptr;
+    }
+    return dynamic_cast<platform::ParticleEmitter*>(
+        currentCharacterAnimation->FindChild(particleName));
+}
+
+void CharacterSelectionItem::ClearAnimation(platform::SkeletonAnimation* skeletonAnimation) {
+    if (!skeletonAnimation) {
+        return;
+    }
+    platform::AnimationState& state = skeletonAnimation->state();
+    for (int track = 0; track < state.trackCount(); ++track) {
+        if (platform::TrackEntry* entry = state.GetCurrent(track)) {
+            entry->trackEnd = 0;
+        }
+    }
 }
 
 platform::Routine CharacterSelectionItem::CoPlayAnimation(CharacterAnimationType animationType,
                                                           Character::CharacterName figureName) {
     platform::Log::Message("Play Animation: {} -> {}", platform::EnumName(animationType),
                            platform::EnumName(figureName));
-    // The inactive animation of the frost warden is none: the figure keeps its last pose.
-    if (animationType == CharacterAnimationType::inactive && figureName == Name::FrostWarden) {
-        co_return;
-    }
     currentAnimationType = animationType;
-    if (!currentCharacterAnimation) {
+    const Role* role = RoleOf(figureName);
+    if (!currentCharacterAnimation || !role) {
         co_return;
     }
-    platform::Tween::Kill(currentCharacterAnimation);
-    const float rest = figureName == Name::Rogue ? 0.8f : 0.9f;
+    platform::AnimationState& state = currentCharacterAnimation->state();
     switch (animationType) {
-        case CharacterAnimationType::idle:
-            currentCharacterAnimation->localScale = {rest, rest, 0.9f};
+        case CharacterAnimationType::idle: {
+            ClearAnimation(currentCharacterAnimation);
+            state.timeScale = role->timeScale;
+            int track = 0;
+            for (const char* animation : role->idleTracks) {
+                state.SetAnimation(track++, animation, true);
+            }
+            co_await platform::NextFrame{};
             break;
+        }
         case CharacterAnimationType::active:
-            for (Sound sound : ActiveSounds(figureName)) {
+            for (Sound sound : role->activeSounds) {
                 AudioManager::Play(sound);
             }
-            platform::Tween::Scale(currentCharacterAnimation,
-                                   platform::Vector3{rest * 1.08f, rest * 1.08f, 0.9f}, 0.4f)
-                .SetEase(platform::Ease::OutBack);
+            co_await CoPlayActive(figureName);
             break;
         case CharacterAnimationType::inactive:
-            platform::Tween::Scale(currentCharacterAnimation, platform::Vector3{rest, rest, 0.9f},
-                                   0.4f)
-                .SetEase(platform::Ease::InOutSine);
+            co_await CoPlayInactive(figureName);
             break;
     }
-    co_await platform::NextFrame{};
+}
+
+platform::Routine CharacterSelectionItem::CoPlayActive(Character::CharacterName figureName) {
+    platform::AnimationState& state = currentCharacterAnimation->state();
+    auto end = [&state](int track) {
+        if (platform::TrackEntry* entry = state.GetCurrent(track)) {
+            entry->trackEnd = 0;
+        }
+    };
+    auto listen = [this](platform::TrackEntry* entry) {
+        if (entry) {
+            entry->onEvent = [this](platform::TrackEntry& from, const platform::AnimationEvent& e) {
+                AnimationState_Event(from, e);
+            };
+        }
+    };
+    switch (figureName) {
+        case Name::Rogue:
+            state.SetAnimation(4, "knifeUp", false);
+            break;
+        case Name::FlameMage:
+            end(1);
+            end(2);
+            state.SetAnimation(1, "active", false);
+            if (platform::ParticleEmitter* fire = Particle("fireActive")) {
+                fire->Play();
+            }
+            break;
+        case Name::FrostWarden: {
+            end(0);
+            platform::TrackEntry* active = state.SetAnimation(0, "active", false);
+            listen(active);
+            const platform::ObjectRef<platform::SkeletonAnimation> figure =
+                currentCharacterAnimation;
+            while (figure && !StartedAndComplete(state.GetCurrent(0))) {
+                co_await platform::NextFrame{};
+            }
+            if (figure) {
+                state.SetAnimation(0, "idle", true);
+            }
+            break;
+        }
+        case Name::Mechanica: {
+            end(1);
+            state.SetAnimation(1, "active", false);
+            const platform::ObjectRef<platform::SkeletonAnimation> figure =
+                currentCharacterAnimation;
+            while (figure && !StartedAndComplete(state.GetCurrent(1))) {
+                co_await platform::NextFrame{};
+            }
+            // Still selected: the fist glows only while the figure stands selected.
+            if (figure && currentAnimationType == CharacterAnimationType::active) {
+                if (platform::ParticleEmitter* fist = Particle("fistParticle")) {
+                    fist->Play();
+                }
+            }
+            break;
+        }
+        case Name::BloodCultist:
+            end(2);
+            state.SetAnimation(2, "active", false);
+            break;
+        case Name::Necromancer: {
+            end(0);
+            end(2);
+            end(4);
+            state.SetEmptyAnimation(4, 0.2f);
+            platform::TrackEntry* active = state.SetAnimation(0, "active", false);
+            listen(active);
+            const platform::ObjectRef<platform::SkeletonAnimation> figure =
+                currentCharacterAnimation;
+            while (figure && !StartedAndComplete(state.GetCurrent(0))) {
+                co_await platform::NextFrame{};
+            }
+            break;
+        }
+    }
+}
+
+platform::Routine CharacterSelectionItem::CoPlayInactive(Character::CharacterName figureName) {
+    platform::AnimationState& state = currentCharacterAnimation->state();
+    const platform::ObjectRef<platform::SkeletonAnimation> figure = currentCharacterAnimation;
+    switch (figureName) {
+        case Name::Rogue:
+            state.SetAnimation(4, "knifeDown", false);
+            break;
+        case Name::FlameMage:
+            state.SetEmptyAnimation(1, 0.4f);
+            if (platform::ParticleEmitter* fire = Particle("fireActive")) {
+                fire->Stop();
+            }
+            co_await platform::WaitForSeconds{0.45f};
+            if (figure) {
+                state.SetAnimation(1, "armLIdle", true);
+                state.SetAnimation(2, "armRIdle", true);
+            }
+            break;
+        case Name::FrostWarden:
+            // No deselection: the figure keeps its last pose.
+            break;
+        case Name::Mechanica:
+            if (platform::ParticleEmitter* fist = Particle("fistParticle")) {
+                fist->Stop();
+            }
+            state.SetEmptyAnimation(1, 0.4f);
+            co_await platform::WaitForSeconds{0.45f};
+            if (figure) {
+                state.SetAnimation(1, "armLIdle", true);
+            }
+            break;
+        case Name::BloodCultist:
+            state.SetEmptyAnimation(2, 0.4f);
+            co_await platform::WaitForSeconds{0.45f};
+            if (figure) {
+                state.SetAnimation(2, "armRidle", true);
+            }
+            break;
+        case Name::Necromancer: {
+            platform::TrackEntry* inactive = state.SetAnimation(0, "inactive", false);
+            if (inactive) {
+                inactive->onEvent = [this](platform::TrackEntry& from,
+                                           const platform::AnimationEvent& e) {
+                    AnimationState_Event(from, e);
+                };
+            }
+            while (figure && !StartedAndComplete(state.GetCurrent(0))) {
+                co_await platform::NextFrame{};
+            }
+            if (figure) {
+                state.SetAnimation(0, "idle", true);
+                state.SetAnimation(2, "fingerRightIdle", true);
+                state.SetAnimation(4, "GooglesIdle", true);
+            }
+            break;
+        }
+    }
+}
+
+void CharacterSelectionItem::AnimationState_Event(platform::TrackEntry& entry,
+                                                  const platform::AnimationEvent& event) {
+    (void)entry;
+    if (event.name == "hit") {
+        if (platform::ParticleEmitter* snow = Particle("snowDropPart")) {
+            snow->Play();
+            // A burst: the snow stops falling after a moment.
+            snow->StartRoutine(
+                [](platform::ParticleEmitter* emitter) -> platform::Routine {
+                    co_await platform::WaitForSeconds{0.2f};
+                    emitter->Stop();
+                }(snow),
+                "burst");
+        }
+        // The scene shakes as a whole: its topmost object under the scene's root.
+        platform::SceneObject* scene = this;
+        while (scene->parent() && scene->parent()->parent()) {
+            scene = scene->parent();
+        }
+        scene->StartRoutine(UIUtility::CoShake(8, 0.2f, scene), "CoShake");
+    } else if (event.name == "fist") {
+        if (platform::ParticleEmitter* sparks = Particle("firstParticle")) {
+            sparks->Play();
+            sparks->StartRoutine(
+                [](platform::ParticleEmitter* emitter) -> platform::Routine {
+                    co_await platform::WaitForSeconds{0.2f};
+                    emitter->Stop();
+                }(sparks),
+                "burst");
+        }
+    }
 }
 
 void CharacterSelectionItem::ToggleDetailView(bool isDetail) {

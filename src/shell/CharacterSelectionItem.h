@@ -10,8 +10,10 @@
 
 namespace platform {
 class Button;
-class Sprite;
-class Text;
+class ParticleEmitter;
+class SkeletonAnimation;
+struct AnimationEvent;
+struct TrackEntry;
 }  // namespace platform
 
 // clang-format off
@@ -31,7 +33,7 @@ public:
     void Awake() override;
 
     // The figure, made by Setup.
-    platform::SceneObject* currentCharacterAnimation = nullptr;
+    platform::SkeletonAnimation* currentCharacterAnimation = nullptr;
     // The tap target while the figure is zoomed in on, and the one while the strip is zoomed
     // out; both select the figure.
     platform::Button* normalButton = nullptr;
@@ -43,10 +45,20 @@ public:
     void Setup(Character::CharacterName figureName);
     platform::Routine CoPlayAnimation(CharacterAnimationType animationType,
                                       Character::CharacterName figureName);
+    // Ends every track of the figure.
+    static void ClearAnimation(platform::SkeletonAnimation* skeletonAnimation);
     void ToggleDetailView(bool isDetail);
+    // The figure's events: a "hit" sends out snow and shakes the screen, a "fist" its sparks.
+    void AnimationState_Event(platform::TrackEntry& entry, const platform::AnimationEvent& event);
+    // The figure's particle effect of that name, or nullptr.
+    platform::ParticleEmitter* Particle(std::string_view particleName) const;
     // Both tap targets call this with the figure's index.
     void SetTapAction(std::function<void()> action);
 
 private:
-    platform::Sprite* body = nullptr;
+    // Gives the figure its particle effects, as its character has them.
+    void AddParticles();
+    void PlayActive(Character::CharacterName figureName);
+    platform::Routine CoPlayActive(Character::CharacterName figureName);
+    platform::Routine CoPlayInactive(Character::CharacterName figureName);
 };

@@ -1,0 +1,88 @@
+#include "platform/ParticleEmitter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "platform/Renderer.h"
+#include "platform/Time.h"
+
+namespace platform {
+namespace {
+constexpr int kRoundSteps = 10;
+constexpr float kDegrees = std::numbers::pi_v<float> / 180;
+}  // namespace
+
+ParticleEmitter::ParticleEmitter(std::string objectName) : SceneObject(std::move(objectName)) {}
+
+void ParticleEmitter::Play() {
+    playing = true;
+}
+
+void ParticleEmitter::Stop(bool clear) {
+    playing = false;
+    owed = 0;
+    if (clear) {
+        sparks.clear();
+    }
+}
+
+float ParticleEmitter::NextUnit() {
+    // xorshift32
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleEmitter::Update() {
+    const float dt = Time::deltaTime();
+    for (Spark& spark : sparks) {
+        spark.age += dt;
+        spark.velocity.y -= gravity * dt;
+        spark.position = spark.position + spark.velocity * dt;
+    }
+    std::erase_if(sparks, [this](const Spark& spark) { return spark.age >= lifetime; });
+    if (!playing) {
+        return;
+    }
+    owed += rate * dt;
+    while (owed >= 1) {
+        owed -= 1;
+        const float angle = (direction + (NextUnit() - 0.5f) * spread) * kDegrees;
+        const float pace = speed * (0.6f + 0.4f * NextUnit());
+        sparks.push_back({{}, {std::cos(angle) * pace, std::sin(angle) * pace}, 0});
+    }
+}
+
+void ParticleEmitter::Render(Renderer& renderer) const {
+    std::vector<StripVertex> strip;
+    for (const Spark& spark : sparks) {
+        const float t = std::clamp(spark.age / lifetime, 0.0f, 1.0f);
+        const Color color{startColor.r + (endColor.r - startColor.r) * t,
+                          startColor.g + (endColor.g - startColor.g) * t,
+                          startColor.b + (endColor.b - startColor.b) * t,
+                          startColor.a + (endColor.a - startColor.a) * t};
+        if (color.a <= 0) {
+            continue;
+        }
+        const float radius = size * (1 - t * 2 / 3) / 2;
+        strip.clear();
+        for (int step = 0; step <= kRoundSteps; ++step) {
+            const float angle =
+                std::numbers::pi_v<float> * (1 - static_cast<float>(step) / kRoundSteps);
+            const float x = std::cos(angle) * radius;
+            const float y = std::sin(angle) * radius;
+            for (const float side : {y, -y}) {
+                const Vector3 at =
+                    TransformPoint({spark.position.x + x, spark.position.y + side, 0});
+                strip.push_back({{at.x, at.y}, color, {}});
+            }
+        }
+        renderer.DrawTriangleStrip(strip);
+    }
+}
+
+}  // namespace platform

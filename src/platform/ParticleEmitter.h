@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+// A small particle effect: while playing it sends out round sparks from its position at a
+// steady rate, each flying off within a cone, slowed by gravity, changing from the start colour
+// to the end colour and shrinking over its lifetime. Stopped, it sends no more and the sparks
+// in the air fly out their lives. It draws at its own sorting order.
+class ParticleEmitter : public SceneObject {
+public:
+    explicit ParticleEmitter(std::string objectName = "ParticleEmitter");
+
+    // Sparks a second, and seconds each lives.
+    float rate = 30;
+    float lifetime = 0.8f;
+    // Local units a second, at the start; the cone is centred on direction (degrees, 90 is up)
+    // and spread degrees wide.
+    float speed = 200;
+    float direction = 90;
+    float spread = 60;
+    // Local units a second, a second, downwards.
+    float gravity = 0;
+    // The spark's diameter at its birth, in local units; it shrinks to a third by its death.
+    float size = 20;
+    Color startColor = Color::White();
+    Color endColor = {1, 1, 1, 0};
+
+    void Play();
+    // With clear, the sparks in the air go too.
+    void Stop(bool clear = false);
+    bool isPlaying() const { return playing; }
+    // Sparks in the air now.
+    int particleCount() const { return static_cast<int>(sparks.size()); }
+
+    void Update() override;
+    void Render(Renderer& renderer) const override;
+
+private:
+    struct Spark {
+        Vector2 position;
+        Vector2 velocity;
+        float age = 0;
+    };
+
+    // Its own small generator: an effect must not take draws from the game's random streams.
+    float NextUnit();
+
+    std::vector<Spark> sparks;
+    float owed = 0;
+    bool playing = false;
+    std::uint32_t seed = 0x2545F491u;
+};
+
+}  // namespace platform
