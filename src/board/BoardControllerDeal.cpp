@@ -14,6 +14,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
+#include "equipment/items/CharmRules.h"
 #include "online/GameSaveManager.h"
 #include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
@@ -128,11 +129,7 @@ std::optional<CardData> BarkeeperCard() {
     if (!barkeeper) {
         return std::nullopt;
     }
-    if (EquipmentAbilityController::IsEquipped(Item::BarkeeperDamageIncrease)) {
-        if (CardAbility* damage = FirstAbilityWithAction(*barkeeper, Action::DealDamage)) {
-            damage->abilityActionAmount = 2;
-        }
-    }
+    class_items::ApplyBarkeeperDamageIncrease(*barkeeper);
     if (IsEndless() && level > 5) {
         barkeeper->energy += level - 5;
         if (CardAbility* damage = FirstAbilityWithAction(*barkeeper, Action::DealDamage)) {
@@ -579,10 +576,22 @@ platform::Routine BoardController::CoDeal(bool canTriggerTraitsAndEquipment) {
             co_await game.curseController->CoCurse3PlayerCards();
         }
         co_await CoTriggerOnBoard(game, Trigger::OnTurnStart);
-        // Turn-start items, in this order, once EquipmentAbilityController has them:
-        // FireGem -> CoFireGem(), GainHealthAndEnergy -> CoGainHealthAndEnerg(),
-        // ReduceEnergyCostOfCard -> CoReduceEnergyCostOfCard(), EnemyRemove ->
-        // CoRemoveRandomMonster(), FrostMatrix3 -> CoFrostMatrix3().
+        // Turn-start items, in this order: FireGem (CoFireGem, once the registry has it), the
+        // charms, then FrostMatrix3.
+        if (EquipmentAbilityController* items = game.equipmentAbilityController) {
+            if (EquipmentAbilityController::IsEquipped(Item::GainHealthAndEnergy)) {
+                co_await items->CoGainHealthAndEnerg();
+            }
+            if (EquipmentAbilityController::IsEquipped(Item::ReduceEnergyCostOfCard)) {
+                co_await items->CoReduceEnergyCostOfCard();
+            }
+            if (EquipmentAbilityController::IsEquipped(Item::EnemyRemove)) {
+                co_await items->CoRemoveRandomMonster();
+            }
+            if (EquipmentAbilityController::IsEquipped(Item::FrostMatrix3)) {
+                co_await items->CoFrostMatrix3();
+            }
+        }
     }
 
     co_await game.CoCheckForZeroCards(false);
@@ -616,8 +625,11 @@ platform::Routine BoardController::CoDeal(bool canTriggerTraitsAndEquipment) {
     if (game.tavernQuestController) {
         game.tavernQuestController->CheckAtDealEnd(game.cycle);
     }
-    // BoneSigil1 at the first deal: EquipmentAbilityController::CoBoneSigil1(true), once it
-    // exists.
+    // The first deal of a tavern tops the summons up into the draw pile.
+    if (game.turnCounter == 0 && game.equipmentAbilityController &&
+        EquipmentAbilityController::IsEquipped(Item::BoneSigil1)) {
+        co_await game.equipmentAbilityController->CoBoneSigil1(true);
+    }
 
     game.canTap = true;
     if (game.interactionController) {
@@ -663,8 +675,8 @@ platform::Routine BoardController::CoDeckCycle(bool canTriggerTraitsAndEquipment
             nextCardsToAdd.push_back(NewEntryFrom(*this, *merchant));
         }
     }
-    if (deckController && EquipmentAbilityController::IsEquipped(Item::Add3ExtraMonster)) {
-        for (int n = 0; n < 3; ++n) {
+    if (deckController) {
+        for (std::int32_t n = 0; n < class_items::ExtraMonstersPerCycle(); ++n) {
             co_await CoTakeFromNeutralPool(*this, *deckController, nextCardsToAdd);
         }
     }
@@ -718,7 +730,12 @@ platform::Routine BoardController::CoDeckCycle(bool canTriggerTraitsAndEquipment
             co_await platform::WaitForSeconds{0.1f};
         }
     }
-    // BoneSigil1: EquipmentAbilityController::CoBoneSigil1(false), once it exists.
+    // A reshuffle tops the summons up too; they land on the discard pile, which is about to
+    // become the draw pile.
+    if (game.equipmentAbilityController &&
+        EquipmentAbilityController::IsEquipped(Item::BoneSigil1)) {
+        co_await game.equipmentAbilityController->CoBoneSigil1(false);
+    }
     co_await CoReshuffleDeck();
     if (game.tavernTraitController) {
         co_await game.tavernTraitController->CoTriggerReshuffleTrait();

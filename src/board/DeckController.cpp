@@ -16,6 +16,7 @@
 #include "data/RandomRange.h"
 #include "data/VectorExtensionMethods.h"
 #include "equipment/EquipmentAbilityController.h"
+#include "equipment/items/CharmRules.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
 #include "run/GameController.h"
@@ -401,8 +402,6 @@ platform::Routine DeckController::CoGenerateNextCards(
     const int minimum = progress->generalSaveData.hasCompletedFirstGame ? target : 7;
     const int add = std::max(std::max(playerCards + extra, minimum) - monsters, 0);
 
-    const bool strongerMonsters =
-        EquipmentAbilityController::IsEquipped(Equipment::EquipmentItem::Add3HealthToMonster);
     for (int n = 0; n < add; ++n) {
         DeckData entry;
         if (neutralMonsterPool.empty()) {
@@ -410,10 +409,7 @@ platform::Routine DeckController::CoGenerateNextCards(
         }
         entry.originalCardData = std::move(neutralMonsterPool.front().originalCardData);
         neutralMonsterPool.erase(neutralMonsterPool.begin());
-        if (strongerMonsters) {
-            entry.originalCardData.health += 3;
-            entry.originalCardData.maxHealth += 3;
-        }
+        class_items::ApplyStrongerMonster(entry.originalCardData);
         entry.currentCardData = VectorExtensionMethods::Clone(entry.originalCardData);
         // The board may have gone while the pool was being made.
         GameController* current = GameController::Instance();

@@ -9,6 +9,7 @@
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
+#include "equipment/items/CharmRules.h"
 #include "platform/Log.h"
 #include "run/GameController.h"
 
@@ -54,23 +55,15 @@ std::int32_t EquipmentAbilityController::GetPlayerMaxHealthOffset() {
     if (!progress) {
         return 0;
     }
-    // Wearing MaxHpAndEnergy cancels the dragon-scale chest's bonus.
-    std::int32_t offset = 0;
-    if (!IsEquipped(Item::MaxHpAndEnergy) && IsEquipped(Item::DragonScaleChest)) {
-        offset = 3;
-    }
+    std::int32_t offset = class_items::DragonScaleChestGivesHealth() ? 3 : 0;
     if (IsEquipped(Item::Talisman)) {
         offset += progress->unlocks.currentTalismanValue + 1;
     }
     if (!progress->generalSaveData.hasCompletedFirstGame) {
         offset += 3;
     }
-    if (IsEquipped(Item::MaxHpForBossFail) && progress->currentTaverns) {
-        for (const Tavern& tavern : progress->currentTaverns->taverns) {
-            if (tavern.tavernCompleted && !tavern.tavernBossDefeated) {
-                offset -= 1;
-            }
-        }
+    if (progress->currentTaverns) {
+        offset += class_items::BossFailHealthOffset(progress->currentTaverns->taverns);
     }
     return offset;
 }
@@ -342,7 +335,6 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
         case Item::Whetstone4:
             co_await CoRevokeChainedEntries(entry, affectedCard, true);
             break;
-        case Item::FireStone2:
         case Item::CultistRobe2:
             co_await CoRevokePlayerAttack(second);
             break;
@@ -352,30 +344,18 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
             }
             co_await CoRevokePlayerAttack(second);
             break;
-        case Item::FireStone3:
-            if (tasks) {
-                tasks->amountOfEnergyFromBurnedCards -= entry.energyRestored;
-            }
-            if (player) {
-                // Only the restore this entry made goes; the card's own payment stays.
-                auto& log = player->energyChangedThisTurn;
-                const auto restore = std::find_if(
-                    log.rbegin(), log.rend(), [&](const EnergyChangedThisTurn& change) {
-                        return change.cardID == entry.cardID && change.wasIncreased &&
-                               change.amount == entry.energyRestored;
-                    });
-                if (restore != log.rend()) {
-                    log.erase(std::next(restore).base());
-                }
-            }
+        case Item::FireStone2:
+        case Item::FireStone3: {
+            platform::Routine undo = CoUndoFireStoneEffect(entry);
+            co_await undo;
             break;
+        }
         case Item::FrostMatrix1:
-        case Item::IceDamageFreeze:
-            co_await affectedCard->CoToggleFreeze(false, false);
+        case Item::FrostMatrix4: {
+            platform::Routine undo = CoUndoFrostMatrixEffect(entry, affectedCard);
+            co_await undo;
             break;
-        case Item::FrostMatrix4:
-            co_await affectedCard->CoToggleShocked(false);
-            break;
+        }
         case Item::Battery1:
             if (second) {
                 co_await second->CoToggleShocked(false);
@@ -394,22 +374,13 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
             co_await CoRevokeChainedEntries(entry, affectedCard, false);
             break;
         case Item::CurseOnDamage:
-            canRevokeEffect = false;
-            RemoveEntry(entry.cardID, entry.itemType);
-            co_await affectedCard->CoToggleCurse(false, nullptr);
-            break;
+        case Item::IceDamageFreeze:
         case Item::LightningDamageAdjacentDamage:
-            for (Card* adjacent : BoardCards()) {
-                if (adjacent && adjacent->IsMonsterOrObstacle() &&
-                    adjacent->IsOrthogonallyAdjacentTo(*affectedCard) &&
-                    affectedCard->cardAbilityController) {
-                    co_await affectedCard->cardAbilityController->CoRevokeAttackOtherCard(adjacent);
-                }
-            }
+        case Item::PhysicalDamageBleed: {
+            platform::Routine undo = CoUndoHitCharmEffect(entry, affectedCard, canRevokeEffect);
+            co_await undo;
             break;
-        case Item::PhysicalDamageBleed:
-            ClearBleed(*affectedCard, tasks);
-            break;
+        }
         default:
             platform::Log::Message("equipment effect {} of card {} removed",
                                    platform::EnumName(entry.itemType), entry.cardID);
@@ -480,21 +451,6 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentForCard(
     co_await platform::NextFrame{};
 }
 
-platform::Routine EquipmentAbilityController::CoFrostMatrix4(Card* targetCard) {
-    GameController* game = GameController::Instance();
-    const bool onPath = game && targetCard &&
-                        std::find(game->selectedCards.begin(), game->selectedCards.end(),
-                                  targetCard) != game->selectedCards.end();
-    if (!targetCard || targetCard->isShocked || !onPath ||
-        HasActiveEquipmentEffect(Item::FrostMatrix4)) {
-        co_await platform::NextFrame{};
-        co_return;
-    }
-    activeEquipmentEffects.emplace_back(targetCard->cardID, Item::FrostMatrix4, std::nullopt, -1);
-    co_await targetCard->CoToggleShocked(true);
-    co_await platform::NextFrame{};
-}
-
 platform::Routine EquipmentAbilityController::CoBattery4(Card* targetCard) {
     if (!targetCard || HasActiveEquipmentEffect(Item::Battery4)) {
         co_await platform::NextFrame{};
@@ -521,41 +477,4 @@ platform::Routine EquipmentAbilityController::CoBattery4(Card* targetCard) {
     }
     co_await platform::WaitForSeconds{0.2f};
     co_await chosen->CoToggleShocked(true);
-}
-
-platform::Routine EquipmentAbilityController::CoBoneSigil2(Card* targetCard, Card* attackingCard,
-                                                           bool isPreview) {
-    if (!targetCard || isPreview ||
-        CheckIfCardHasActiveEquipmentEffect(targetCard, Item::BoneSigil2)) {
-        co_await platform::NextFrame{};
-        co_return;
-    }
-    // The attacker answers for the curse unless its curse comes after the hit.
-    const Card* source = targetCard;
-    if (attackingCard && attackingCard->cardAbilities) {
-        const auto& abilities = *attackingCard->cardAbilities;
-        const bool cursesAfter =
-            std::any_of(abilities.begin(), abilities.end(), [](const CardAbility& ability) {
-                const auto& filters = ability.abilityTargetFilters;
-                return ability.abilityActionType == Action::Cursed &&
-                       std::find(filters.begin(), filters.end(),
-                                 CardAbility::AbilityTargetFilter::Specific_After) != filters.end();
-            });
-        if (!cursesAfter) {
-            source = attackingCard;
-        }
-    }
-    ActiveEquipmentEffect& entry = activeEquipmentEffects.emplace_back(
-        source->cardID, Item::BoneSigil2, std::nullopt, targetCard->cardID);
-    if (attackingCard) {
-        entry.cardIDOfCardThatTriggeredThisEffect = attackingCard->cardID;
-    }
-    GameController* game = GameController::Instance();
-    if (game && game->playerCard && game->playerCard->cardAbilityController) {
-        co_await game->playerCard->cardAbilityController->CoTriggerAttackOtherCard(
-            targetCard, 1, CardAbility::AbilityTrigger::OnSelect, false,
-            DamageRecievedThisTurn::DamageType::physical, true);
-    }
-    targetCard->UpdateCard();
-    co_await platform::NextFrame{};
 }

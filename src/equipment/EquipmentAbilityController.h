@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "board/CardEnumerations.h"
 #include "data/CardAbility.h"
 #include "data/Equipment.h"
 #include "equipment/ActiveEquipmentEffect.h"
@@ -89,12 +90,46 @@ public:
     platform::Routine CoAdjacentLightDamage(Card* targetCard);
     platform::Routine CoBleedOnPhysicalDamage(Card* targetCard);
 
-    // A frozen monster or obstacle on the path is shocked too, once per turn.
-    platform::Routine CoFrostMatrix4(Card* targetCard);
     // A shocked monster or obstacle passes a shock to one unshocked neighbour, once per turn.
     platform::Routine CoBattery4(Card* targetCard);
+
+    // ---- FireStone, FrostMatrix and BoneSigil (items/FireStoneItems.cpp, ...) ----
+    // The first burning card selected in a turn does not burn the player.
+    platform::Routine CoFireStone1(Card* targetCard);
+    // A burning card in the path burns one living neighbour for 2, once per turn.
+    platform::Routine CoFireStone2(Card* targetCard);
+    // A burning card in the path gives the player up to 2 energy, once per card.
+    platform::Routine CoFireStone3(Card* targetCard);
+    // A burning card of the path that is discarded at turn end goes without its burn.
+    platform::Routine CoFireStone4(Card* card);
+    // The path's first card freezes, once per turn.
+    platform::Routine CoFrostMatrix1(Card* card);
+    // A thawed monster or obstacle takes 2 ice damage.
+    platform::Routine CoFrostMatrix2(Card* targetCard);
+    // At turn start one frozen monster or obstacle thaws and gives the player its energy.
+    platform::Routine CoFrostMatrix3();
+    // A frozen monster or obstacle on the path is shocked too, once per turn.
+    platform::Routine CoFrostMatrix4(Card* targetCard);
+    // Tops the summon cards among the piles and the board up to three, once per turn.
+    platform::Routine CoBoneSigil1(bool canAddToDrawPile);
     // A curse costs the cursed card 1 health: the player's card strikes it, once per card.
     platform::Routine CoBoneSigil2(Card* targetCard, Card* attackingCard, bool isPreview);
+    // A destroyed ally heals the player by up to 3.
+    platform::Routine CoBoneSigil3(Card* cardThatWasKilled);
+
+    // ---- Charms of the turn start, the draft and the reshuffle (items/TurnCharms.cpp) ----
+    // By chance, 1 health (when some is missing) and 1 energy.
+    platform::Routine CoGainHealthAndEnerg();
+    // By chance, one board card with an energy cost costs nothing.
+    platform::Routine CoReduceEnergyCostOfCard();
+    // By chance, one monster loses all its health; the player pays 1 energy for it.
+    platform::Routine CoRemoveRandomMonster();
+    // By chance, a drafted card comes twice.
+    platform::Routine CoDuplicateCard(CardEnumerations::CardName cardNameToAdd);
+    // A random database card of the class joins the draw list.
+    platform::Routine CoAddRandomAttack();
+    platform::Routine CoAddRandomUtility();
+    platform::Routine CoAddRandomAlly();
 
 private:
     // Removes the first entry with that card id and item, if one is still there.
@@ -108,4 +143,10 @@ private:
                                              bool isCurse);
     // Lifts the card's curse, or takes back the player's attack on it.
     platform::Routine CoUndoChainedEntry(Card* card, bool isCurse);
+    // The undo rows of the class items and charms, each beside its family's routines; a row
+    // that removes the entry itself clears canRevokeEffect.
+    platform::Routine CoUndoFireStoneEffect(const ActiveEquipmentEffect& entry);
+    platform::Routine CoUndoFrostMatrixEffect(const ActiveEquipmentEffect& entry, Card* card);
+    platform::Routine CoUndoHitCharmEffect(const ActiveEquipmentEffect& entry, Card* card,
+                                           bool& canRevokeEffect);
 };

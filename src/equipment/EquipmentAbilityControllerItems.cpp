@@ -308,32 +308,3 @@ platform::Routine EquipmentAbilityController::CoCultistRobe3(Card* targetCard) {
     ShowInteractionAtPortrait(Item::CultistRobe3);
     co_await platform::NextFrame{};
 }
-
-platform::Routine EquipmentAbilityController::CoDoubleFireDamageWithBurn(
-    std::function<void(bool)> action, Card* targetCard) {
-    (void)targetCard;
-    if (action) {
-        action(false);
-    }
-    co_await platform::NextFrame{};
-}
-
-platform::Routine EquipmentAbilityController::CoCurseOnDamage(Card* targetCard) {
-    (void)targetCard;
-    co_await platform::NextFrame{};
-}
-
-platform::Routine EquipmentAbilityController::CoFreezeOnIceAttack(Card* targetCard) {
-    (void)targetCard;
-    co_await platform::NextFrame{};
-}
-
-platform::Routine EquipmentAbilityController::CoAdjacentLightDamage(Card* targetCard) {
-    (void)targetCard;
-    co_await platform::NextFrame{};
-}
-
-platform::Routine EquipmentAbilityController::CoBleedOnPhysicalDamage(Card* targetCard) {
-    (void)targetCard;
-    co_await platform::NextFrame{};
-}

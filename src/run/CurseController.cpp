@@ -7,6 +7,7 @@
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
+#include "equipment/items/CharmRules.h"
 #include "platform/EngineRandom.h"
 #include "run/GameController.h"
 #include "view/CardUI.h"
@@ -33,8 +34,7 @@ platform::Routine CurseController::CoCurse3PlayerCards() {
     }
     std::vector<Card*> pool;
     for (Card* card : game->cards) {
-        if (card->cardClass != CardClass::Monster && card->cardClass != CardClass::Treasure &&
-            card->cardClass != CardClass::Obstacle && !card->hasCurse) {
+        if (class_items::IsCurse3PlayerCardsCandidate(card->cardClass, card->hasCurse)) {
             pool.push_back(card);
         }
     }
@@ -53,7 +53,7 @@ platform::Routine CurseController::CoRandomMonsterImmunity() {
     }
     std::vector<Card*> monsters;
     for (Card* card : game->cards) {
-        if (card->cardClass == CardClass::Monster && card->immunityTypes.empty()) {
+        if (class_items::IsRandomImmunityCandidate(card->cardClass, !card->immunityTypes.empty())) {
             monsters.push_back(card);
         }
     }

@@ -224,54 +224,6 @@ Card* Pick(const std::vector<Card*>& candidates, const Card& seedCard) {
         seeded.Next(0, static_cast<std::int32_t>(candidates.size())))];
 }
 
-platform::Routine CoFireStone1(Card* card) {
-    if (EquipmentAbilityController* registry = Registry()) {
-        registry->activeEquipmentEffects.emplace_back(card->cardID, Item::FireStone1, std::nullopt,
-                                                      -1);
-    }
-    co_await platform::NextFrame{};
-}
-
-platform::Routine CoFireStone2(Card* card) {
-    EquipmentAbilityController* registry = Registry();
-    if (!registry || registry->CheckIfCardHasActiveEquipmentEffect(card, Item::FireStone2)) {
-        co_return;
-    }
-    const std::vector<Card*> candidates = LivingMonstersAndObstacles(card, true);
-    if (candidates.empty()) {
-        co_return;
-    }
-    Card* chosen = Pick(candidates, *card);
-    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::FireStone2, std::nullopt,
-                                                  chosen->cardID);
-    co_await CoPlayerAttack(chosen, 2 + ItemBonus(*chosen, 5), DamageType::fire, false);
-}
-
-platform::Routine CoFireStone3(Card* card) {
-    EquipmentAbilityController* registry = Registry();
-    GameController* game = GameController::Instance();
-    Card* player = Player();
-    const PersistentDataManager* progress = PersistentDataManager::Instance();
-    if (!registry || !player || !progress ||
-        registry->CheckIfCardHasActiveEquipmentEffect(card, Item::FireStone3)) {
-        co_return;
-    }
-    const std::int32_t maximum = progress->currentPlayerDeck->playerEnergy;
-    const std::int32_t missing = maximum - player->currentEnergy();
-    if (missing <= 0) {
-        co_return;
-    }
-    const std::int32_t restored = std::min(2, missing);
-    player->energyChangedThisTurn.emplace_back(restored, true, card->cardID);
-    if (game && game->equipmentTaskController) {
-        game->equipmentTaskController->amountOfEnergyFromBurnedCards += restored;
-    }
-    ActiveEquipmentEffect& entry = registry->activeEquipmentEffects.emplace_back(
-        card->cardID, Item::FireStone3, std::nullopt, -1);
-    entry.energyRestored = restored;
-    co_await platform::NextFrame{};
-}
-
 platform::Routine CoRageGem(Card* card) {
     GameController* game = GameController::Instance();
     EquipmentAbilityController* registry = Registry();
@@ -329,16 +281,6 @@ platform::Routine CoBlackSmithGloves(Card* card) {
     registry->activeEquipmentEffects.emplace_back(card->cardID, Item::BlacksmithGloves,
                                                   std::nullopt, card->cardID);
     co_await platform::NextFrame{};
-}
-
-platform::Routine CoFrostMatrix1(Card* card) {
-    EquipmentAbilityController* registry = Registry();
-    if (!registry || card->isFrozen) {
-        co_return;
-    }
-    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::FrostMatrix1, std::nullopt,
-                                                  -1);
-    co_await card->CoToggleFreeze(true, false);
 }
 
 platform::Routine CoBattery1(Card* card) {
@@ -423,15 +365,15 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     // 2. A burning card burns the player, unless a fire stone takes the burn.
     if (C->hasBurn) {
         bool playerIsBurnt = true;
-        if (Worn(Item::FireStone1) && noEntryOf(Item::FireStone1)) {
-            co_await preview_items::CoFireStone1(C);
+        if (registry && Worn(Item::FireStone1) && noEntryOf(Item::FireStone1)) {
+            co_await registry->CoFireStone1(C);
             playerIsBurnt = false;
         }
-        if (Worn(Item::FireStone2) && noEntryOf(Item::FireStone2)) {
-            co_await preview_items::CoFireStone2(C);
+        if (registry && Worn(Item::FireStone2) && noEntryOf(Item::FireStone2)) {
+            co_await registry->CoFireStone2(C);
         }
-        if (Worn(Item::FireStone3)) {
-            co_await preview_items::CoFireStone3(C);
+        if (registry && Worn(Item::FireStone3)) {
+            co_await registry->CoFireStone3(C);
         }
         if (playerIsBurnt) {
             if (equipmentTaskController) {
@@ -454,8 +396,8 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     if (Worn(Item::BlacksmithGloves)) {
         co_await preview_items::CoBlackSmithGloves(C);
     }
-    if (Worn(Item::FrostMatrix1) && noEntryOf(Item::FrostMatrix1) && isFirstOfPath()) {
-        co_await preview_items::CoFrostMatrix1(C);
+    if (registry && Worn(Item::FrostMatrix1) && noEntryOf(Item::FrostMatrix1) && isFirstOfPath()) {
+        co_await registry->CoFrostMatrix1(C);
     }
     if (registry && Worn(Item::FrostMatrix4) && C->isFrozen && noEntryOf(Item::FrostMatrix4) &&
         C->IsMonsterOrObstacle()) {

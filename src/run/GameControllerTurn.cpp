@@ -13,6 +13,7 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
+#include "equipment/items/CharmRules.h"
 #include "platform/EnumNames.h"
 #include "platform/ObjectPool.h"
 #include "progression/TavernCharacterAnimationController.h"
@@ -179,12 +180,6 @@ platform::Routine CoMasterGloves(EquipmentAbilityController*) {
 platform::Routine CoWhetstone3(EquipmentAbilityController*, Card*) {
     co_return;
 }
-platform::Routine CoBoneSigil3(EquipmentAbilityController*, Card*) {
-    co_return;
-}
-platform::Routine CoFrostMatrix2(EquipmentAbilityController*, Card*) {
-    co_return;
-}
 platform::Routine CoBattery3(EquipmentAbilityController*, Card*) {
     co_return;
 }
@@ -195,15 +190,6 @@ platform::Routine CoCultistRobe4(EquipmentAbilityController*) {
     co_return;
 }
 platform::Routine CoRageBoots(EquipmentAbilityController*) {
-    co_return;
-}
-platform::Routine CoAddRandomAttack(EquipmentAbilityController*) {
-    co_return;
-}
-platform::Routine CoAddRandomUtility(EquipmentAbilityController*) {
-    co_return;
-}
-platform::Routine CoAddRandomAlly(EquipmentAbilityController*) {
     co_return;
 }
 // ---- end of stand-ins ----
@@ -220,8 +206,8 @@ platform::Routine CoKeepOnBoard(GameController& game, Card* card) {
         co_return;
     }
     co_await card->CoToggleFreeze(false, false);
-    if (Owns(Item::FrostMatrix2)) {
-        co_await CoFrostMatrix2(game.equipmentAbilityController, card);
+    if (Owns(Item::FrostMatrix2) && game.equipmentAbilityController) {
+        co_await game.equipmentAbilityController->CoFrostMatrix2(card);
     }
     if (card->cardClass == CardClass::Monster && card->CheckIfCardCurrentValueIsAboveZero() &&
         game.equipmentTaskController) {
@@ -241,9 +227,8 @@ platform::Routine CoDiscardFromPath(GameController& game, Card* card, CardFate& 
     if (card->isShocked && game.equipmentTaskController) {
         ++game.equipmentTaskController->amountOfEnemiesDiscardedWithShock;
     }
-    if (Owns(Item::FireStone4) && card->hasBurn) {
-        ShowEquipmentInteraction(game, Item::FireStone4, card->position());
-        co_await card->CoToggleBurn(false);
+    if (Owns(Item::FireStone4) && card->hasBurn && game.equipmentAbilityController) {
+        co_await game.equipmentAbilityController->CoFireStone4(card);
     }
     if (Owns(Item::Battery3) && card->isShocked) {
         co_await CoBattery3(game.equipmentAbilityController, card);
@@ -297,8 +282,9 @@ platform::Routine CoDestroyFromPath(GameController& game, Card* card, CardFate& 
         }
         co_await game.CoCreateLootCardFromMonsterCard(card);
     }
-    if (Owns(Item::BoneSigil3) && card->cardClass == CardClass::Ally) {
-        co_await CoBoneSigil3(game.equipmentAbilityController, card);
+    if (Owns(Item::BoneSigil3) && card->cardClass == CardClass::Ally &&
+        game.equipmentAbilityController) {
+        co_await game.equipmentAbilityController->CoBoneSigil3(card);
     }
     ApplyBossRule(game, *card);
     fate.canDiscard = false;
@@ -346,10 +332,8 @@ platform::Routine CoResolveSelectedCard(GameController& game, Card* card) {
     if (card->canKill) {
         fate.canDestroy = true;
     }
-    if (Owns(Item::NoBonfireConsume) && card->cardGroup == Card::CardGroup::Bonfire) {
-        // The cell alone decides, so the same bonfire spot always gives the same answer.
-        SubtractiveRandom byPosition(card->x + card->y);
-        if (byPosition.Next(1, 100) <= 49) {
+    if (card->cardGroup == Card::CardGroup::Bonfire) {
+        if (class_items::BonfireIsKept(card->x, card->y)) {
             ShowEquipmentInteraction(game, Item::NoBonfireConsume, card->position());
             fate.canDestroy = false;
         }
@@ -726,8 +710,9 @@ platform::Routine GameController::CoCheckForZeroCards(bool canPoolCards) {
         if (Owns(Item::Whetstone3) && card->isDeadByBleed) {
             co_await CoWhetstone3(equipmentAbilityController, card);
         }
-        if (Owns(Item::BoneSigil3) && card->cardClass == CardClass::Ally) {
-            co_await CoBoneSigil3(equipmentAbilityController, card);
+        if (Owns(Item::BoneSigil3) && card->cardClass == CardClass::Ally &&
+            equipmentAbilityController) {
+            co_await equipmentAbilityController->CoBoneSigil3(card);
         }
         killedCards.push_back(card);
         ApplyBossRule(*this, *card);
@@ -889,12 +874,18 @@ platform::Routine GameController::CoCheckForEquipmentOnShuffle() {
     if (PlayerPortraitAnchor) {
         ShowEquipmentInteraction(*this, Item::AddRandomFriendly, PlayerPortraitAnchor->position());
     }
-    if (choice <= 32) {
-        co_await CoAddRandomAttack(equipmentAbilityController);
-    } else if (choice == 33 || choice >= 66) {
-        co_await CoAddRandomUtility(equipmentAbilityController);
-    } else {
-        co_await CoAddRandomAlly(equipmentAbilityController);
+    if (equipmentAbilityController) {
+        switch (class_items::FriendlyKindFor(choice)) {
+            case class_items::FriendlyKind::Attack:
+                co_await equipmentAbilityController->CoAddRandomAttack();
+                break;
+            case class_items::FriendlyKind::Ally:
+                co_await equipmentAbilityController->CoAddRandomAlly();
+                break;
+            case class_items::FriendlyKind::Utility:
+                co_await equipmentAbilityController->CoAddRandomUtility();
+                break;
+        }
     }
     co_await platform::NextFrame{};
 }

@@ -1,0 +1,102 @@
+// The fire stones: what a burning card in the path does for the player, and their undo.
+#include <algorithm>
+#include <vector>
+
+#include "data/SubtractiveRandom.h"
+#include "equipment/items/ClassItemSupport.h"
+#include "view/UIController.h"
+
+using namespace class_items;
+
+platform::Routine EquipmentAbilityController::CoFireStone1(Card* targetCard) {
+    if (targetCard) {
+        RegisterActiveEquipmentEffect(targetCard, Item::FireStone1);
+        ShowInteractionAt(Item::FireStone1, targetCard);
+    }
+    co_await platform::NextFrame{};
+}
+
+platform::Routine EquipmentAbilityController::CoFireStone2(Card* targetCard) {
+    if (!targetCard || CheckIfCardHasActiveEquipmentEffect(targetCard, Item::FireStone2)) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    std::vector<Card*> candidates;
+    for (Card* card : BoardCards()) {
+        if (card && card != targetCard && card->IsMonsterOrObstacle() && !card->isPermanent &&
+            card->CheckIfCardCurrentValueIsAboveZero() &&
+            card->IsOrthogonallyAdjacentTo(*targetCard)) {
+            candidates.push_back(card);
+        }
+    }
+    if (candidates.empty()) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    // Seeded by the burning card's cell: selecting it again this turn picks the same card.
+    SubtractiveRandom seeded(targetCard->x + targetCard->y);
+    Card* chosen = candidates[static_cast<std::size_t>(
+        seeded.Next(0, static_cast<std::int32_t>(candidates.size())))];
+    RegisterActiveEquipmentEffect(targetCard, Item::FireStone2, chosen->cardID);
+    ShowInteractionAt(Item::FireStone2, targetCard);
+    const std::int32_t damage = 2 + ItemDamageBonus(*chosen);
+    co_await CoItemHit(chosen, damage, DamageType::fire, false);
+    co_await platform::NextFrame{};
+}
+
+platform::Routine EquipmentAbilityController::CoFireStone3(Card* targetCard) {
+    GameController* game = Game();
+    Card* player = Player();
+    if (!targetCard || !game || !player ||
+        CheckIfCardHasActiveEquipmentEffect(targetCard, Item::FireStone3)) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    const std::int32_t missing = MaxEnergy() - player->currentEnergy();
+    if (missing <= 0) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    const std::int32_t amount = std::min(2, missing);
+    game->UpdatePlayerEnergy(amount, targetCard->cardID);
+    if (EquipmentTaskController* tasks = Tasks()) {
+        tasks->amountOfEnergyFromBurnedCards += amount;
+    }
+    RegisterActiveEquipmentEffect(targetCard, Item::FireStone3).energyRestored = amount;
+    ShowInteractionAtPortrait(Item::FireStone3);
+    co_await platform::NextFrame{};
+}
+
+platform::Routine EquipmentAbilityController::CoFireStone4(Card* card) {
+    if (!card || !card->hasBurn) {
+        co_return;
+    }
+    ShowInteractionAt(Item::FireStone4, card);
+    co_await card->CoToggleBurn(false);
+}
+
+platform::Routine EquipmentAbilityController::CoUndoFireStoneEffect(
+    const ActiveEquipmentEffect& entry) {
+    if (entry.itemType == Item::FireStone2) {
+        co_await CoRevokePlayerAttack(GetTargetCardByID(entry.targetCardID));
+        co_return;
+    }
+    // FireStone3: the energy this entry gave goes; the card's own payment stays.
+    if (EquipmentTaskController* tasks = Tasks()) {
+        tasks->amountOfEnergyFromBurnedCards -= entry.energyRestored;
+    }
+    if (Card* player = Player()) {
+        auto& log = player->energyChangedThisTurn;
+        const auto restore =
+            std::find_if(log.rbegin(), log.rend(), [&](const EnergyChangedThisTurn& change) {
+                return change.cardID == entry.cardID && change.wasIncreased &&
+                       change.amount == entry.energyRestored;
+            });
+        if (restore != log.rend()) {
+            log.erase(std::next(restore).base());
+        }
+    }
+    if (GameController* game = Game(); game && game->uiController) {
+        game->uiController->UpdateUI();
+    }
+}
