@@ -129,4 +129,40 @@ TEST_F(ClassItemDeal, DuplicateCardAddsTheDraftedCardToTheRunDeckAndTheDiscardLi
     EXPECT_EQ(game->discard[0].currentCardData.cardName, CardName::Sword);
 }
 
+TEST_F(ClassItemDeal, EnemyRemoveAtTheTurnStartTakesAMonsterThatTheSweepThenRemoves) {
+    Wear(Item::EnemyRemove);
+    progress->currentPlayerDeck->playerEnergy = 3;
+    player->energy = 2;
+    for (int n = 0; n < 12; ++n) {
+        game->deck.push_back(Entry(CardName::Mimic));
+    }
+    game->turnCounter = TurnWhere(101, [](std::int32_t) { return true; });
+
+    Deal();
+
+    // One of the twelve is gone, and the deal filled its cell from the draw pile.
+    EXPECT_EQ(CountEverywhere(CardName::Mimic), 11);
+    EXPECT_EQ(player->energy, 1);
+    EXPECT_TRUE(BoardIsFull());
+}
+
+TEST_F(ClassItemDeal, FrostMatrix3AtTheTurnStartThawsAFrozenMonsterForItsEnergy) {
+    Wear(Item::FrostMatrix3);
+    progress->currentPlayerDeck->playerEnergy = 3;
+    player->energy = 0;
+    for (int n = 0; n < 12; ++n) {
+        game->deck.push_back(Entry(CardName::Dagger, CardClass::Attack));
+    }
+    DeckData frozenEntry = Entry(CardName::Mimic);
+    frozenEntry.currentCardData.energy = 2;
+    Card* frozen = Lay(frozenEntry, 1, 1);
+    frozen->energy = 2;
+    frozen->isFrozen = true;
+
+    Deal();
+
+    EXPECT_FALSE(frozen->isFrozen);
+    EXPECT_EQ(player->currentEnergy(), 2);
+}
+
 }  // namespace
