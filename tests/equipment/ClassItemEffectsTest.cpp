@@ -170,6 +170,14 @@ TEST_P(SelectionItem, ActsOnSelectionAndTheDeselectionTakesItBack) {
     EXPECT_EQ(tasks->amountOfEnergyFromBurnedCards, 0);
     EXPECT_EQ(card->isFrozen, c.frozen);
     EXPECT_FALSE(card->isShocked);
+
+    // Selected again, it acts the same way.
+    Select(card);
+    EXPECT_EQ(Entries(c.registered), 1);
+    EXPECT_EQ(HitsBy(player, card).size(), c.playerIsBurnt ? 1u : 0u);
+    EXPECT_EQ(HitsBy(neighbour, player).size(), c.neighbourFireDamage > 0 ? 1u : 0u);
+    EXPECT_EQ(EnergyGainedFrom(card), c.energyGained);
+    EXPECT_EQ(card->isShocked, c.endsShocked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, SelectionItem,
