@@ -17,9 +17,14 @@
 #include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Sprite.h"
 #include "platform/Tween.h"
 #include "progression/GnomiAnimationController.h"
+#include "progression/LurchiItemAnimation.h"
 #include "run/GameController.h"
+#include "shell/AudioManager.h"
+#include "view/AtlasManager.h"
 #include "view/CardUI.h"
 #include "view/UIController.h"
 #include "view/UIUtility.h"
@@ -39,6 +44,17 @@ constexpr float kOffScreenX = 1700;
 constexpr float kAsideX = -360;
 constexpr float kFadeInSeconds = 4.0f;
 constexpr float kMixSeconds = 0.2f;
+// The pan moves the tavern and the board by half the picture's height.
+constexpr float kPanDistance = UIUtility::viewHeight / 2;
+constexpr float kTavernPanShare = 0.5f;
+// The merchant's visit, in the characters' units: who steps aside goes to x 625; the merchant
+// rises from y -605 and the stall comes down from 2500 to 1136.
+constexpr float kMerchantAsideX = 625;
+constexpr float kMerchantBelowY = -605;
+constexpr float kStallAboveY = 2500;
+constexpr float kStallY = 1136;
+constexpr float kMerchantMoveSeconds = 1.0f;
+constexpr float kBarkeeperEntranceX = 1200;
 
 using Name = TavernCharacterAnimationController::TavernCharacterAnimationName;
 using Boss = Tavern::TavernBossName;
@@ -136,6 +152,11 @@ void TavernCharacterAnimationController::Setup(bool isTutorial) {
     if (tavernView && animationUIAnchor->parent() != tavernView) {
         animationUIAnchor->SetParent(tavernView);
         animationUIAnchor->localPosition = kTavernFloor;
+    }
+    if (!tavernUIAnchor) {
+        tavernUIAnchor =
+            (tavernView ? tavernView : this)->CreateChild<platform::SceneObject>("tavernUIAnchor");
+        tavernUIAnchor->localScale = {kReferenceToView, kReferenceToView, 1};
     }
 
     platform::SkeletonAnimation* boss = LoadAnimation(character);
@@ -345,9 +366,26 @@ platform::Routine TavernCharacterAnimationController::CoImpIdle() {
 }
 
 platform::Routine TavernCharacterAnimationController::CoToggleCameraPan(bool toTable) {
-    (void)toTable;
     ++cameraPans;
+    // The tavern stands above the board: both slide down to show it and back up for the board.
+    // The board, nearer, moves the whole way and the tavern behind it half of it, so that the
+    // characters behind the table rise into view above it.
+    GameController* game = GameController::Instance();
+    UIController* hud = game ? game->uiController : nullptr;
+    if (hud) {
+        const std::pair<platform::SceneObject*, float> views[] = {{hud->TavernUI, kTavernPanShare},
+                                                                  {hud->GameUI, 1.0f}};
+        for (const auto& [view, share] : views) {
+            if (view) {
+                const platform::Vector3 to =
+                    toTable ? platform::Vector3{} : platform::Vector3{0, -kPanDistance * share, 0};
+                platform::Tween::LocalMove(view, to, kCameraPanSeconds)
+                    .SetEase(platform::Ease::InOutSine);
+            }
+        }
+    }
     co_await platform::WaitForSeconds{kCameraPanSeconds};
+    co_await platform::NextFrame{};
 }
 
 platform::Routine TavernCharacterAnimationController::CoGameOverAnimation(bool isWin) {
@@ -412,6 +450,46 @@ std::int32_t SplitSeed() {
     }
     return seed;
 }
+
+// The theme of the game scene: the weekly mode has its own.
+AudioManager::MusicEvent Theme() {
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    return progress && progress->currentGameMode == GameController::GameMode::weekly
+               ? AudioManager::MusicEvent::GameTheme1
+               : AudioManager::MusicEvent::GameTheme;
+}
+
+// The volume a music piece plays at now; 1 when it does not play.
+float MusicVolume(const AudioManager& audio, AudioManager::MusicEvent music) {
+    for (const auto& [playing, volume] : audio.playingMusic) {
+        if (playing == music) {
+            return volume;
+        }
+    }
+    return 1;
+}
+
+// The merchant's stall: a booth with a striped awning, drawn in the characters' units.
+platform::SceneObject* MakeStall(platform::SceneObject& anchor) {
+    auto* stall = anchor.CreateChild<platform::Sprite>("MerchantBG");
+    stall->size = {1000, 820};
+    stall->SetColor({0.36f, 0.24f, 0.14f, 1});
+    stall->sortingOrder = 5;
+    for (int stripe = 0; stripe < 6; ++stripe) {
+        auto* awning = stall->CreateChild<platform::Sprite>("awning");
+        awning->size = {1000.0f / 6, 180};
+        awning->localPosition = {-500 + 1000.0f / 12 * static_cast<float>(2 * stripe + 1), 320, 0};
+        awning->SetColor(stripe % 2 == 0 ? platform::Color{0.78f, 0.20f, 0.16f, 1}
+                                         : platform::Color{0.95f, 0.88f, 0.72f, 1});
+        awning->sortingOrder = 6;
+    }
+    auto* counter = stall->CreateChild<platform::Sprite>("counter");
+    counter->size = {1000, 140};
+    counter->localPosition = {0, -340, 0};
+    counter->SetColor({0.52f, 0.34f, 0.18f, 1});
+    counter->sortingOrder = 6;
+    return stall;
+}
 }  // namespace
 
 platform::Routine TavernCharacterAnimationController::CoBossSpawnAnimation(DeckData bossDeckData) {
@@ -432,6 +510,10 @@ platform::Routine TavernCharacterAnimationController::CoBossDefeatAnimation(Card
     const bool splits = NameContains(bossCard->cardName, "BigSlime") && !bossCard->isShocked;
     const bool slimeLeft =
         NameContains(bossCard->cardName, "SmallSlime") && game && !game->bossWasKilled;
+    const bool final = !splits && !slimeLeft;
+    if (final) {
+        StartRoutine(CoPlayBossDefeateMusic(), "CoPlayBossDefeateMusic");
+    }
     if (slimeLeft) {
         co_await CoToggleCameraPan(true);
     }
@@ -440,8 +522,16 @@ platform::Routine TavernCharacterAnimationController::CoBossDefeatAnimation(Card
     if (CardUI* view = bossCard->cardUI) {
         view->StartRoutine(view->CoRemoveCard(0, false, false));
     }
+    const Tavern* tavern = CurrentTavern();
+    if (tavern && tavern->tavernBossName == Boss::SleepySlime) {
+        co_await CoPlayBossAnimation(BossAnimationType::angry, Boss::SleepySlime);
+    }
     if (slimeLeft) {
         co_await CoToggleCameraPan(true);
+        co_return;
+    }
+    if (final) {
+        co_await CoBarkeeperEntrance();
         co_return;
     }
     if (splits && game && game->boardController) {
@@ -491,7 +581,166 @@ platform::Routine TavernCharacterAnimationController::CoBossDefeatAnimation(Card
     co_await platform::NextFrame{};
 }
 
+platform::Routine TavernCharacterAnimationController::CoBarkeeperEntrance() {
+    const Tavern* tavern = CurrentTavern();
+    platform::SkeletonAnimation* barkeeper = LoadAnimation(Name::GnomiAnimation);
+    currentBarkeeperAnimation = barkeeper;
+    GnomiAnimationController* reactions = nullptr;
+    if (barkeeper) {
+        barkeeper->SetParent(animationUIAnchor);
+        barkeeper->localPosition = {kBarkeeperEntranceX, 0, 0};
+        barkeeper->localScale = {0.8f, 0.8f, 1};
+        barkeeper->sortingOrder = 9;
+        if (tavern && tavern->tavernName == Tavern::TavernName::TheGnarledRoot) {
+            barkeeper->localPosition.y = 100;
+        }
+        reactions = barkeeper->CreateChild<GnomiAnimationController>(barkeeper);
+    }
+    if (platform::SkeletonAnimation* boss = currentBossAnimation.Get()) {
+        // The beaten boss steps back into the shadow.
+        platform::Tween::Kill(boss);
+        boss->sortingOrder = 7;
+        platform::Tween::LocalMoveX(boss, kAsideX, 2).SetEase(platform::Ease::InOutSine);
+        platform::Tween::Value(
+            255.0f, 150.0f, 2,
+            [ref = platform::ObjectRef<platform::SkeletonAnimation>(boss)](float value) {
+                SetGrey(ref.Get(), std::round(value) / 255.0f);
+            },
+            boss)
+            .SetEase(platform::Ease::OutSine);
+    }
+    const platform::ObjectRef<GnomiAnimationController> gnomi = reactions;
+    if (reactions) {
+        reactions->StartRoutine(
+            reactions->CoPlayAnimation(GnomiAnimationController::AnimationType::Smug));
+        platform::Tween::LocalMove(barkeeper, platform::Vector3{0, barkeeper->localPosition.y, 0},
+                                   2)
+            .SetDelay(0.5f)
+            .SetEase(platform::Ease::InOutSine);
+    }
+    co_await platform::WaitForSeconds{1};
+    AudioManager::Play(AudioManager::SoundEvent::GnomiSmug);
+    co_await platform::WaitForSeconds{1.8f};
+    if (GnomiAnimationController* still = gnomi.Get()) {
+        still->StartRoutine(still->CoPlayAnimation(GnomiAnimationController::AnimationType::Idle));
+    }
+    co_await CoToggleCameraPan(true);
+    co_await platform::NextFrame{};
+}
+
+platform::Routine TavernCharacterAnimationController::CoPlayBossDefeateMusic() {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) {
+        co_return;
+    }
+    const float volume = MusicVolume(*audio, Theme());
+    audio->ChangeVolumeForMusicEvent(Theme(), 0.3f);
+    audio->PlayMusicEvent(AudioManager::MusicEvent::BossDefeated, false);
+    co_await platform::WaitForSeconds{5};
+    if ((audio = AudioManager::Instance())) {
+        audio->ChangeVolumeForMusicEvent(Theme(), volume);
+    }
+    co_await platform::NextFrame{};
+}
+
 platform::Routine TavernCharacterAnimationController::CoSpawnLurchi() {
     ++merchantVisits;
+    co_await CoToggleCameraPan(false);
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->StopMusicEvent(AudioManager::MusicEvent::TavernAmbience);
+        audio->ChangeVolumeForMusicEvent(Theme(), 0);
+        audio->PlayMusicEvent(AudioManager::MusicEvent::TraderMusic, true);
+    }
+    platform::SkeletonAnimation* boss = currentBossAnimation.Get();
+    platform::SkeletonAnimation* barkeeper = currentBarkeeperAnimation.Get();
+    if (!boss) {
+        co_await platform::WaitForSeconds{1.3f};
+        co_return;
+    }
+    // Room for the merchant: the boss steps aside, or the barkeeper when it stands in front.
+    platform::SkeletonAnimation* aside = barkeeper ? barkeeper : boss;
+    platform::Tween::LocalMoveX(aside, kMerchantAsideX, kMerchantMoveSeconds)
+        .SetEase(platform::Ease::InOutSine);
+    boss->sortingOrder = 7;
+    if (barkeeper) {
+        barkeeper->sortingOrder = 8;
+    }
+    if (tavernUIAnchor) {
+        platform::SceneObject* stall = MakeStall(*tavernUIAnchor);
+        stall->localPosition = {0, kStallAboveY, 0};
+        merchantBg = stall;
+        platform::Tween::LocalMoveY(stall, kStallY, kMerchantMoveSeconds)
+            .SetEase(platform::Ease::InOutSine);
+    }
+    platform::SkeletonAnimation* merchant = LoadAnimation(Name::LurchiAnimation);
+    currentMerchantAnimation = merchant;
+    if (merchant) {
+        merchant->SetParent(animationUIAnchor);
+        merchant->localPosition = {0, kMerchantBelowY, 0};
+        merchant->sortingOrder = 9;
+        merchant->localScale = {0.7f, 0.7f, 1};
+        const Tavern* tavern = CurrentTavern();
+        if (tavern && tavern->tavernName == Tavern::TavernName::TheGnarledRoot) {
+            merchant->localPosition.y += 100;
+        }
+        StartRoutine(CoPlayMerchantAnimation(BossAnimationType::idle));
+        merchant->CreateChild<LurchiItemAnimation>()->Display();
+        platform::Tween::LocalMoveY(merchant, merchant->localPosition.y - kMerchantBelowY,
+                                    kMerchantMoveSeconds)
+            .SetEase(platform::Ease::InOutSine);
+    }
     co_await platform::WaitForSeconds{1.3f};
+}
+
+platform::Routine TavernCharacterAnimationController::CoPlayMerchantAnimation(
+    BossAnimationType animationType) {
+    platform::SkeletonAnimation* merchant = currentMerchantAnimation.Get();
+    if (animationType == BossAnimationType::idle && merchant) {
+        ClearAnimation(merchant);
+        merchant->state().timeScale = 1;
+        int track = 0;
+        for (const char* idle : {"idle", "eyesBlink", "eyesIdle", "mouthIdle", "handsIdle"}) {
+            merchant->state().SetAnimation(track++, idle, true);
+        }
+    }
+    co_await platform::NextFrame{};
+}
+
+platform::Routine TavernCharacterAnimationController::CoRemoveLurchi() {
+    platform::SkeletonAnimation* boss = currentBossAnimation.Get();
+    platform::SkeletonAnimation* barkeeper = currentBarkeeperAnimation.Get();
+    platform::SkeletonAnimation* returning = boss ? (barkeeper ? barkeeper : boss) : nullptr;
+    if (returning) {
+        if (platform::SkeletonAnimation* merchant = currentMerchantAnimation.Get()) {
+            platform::Tween::LocalMoveY(merchant, kMerchantBelowY, kMerchantMoveSeconds)
+                .SetEase(platform::Ease::InOutSine);
+        }
+        if (platform::SceneObject* stall = merchantBg.Get()) {
+            platform::Tween::LocalMoveY(stall, kStallAboveY, kMerchantMoveSeconds)
+                .SetEase(platform::Ease::InOutSine);
+        }
+        platform::Tween::LocalMoveX(returning, 0, kMerchantMoveSeconds)
+            .SetEase(platform::Ease::InOutSine);
+        returning->sortingOrder = 10;
+    }
+    co_await platform::WaitForSeconds{1.2f};
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->StopMusicEvent(AudioManager::MusicEvent::TraderMusic);
+        audio->PlayMusicEvent(AudioManager::MusicEvent::TavernAmbience, true);
+        audio->ChangeVolumeForMusicEvent(Theme(), 1);
+    }
+    if (CharacterAnimationManager* manager = CharacterAnimationManager::Instance()) {
+        co_await manager->CoClearCharacterAnimations("LurchiAnimation");
+    }
+    if (platform::SceneObject* stall = merchantBg.Get()) {
+        platform::Destroy(stall);
+    }
+    merchantBg = {};
+    if (AtlasManager* atlases = AtlasManager::Instance()) {
+        atlases->StartRoutine(atlases->CoUnloadAtlasByName("MerchantAtlas"));
+    }
+    std::erase_if(currentActiveAnimations, [](const AnimationData& entry) {
+        return entry.tavernCharacterAnimationName == Name::LurchiAnimation;
+    });
+    co_await CoToggleCameraPan(true);
 }

@@ -36,8 +36,12 @@ public:
     TavernCharacterAnimationController()
         : platform::SceneObject("TavernCharacterAnimationController") {}
 
-    // Where the characters stand, under the tavern view (made by Setup when the scene has none).
+    // Where the characters stand, under the tavern view (made by Setup when the scene has none),
+    // and where the tavern's backdrops hang; both in the reference picture's units.
     platform::SceneObject* animationUIAnchor = nullptr;
+    platform::SceneObject* tavernUIAnchor = nullptr;
+    // The merchant's stall behind the merchant, while the merchant visits.
+    platform::ObjectRef<> merchantBg;
     platform::ObjectRef<platform::SkeletonAnimation> currentBossAnimation;
     platform::ObjectRef<platform::SkeletonAnimation> currentBarkeeperAnimation;
     platform::ObjectRef<platform::SkeletonAnimation> currentMerchantAnimation;
@@ -71,9 +75,20 @@ public:
     // small slimes that join the draw pile.
     platform::Routine CoBossDefeatAnimation(Card* bossCard);
 
-    // The merchant enters the tavern for a card draft. Until the merchant is animated it takes
-    // the time of the entrance and counts the visit.
+    // The merchant enters the tavern for a card draft: the view pans to the tavern, the trader's
+    // music plays, the boss (or the barkeeper) steps aside and the merchant rises with the stall.
+    // Without a boss no merchant comes.
     platform::Routine CoSpawnLurchi();
+    // The merchant's idle tracks.
+    platform::Routine CoPlayMerchantAnimation(BossAnimationType animationType);
+    // The merchant and the stall go down, the one who stepped aside comes back, the tavern's
+    // music returns, the merchant is unloaded and the view pans back to the board.
+    platform::Routine CoRemoveLurchi();
+    // The boss's defeat music: the theme quietens for 5 s while it plays.
+    platform::Routine CoPlayBossDefeateMusic();
+
+    // The barkeeper comes in, gloating, and the beaten boss steps back into the shadow.
+    platform::Routine CoBarkeeperEntrance();
 
     // The bosses brought in and the boss cards defeated, in order.
     std::vector<DeckData> spawnedBosses;

@@ -258,7 +258,8 @@ const std::map<std::string_view, std::vector<std::string_view>>& AnimationNames(
           "slimeDropLT"}},
         {"GnomiAnimation", gnomi},
         {"GnomiMainAnimation", gnomi},
-        {"LurchiAnimation", {"idle", "eyesBlink", "eyesIdle", "mouthIdle", "armLIdle"}},
+        {"LurchiAnimation",
+         {"idle", "eyesBlink", "eyesIdle", "mouthIdle", "armLIdle", "handsIdle"}},
         {"AsselAnimation", {"idle", "eyesBlink", "EyesIdle", "mouthIdle", "FeatherIdle", "walk"}},
     };
     return names;

@@ -160,7 +160,8 @@ TEST_F(RemovalActions, TheDraftWaitsForTheMerchantAndThenForTheMenu) {
                   {Ability(Trigger::OnPreDiscard, Action::Draft, 0, {F::Specific_Self}),
                    Ability(Trigger::OnPreDiscard, Action::Consume, 0, {F::Specific_Self})});
     const platform::RoutineHandle run = StartTrigger(merchant, Trigger::OnPreDiscard);
-    h.Advance(1.0);
+    // The pan to the tavern (1 s and a frame), then the entrance's 1.3 s.
+    h.Advance(2.0);
     EXPECT_EQ(characters->merchantVisits, 1);
     EXPECT_EQ(OpenMenu("CardDraftMenu"), nullptr) << "the merchant is still coming in";
     h.Advance(0.5);
@@ -171,6 +172,9 @@ TEST_F(RemovalActions, TheDraftWaitsForTheMerchantAndThenForTheMenu) {
     EXPECT_FALSE(merchant->canKill) << "the next ability waits for the draft";
     draft->Close();
     h.StepFrames(3);
+    EXPECT_TRUE(run.IsRunning()) << "the merchant leaves first";
+    // 1.2 s, the unload, the pan back.
+    h.Advance(2.5);
     EXPECT_FALSE(run.IsRunning());
     EXPECT_TRUE(merchant->canKill);
 }
