@@ -109,9 +109,17 @@ int WindowRenderer::height() const {
 }
 
 bool WindowRenderer::SetFullscreen(bool fullscreen) {
+    if (fullscreen && !isFullscreen()) {
+        SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+    }
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning("cannot switch full screen {}: {}", fullscreen ? "on" : "off", SDL_GetError());
         return false;
+    }
+    // Without a window manager to restore it, the window would keep the display's size as its
+    // own while the screen shows it at its old one; it gets back the size it had.
+    if (!fullscreen && windowedWidth > 0 && windowedHeight > 0) {
+        SDL_SetWindowSize(window, windowedWidth, windowedHeight);
     }
     return true;
 }

@@ -26,6 +26,9 @@ public:
 private:
     void Present() override;
 
+    // The window's size before it went full screen, given back when it leaves full screen.
+    int windowedWidth = 0;
+    int windowedHeight = 0;
     SDL_Window* window = nullptr;
 };
 
