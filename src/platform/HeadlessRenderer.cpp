@@ -35,7 +35,9 @@ std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(const RendererOptions
 }
 
 HeadlessRenderer::HeadlessRenderer(SDL_Surface* frameSurface, SDL_Renderer* sdlRenderer)
-    : SdlRenderer(sdlRenderer, 0), surface(frameSurface) {}
+    : SdlRenderer(sdlRenderer, 0), surface(frameSurface) {
+    DecodeWhenDrawn(true);
+}
 
 HeadlessRenderer::~HeadlessRenderer() {
     DestroyRenderer();

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <numbers>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/DrawOrder.h"
 #include "platform/Log.h"
@@ -125,20 +129,75 @@ const Texture* SdlRenderer::LoadTexture(const std::string& path) {
         return nullptr;
     }
     auto found = textures.find(path);
-    if (found != textures.end() && (found->second->handle() || found->second->isPlaceholder())) {
+    if (found != textures.end() &&
+        (found->second->isDrawable() || found->second->isPlaceholder())) {
         return found->second.get();
     }
-    SDL_Texture* texture = IMG_LoadTexture(renderer, path.c_str());
-    if (!texture) {
+    if (decodeWhenDrawn) {
+        if (const auto size = PngSize(path)) {
+            Texture* texture = StoreTexture(path, nullptr, size->first, size->second, false);
+            texture->MarkPending(size->first, size->second);
+            return texture;
+        }
+    }
+    Texture* texture = StoreTexture(path, nullptr, 0, 0, false);
+    Decode(*texture);
+    return texture;
+}
+
+void SdlRenderer::Decode(Texture& texture) {
+    const std::string& path = texture.key();
+    SDL_Texture* decoded = IMG_LoadTexture(renderer, path.c_str());
+    if (!decoded) {
         Log::Error("cannot load the image {}: {}", path, IMG_GetError());
-        return StoreTexture(path, MakePlaceholder(), 1, 1, true);
+        texture.Replace(MakePlaceholder(), 1, 1, true);
+        return;
     }
     int textureWidth = 0;
     int textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return StoreTexture(path, texture, textureWidth, textureHeight, false);
+    SDL_QueryTexture(decoded, nullptr, nullptr, &textureWidth, &textureHeight);
+    SDL_SetTextureBlendMode(decoded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(decoded, SDL_ScaleModeLinear);
+    texture.Replace(decoded, textureWidth, textureHeight, false);
+}
+
+std::optional<std::pair<int, int>> SdlRenderer::PngSize(const std::string& path) {
+    // The signature, then the header chunk: length, "IHDR", width and height (big-endian).
+    std::array<unsigned char, 24> head{};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(head.data()), head.size())) {
+        return std::nullopt;
+    }
+    constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
+        std::string_view(reinterpret_cast<const char*>(head.data()) + 12, 4) != "IHDR") {
+        return std::nullopt;
+    }
+    auto bigEndian = [&](std::size_t at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+               (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t pngWidth = bigEndian(16);
+    const std::uint32_t pngHeight = bigEndian(20);
+    constexpr std::uint32_t kLargest = 1u << 16;
+    if (pngWidth == 0 || pngHeight == 0 || pngWidth > kLargest || pngHeight > kLargest) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(pngWidth), static_cast<int>(pngHeight)};
+}
+
+SDL_Texture* SdlRenderer::Drawable(const Texture* texture) {
+    if (!texture) {
+        return nullptr;
+    }
+    if (texture->isPending()) {
+        // The renderer owns its textures: the one drawn is the one kept under its key.
+        if (auto found = textures.find(texture->key());
+            found != textures.end() && found->second.get() == texture) {
+            Decode(*found->second);
+        }
+    }
+    return texture->handle();
 }
 
 void SdlRenderer::ReleaseTexture(const std::string& path) {
@@ -150,7 +209,7 @@ void SdlRenderer::ReleaseTexture(const std::string& path) {
 
 bool SdlRenderer::IsTextureLoaded(const std::string& path) const {
     auto found = textures.find(path);
-    return found != textures.end() && found->second->handle() != nullptr;
+    return found != textures.end() && found->second->isDrawable();
 }
 
 const Texture* SdlRenderer::CreateTexture(const std::string& key, int width, int height,
@@ -239,7 +298,7 @@ void SdlRenderer::DrawQuad(const QuadDraw& quad) {
         }
         return;
     }
-    SDL_Texture* texture = quad.texture ? quad.texture->handle() : nullptr;
+    SDL_Texture* texture = Drawable(quad.texture);
     SDL_RenderGeometry(renderer, texture, vertices.data(), 4, indices.data(), 6);
 }
 
@@ -326,7 +385,7 @@ void SdlRenderer::DrawTriangleStrip(std::span<const StripVertex> strip, const Te
     for (int i = 0; i + 2 < static_cast<int>(strip.size()); ++i) {
         indices.insert(indices.end(), {i, i + 1, i + 2});
     }
-    SDL_RenderGeometry(renderer, texture ? texture->handle() : nullptr, vertices.data(),
+    SDL_RenderGeometry(renderer, Drawable(texture), vertices.data(),
                        static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }

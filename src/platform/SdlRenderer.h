@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/Renderer.h"
@@ -48,17 +50,27 @@ protected:
     void DestroyRenderer();
     SDL_Renderer* sdlRenderer() const { return renderer; }
     virtual void Present() = 0;
+    // PNG files then only have their size read when loaded; their pixels are decoded at the
+    // first draw. For renderers that draw only the few frames they are asked to save.
+    void DecodeWhenDrawn(bool deferred) { decodeWhenDrawn = deferred; }
 
 private:
     Texture* StoreTexture(const std::string& key, SDL_Texture* texture, int width, int height,
                           bool placeholder);
     SDL_Texture* MakePlaceholder();
+    // Decodes the file of the texture into it; the magenta stand-in, logged, when it cannot.
+    void Decode(Texture& texture);
+    // The SDL texture to draw, decoding a pending one first.
+    SDL_Texture* Drawable(const Texture* texture);
+    // Width and height from a PNG file's header; none when it is not a readable PNG.
+    static std::optional<std::pair<int, int>> PngSize(const std::string& path);
     void FillPolygon(std::span<const Vector2> corners, Color color);
 
     SDL_Renderer* renderer = nullptr;
     std::uint32_t acquiredSubsystems = 0;
     Camera frameCamera;
     bool warnedOfOversizedQuad = false;
+    bool decodeWhenDrawn = false;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
     std::vector<SceneObject*> drawList;
 };

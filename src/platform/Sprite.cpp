@@ -11,7 +11,7 @@ Sprite::Sprite(std::string objectName) : SceneObject(std::move(objectName)) {}
 
 void Sprite::Render(Renderer& renderer) const {
     // A released picture draws nothing until it is loaded again.
-    if (tint.a <= 0 || (texture && !texture->handle())) {
+    if (tint.a <= 0 || (texture && !texture->isDrawable())) {
         return;
     }
     const Vector3 scale = lossyScale();

@@ -27,6 +27,12 @@ void Texture::Replace(SDL_Texture* newTexture, int newWidth, int newHeight, bool
     pixelWidth = newWidth;
     pixelHeight = newHeight;
     placeholder = newPlaceholder;
+    pending = false;
+}
+
+void Texture::MarkPending(int newWidth, int newHeight) {
+    Replace(nullptr, newWidth, newHeight, false);
+    pending = true;
 }
 
 }  // namespace platform

@@ -21,11 +21,18 @@ public:
     int height() const { return pixelHeight; }
     // True when the file could not be loaded and this is the magenta stand-in.
     bool isPlaceholder() const { return placeholder; }
+    // True while the file's size is known but its pixels are decoded only when first drawn
+    // (renderers whose frames are mostly never drawn).
+    bool isPending() const { return pending; }
+    // Whether drawing it shows something: pixels, or pixels still to be decoded.
+    bool isDrawable() const { return sdlTexture != nullptr || pending; }
 
     // Engine side: the SDL texture, and swapping it for another (the pointer to this Texture
     // stays valid for whoever holds it).
     SDL_Texture* handle() const { return sdlTexture; }
     void Replace(SDL_Texture* newTexture, int newWidth, int newHeight, bool newPlaceholder);
+    // No pixels yet: the renderer decodes the file at the first draw.
+    void MarkPending(int newWidth, int newHeight);
 
 private:
     std::string textureKey;
@@ -33,6 +40,7 @@ private:
     int pixelWidth = 0;
     int pixelHeight = 0;
     bool placeholder = false;
+    bool pending = false;
 };
 
 }  // namespace platform

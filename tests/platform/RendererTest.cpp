@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -208,6 +209,56 @@ TEST_F(RendererTest, ScreenshotIsAPngThatLoadsBackOnce) {
     Draw([&](Renderer& r) { r.DrawQuad({.texture = loaded, .size = {10, 10}}); });
     EXPECT_EQ(At(0, 2.5f), greenPixel);
     EXPECT_EQ(At(0, -2.5f), blackPixel);
+}
+
+// Most headless frames are never drawn: a picture costs its decoding only when it shows.
+TEST_F(RendererTest, AHeadlessRendererDecodesAPictureAtItsFirstDrawAndAgainAfterARelease) {
+    Draw([](Renderer& r) { r.FillRect({-5, 0, 10, 5}, green); });
+    const auto path = (Harness::OutputFolder() / "renderer-decoded-when-drawn.png").string();
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+
+    const Texture* picture = renderer->LoadTexture(path);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isPending());
+    EXPECT_EQ(picture->width(), 100);
+    EXPECT_EQ(picture->height(), 100);
+    EXPECT_TRUE(renderer->IsTextureLoaded(path));
+
+    Draw([&](Renderer& r) { r.DrawQuad({.texture = picture, .size = {10, 10}}); });
+    EXPECT_FALSE(picture->isPending());
+    EXPECT_EQ(At(0, 2.5f), greenPixel);
+    EXPECT_EQ(At(0, -2.5f), blackPixel);
+
+    renderer->ReleaseTexture(path);
+    EXPECT_FALSE(renderer->IsTextureLoaded(path));
+    EXPECT_EQ(renderer->LoadTexture(path), picture);
+    EXPECT_TRUE(picture->isPending());
+    Draw([&](Renderer& r) { r.DrawQuad({.texture = picture, .size = {10, 10}}); });
+    EXPECT_EQ(At(0, 2.5f), greenPixel);
+}
+
+TEST_F(RendererTest, APictureWhoseBodyIsDamagedDrawsMagentaWithOneLoggedError) {
+    Draw([](Renderer& r) { r.FillRect({-5, 0, 10, 5}, green); });
+    const auto whole = Harness::OutputFolder() / "renderer-whole.png";
+    ASSERT_TRUE(renderer->SaveScreenshot(whole.string()));
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 64u);
+    const auto damaged = Harness::OutputFolder() / "renderer-damaged.png";
+    std::ofstream(damaged, std::ios::binary) << bytes.substr(0, 40);
+
+    LogCapture log;
+    const Texture* picture = renderer->LoadTexture(damaged.string());
+    ASSERT_NE(picture, nullptr);
+    for (int frame = 0; frame < 2; ++frame) {
+        Draw([&](Renderer& r) { r.DrawQuad({.texture = picture, .size = {2, 2}}); });
+        EXPECT_EQ(At(0, 0), magentaPixel);
+    }
+    EXPECT_TRUE(picture->isPlaceholder());
+    EXPECT_EQ(log.Count(Log::Level::Error), 1);
 }
 
 TEST_F(RendererTest, ScreenshotToAnUnwritablePlaceFailsWithTheReasonLogged) {
