@@ -90,37 +90,29 @@ struct ParticleLook {
     float gravity;
 };
 
+// clang-format off
 constexpr ParticleLook kParticles[] = {
-    {Name::FlameMage,
-     "fireActive",
-     {150, 300},
-     {1, 0.75f, 0.2f, 1},
-     {0.9f, 0.15f, 0.05f, 0},
-     90,
-     0},
-    {Name::Mechanica,
-     "fistParticle",
-     {150, 180},
-     {1, 0.9f, 0.5f, 1},
-     {0.6f, 0.6f, 0.6f, 0},
-     60,
-     300},
-    {Name::FrostWarden, "snowDropPart", {0, 420}, {1, 1, 1, 1}, {0.7f, 0.85f, 1, 0}, 90, 500},
-    {Name::Necromancer,
-     "snowDropPart",
-     {0, 420},
-     {0.7f, 1, 0.7f, 1},
-     {0.3f, 0.8f, 0.4f, 0},
-     90,
-     500},
-    {Name::Necromancer,
-     "firstParticle",
-     {-150, 200},
-     {0.5f, 1, 0.6f, 1},
-     {0.2f, 0.5f, 0.3f, 0},
-     90,
-     0},
+    {Name::FlameMage,   "fireActive",    {150, 300},  {1, 0.75f, 0.2f, 1},  {0.9f, 0.15f, 0.05f, 0}, 90, 0},
+    {Name::Mechanica,   "fistParticle",  {150, 180},  {1, 0.9f, 0.5f, 1},   {0.6f, 0.6f, 0.6f, 0},   60, 300},
+    {Name::FrostWarden, "snowDropPart",  {0, 420},    {1, 1, 1, 1},         {0.7f, 0.85f, 1, 0},     90, 500},
+    {Name::Necromancer, "snowDropPart",  {0, 420},    {0.7f, 1, 0.7f, 1},   {0.3f, 0.8f, 0.4f, 0},   90, 500},
+    {Name::Necromancer, "firstParticle", {-150, 200}, {0.5f, 1, 0.6f, 1},   {0.2f, 0.5f, 0.3f, 0},   90, 0},
 };
+// clang-format on
+
+// A moment's burst of an effect.
+void Burst(platform::ParticleEmitter* effect) {
+    if (!effect) {
+        return;
+    }
+    effect->Play();
+    effect->StartRoutine(
+        [](platform::ParticleEmitter* emitter) -> platform::Routine {
+            co_await platform::WaitForSeconds{0.2f};
+            emitter->Stop();
+        }(effect),
+        "burst");
+}
 
 bool StartedAndComplete(const platform::TrackEntry* entry) {
     return !entry || entry->IsComplete();
@@ -243,18 +235,19 @@ platform::Routine CharacterSelectionItem::CoPlayAnimation(CharacterAnimationType
     }
 }
 
+platform::Routine CharacterSelectionItem::CoUntilComplete(int track) {
+    const platform::ObjectRef<platform::SkeletonAnimation> figure = currentCharacterAnimation;
+    while (figure && !StartedAndComplete(figure->state().GetCurrent(track))) {
+        co_await platform::NextFrame{};
+    }
+}
+
 platform::Routine CharacterSelectionItem::CoPlayActive(Character::CharacterName figureName) {
     platform::AnimationState& state = currentCharacterAnimation->state();
+    const platform::ObjectRef<platform::SkeletonAnimation> figure = currentCharacterAnimation;
     auto end = [&state](int track) {
         if (platform::TrackEntry* entry = state.GetCurrent(track)) {
             entry->trackEnd = 0;
-        }
-    };
-    auto listen = [this](platform::TrackEntry* entry) {
-        if (entry) {
-            entry->onEvent = [this](platform::TrackEntry& from, const platform::AnimationEvent& e) {
-                AnimationState_Event(from, e);
-            };
         }
     };
     switch (figureName) {
@@ -272,12 +265,8 @@ platform::Routine CharacterSelectionItem::CoPlayActive(Character::CharacterName 
         case Name::FrostWarden: {
             end(0);
             platform::TrackEntry* active = state.SetAnimation(0, "active", false);
-            listen(active);
-            const platform::ObjectRef<platform::SkeletonAnimation> figure =
-                currentCharacterAnimation;
-            while (figure && !StartedAndComplete(state.GetCurrent(0))) {
-                co_await platform::NextFrame{};
-            }
+            ListenToEvents(active);
+            co_await CoUntilComplete(0);
             if (figure) {
                 state.SetAnimation(0, "idle", true);
             }
@@ -286,11 +275,7 @@ platform::Routine CharacterSelectionItem::CoPlayActive(Character::CharacterName 
         case Name::Mechanica: {
             end(1);
             state.SetAnimation(1, "active", false);
-            const platform::ObjectRef<platform::SkeletonAnimation> figure =
-                currentCharacterAnimation;
-            while (figure && !StartedAndComplete(state.GetCurrent(1))) {
-                co_await platform::NextFrame{};
-            }
+            co_await CoUntilComplete(1);
             // Still selected: the fist glows only while the figure stands selected.
             if (figure && currentAnimationType == CharacterAnimationType::active) {
                 if (platform::ParticleEmitter* fist = Particle("fistParticle")) {
@@ -309,12 +294,8 @@ platform::Routine CharacterSelectionItem::CoPlayActive(Character::CharacterName 
             end(4);
             state.SetEmptyAnimation(4, 0.2f);
             platform::TrackEntry* active = state.SetAnimation(0, "active", false);
-            listen(active);
-            const platform::ObjectRef<platform::SkeletonAnimation> figure =
-                currentCharacterAnimation;
-            while (figure && !StartedAndComplete(state.GetCurrent(0))) {
-                co_await platform::NextFrame{};
-            }
+            ListenToEvents(active);
+            co_await CoUntilComplete(0);
             break;
         }
     }
@@ -359,16 +340,8 @@ platform::Routine CharacterSelectionItem::CoPlayInactive(Character::CharacterNam
             }
             break;
         case Name::Necromancer: {
-            platform::TrackEntry* inactive = state.SetAnimation(0, "inactive", false);
-            if (inactive) {
-                inactive->onEvent = [this](platform::TrackEntry& from,
-                                           const platform::AnimationEvent& e) {
-                    AnimationState_Event(from, e);
-                };
-            }
-            while (figure && !StartedAndComplete(state.GetCurrent(0))) {
-                co_await platform::NextFrame{};
-            }
+            ListenToEvents(state.SetAnimation(0, "inactive", false));
+            co_await CoUntilComplete(0);
             if (figure) {
                 state.SetAnimation(0, "idle", true);
                 state.SetAnimation(2, "fingerRightIdle", true);
@@ -379,20 +352,19 @@ platform::Routine CharacterSelectionItem::CoPlayInactive(Character::CharacterNam
     }
 }
 
+void CharacterSelectionItem::ListenToEvents(platform::TrackEntry* entry) {
+    if (entry) {
+        entry->onEvent = [this](platform::TrackEntry& from, const platform::AnimationEvent& event) {
+            AnimationState_Event(from, event);
+        };
+    }
+}
+
 void CharacterSelectionItem::AnimationState_Event(platform::TrackEntry& entry,
                                                   const platform::AnimationEvent& event) {
     (void)entry;
     if (event.name == "hit") {
-        if (platform::ParticleEmitter* snow = Particle("snowDropPart")) {
-            snow->Play();
-            // A burst: the snow stops falling after a moment.
-            snow->StartRoutine(
-                [](platform::ParticleEmitter* emitter) -> platform::Routine {
-                    co_await platform::WaitForSeconds{0.2f};
-                    emitter->Stop();
-                }(snow),
-                "burst");
-        }
+        Burst(Particle("snowDropPart"));
         // The scene shakes as a whole: its topmost object under the scene's root.
         platform::SceneObject* scene = this;
         while (scene->parent() && scene->parent()->parent()) {
@@ -400,15 +372,7 @@ void CharacterSelectionItem::AnimationState_Event(platform::TrackEntry& entry,
         }
         scene->StartRoutine(UIUtility::CoShake(8, 0.2f, scene), "CoShake");
     } else if (event.name == "fist") {
-        if (platform::ParticleEmitter* sparks = Particle("firstParticle")) {
-            sparks->Play();
-            sparks->StartRoutine(
-                [](platform::ParticleEmitter* emitter) -> platform::Routine {
-                    co_await platform::WaitForSeconds{0.2f};
-                    emitter->Stop();
-                }(sparks),
-                "burst");
-        }
+        Burst(Particle("firstParticle"));
     }
 }
 

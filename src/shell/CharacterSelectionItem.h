@@ -58,7 +58,11 @@ public:
 private:
     // Gives the figure its particle effects, as its character has them.
     void AddParticles();
+    // The entry's events go to AnimationState_Event.
+    void ListenToEvents(platform::TrackEntry* entry);
     void PlayActive(Character::CharacterName figureName);
     platform::Routine CoPlayActive(Character::CharacterName figureName);
     platform::Routine CoPlayInactive(Character::CharacterName figureName);
+    // Waits until the track's animation has played through, or the figure is gone.
+    platform::Routine CoUntilComplete(int track);
 };

@@ -189,21 +189,9 @@ TEST_F(TavernVisitTest, TheBarkeeperComesInGloatingAndTheBeatenBossStepsIntoTheS
 TEST(TavernVisit, TheMerchantVisitsTheDealtTavern) {
     Harness h;
     ASSERT_NE(stored_run::PrepareStoredNormalRun(h), nullptr);
-    h.LoadScene("GameScene");
-    h.StepFrames(1);
-    GameController& game = *GameController::Instance();
-    auto board = [] {
-        return static_cast<BoardController*>(
-            platform::SceneManager::Get().sceneRoot().FindChild("BoardController"));
-    };
-    for (int frame = 0; frame < 600 && !game.tavernQuestMenu->isOpen; ++frame) {
-        h.StepFrames(1);
-    }
-    game.tavernQuestMenu->Close();
-    for (int frame = 0; frame < 1200 && !(board()->dealCounter == 2 && game.canTap); ++frame) {
-        h.StepFrames(1);
-    }
-    h.Advance(4.5);
+    GameController* opened = stored_run::OpenStoredRunAtTheTable(h);
+    ASSERT_NE(opened, nullptr);
+    GameController& game = *opened;
     const platform::Camera& camera = h.app().camera();
     const platform::Vector2 middleCell = camera.WorldToScreen(game.cardGrid[1][1]->position());
     TavernCharacterAnimationController& characters = *game.tavernCharacterAnimationController;

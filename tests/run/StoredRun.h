@@ -10,6 +10,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "platform/Input.h"
+#include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
@@ -34,6 +35,35 @@ inline PersistentDataManager* PrepareStoredNormalRun(Harness& h) {
     }
     progress->generalSaveData.hasCompletedFirstGame = true;
     return progress;
+}
+
+// Opens the game scene on the stored run, answers the quest popup and waits for the first deal
+// and the table to take taps, then for the characters to settle; the game, or null.
+inline GameController* OpenStoredRunAtTheTable(Harness& h) {
+    h.LoadScene("GameScene");
+    h.StepFrames(1);
+    GameController* game = GameController::Instance();
+    if (!game) {
+        ADD_FAILURE() << "no game scene";
+        return nullptr;
+    }
+    auto board = [] {
+        return static_cast<BoardController*>(
+            platform::SceneManager::Get().sceneRoot().FindChild("BoardController"));
+    };
+    for (int frame = 0; frame < 600 && !game->tavernQuestMenu->isOpen; ++frame) {
+        h.StepFrames(1);
+    }
+    game->tavernQuestMenu->Close();
+    for (int frame = 0; frame < 1200 && !(board()->dealCounter == 2 && game->canTap); ++frame) {
+        h.StepFrames(1);
+    }
+    if (!game->canTap) {
+        ADD_FAILURE() << "the table never took taps";
+        return nullptr;
+    }
+    h.Advance(4.5);
+    return game;
 }
 
 // Plays the stored normal run in the mode: an endless or weekly run gets its deck, equipment,

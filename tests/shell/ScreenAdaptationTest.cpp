@@ -125,22 +125,9 @@ TEST_P(GameSceneShapes, ShowsTheWholeBoardWithItsCharacters) {
     Harness h(60, static_cast<int>(screen.width), static_cast<int>(screen.height));
     PersistentDataManager* progress = stored_run::PrepareStoredNormalRun(h);
     ASSERT_NE(progress, nullptr);
-    h.LoadScene("GameScene");
-    h.StepFrames(1);
-    GameController& game = *GameController::Instance();
-    auto board = [] {
-        return static_cast<BoardController*>(
-            platform::SceneManager::Get().sceneRoot().FindChild("BoardController"));
-    };
-    for (int frame = 0; frame < 600 && !game.tavernQuestMenu->isOpen; ++frame) {
-        h.StepFrames(1);
-    }
-    game.tavernQuestMenu->Close();
-    for (int frame = 0; frame < 1200 && !(board()->dealCounter == 2 && game.canTap); ++frame) {
-        h.StepFrames(1);
-    }
-    ASSERT_TRUE(game.canTap);
-    h.Advance(4.5);
+    GameController* opened = stored_run::OpenStoredRunAtTheTable(h);
+    ASSERT_NE(opened, nullptr);
+    GameController& game = *opened;
     ASSERT_TRUE(h.app().SaveScreenshot(
         (Harness::OutputFolder() / ("game-scene-" + screen.name + ".png")).string()));
     const platform::Camera& camera = h.app().camera();
