@@ -113,6 +113,8 @@ void CharacterSelectionController::BuildScene() {
     scrollUI->content = content;
     scrollUI->minX = ScrollController::tavernPosition;
     scrollUI->maxX = 1704;
+    // A notch of the mouse wheel moves the strip by one figure; it then settles on it.
+    scrollUI->scrollSensitivity = static_cast<float>(characterIconOffset);
     scrollUI->onTouch = [this](bool touching) { UpdateTouch(touching); };
     scrollUI->onValueChanged = [this] { UpdateScrollPosition(); };
     // The tavern's door at the end of the strip, where the run start scroll leads.

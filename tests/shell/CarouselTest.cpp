@@ -140,6 +140,21 @@ TEST_F(CarouselTest, ATapDuringAZoomIsIgnoredAndTheBackButtonZoomsOut) {
     EXPECT_TRUE(Figure(1).detailButton->activeSelf());
 }
 
+TEST_F(CarouselTest, ANotchOfTheWheelBringsTheNextFigureAndTheOtherWayBack) {
+    Enter(true);
+    h.Advance(3);
+    platform::Input& input = platform::Input::Get();
+    input.InjectMouseMove({360, 900});
+    input.InjectMouseWheel({0, 1});
+    h.Advance(0.7);
+    EXPECT_EQ(scene->characterIndex, 1);
+    EXPECT_NEAR(scene->scrollController->content->localPosition.x, -700, 0.5f);
+    input.InjectMouseWheel({0, -1});
+    h.Advance(0.7);
+    EXPECT_EQ(scene->characterIndex, 0);
+    EXPECT_NEAR(scene->scrollController->content->localPosition.x, 0, 0.5f);
+}
+
 TEST_F(CarouselTest, ADraggedStripSnapsToTheCharacterItStopsAt) {
     Enter(true);
     h.Advance(3);
