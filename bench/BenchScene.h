@@ -1,36 +1,33 @@
 #pragma once
 
 // A dealt first tavern of a stored normal run on fixed seeds, for the benchmarks that play it:
-// the player answers every screen, taps cards and plays whole turns.
+// the player of tests/support answers every screen, taps cards and plays whole turns.
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "board/BoardController.h"
-#include "board/Card.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "platform/App.h"
-#include "platform/ObjectPool.h"
+#include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
-#include "run/InteractionController.h"
 #include "shell/GameScenes.h"
-#include "view/StandInMenu.h"
+#include "support/TavernPlayer.h"
 
 namespace bench_scene {
 
-constexpr int kMaxFrames = 6000;
+using tavern_player::kMaxFrames;
 
 // The game scene of a stored normal run at its first tavern, with fixed seeds.
 struct Scene {
-    explicit Scene(bool fastForward) {
+    // Saves written behind, as the game writes them.
+    explicit Scene(bool fastForward, bool writeSavesBehind = true) {
         platform::AppOptions options;
         options.headless = true;
         folder = std::filesystem::temp_directory_path() /
@@ -41,6 +38,7 @@ struct Scene {
         options.renderEveryFrame = false;
         options.fastForward = fastForward;
         app = std::make_unique<platform::App>(options);
+        platform::PreferenceStore::Get().SetWriteBehind(writeSavesBehind);
         RegisterGameScenes();
         Load("SplashScene");
         app->Advance(1.2);
@@ -66,10 +64,14 @@ struct Scene {
         Load("GameScene");
         app->StepFrames(1);
         game = GameController::Instance();
-        WaitForInput(game && game->boardController ? game->boardController->dealCounter : 0);
+        player.emplace(*app, game);
+        player->WaitForInput(game && game->boardController ? game->boardController->dealCounter
+                                                           : 0);
     }
     ~Scene() {
+        player.reset();
         app.reset();
+        platform::PreferenceStore::Get().SetWriteBehind(false);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -81,129 +83,18 @@ struct Scene {
         }
     }
 
-    // The player answers every screen of the scene that opens (the popup, the bonfire, the
-    // warning), found among the stand-in screens rather than by a walk of the whole scene.
-    static void CloseScreens() {
-        const platform::SceneObject* scene = &platform::SceneManager::Get().sceneRoot();
-        std::vector<platform::ObjectRef<StandInMenu>> open;
-        for (StandInMenu* menu : StandInMenu::All()) {
-            if (menu->isOpen) {
-                open.emplace_back(menu);
-            }
-        }
-        for (const auto& ref : open) {
-            StandInMenu* menu = ref.Get();
-            const platform::SceneObject* above = menu;
-            while (above && above != scene) {
-                above = above->parent();
-            }
-            if (menu && menu->isOpen && above) {
-                menu->Close();
-            }
-        }
-    }
-
-    // Input open after the deal that follows dealsBefore; the first popup is closed on sight.
     bool WaitForInput(std::int32_t dealsBefore = -1) {
-        auto ready = [&] {
-            return game && game->boardController && game->canTap && !game->cards.empty() &&
-                   game->boardController->dealCounter > dealsBefore;
-        };
-        for (int frame = 0; game && frame < kMaxFrames && !ready(); ++frame) {
-            CloseScreens();
-            app->StepFrames(1);
-        }
-        return ready();
+        return player && player->WaitForInput(dealsBefore);
     }
-
-    // Taps the card and waits until the tap has been handled.
-    void Tap(Card* card, bool select) {
-        InteractionController& input = *game->interactionController;
-        input.selectedCard = card;
-        input.StartRoutine(select ? input.CoSelect() : input.CoDeSelect());
-        for (int frame = 0; frame < kMaxFrames; ++frame) {
-            app->StepFrames(1);
-            if (game->canTap) {
-                return;
-            }
-        }
-    }
-
-    // Selects two neighbouring cards, a monster first where the rules allow, never the exit;
-    // false when no such path is accepted.
-    bool SelectTwo() {
-        InteractionController& input = *game->interactionController;
-        auto isExit = [](const Card* card) { return card->cardName == Card::CardName::Exit; };
-        for (const bool monstersFirst : {true, false}) {
-            const std::vector<Card*> board = game->cards;
-            for (Card* first : board) {
-                if (isExit(first) ||
-                    (monstersFirst && first->cardClass != Card::CardClass::Monster)) {
-                    continue;
-                }
-                for (Card* second : board) {
-                    if (second == first || isExit(second) ||
-                        !input.CheckIfSelectedCardIsAdjacent(second, first)) {
-                        continue;
-                    }
-                    first->canKill = first->cardClass == Card::CardClass::Monster;
-                    second->canKill = second->cardClass == Card::CardClass::Monster;
-                    Tap(first, true);
-                    if (game->selectedCards.size() == 1) {
-                        Tap(second, true);
-                    }
-                    if (game->selectedCards.size() == 2) {
-                        return true;
-                    }
-                    if (!game->selectedCards.empty()) {
-                        Tap(game->selectedCards.front(), false);
-                    }
-                    first->canKill = second->canKill = false;
-                }
-            }
-        }
-        return false;
-    }
-
-    // One whole turn of a two-card path; false when the board could not play one. The player
-    // drinks back to full health first, so that twenty turns never end the run.
-    bool PlayTurn() {
-        if (!WaitForInput() || !game->interactionController || !game->playerCard) {
-            return false;
-        }
-        if (game->playerCard->currentCardData) {
-            game->playerCard->health = game->playerCard->currentCardData->maxHealth;
-        }
-        if (!SelectTwo()) {
-            return false;
-        }
-        const std::int32_t deals = game->boardController->dealCounter;
-        game->interactionController->OnLongPress(game->selectedCards.back());
-        return WaitForInput(deals);
-    }
-
-    // Empties one cell as a discard would and deals into it.
-    bool BareDeal() {
-        if (!WaitForInput() || game->cards.empty() || !game->boardController) {
-            return false;
-        }
-        Card* card = game->cards.front();
-        game->cardGrid[static_cast<std::size_t>(card->x)][static_cast<std::size_t>(card->y)] =
-            nullptr;
-        std::erase(game->cards, card);
-        game->deck.push_back(DeckData{card->cardID, *card->currentCardData, *card->originalCardData,
-                                      card->hexCardData});
-        platform::ObjectPool::Get("Game").Despawn(card);
-        game->canTap = false;
-        BoardController& board = *game->boardController;
-        const std::int32_t deals = board.dealCounter;
-        board.StartRoutine(board.CoDeal(true));
-        return WaitForInput(deals);
-    }
+    void Tap(Card* card, bool select) { player->Tap(card, select); }
+    bool SelectTwo() { return player && player->SelectTwo(); }
+    bool PlayTurn() { return player && player->PlayTurn(); }
+    bool BareDeal() { return player && player->BareDeal(); }
 
     std::filesystem::path folder;
     std::unique_ptr<platform::App> app;
     GameController* game = nullptr;
+    std::optional<tavern_player::Player> player;
 };
 
 }  // namespace bench_scene

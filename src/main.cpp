@@ -8,6 +8,7 @@
 
 #include "platform/App.h"
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "run/DevRun.h"
 #include "shell/GameScenes.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     options.renderEveryFrame = !line.headless;
     options.dataFolder = line.dataFolder;
     platform::App app(options);
+    // The disk's waits of a save stay out of the frame; the App waits for them at the end.
+    platform::PreferenceStore::Get().SetWriteBehind(true);
     if (!app.ok()) {
         return 1;
     }

@@ -41,6 +41,8 @@ App::~App() {
     TweenManager::Get().Reset();
     Input::Get().Reset();
     renderer.reset();
+    // Whatever the game saved on its way out is on the disk before the program goes.
+    PreferenceStore::Get().WaitForWrites();
     Time::Reset();
     if (currentApp == this) {
         currentApp = nullptr;

@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/EnumNames.h"
@@ -64,18 +68,90 @@ bool WriteDurably(const fs::path& path, std::string_view text, std::string& prob
     return true;
 }
 
-// Makes the renames in the folder durable. Some file systems cannot sync a folder (EINVAL);
-// there is nothing more to do on those.
-void SyncFolder(const fs::path& folder) {
+// Makes the renames in the folder durable; the problem, or nothing. Some file systems cannot
+// sync a folder (EINVAL); there is nothing more to do on those.
+std::string SyncFolder(const fs::path& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
-        Log::Warning("cannot open the folder {} to sync it: {}", folder.string(), ErrnoText());
-        return;
+        return fmt::format("cannot open the folder {} to sync it: {}", folder.string(),
+                           ErrnoText());
     }
+    std::string problem;
     if (::fsync(descriptor) != 0 && errno != EINVAL) {
-        Log::Warning("cannot sync the folder {}: {}", folder.string(), ErrnoText());
+        problem = fmt::format("cannot sync the folder {}: {}", folder.string(), ErrnoText());
     }
     ::close(descriptor);
+    return problem;
+}
+
+// What one replacement of the file came to: not done (an error, or a crash played by a
+// test, which has none), and a warning that did not stop it.
+struct WriteOutcome {
+    bool done = true;
+    std::string error;
+    std::string warning;
+};
+
+// Replaces the file with the text: the temporary is written and synced, the file becomes the
+// backup, the temporary becomes the file. Touches nothing but the disk, so that the store's
+// writer can run it on its own thread.
+WriteOutcome ReplaceFile(const fs::path& folder, const std::string& text,
+                         PreferenceStore::FlushInterruption interruption) {
+    using FlushInterruption = PreferenceStore::FlushInterruption;
+    const fs::path file = folder / PreferenceStore::fileName;
+    const fs::path temporary = WithSuffix(file, ".tmp");
+    const fs::path backup = WithSuffix(file, ".bak");
+    WriteOutcome outcome;
+    auto fail = [&outcome](std::string error) {
+        outcome.done = false;
+        outcome.error = std::move(error);
+        return outcome;
+    };
+    std::error_code error;
+    fs::create_directories(folder, error);
+    std::string problem;
+    // A save that fails leaves no partial temporary file behind (a full disk would otherwise
+    // keep it there).
+    const auto removeTemporary = [&temporary] {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    };
+    if (!WriteDurably(temporary, text, problem)) {
+        removeTemporary();
+        return fail(
+            fmt::format("the preferences cannot be saved to {}: {}", temporary.string(), problem));
+    }
+    if (interruption == FlushInterruption::AfterTemporary) {
+        return fail({});
+    }
+    // Renames of a file that was already there need no sync of the folder: whichever of them
+    // a crash keeps, the folder holds a complete copy that Open finds (the file, the
+    // temporary or the backup). A new file is made durable in the folder once.
+    const bool isNewFile = !fs::exists(file, error);
+    if (!isNewFile) {
+        fs::rename(file, backup, error);
+        if (error) {
+            removeTemporary();
+            return fail(
+                fmt::format("the preferences cannot be saved: {} cannot become the backup: {}",
+                            file.string(), error.message()));
+        }
+    }
+    if (interruption == FlushInterruption::AfterBackup) {
+        return fail({});
+    }
+    fs::rename(temporary, file, error);
+    if (error) {
+        std::string reason =
+            fmt::format("the preferences cannot be saved: {} cannot replace {}: {}",
+                        temporary.string(), file.string(), error.message());
+        removeTemporary();
+        return fail(std::move(reason));
+    }
+    if (isNewFile) {
+        outcome.warning = SyncFolder(folder);
+    }
+    return outcome;
 }
 
 // A name beside the file that no other file has, stamped with the time it was set aside.
@@ -96,8 +172,143 @@ fs::path CorruptName(const fs::path& file) {
 
 }  // namespace
 
+// The thread that writes the saves handed to it, newest first and one at a time. It touches
+// only the disk and its own fields; the store logs what it reports.
+class PreferenceStore::Writer {
+public:
+    Writer() : thread([this] { Run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        thread.join();
+    }
+
+    void Hand(std::filesystem::path folder, std::string text, FlushInterruption interruption) {
+        {
+            std::lock_guard lock(mutex);
+            waiting = Job{std::move(folder), std::move(text), interruption};
+        }
+        changed.notify_all();
+    }
+
+    // Waits until nothing is waiting or being written; what went wrong since the last call.
+    std::vector<WriteOutcome> Drain() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return !waiting && !writing; });
+        return std::exchange(outcomes, {});
+    }
+
+    // What went wrong since the last call, without waiting.
+    std::vector<WriteOutcome> Outcomes() {
+        std::lock_guard lock(mutex);
+        return std::exchange(outcomes, {});
+    }
+
+private:
+    struct Job {
+        std::filesystem::path folder;
+        std::string text;
+        FlushInterruption interruption = FlushInterruption::None;
+    };
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return waiting.has_value() || stopping; });
+            if (!waiting) {
+                return;
+            }
+            Job job = std::move(*waiting);
+            waiting.reset();
+            writing = true;
+            lock.unlock();
+            WriteOutcome outcome = ReplaceFile(job.folder, job.text, job.interruption);
+            lock.lock();
+            writing = false;
+            if (!outcome.done || !outcome.warning.empty()) {
+                outcomes.push_back(std::move(outcome));
+            }
+            changed.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<Job> waiting;
+    bool writing = false;
+    bool stopping = false;
+    std::vector<WriteOutcome> outcomes;
+    // Last: it starts once the fields above are made.
+    std::thread thread;
+};
+
+PreferenceStore::PreferenceStore() = default;
+
 PreferenceStore::PreferenceStore(const std::filesystem::path& folder) {
     Open(folder);
+}
+
+PreferenceStore::PreferenceStore(const PreferenceStore& other)
+    : interruptFlushForTests(other.interruptFlushForTests),
+      values(other.values),
+      writtenText(other.writtenText),
+      storeFolder(other.storeFolder) {}
+
+PreferenceStore& PreferenceStore::operator=(const PreferenceStore& other) {
+    if (this != &other) {
+        interruptFlushForTests = other.interruptFlushForTests;
+        values = other.values;
+        writtenText = other.writtenText;
+        storeFolder = other.storeFolder;
+    }
+    return *this;
+}
+
+PreferenceStore::~PreferenceStore() {
+    SetWriteBehind(false);
+}
+
+void PreferenceStore::SetWriteBehind(bool behind) {
+    if (behind && !writer) {
+        writer = std::make_unique<Writer>();
+    } else if (!behind && writer) {
+        WaitForWrites();
+        writer.reset();
+    }
+}
+
+bool PreferenceStore::WaitForWrites() {
+    if (!writer) {
+        return true;
+    }
+    bool ok = true;
+    for (const WriteOutcome& outcome : writer->Drain()) {
+        ok = ok && outcome.done;
+        if (!outcome.error.empty()) {
+            Log::Error("{}", outcome.error);
+        }
+        if (!outcome.warning.empty()) {
+            Log::Warning("{}", outcome.warning);
+        }
+    }
+    return ok;
+}
+
+bool PreferenceStore::ReportWriterProblems() {
+    bool ok = true;
+    for (const WriteOutcome& outcome : writer->Outcomes()) {
+        ok = ok && outcome.done;
+        if (!outcome.error.empty()) {
+            Log::Error("{}", outcome.error);
+        }
+        if (!outcome.warning.empty()) {
+            Log::Warning("{}", outcome.warning);
+        }
+    }
+    return ok;
 }
 
 PreferenceStore& PreferenceStore::Get() {
@@ -171,6 +382,8 @@ bool PreferenceStore::LoadFrom(const fs::path& path, std::string& problem) {
 }
 
 void PreferenceStore::Open(const fs::path& folder) {
+    // A save still being written goes to disk before the folder is read.
+    WaitForWrites();
     values.clear();
     writtenText.clear();
     storeFolder = folder;
@@ -207,7 +420,9 @@ void PreferenceStore::Open(const fs::path& folder) {
                     "cannot become {}: {}",
                     temporary.string(), file.string(), error.message());
             } else {
-                SyncFolder(storeFolder);
+                if (const std::string unsynced = SyncFolder(storeFolder); !unsynced.empty()) {
+                    Log::Warning("{}", unsynced);
+                }
                 Log::Warning("the preferences were recovered from an interrupted save");
             }
             return;
@@ -341,9 +556,6 @@ bool PreferenceStore::Save() {
         Log::Error("the preferences cannot be saved: no data folder was opened");
         return false;
     }
-    std::error_code error;
-    fs::create_directories(storeFolder, error);
-
     // The file is the store's object as nlohmann writes it with an indent of two, one line a
     // value (arrays and objects over several): each value's lines are kept until it changes.
     std::string text = "{";
@@ -359,50 +571,19 @@ bool PreferenceStore::Save() {
     }
     text += values.empty() ? "}\n" : "\n}\n";
 
-    const fs::path file = filePath();
-    const fs::path temporary = temporaryPath();
-    std::string problem;
-    // A save that fails leaves no partial temporary file behind (a full disk would otherwise
-    // keep it there).
-    const auto removeTemporary = [&temporary] {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-    };
-    if (!WriteDurably(temporary, text, problem)) {
-        removeTemporary();
-        Log::Error("the preferences cannot be saved to {}: {}", temporary.string(), problem);
-        return false;
+    if (writer) {
+        const bool earlierOnesWritten = ReportWriterProblems();
+        writer->Hand(storeFolder, std::move(text), interruptFlushForTests);
+        return earlierOnesWritten;
     }
-    if (interruptFlushForTests == FlushInterruption::AfterTemporary) {
-        return false;
+    const WriteOutcome outcome = ReplaceFile(storeFolder, text, interruptFlushForTests);
+    if (!outcome.error.empty()) {
+        Log::Error("{}", outcome.error);
     }
-    // Renames of a file that was already there need no sync of the folder: whichever of them
-    // a crash keeps, the folder holds a complete copy that Open finds (the file, the
-    // temporary or the backup). A new file is made durable in the folder once.
-    const bool isNewFile = !fs::exists(file, error);
-    if (!isNewFile) {
-        fs::rename(file, backupPath(), error);
-        if (error) {
-            removeTemporary();
-            Log::Error("the preferences cannot be saved: {} cannot become the backup: {}",
-                       file.string(), error.message());
-            return false;
-        }
+    if (!outcome.warning.empty()) {
+        Log::Warning("{}", outcome.warning);
     }
-    if (interruptFlushForTests == FlushInterruption::AfterBackup) {
-        return false;
-    }
-    fs::rename(temporary, file, error);
-    if (error) {
-        Log::Error("the preferences cannot be saved: {} cannot replace {}: {}", temporary.string(),
-                   file.string(), error.message());
-        removeTemporary();
-        return false;
-    }
-    if (isNewFile) {
-        SyncFolder(storeFolder);
-    }
-    return true;
+    return outcome.done;
 }
 
 std::string PreferenceStore::WrittenText(const std::string& key, const Value& value) {

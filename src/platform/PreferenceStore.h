@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -28,8 +29,13 @@ public:
     static constexpr std::string_view fileName = "preferences.json";
 
     // An empty store kept nowhere until Open.
-    PreferenceStore() = default;
+    PreferenceStore();
     explicit PreferenceStore(const std::filesystem::path& folder);
+    // Waits for a save handed to the writer (see SetWriteBehind).
+    ~PreferenceStore();
+    // A copy holds the values and the folder, and writes without a writer of its own.
+    PreferenceStore(const PreferenceStore& other);
+    PreferenceStore& operator=(const PreferenceStore& other);
 
     // The store of the program, opened by the App on the player's data folder.
     static PreferenceStore& Get();
@@ -59,8 +65,20 @@ public:
     void DeleteAll();
 
     // Writes every value to disk; false (logged) when it could not, and then the last saved
-    // content stays readable and no temporary file is left behind.
+    // content stays readable and no temporary file is left behind. Behind (SetWriteBehind), the
+    // file's text is made here and written by the writer; false then tells of an earlier
+    // written-behind save that failed (logged here).
     bool Save();
+
+    // With writing behind, Save hands the file's text to a thread of the store's own, which
+    // replaces the file the same crash-safe way while the game goes on: the disk's waits leave
+    // the frame. A save handed over while another is being written waits for it; one that is
+    // still waiting when a newer one comes is dropped for the newer. Turning it off waits.
+    void SetWriteBehind(bool behind);
+    bool writesBehind() const { return writer != nullptr; }
+    // Waits until every save handed over is on the disk; false (logged) when one could not be
+    // written. Without writing behind there is nothing to wait for.
+    bool WaitForWrites();
 
     const std::filesystem::path& folder() const { return storeFolder; }
     std::filesystem::path filePath() const;
@@ -77,7 +95,11 @@ private:
     using Value = std::variant<bool, int, float, std::string, OtherValue>;
     using Values = std::map<std::string, Value, std::less<>>;
 
+    class Writer;
+
     bool LoadFrom(const std::filesystem::path& path, std::string& problem);
+    // Logs what the writer could not write since the last call; false when it failed.
+    bool ReportWriterProblems();
     void SetValue(std::string_view key, Value value);
     // The value's lines in the file: "  \"key\": value".
     static std::string WrittenText(const std::string& key, const Value& value);
@@ -86,6 +108,7 @@ private:
     // The written lines of each value, until it changes.
     std::map<std::string, std::string, std::less<>> writtenText;
     std::filesystem::path storeFolder;
+    std::unique_ptr<Writer> writer;
 };
 
 }  // namespace platform

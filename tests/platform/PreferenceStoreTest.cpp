@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/PreferenceStore.h"
@@ -327,6 +328,23 @@ TEST_P(PreferenceStoreFailedSave, RemovesItsTemporaryAndKeepsTheLastSave) {
     ExpectOldState(PreferenceStore(folder.path()));
 }
 
+// Written behind, the failure is told when the game waits for the writes (at the latest when
+// the store goes) and the last save stays as readable.
+TEST_P(PreferenceStoreFailedSave, WrittenBehindIsReportedOnceWaitedForAndKeepsTheLastSave) {
+    SaveOldState();
+    PreferenceStore store(folder.path());
+    store.SetWriteBehind(true);
+    store.SetInt("coins", 99);
+    GetParam().spoil(temporary(), backup());
+    LogCapture log;
+    EXPECT_TRUE(store.Save()) << "handed to the writer";
+    EXPECT_FALSE(store.WaitForWrites());
+    EXPECT_TRUE(store.WaitForWrites()) << "told once";
+    EXPECT_EQ(log.Count(Log::Level::Error), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary())));
+    ExpectOldState(PreferenceStore(folder.path()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     , PreferenceStoreFailedSave,
     ::testing::Values(
@@ -354,9 +372,19 @@ TEST_F(PreferenceStoreFolder, AFlushThatSucceedsKeepsThePreviousContentAsTheCopy
     EXPECT_EQ(previous, nlohmann::json::parse(R"({"coins": 10, "language": "German"})"));
 }
 
+// Where the crash comes, and whether the save was written behind.
 class PreferenceStoreInterruptedFlush
     : public PreferenceStoreFolder,
-      public ::testing::WithParamInterface<PreferenceStore::FlushInterruption> {};
+      public ::testing::WithParamInterface<std::tuple<PreferenceStore::FlushInterruption, bool>> {
+protected:
+    PreferenceStore::FlushInterruption interruption() const { return std::get<0>(GetParam()); }
+    // A save that the crash stops: false, whether told by Save or by the writer.
+    bool SaveUntilTheCrash(PreferenceStore& store) const {
+        store.SetWriteBehind(std::get<1>(GetParam()));
+        store.interruptFlushForTests = interruption();
+        return store.Save() && store.WaitForWrites();
+    }
+};
 
 TEST_P(PreferenceStoreInterruptedFlush, LosesNothingThatWasSaved) {
     SaveOldState();
@@ -365,11 +393,11 @@ TEST_P(PreferenceStoreInterruptedFlush, LosesNothingThatWasSaved) {
         store.SetString("language", "Japanese");
         store.SetInt("coins", 250);
         store.SetBool("setup", true);
-        store.interruptFlushForTests = GetParam();
-        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(SaveUntilTheCrash(store));
         // The process dies here: the store is never saved again.
     }
-    const bool newStateWasComplete = GetParam() == PreferenceStore::FlushInterruption::AfterBackup;
+    const bool newStateWasComplete =
+        interruption() == PreferenceStore::FlushInterruption::AfterBackup;
     const PreferenceStore reopened(folder.path());
     if (newStateWasComplete) {
         EXPECT_EQ(reopened.GetString("language"), "Japanese");
@@ -386,8 +414,7 @@ TEST_P(PreferenceStoreInterruptedFlush, TheRecoveredStateSurvivesASecondCrash) {
     {
         PreferenceStore store(folder.path());
         store.SetInt("coins", 250);
-        store.interruptFlushForTests = GetParam();
-        store.Save();
+        SaveUntilTheCrash(store);
     }
     const int recovered = PreferenceStore(folder.path()).GetInt("coins");
     // The next flush dies while writing its temporary file.
@@ -397,15 +424,42 @@ TEST_P(PreferenceStoreInterruptedFlush, TheRecoveredStateSurvivesASecondCrash) {
     EXPECT_EQ(reopened.GetString("language"), "German");
 }
 
-INSTANTIATE_TEST_SUITE_P(, PreferenceStoreInterruptedFlush,
-                         ::testing::Values(PreferenceStore::FlushInterruption::AfterTemporary,
-                                           PreferenceStore::FlushInterruption::AfterBackup),
-                         [](const auto& instance) {
-                             return instance.param ==
-                                            PreferenceStore::FlushInterruption::AfterTemporary
-                                        ? std::string("AfterTemporary")
-                                        : std::string("AfterBackup");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    , PreferenceStoreInterruptedFlush,
+    ::testing::Combine(::testing::Values(PreferenceStore::FlushInterruption::AfterTemporary,
+                                         PreferenceStore::FlushInterruption::AfterBackup),
+                       ::testing::Bool()),
+    [](const auto& param) {
+        const bool afterTemporary =
+            std::get<0>(param.param) == PreferenceStore::FlushInterruption::AfterTemporary;
+        return std::string(afterTemporary ? "AfterTemporary" : "AfterBackup") +
+               (std::get<1>(param.param) ? "WrittenBehind" : "");
+    });
+
+// A game saving faster than the disk syncs: each save waits for the one being written, the
+// ones overtaken while waiting are dropped, and the newest is what the folder holds.
+TEST_F(PreferenceStoreFolder, SavesWrittenBehindEndWithTheNewestOnDisk) {
+    {
+        PreferenceStore store(folder.path());
+        store.SetWriteBehind(true);
+        EXPECT_TRUE(store.writesBehind());
+        for (int coins = 1; coins <= 40; ++coins) {
+            store.SetInt("coins", coins);
+            store.SetString("text", std::string(static_cast<std::size_t>(coins) * 100, 'x'));
+            EXPECT_TRUE(store.Save());
+        }
+        EXPECT_TRUE(store.WaitForWrites());
+        EXPECT_EQ(PreferenceStore(folder.path()).GetInt("coins"), 40);
+        store.SetInt("coins", 41);
+        EXPECT_TRUE(store.Save());
+        // The store going waits for its writer.
+    }
+    const PreferenceStore reopened(folder.path());
+    EXPECT_EQ(reopened.GetInt("coins"), 41);
+    EXPECT_EQ(reopened.GetString("text").size(), 4000u);
+    EXPECT_FALSE(fs::exists(temporary()));
+    EXPECT_TRUE(CorruptCopies(folder.path()).empty());
+}
 
 TEST_F(PreferenceStoreFolder, AnIncompleteTemporaryBesideTheFileIsIgnored) {
     SaveOldState();

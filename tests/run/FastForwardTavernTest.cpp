@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -9,32 +10,20 @@
 #include "data/ExtensionMethods.h"
 #include "data/SubtractiveRandom.h"
 #include "platform/EngineRandom.h"
-#include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "run/BoardSnapshot.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"
 #include "run/StoredRun.h"
 #include "support/Harness.h"
-#include "view/StandInMenu.h"
+#include "support/TavernPlayer.h"
 
 namespace {
 
 using testing_support::Clock;
 using testing_support::Harness;
-using CardClass = Card::CardClass;
 
 constexpr int kTurns = 12;
-constexpr int kMaxFrames = 20000;
-
-void CloseScreens(platform::SceneObject& object) {
-    if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
-        menu->Close();
-    }
-    for (const auto& child : object.children()) {
-        CloseScreens(*child);
-    }
-}
 
 // The board after each turn, the counters the rules keep, the streams' draw counts and the
 // game time at which input opened again.
@@ -65,63 +54,7 @@ public:
         h.StepFrames(1);
         game = GameController::Instance();
         ASSERT_NE(game, nullptr);
-    }
-
-    bool WaitForInput(std::int32_t dealsBefore) {
-        auto ready = [&] {
-            return game->canTap && !game->cards.empty() &&
-                   game->boardController->dealCounter > dealsBefore;
-        };
-        for (int frame = 0; frame < kMaxFrames && !ready(); ++frame) {
-            CloseScreens(platform::SceneManager::Get().sceneRoot());
-            h.StepFrames(1);
-        }
-        return ready();
-    }
-
-    void Tap(Card* card, bool select) {
-        InteractionController& input = *game->interactionController;
-        input.selectedCard = card;
-        input.StartRoutine(select ? input.CoSelect() : input.CoDeSelect());
-        for (int frame = 0; frame < kMaxFrames; ++frame) {
-            h.StepFrames(1);
-            if (game->canTap) {
-                return;
-            }
-        }
-    }
-
-    bool SelectTwo() {
-        InteractionController& input = *game->interactionController;
-        auto isExit = [](const Card* card) { return card->cardName == Card::CardName::Exit; };
-        for (const bool monstersFirst : {true, false}) {
-            const std::vector<Card*> board = game->cards;
-            for (Card* first : board) {
-                if (isExit(first) || (monstersFirst && first->cardClass != CardClass::Monster)) {
-                    continue;
-                }
-                for (Card* second : board) {
-                    if (second == first || isExit(second) ||
-                        !input.CheckIfSelectedCardIsAdjacent(second, first)) {
-                        continue;
-                    }
-                    first->canKill = first->cardClass == CardClass::Monster;
-                    second->canKill = second->cardClass == CardClass::Monster;
-                    Tap(first, true);
-                    if (game->selectedCards.size() == 1) {
-                        Tap(second, true);
-                    }
-                    if (game->selectedCards.size() == 2) {
-                        return true;
-                    }
-                    if (!game->selectedCards.empty()) {
-                        Tap(game->selectedCards.front(), false);
-                    }
-                    first->canKill = second->canKill = false;
-                }
-            }
-        }
-        return false;
+        player.emplace(h.app(), game);
     }
 
     std::string Play() {
@@ -129,12 +62,12 @@ public:
         // The first deal is the one after the popup.
         std::int32_t deals = game->boardController->dealCounter;
         for (int turn = 0; turn < kTurns; ++turn) {
-            if (!WaitForInput(deals)) {
+            if (!player->WaitForInput(deals)) {
                 return record + "input stayed closed\n";
             }
             record += Describe(*game);
             game->playerCard->health = game->playerCard->currentCardData->maxHealth;
-            if (!SelectTwo()) {
+            if (!player->SelectTwo()) {
                 return record + "no path\n";
             }
             deals = game->boardController->dealCounter;
@@ -147,6 +80,7 @@ private:
     platform::EngineRandom::ScopedSource engine;
     Harness h;
     GameController* game = nullptr;
+    std::optional<tavern_player::Player> player;
 };
 
 class FastForwardTavern : public ::testing::TestWithParam<std::int32_t> {};

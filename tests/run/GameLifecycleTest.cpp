@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "board/BoardController.h"
@@ -499,13 +502,37 @@ TEST_F(GameLifecycleTest, TheFirstDealPutsAFullBoardOfFacesOnTheScreen) {
 
     const auto file = testing_support::Harness::OutputFolder() / "dealt-tavern.png";
     ASSERT_TRUE(h.app().SaveScreenshot(file.string()));
-    platform::Renderer& screen = *h.app().GetRenderer();
-    const platform::Vector2 centre =
-        h.app().camera().WorldToScreen(game.cardGrid[1][1]->position());
-    const platform::Vector2 corner{2, 2};
-    EXPECT_NE(screen.ReadPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)),
-              screen.ReadPixel(static_cast<int>(corner.x), static_cast<int>(corner.y)))
-        << "a card is drawn at the middle cell";
+    // Each cell must show a card's face: nearly all of the middle of the cell is drawn over
+    // the background, in many colours (a frame, a picture, texts), which neither an empty
+    // cell nor a single point of a tilted card's dark backdrop could tell.
+    const platform::Renderer& screen = *h.app().GetRenderer();
+    const platform::Camera& camera = h.app().camera();
+    const platform::Pixel background = screen.ReadPixel(2, 2);
+    const float spacing = std::abs(camera.WorldToScreen(game.cardGrid[1][1]->position()).x -
+                                   camera.WorldToScreen(game.cardGrid[0][1]->position()).x);
+    ASSERT_GT(spacing, 20.0f);
+    constexpr int kSamples = 9;
+    for (std::size_t x = 0; x < game.cardGrid.size(); ++x) {
+        for (std::size_t y = 0; y < game.cardGrid[x].size(); ++y) {
+            const platform::Vector2 centre = camera.WorldToScreen(game.cardGrid[x][y]->position());
+            int drawn = 0;
+            std::set<std::tuple<int, int, int>> colours;
+            for (int i = 0; i < kSamples; ++i) {
+                for (int j = 0; j < kSamples; ++j) {
+                    // Over the middle 60 % of the cell.
+                    const float u = (static_cast<float>(i) / (kSamples - 1) - 0.5f) * 0.6f;
+                    const float v = (static_cast<float>(j) / (kSamples - 1) - 0.5f) * 0.6f;
+                    const platform::Pixel pixel =
+                        screen.ReadPixel(static_cast<int>(centre.x + u * spacing),
+                                         static_cast<int>(centre.y + v * spacing));
+                    drawn += pixel == background ? 0 : 1;
+                    colours.insert({pixel.r / 16, pixel.g / 16, pixel.b / 16});
+                }
+            }
+            EXPECT_GE(drawn, kSamples * kSamples * 9 / 10) << "cell " << x << "," << y;
+            EXPECT_GE(colours.size(), 4u) << "cell " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

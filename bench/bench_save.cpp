@@ -1,0 +1,93 @@
+// One snapshot save of a dealt first tavern (the run's snapshot and the whole progress entry
+// written to the player's store), written and synced before it returns, against the same save
+// written behind (the frame's share: the texts made, the file handed to the store's writer) and
+// against one written behind and waited for, in the same run. Wall time includes the disk's
+// waits; CPU time is the calling thread's.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "BenchScene.h"
+#include "RatioReporter.h"
+#include "online/GameSaveManager.h"
+#include "platform/PreferenceStore.h"
+
+namespace {
+
+using bench_scene::Scene;
+
+std::unique_ptr<Scene> currentScene;
+
+Scene& TheScene() {
+    if (!currentScene) {
+        currentScene = std::make_unique<Scene>(true);
+    }
+    return *currentScene;
+}
+
+void Save(benchmark::State& state, bool behind, bool wait) {
+    Scene& scene = TheScene();
+    GameSaveManager* saves = GameSaveManager::Instance();
+    if (!scene.game || !saves) {
+        state.SkipWithError("no dealt tavern");
+        return;
+    }
+    platform::PreferenceStore& store = platform::PreferenceStore::Get();
+    store.SetWriteBehind(behind);
+    for (auto _ : state) {
+        saves->SaveGameWithActiveGame(true);
+        if (wait) {
+            store.WaitForWrites();
+        }
+    }
+    store.WaitForWrites();
+}
+
+void BM_SnapshotSaveSynced(benchmark::State& state) {
+    Save(state, false, false);
+}
+BENCHMARK(BM_SnapshotSaveSynced)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_SnapshotSaveWrittenBehind(benchmark::State& state) {
+    Save(state, true, false);
+}
+BENCHMARK(BM_SnapshotSaveWrittenBehind)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_SnapshotSaveWrittenBehindAndWaitedFor(benchmark::State& state) {
+    Save(state, true, true);
+}
+BENCHMARK(BM_SnapshotSaveWrittenBehindAndWaitedFor)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto seconds = RunBenchmarks(argc, argv);
+    currentScene.reset();
+    if (!seconds) {
+        return 1;
+    }
+    auto mean = [&](const std::string& name) {
+        const auto found = seconds->find(name);
+        return found == seconds->end() ? 0.0 : found->second;
+    };
+    const double synced = mean("BM_SnapshotSaveSynced");
+    const double behind = mean("BM_SnapshotSaveWrittenBehind");
+    const double waited = mean("BM_SnapshotSaveWrittenBehindAndWaitedFor");
+    constexpr double kTarget = 1e-3;
+    if (synced > 0 && behind > 0) {
+        std::printf("synced: %.3f ms a save (%.2f x the 1 ms target)\n", synced * 1e3,
+                    synced / kTarget);
+        std::printf(
+            "written behind: %.3f ms of the frame a save (%.2f x the target), %.1f x "
+            "less than synced\n",
+            behind * 1e3, behind / kTarget, synced / behind);
+    }
+    if (waited > 0 && synced > 0) {
+        std::printf("written behind and waited for: %.3f ms (%.2f x synced)\n", waited * 1e3,
+                    waited / synced);
+    }
+    return 0;
+}
