@@ -1,6 +1,9 @@
 #include "platform/Json.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -125,57 +128,83 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path) {
 
 namespace {
 
+// How many bytes each ASCII byte grows by in a JSON string: the quotation mark and the
+// backslash take a backslash, the control characters with a short escape one byte, the other
+// control characters five ("\u00XX").
+constexpr std::array<std::uint8_t, 128> kEscapeGrowth = [] {
+    std::array<std::uint8_t, 128> growth{};
+    for (int c = 0; c < 0x20; ++c) {
+        growth[static_cast<std::size_t>(c)] = 5;
+    }
+    for (const char shortEscape : {'\b', '\f', '\n', '\r', '\t', '"', '\\'}) {
+        growth[static_cast<std::size_t>(shortEscape)] = 1;
+    }
+    return growth;
+}();
+
 // Appends the text as a JSON string exactly as nlohmann writes it (no escapes beyond the
 // quotation mark, the backslash and control characters); false, with nothing appended, when the
-// text has a byte outside ASCII, which nlohmann must check for valid UTF-8.
+// text has a byte outside ASCII, which nlohmann must check for valid UTF-8. The saves nest texts
+// in texts, so this runs over most of a save's bytes: one pass measures the escaped text, the
+// second writes it into place.
 bool AppendAsciiString(std::string& out, std::string_view text) {
+    unsigned char seen = 0;
+    std::size_t growth = 0;
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
+        const auto byte = static_cast<unsigned char>(c);
+        seen |= byte;
+        growth += kEscapeGrowth[byte & 0x7F];
     }
-    out += '"';
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            continue;
-        }
-        out.append(text.data() + plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default: {
-                constexpr char kHex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-                break;
+    if (seen & 0x80) {
+        return false;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + text.size() + growth + 2);
+    char* write = out.data() + start;
+    *write++ = '"';
+    if (growth == 0) {
+        std::memcpy(write, text.data(), text.size());
+        write += text.size();
+    } else {
+        constexpr char kHex[] = "0123456789abcdef";
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (kEscapeGrowth[byte] == 0) {
+                *write++ = c;
+                continue;
+            }
+            *write++ = '\\';
+            switch (byte) {
+                case '"':
+                case '\\':
+                    *write++ = c;
+                    break;
+                case '\b':
+                    *write++ = 'b';
+                    break;
+                case '\f':
+                    *write++ = 'f';
+                    break;
+                case '\n':
+                    *write++ = 'n';
+                    break;
+                case '\r':
+                    *write++ = 'r';
+                    break;
+                case '\t':
+                    *write++ = 't';
+                    break;
+                default:
+                    *write++ = 'u';
+                    *write++ = '0';
+                    *write++ = '0';
+                    *write++ = kHex[byte >> 4];
+                    *write++ = kHex[byte & 0xF];
+                    break;
             }
         }
     }
-    out.append(text.data() + plain, text.size() - plain);
-    out += '"';
+    *write = '"';
     return true;
 }
 

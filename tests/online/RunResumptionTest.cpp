@@ -179,12 +179,27 @@ json RunFingerprint(GameController& game, bool withBoard) {
 class RunResumption : public ::testing::TestWithParam<std::int32_t> {
 protected:
     void SetUp() override {
+        // The saves are written behind the game, as the game itself writes them: each restart
+        // waits for them when the App goes, as closing the game does.
+        platform::PreferenceStore::Get().SetWriteBehind(true);
         ExtensionMethods::rng = SubtractiveRandom(GetParam());
         progress = stored_run::StartStoredNormalRun(h, GetParam());
         ASSERT_NE(progress, nullptr);
     }
+    void TearDown() override { platform::PreferenceStore::Get().SetWriteBehind(false); }
 
-    // The open stand-in screen other than the run's result; null when none is.
+    // The open stand-in screen other than the run's result; null when none is. Most frames
+    // have no screen open at all: the walk of the scene, which finds the first open one in
+    // the order of the tree, is taken only when some screen is.
+    static StandInMenu* OpenScreen(GameResultMenuController*& end) {
+        const std::vector<StandInMenu*>& screens = StandInMenu::All();
+        if (std::none_of(screens.begin(), screens.end(),
+                         [](const StandInMenu* menu) { return menu->isOpen; })) {
+            return nullptr;
+        }
+        return OpenScreen(platform::SceneManager::Get().sceneRoot(), end);
+    }
+
     static StandInMenu* OpenScreen(platform::SceneObject& object, GameResultMenuController*& end) {
         if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
             if (auto* result = dynamic_cast<GameResultMenuController*>(menu)) {
@@ -207,11 +222,10 @@ protected:
     std::string WaitForPlayer() {
         for (int frame = 0; frame < 20000; ++frame) {
             GameController* game = GameController::Instance();
-            if (StandInMenu* screen =
-                    OpenScreen(platform::SceneManager::Get().sceneRoot(), result)) {
+            if (StandInMenu* screen = OpenScreen(result)) {
                 // A screen opened over the game scene waits for its routine's first frame.
                 h.StepFrames(1);
-                if (screen == OpenScreen(platform::SceneManager::Get().sceneRoot(), result)) {
+                if (screen == OpenScreen(result)) {
                     return screen->name;
                 }
                 continue;
@@ -231,8 +245,7 @@ protected:
     // The player's move at that point: the screen closed, or a path played.
     void Act(const std::string& at) {
         if (at != "board") {
-            if (StandInMenu* screen =
-                    OpenScreen(platform::SceneManager::Get().sceneRoot(), result)) {
+            if (StandInMenu* screen = OpenScreen(result)) {
                 screen->Close();
             }
             h.StepFrames(1);
@@ -248,11 +261,17 @@ protected:
     }
 
     // The snapshot as the progress entry last stored it: a new one means a save point passed
-    // (other saves of the progress write the same snapshot again).
-    static std::string StoredSnapshot() {
+    // (other saves of the progress write the same snapshot again). Read again only when the
+    // stored record changed.
+    std::string StoredSnapshot() {
         const PersistentDataManager* current = PersistentDataManager::Instance();
         const std::optional<std::string>& record = current->persistentData.normalGameDataData;
-        return record ? nlohmann::json::parse(*record).value("gameState", json{}).dump() : "";
+        if (record != lastRecord) {
+            lastRecord = record;
+            lastSnapshot =
+                record ? nlohmann::json::parse(*record).value("gameState", json{}).dump() : "";
+        }
+        return lastSnapshot;
     }
 
     bool ModeHasActiveGame() const {
@@ -293,6 +312,8 @@ protected:
     Harness h;
     PersistentDataManager* progress = nullptr;
     GameResultMenuController* result = nullptr;
+    std::optional<std::string> lastRecord;
+    std::string lastSnapshot;
 };
 
 // At every save point of a whole run the game is closed and opened again; what the player
