@@ -208,30 +208,6 @@ platform::Routine CardAbilityController::CoRevokeAbility(
     RemoveActivatedAbilityID(affectedCardData->abilityIndex);
 }
 
-platform::Routine CardAbilityController::CoTriggerAttackOtherCard(
-    Card* targetCard, std::int32_t damage, Trigger abilityTriggerType, bool isEnergyDrain,
-    DamageRecievedThisTurn::DamageType damageType, bool isStrikeAttack) {
-    if (!card || !targetCard || !card->CheckCardAttackStatus(isEnergyDrain)) {
-        co_return;
-    }
-    DamageRecievedThisTurn hit(
-        damage, isEnergyDrain ? DamageRecievedThisTurn::DamageType::energyDrain : damageType);
-    hit.cardID = card->cardID;
-    hit.abilityIndex = AffectedCardData::attackAbilityIndex;
-    hit.wasStrikeAttack = isStrikeAttack;
-    targetCard->damageRecievedThisTurn.push_back(hit);
-    card->otherAttackedCards.emplace_back(targetCard);
-
-    auto record = std::make_shared<AffectedCardData>(card, targetCard, abilityTriggerType,
-                                                     Action::AttackOtherCard,
-                                                     AffectedCardData::attackAbilityIndex, true);
-    record->damage = damage;
-    record->isEnergyDrain = isEnergyDrain;
-    card->affectedCards.push_back(record);
-    targetCard->affectedByCards.push_back(record);
-    targetCard->UpdateCard();
-}
-
 platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCard) {
     if (!card) {
         co_return;

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "board/CardEnumerations.h"
 #include "data/AffectedCardData.h"
 #include "data/CardAbility.h"
 #include "data/DamageRecievedThisTurn.h"
 #include "data/SubtractiveRandom.h"
+#include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -57,11 +60,44 @@ public:
     virtual platform::Routine CoRevokeAbility(std::shared_ptr<AffectedCardData> affectedCardData,
                                               bool isCardReset);
 
-    // The card attacks the target: the damage is logged on the target with this card's id and
-    // the attack's ability index, and one record is put in both cards' lists.
-    virtual platform::Routine CoTriggerAttackOtherCard(
-        Card* targetCard, std::int32_t damage, Trigger abilityTriggerType, bool isEnergyDrain,
-        DamageRecievedThisTurn::DamageType damageType, bool isStrikeAttack);
+    // ---- Attacks and the damage preview (CardAbilityControllerAttack.cpp) ----
+    using DamageType = DamageRecievedThisTurn::DamageType;
+    // What the damage preview reports: the damage, and whether the card would bleed, be shocked
+    // or be cursed.
+    using DamageAmountCallback = std::function<void(std::int32_t, bool, bool, bool)>;
+
+    // The card strikes the target with a given damage: the player may be covered by a living
+    // ally of the path, the player's armour and the fire charm change the damage (never below
+    // 0), the hit is logged on the target and one attack record (ability index 99) is put in
+    // both cards' lists, even for 0; the target's OnHit abilities always answer. An energy
+    // drain strikes even from a blocked card, ignores armour and is logged as energyDrain.
+    // Anyone who needs one card to hurt another (or the player) calls this.
+    virtual platform::Routine CoTriggerAttackOtherCard(Card* targetCard, std::int32_t damage,
+                                                       Trigger abilityTriggerType,
+                                                       bool isEnergyDrain, DamageType damageType,
+                                                       bool isStrikeAttack);
+    // What the damage ability of this card would do to the target, worked out on the preview
+    // copy of the target with the same seeded roll and item modifiers as the real hit: the
+    // damage is logged on the copy and the action gets the copy's whole damage of the turn.
+    platform::Routine CoGetDamageAmount(DamageAmountCallback action, Card* previewCard,
+                                        const CardAbility& triggeredAbility, Card* targetCard);
+    // The damage a card deals the player through its abilities (selection abilities only
+    // unless includeNonSelectAbilites).
+    static std::int32_t GetDamageFromCardAbility(const Card* card, bool includeNonSelectAbilites);
+    // The damage kind an ability's filters name, `all` included.
+    static DamageType GetDamageTypeFromTargetFilter(const CardAbility& triggeredAbility);
+    // The kind a damage ability deals: ice over lightning over fire, else physical.
+    static DamageType GetFilterDamageType(const CardAbility& ability);
+    // The immunity that kind of damage meets.
+    static CardEnumerations::ImmunityType GetFilterImmunityType(const CardAbility& ability);
+    // The first ally of the path that still has health, which takes hits meant for the player.
+    static Card* CheckIfAllyIsInSelection();
+    // The damage an ability's hit starts from on the struck card: its amount, or for random
+    // damage a roll of 1 to the amount seeded by the struck card's cell and the turn (the same
+    // in the preview, after an undo and in the real hit). A random amount below 1 gives 0.
+    static std::int32_t RollDamage(const CardAbility& ability, const Card& struckCard);
+    // The colour of a damage kind, white for the others.
+    static platform::Color DamageColor(DamageType damageType);
 
     // Takes back this card's attacks, on every target when targetCard is null. Attacks made
     // with NonRevokableEquipmentItemTrigger stay.

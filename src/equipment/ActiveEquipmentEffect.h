@@ -13,10 +13,10 @@
 // what its undo needs. Saved with the run.
 struct ActiveEquipmentEffect {
     ActiveEquipmentEffect() = default;
-    // Registrations without a second card pass -1 as tCardID.
+    // Registrations without a second card pass -1 as tCardID. The selection step being
+    // previewed is noted.
     ActiveEquipmentEffect(std::int32_t cID, Equipment::EquipmentItem eI,
-                          std::optional<std::vector<CardAbility>> aA, std::int32_t tCardID)
-        : cardID(cID), itemType(eI), affectedAbilities(std::move(aA)), targetCardID(tCardID) {}
+                          std::optional<std::vector<CardAbility>> aA, std::int32_t tCardID);
 
     std::int32_t cardID = 0;
     Equipment::EquipmentItem itemType = Equipment::EquipmentItem::None;
@@ -28,6 +28,9 @@ struct ActiveEquipmentEffect {
     std::int32_t energyRestored = 0;
     // Only for the diagnostic log; not saved.
     std::int32_t cardIDOfCardThatTriggeredThisEffect = 0;
+    // The selection step of the preview that registered it (0 outside a selection preview):
+    // deselecting a card takes back the effects its own selection set off. Not saved.
+    std::int32_t selectionStep = 0;
 
     bool operator==(const ActiveEquipmentEffect&) const = default;
     TW_RECORD_JSON(ActiveEquipmentEffect, cardID, itemType, affectedAbilities, targetCardID,

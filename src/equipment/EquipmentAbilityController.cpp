@@ -393,7 +393,7 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
 }
 
 platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentForCard(
-    Card* card, bool isResetFromClearStates) {
+    Card* card, bool isResetFromClearStates, std::int32_t selectionStep) {
     struct Step {
         Item item;
         // The per-turn reset leaves these in place.
@@ -443,7 +443,11 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentForCard(
             }
             continue;
         }
-        if (CheckIfCardHasActiveEquipmentEffect(card, step.item)) {
+        const ActiveEquipmentEffect* entry = FindEntry(card->cardID, step.item);
+        const bool madeByAnotherSelection = entry && selectionStep != 0 &&
+                                            entry->selectionStep != 0 &&
+                                            entry->selectionStep != selectionStep;
+        if (entry && !madeByAnotherSelection) {
             const bool isEndOfTurnRevoke = step.item == Item::IronBoots && isResetFromClearStates;
             co_await CoRevokeActiveEquipmentEffect(card, step.item, isEndOfTurnRevoke);
         }

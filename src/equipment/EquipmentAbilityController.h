@@ -68,7 +68,10 @@ public:
     // Undoes the card's equipment reactions item by item in a fixed order, then waits a frame.
     // The per-turn reset of a card's abilities (isResetFromClearStates) leaves the freezes,
     // shocks and bleeds of the items in place.
-    platform::Routine CoRevokeActiveEquipmentForCard(Card* card, bool isResetFromClearStates);
+    // With a selection step, an entry that another selection registered for the card stays: it
+    // belongs to the board as it was before this card joined the path.
+    platform::Routine CoRevokeActiveEquipmentForCard(Card* card, bool isResetFromClearStates,
+                                                     std::int32_t selectionStep = 0);
 
     // ---- Item and charm hooks of the hits and attacks (EquipmentAbilityControllerItems.cpp) --
     // The damage code calls them where the items act; an item that has no effect yet ends

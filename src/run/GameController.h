@@ -350,12 +350,14 @@ public:
         return BoardFeedback::CoCreateStatusEffectParticle(cardStatusEffectType, targetCard);
     }
     // Undoes the equipment reactions registered for the card; nothing without a registry.
+    // With a selection step, only the entries that step registered go.
     platform::Routine CoRevokeActiveEquipmentForCard(Card* deselectedCard,
-                                                     bool isResetFromClearStates) {
+                                                     bool isResetFromClearStates,
+                                                     std::int32_t selectionStep = 0) {
         if (!equipmentAbilityController) {
             return {};
         }
-        return equipmentAbilityController->CoRevokeActiveEquipmentForCard(deselectedCard,
-                                                                          isResetFromClearStates);
+        return equipmentAbilityController->CoRevokeActiveEquipmentForCard(
+            deselectedCard, isResetFromClearStates, selectionStep);
     }
 };

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -831,7 +833,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     }
 
     // 6 and 7. Equipment reactions, then every attack the card made.
-    co_await CoRevokeActiveEquipmentForCard(D, false);
+    co_await CoRevokeActiveEquipmentForCard(D, false, hasFootprint ? madeStep : 0);
     if (!D->otherAttackedCards.empty() && D->cardAbilityController) {
         co_await D->cardAbilityController->CoRevokeAttackOtherCard(nullptr);
     }
@@ -941,16 +943,6 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
 
 namespace {
 
-// Stand-in until the ability engine computes previewed damage itself: logs on the hidden copy
-// the damage the ability would deal, typed by its damage filters.
-void LogPreviewDamage(const Card& attacker, Card& previewCard, const CardAbility& ability,
-                      std::int32_t abilityIndex) {
-    DamageRecievedThisTurn hit(ability.abilityActionAmount, DamageTypeFromTargetFilter(ability));
-    hit.cardID = attacker.cardID;
-    hit.abilityIndex = abilityIndex;
-    previewCard.damageRecievedThisTurn.push_back(hit);
-}
-
 void ClearPreviews(Card& card) {
     if (!card.cardUI) {
         return;
@@ -1047,13 +1039,14 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
             for (std::size_t index = 0; engine && index < abilities.size(); ++index) {
                 const CardAbility& A = abilities[index];
                 const auto abilityIndex = static_cast<std::int32_t>(index);
+                bool previewsDamage = false;
                 if (Contains(engine->GetFilteredTargetCards(cards, A, Trigger::OnSelect, false),
                              K)) {
                     switch (A.abilityActionType) {
                         case Action::DealDamage:
                         case Action::DealRandomDamage:
                             isDamageTarget = true;
-                            LogPreviewDamage(*S, *previewCard, A, abilityIndex);
+                            previewsDamage = true;
                             break;
                         case Action::ChangeValue:
                             if (A.abilityActionAmount < 0 && !HasFilter(A, Filter::Specific_Self) &&
@@ -1106,6 +1099,21 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                             break;
                     }
                 }
+                if (previewsDamage) {
+                    // The damage number is read from the copy's log below. The routine is made
+                    // before it is awaited: a callback built inside an awaited call is not kept
+                    // alive reliably by the compiler.
+                    auto flags = std::make_shared<std::array<bool, 3>>();
+                    platform::Routine damage = engine->CoGetDamageAmount(
+                        [flags](std::int32_t, bool bleed, bool shock, bool curse) {
+                            *flags = {bleed, shock, curse};
+                        },
+                        previewCard, A, K);
+                    co_await damage;
+                    isBleedTarget = isBleedTarget || (*flags)[0];
+                    isShockTarget = isShockTarget || (*flags)[1];
+                    isCurseTarget = isCurseTarget || (*flags)[2];
+                }
                 if (A.abilityActionType == Action::ShockWithAmount && !previewCard->isShocked) {
                     // Each shock may pick another target, so the filter is asked every time.
                     for (std::int32_t n = 0; n < A.abilityActionAmount; ++n) {
@@ -1140,11 +1148,14 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
         }
 
         if (isDamageTarget) {
-            if (Worn(Item::IronBoots) && !anyEntry(Item::IronBoots) && K->IsMonsterOrObstacle() &&
-                K->CheckIfCardValueIsAboveZero()) {
+            const bool bootsStrike = Worn(Item::IronBoots) && !anyEntry(Item::IronBoots) &&
+                                     K->IsMonsterOrObstacle() && K->CheckIfCardValueIsAboveZero();
+            if (bootsStrike) {
                 previewCard->damageRecievedThisTurn.emplace_back(1, DamageType::physical);
             }
-            if (Worn(Item::Whetstone2) && !anyEntry(Item::Whetstone2) &&
+            // The whetstone's extra point of the boots' strike; the path's own hits count theirs
+            // in the damage amount above.
+            if (bootsStrike && Worn(Item::Whetstone2) && !anyEntry(Item::Whetstone2) &&
                 !hasEntry(previewCard, Item::Whetstone2) &&
                 (previewCard->hasBleed || isBleedTarget) && !IsImmuneToPhysical(*previewCard)) {
                 DamageRecievedThisTurn bleedHit(1, DamageType::physical);

@@ -61,12 +61,13 @@ inline void Tap(testing_support::Harness& h, GameController& game, Card* card, b
     }
 }
 
-// Selects the first wanted path the rules accept; false when none is. The card abilities
-// that would kill a monster are not all in play, so the player marks the monsters and
-// obstacles it takes to die (a board of obstacles that nothing clears, next to a permanent
-// card that a monster freezes every turn, would otherwise be played for ever).
+// Selects the first wanted path the rules accept that the preview shows the player surviving,
+// else the first one the rules accept; false when none is. The card abilities that would kill a
+// monster are not all in play, so the player marks the monsters and obstacles it takes to die (a
+// board of obstacles that nothing clears, next to a permanent card that a monster freezes every
+// turn, would otherwise be played for ever).
 inline bool SelectAPath(testing_support::Harness& h, GameController& game) {
-    for (const auto& [first, second] : WantedPaths(game)) {
+    auto select = [&](Card* first, Card* second) {
         first->canKill = first->IsMonsterOrObstacle();
         second->canKill = second->IsMonsterOrObstacle();
         Tap(h, game, first, true);
@@ -81,8 +82,25 @@ inline bool SelectAPath(testing_support::Harness& h, GameController& game) {
         }
         first->canKill = false;
         second->canKill = false;
+        return false;
+    };
+    std::pair<Card*, Card*> fallback{nullptr, nullptr};
+    for (const auto& [first, second] : WantedPaths(game)) {
+        if (!select(first, second)) {
+            continue;
+        }
+        if (!game.playerCard || game.playerCard->currentHealth() >= 1) {
+            return true;
+        }
+        // The monsters' hits would fell the player: another path, if one is open.
+        Tap(h, game, game.selectedCards.front(), false);
+        first->canKill = false;
+        second->canKill = false;
+        if (!fallback.first) {
+            fallback = {first, second};
+        }
     }
-    return false;
+    return fallback.first && select(fallback.first, fallback.second);
 }
 
 }  // namespace scripted_player

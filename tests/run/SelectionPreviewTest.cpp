@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EnergyCost,
     ::testing::Values(EnergyCase{"Affordable", 3, 5, false, 3, 0, "-3"},
                       EnergyCase{"ExactlyAffordable", 3, 3, false, 3, 0, "-3"},
-                      EnergyCase{"Shortfall", 3, 1, false, 1, 2, ""},
+                      EnergyCase{"Shortfall", 3, 1, false, 1, 2, "2"},
                       EnergyCase{"FreeCardWithoutEnergy", 0, 0, false, -1, 0, ""},
                       EnergyCase{"GlovesLowerTheFirstCard", 3, 5, true, 2, 0, "-2"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });

@@ -187,6 +187,11 @@ protected:
     // Takes two neighbouring cards, marking monsters to die as the attack cards' abilities
     // would, holds to confirm them and steps until the turn has ended.
     void PlayTwoCardTurn() {
+        // The script takes monsters bare-handed, and their hits would fell the player within a
+        // few turns: it plays each turn from full health, as a player who rests between turns.
+        if (game->playerCard && game->playerCard->currentCardData) {
+            game->playerCard->health = game->playerCard->currentCardData->maxHealth;
+        }
         Card* first = PickCard();
         ASSERT_NE(first, nullptr) << "nothing to take";
         Card* second = PickNeighbour(first);
