@@ -615,6 +615,46 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCharmCase{"PhysicalDamageBleed", Item::PhysicalDamageBleed, false}),
     [](const auto& param) { return param.param.name; });
 
+// The charms the attack of one card on another starts, through the real attack.
+struct AttackCharmCase {
+    std::string name;
+    Item item;
+    DamageType damageType;
+    std::int32_t damage;
+    bool burning;
+    std::int32_t recorded;  // the damage the target's log holds
+};
+
+class AttackCharm : public ClassItems, public ::testing::WithParamInterface<AttackCharmCase> {};
+
+TEST_P(AttackCharm, ActsInTheAttackOnAWinningRoll) {
+    const AttackCharmCase& c = GetParam();
+    Wear(c.item);
+    Card* monster = AddCard(Class::Monster, 1, 1, 9);
+    monster->hasBurn = c.burning;
+    game->turnCounter = TurnWhereRoll(monster, true);
+
+    RunOnGame(player->cardAbilityController->CoTriggerAttackOtherCard(
+        monster, c.damage, Trigger::OnSelect, false, c.damageType, false));
+
+    const auto hits = HitsBy(monster, player);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].amount, c.recorded);
+    EXPECT_EQ(Entries(c.item), 1);
+    EXPECT_EQ(monster->hasCurse, c.item == Item::CurseOnDamage);
+    EXPECT_EQ(monster->hasBleed, c.item == Item::PhysicalDamageBleed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charms, AttackCharm,
+    ::testing::Values(AttackCharmCase{"CurseOnDamage", Item::CurseOnDamage, DamageType::physical, 1,
+                                      false, 1},
+                      AttackCharmCase{"PhysicalDamageBleedFromThree", Item::PhysicalDamageBleed,
+                                      DamageType::physical, 3, false, 3},
+                      AttackCharmCase{"FireDamageDoubleDamageOnABurningCard",
+                                      Item::FireDamageDoubleDamage, DamageType::fire, 2, true, 4}),
+    [](const auto& param) { return param.param.name; });
+
 TEST_F(ClassItems, TheFireCharmAnswersOnceOnEveryPath) {
     Card* card = AddCard(Class::Monster, 1, 1);
     game->turnCounter = TurnWhereRoll(card, true);
