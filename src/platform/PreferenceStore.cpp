@@ -186,10 +186,11 @@ public:
         thread.join();
     }
 
-    void Hand(std::filesystem::path folder, std::string text, FlushInterruption interruption) {
+    void Hand(std::filesystem::path folder, std::vector<Line> lines,
+              FlushInterruption interruption) {
         {
             std::lock_guard lock(mutex);
-            waiting = Job{std::move(folder), std::move(text), interruption};
+            waiting = Job{std::move(folder), std::move(lines), interruption};
         }
         changed.notify_all();
     }
@@ -210,7 +211,7 @@ public:
 private:
     struct Job {
         std::filesystem::path folder;
-        std::string text;
+        std::vector<Line> lines;
         FlushInterruption interruption = FlushInterruption::None;
     };
 
@@ -225,7 +226,7 @@ private:
             waiting.reset();
             writing = true;
             lock.unlock();
-            WriteOutcome outcome = ReplaceFile(job.folder, job.text, job.interruption);
+            WriteOutcome outcome = ReplaceFile(job.folder, FileText(job.lines), job.interruption);
             lock.lock();
             writing = false;
             if (!outcome.done || !outcome.warning.empty()) {
@@ -556,26 +557,31 @@ bool PreferenceStore::Save() {
         Log::Error("the preferences cannot be saved: no data folder was opened");
         return false;
     }
-    // The file is the store's object as nlohmann writes it with an indent of two, one line a
-    // value (arrays and objects over several): each value's lines are kept until it changes.
-    std::string text = "{";
-    bool first = true;
+    // Each value's lines are kept until it changes. Written behind, a long text's lines (the
+    // progress entry, which changes with every save) are made by the writer from a copy: the
+    // escaping of its nested texts is most of a save.
+    std::vector<Line> lines;
+    lines.reserve(values.size());
     for (const auto& [key, value] : values) {
         auto written = writtenText.find(key);
         if (written == writtenText.end()) {
+            const auto* text = std::get_if<std::string>(&value);
+            if (writer && text && text->size() >= kTextWrittenByTheWriter && IsAscii(*text) &&
+                IsAscii(key)) {
+                lines.push_back({{}, key, *text});
+                continue;
+            }
             written = writtenText.emplace(key, WrittenText(key, value)).first;
         }
-        text += first ? "\n" : ",\n";
-        text += written->second;
-        first = false;
+        lines.push_back({written->second, {}, std::nullopt});
     }
-    text += values.empty() ? "}\n" : "\n}\n";
 
     if (writer) {
         const bool earlierOnesWritten = ReportWriterProblems();
-        writer->Hand(storeFolder, std::move(text), interruptFlushForTests);
+        writer->Hand(storeFolder, std::move(lines), interruptFlushForTests);
         return earlierOnesWritten;
     }
+    const std::string text = FileText(lines);
     const WriteOutcome outcome = ReplaceFile(storeFolder, text, interruptFlushForTests);
     if (!outcome.error.empty()) {
         Log::Error("{}", outcome.error);
@@ -584,6 +590,28 @@ bool PreferenceStore::Save() {
         Log::Warning("{}", outcome.warning);
     }
     return outcome.done;
+}
+
+bool PreferenceStore::IsAscii(std::string_view text) {
+    unsigned char seen = 0;
+    for (const char c : text) {
+        seen |= static_cast<unsigned char>(c);
+    }
+    return (seen & 0x80) == 0;
+}
+
+std::string PreferenceStore::FileText(const std::vector<Line>& lines) {
+    // The store's object as nlohmann writes it with an indent of two, one line a value (arrays
+    // and objects over several).
+    std::string text = "{";
+    bool first = true;
+    for (const Line& line : lines) {
+        text += first ? "\n" : ",\n";
+        text += line.text ? WrittenText(line.key, Value{*line.text}) : line.written;
+        first = false;
+    }
+    text += lines.empty() ? "}\n" : "\n}\n";
+    return text;
 }
 
 std::string PreferenceStore::WrittenText(const std::string& key, const Value& value) {

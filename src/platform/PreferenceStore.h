@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -101,8 +102,20 @@ private:
     // Logs what the writer could not write since the last call; false when it failed.
     bool ReportWriterProblems();
     void SetValue(std::string_view key, Value value);
-    // The value's lines in the file: "  \"key\": value".
+    // The value's lines in the file: "  \"key\": value". Of ASCII texts only, it logs nothing
+    // and may run on the writer's thread.
     static std::string WrittenText(const std::string& key, const Value& value);
+    // One value's part of the file: its written lines, or the key and the text whose lines
+    // the writer makes.
+    struct Line {
+        std::string written;
+        std::string key;
+        std::optional<std::string> text;
+    };
+    static std::string FileText(const std::vector<Line>& lines);
+    static bool IsAscii(std::string_view text);
+    // Texts from this length on have their lines made by the writer.
+    static constexpr std::size_t kTextWrittenByTheWriter = 4096;
 
     Values values;
     // The written lines of each value, until it changes.

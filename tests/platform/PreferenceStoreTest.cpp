@@ -436,6 +436,31 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(param.param) ? "WrittenBehind" : "");
     });
 
+// The long texts of a store written behind have their lines made by the writer: the file is
+// byte for byte the one written at once.
+TEST_F(PreferenceStoreFolder, AFileWrittenBehindIsTheTextWrittenAtOnce) {
+    const TemporaryFolder atOnce;
+    auto fill = [](PreferenceStore& store) {
+        nlohmann::json nested = {{"gameState", {{"cards", std::string(6000, 'c')}}},
+                                 {"quote", "\"\\\n\t\x01"}};
+        store.SetString("persistenData", nlohmann::json({{"inner", nested.dump()}}).dump());
+        store.SetString("short", "a \"short\" text");
+        store.SetString("long but not ASCII", std::string(5000, 'x') + "\xc3\xa9");
+        store.SetInt("coins", 7);
+    };
+    PreferenceStore behind(folder.path());
+    behind.SetWriteBehind(true);
+    fill(behind);
+    ASSERT_TRUE(behind.Save());
+    ASSERT_TRUE(behind.WaitForWrites());
+    PreferenceStore direct(atOnce.path());
+    fill(direct);
+    ASSERT_TRUE(direct.Save());
+    EXPECT_EQ(ReadFile(file()), ReadFile(atOnce.path() / "preferences.json"));
+    EXPECT_EQ(PreferenceStore(folder.path()).GetString("persistenData"),
+              direct.GetString("persistenData"));
+}
+
 // A game saving faster than the disk syncs: each save waits for the one being written, the
 // ones overtaken while waiting are dropped, and the newest is what the folder holds.
 TEST_F(PreferenceStoreFolder, SavesWrittenBehindEndWithTheNewestOnDisk) {
