@@ -86,14 +86,19 @@ void App::Frame(double seconds, std::int64_t steps) {
         activeListVersion = collectedTreeVersion;
         hasActiveList = true;
     }
-    // Updates may change the trees; this frame goes through the objects as collected.
+    // Updates may change the trees; this frame goes through the objects as collected. While
+    // the trees stay as they were collected, every object of the list is still active and the
+    // walk up its parents is left out.
     const std::vector<ObjectRef<>>& updated = activeList;
+    auto stillActive = [this](const SceneObject& object) {
+        return SceneObject::treeVersion() == activeListVersion || object.activeInHierarchy();
+    };
     for (std::size_t i = 0, count = updated.size(); i < count && i < updated.size(); ++i) {
         const ObjectRef<> ref = updated[i];
         SceneObject* object = ref.Get();
-        if (object && object->activeInHierarchy()) {
+        if (object && stillActive(*object)) {
             object->RunStartIfNeeded();
-            if (ref.Get() && object->activeInHierarchy()) {
+            if (ref.Get() && stillActive(*object)) {
                 object->Update();
             }
         }

@@ -437,6 +437,7 @@ void SceneObject::NotifyDestroyed() {
     const TeardownScope scope;
     destroyNotified = true;
     destroyPending = true;
+    ++treeChanges;
     StopSubtreeRoutines(*this, false);
     OnDestroy();
     // A hook may move or destroy children while they are notified: every child still here is
@@ -471,6 +472,8 @@ void Destroy(SceneObject* object) {
     // Marked first, so that the routines resumed by the stop already see it going. The whole
     // subtree is inactive from now on, so its routines stop with the object's.
     object->MarkDestroyPending();
+    // Going counts as a change of the trees: the App's list of active objects is checked again.
+    ++treeChanges;
     object_registry::PendingDestroy().emplace_back(object);
     StopSubtreeRoutines(*object, false);
 }
