@@ -200,12 +200,26 @@ platform::Routine CardAbilityController::CoRevokeAbility(
     if (!affectedCardData) {
         co_return;
     }
+    // The activation belongs to the card that wrote the record (even if its abilities changed
+    // since) or to a card whose own ability at the record's index is of the record's action; a
+    // record handed to any other card (one the acting ability only counted) leaves that card's
+    // activations alone.
+    const std::int32_t index = affectedCardData->abilityIndex;
+    const bool matched =
+        affectedCardData->affectingCard.Get() == card ||
+        affectedCardData->actionType == CardAbility::AbilityActionType::AttackOtherCard ||
+        (card && card->cardAbilities && index >= 0 &&
+         static_cast<std::size_t>(index) < card->cardAbilities->size() &&
+         (*card->cardAbilities)[static_cast<std::size_t>(index)].abilityActionType ==
+             affectedCardData->actionType);
     const AbilityActionTable::Row& row =
         AbilityActionTable::Get().Find(affectedCardData->actionType);
     if (row.revoke) {
         co_await row.revoke(*this, affectedCardData, isCardReset);
     }
-    RemoveActivatedAbilityID(affectedCardData->abilityIndex);
+    if (matched) {
+        RemoveActivatedAbilityID(index);
+    }
 }
 
 platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCard) {

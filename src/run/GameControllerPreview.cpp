@@ -36,6 +36,16 @@ using DamageType = DamageRecievedThisTurn::DamageType;
 using IconType = CardStatusIcon::CardStatusIconType;
 using CardName = Card::CardName;
 
+// Whether other is the target's half of the effect whose actor half is record: the same
+// ability's effect on the same card in the same selection. The halves may differ in what only
+// one of them notes, as whether the target may take the effect back.
+bool IsHalfOf(const AffectedCardData& other, const AffectedCardData& record) {
+    return other.affectingCard.Get() == record.affectingCard.Get() &&
+           other.targetCard.Get() == record.targetCard.Get() &&
+           other.triggerType == record.triggerType && other.actionType == record.actionType &&
+           other.abilityIndex == record.abilityIndex && other.selectionStep == record.selectionStep;
+}
+
 constexpr platform::Color kFireDamageColor{1.0f, 0.45f, 0.15f, 1.0f};
 constexpr platform::Color kLightningDamageColor{0.45f, 0.75f, 1.0f, 1.0f};
 constexpr platform::Color kPhysicalDamageColor{0.85f, 0.85f, 0.8f, 1.0f};
@@ -793,12 +803,12 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
                 } else {
                     // The target's half of this very pair; D's other records on the target
                     // (its aura, its reactions to earlier selections) stay with their effects.
-                    auto pair =
-                        std::find_if(targetList.begin(), targetList.end(), [&](const auto& other) {
-                            return other == record || (madeByD(other) && *other == *record);
+                    auto pair = std::find_if(
+                        targetList.rbegin(), targetList.rend(), [&](const auto& other) {
+                            return other == record || (madeByD(other) && IsHalfOf(*other, *record));
                         });
-                    if (pair != targetList.end()) {
-                        targetList.erase(pair);
+                    if (pair != targetList.rend()) {
+                        targetList.erase(std::next(pair).base());
                     }
                 }
             }
@@ -890,11 +900,11 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             if (Card* target = record->targetCard.Get()) {
                 auto& targetList = target->affectedByCards;
                 auto pair =
-                    std::find_if(targetList.begin(), targetList.end(), [&](const auto& other) {
-                        return other == record || (madeByD(other) && *other == *record);
+                    std::find_if(targetList.rbegin(), targetList.rend(), [&](const auto& other) {
+                        return other == record || (madeByD(other) && IsHalfOf(*other, *record));
                     });
-                if (pair != targetList.end()) {
-                    targetList.erase(pair);
+                if (pair != targetList.rend()) {
+                    targetList.erase(std::next(pair).base());
                 }
             }
             std::erase(owner->affectedCards, record);

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "abilities/AbilityTestBoard.h"
+#include "run/BoardSnapshot.h"
+
+namespace {
+
+using namespace ability_test;
+
+class Revocation : public AbilityTestBoard {
+protected:
+    Revocation() {
+        actor = Place(Name::Potion, Class::Utility, Type::Item, 1, 1, 2);
+        monster = Place(Name::BlueCrystal, Class::Monster, Type::Minion, 0, 1, 3);
+    }
+
+    std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
+
+    Card* actor = nullptr;
+    Card* monster = nullptr;
+};
+
+// An effect its target may not take back still goes, both halves of its records with it, when
+// the card that applied it leaves the path.
+TEST_F(Revocation, DeselectingTheActingCardTakesBackAnEffectItsTargetMayNotUndo) {
+    actor->cardAbilities = std::vector{Ability(Trigger::OnSelect, Action::DealDamage, 1,
+                                               {Filter::Target_Card, Filter::Class_Monster,
+                                                Filter::Specific_targetCanNotRevokeAbilityEffect})};
+    const std::string before = Snapshot();
+
+    Select(actor);
+    ASSERT_EQ(monster->currentHealth(), 2);
+    ASSERT_EQ(monster->affectedByCards.size(), 1u);
+    EXPECT_FALSE(monster->affectedByCards[0]->targetCardCanRevokeEffect);
+
+    Deselect(actor);
+    EXPECT_EQ(monster->currentHealth(), 3);
+    EXPECT_TRUE(monster->affectedByCards.empty()) << "the target's half stayed";
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// Taking a record back on a card that did not write it removes an activation only when the
+// card's own ability at the record's index is of the record's action.
+struct ActivationCase {
+    std::string name;
+    // The action of the revoking card's ability at the record's index.
+    Action abilityThere;
+    bool activationGoes;
+};
+
+class RevocationActivation : public Revocation,
+                             public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(RevocationActivation, OnlyTheAbilityThatActedLosesItsActivation) {
+    const ActivationCase& testCase = GetParam();
+    monster->cardAbilities =
+        std::vector{Ability(Trigger::OnSelect, testCase.abilityThere, 1, {Filter::Specific_Self})};
+    monster->activatedAbilityIDs = {0};
+    monster->wasActivated = true;
+    auto record = std::make_shared<AffectedCardData>(actor, monster, Trigger::OnSelect,
+                                                     Action::Indestructible, 0, true);
+
+    RunOnGame(monster->cardAbilityController->CoRevokeAbility(record, false));
+
+    EXPECT_EQ(monster->activatedAbilityIDs.empty(), testCase.activationGoes);
+    EXPECT_EQ(monster->wasActivated, !testCase.activationGoes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RevocationActivation,
+    ::testing::Values(ActivationCase{"ItsOwnAbility", Action::Indestructible, true},
+                      ActivationCase{"AnotherActionAtTheIndex", Action::Block, false}),
+    [](const ::testing::TestParamInfo<ActivationCase>& caseInfo) { return caseInfo.param.name; });
+
+}  // namespace
