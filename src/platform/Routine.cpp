@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -361,7 +364,12 @@ double RoutineRunner::NextWakeTime() {
 
 void RoutineRunner::RunPhase(bool endOfFrame) {
     inEndOfFramePhase = endOfFrame;
-    auto snapshot = routines;
+    // The phase goes through the routines as they stood when it began (those it resumes may
+    // start or end others). The list it copies them into is kept from phase to phase, so that
+    // a frame allocates none; a phase run from inside another gets a list of its own.
+    static std::vector<std::shared_ptr<RoutineState>> spare;
+    std::vector<std::shared_ptr<RoutineState>> snapshot = std::move(spare);
+    snapshot.assign(routines.begin(), routines.end());
     for (const auto& state : snapshot) {
         if (state->finished || state->running) {
             continue;
@@ -373,6 +381,8 @@ void RoutineRunner::RunPhase(bool endOfFrame) {
             Resume(state);
         }
     }
+    snapshot.clear();
+    spare = std::move(snapshot);
     inEndOfFramePhase = false;
 }
 
