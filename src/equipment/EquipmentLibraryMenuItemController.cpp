@@ -38,6 +38,11 @@ EquipmentLibraryMenuItemController::EquipmentLibraryMenuItemController(bool head
     icon = CreateChild<platform::Sprite>("icon");
     icon->localPosition = {-kWidth / 2 + 12 + kIconBox / 2, 0, 0};
     icon->SetActive(!header);
+    if (header) {
+        // The title of a group that sets none of its own.
+        titleKey = templateTitleKey;
+        descText->text = LocManager::GetText(templateTitleKey);
+    }
 }
 
 bool EquipmentLibraryMenuItemController::IsRevealed(Equipment::EquipmentItem item,
@@ -99,7 +104,8 @@ void EquipmentLibraryMenuItemController::SetupHeader(const Equipment& equipment,
                                                      const std::optional<Character>& c) {
     equipmentItem = equipment.equipmentItem;
     using Type = Equipment::EquipmentType;
-    std::string key;
+    // A header taken back from the pool shows the template's title again, not its last one.
+    std::string key = templateTitleKey;
     switch (equipment.equipmentType) {
         case Type::ClassEquipment:
             if (c) {
@@ -120,9 +126,8 @@ void EquipmentLibraryMenuItemController::SetupHeader(const Equipment& equipment,
         case Type::SpecialEquipment:
             break;
     }
-    if (!key.empty()) {
-        descText->text = LocManager::GetText(key);
-    }
+    titleKey = key;
+    descText->text = LocManager::GetText(key);
 }
 
 void EquipmentLibraryMenuItemController::MoveToLayer(int layer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "data/Character.h"
 #include "data/Equipment.h"
@@ -18,6 +19,8 @@ class EquipmentLibraryMenuItemController : public platform::SceneObject {
 public:
     static constexpr float rowHeight = 96;
     static constexpr float headerHeight = 52;
+    // The header template's own title.
+    static constexpr const char* templateTitleKey = "library.equipment.special";
 
     explicit EquipmentLibraryMenuItemController(bool isHeader);
 
@@ -29,6 +32,8 @@ public:
     Equipment::EquipmentItem equipmentItem = Equipment::EquipmentItem::None;
     // The text is shown (not "???").
     bool isRevealed = false;
+    // The localisation key of a header's title.
+    std::string titleKey;
 
     void Setup(const Equipment& equipment, const std::optional<Character>& character);
     void SetupHeader(const Equipment& equipment, const std::optional<Character>& c);

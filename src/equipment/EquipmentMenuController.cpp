@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "board/Card.h"
+#include "data/DeckData.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentSlotController.h"
@@ -14,6 +16,7 @@
 #include "equipment/InventoryGridController.h"
 #include "equipment/InventoryInteractionController.h"
 #include "equipment/LootUIController.h"
+#include "equipment/PlayerEquipmentInventoryRollAnimation.h"
 #include "platform/Analytics.h"
 #include "platform/App.h"
 #include "platform/Button.h"
@@ -21,6 +24,7 @@
 #include "platform/Input.h"
 #include "platform/ObjectPool.h"
 #include "platform/RichText.h"
+#include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -30,6 +34,7 @@
 #include "shell/LocManager.h"
 #include "view/AtlasManager.h"
 #include "view/CardImageManager.h"
+#include "view/CardUI.h"
 #include "view/TextUtility.h"
 #include "view/UIUtility.h"
 
@@ -43,6 +48,8 @@ constexpr int kGridLayer = 210;
 constexpr float kGridScale = 0.34f;
 constexpr float kCell = GridCellController::cellSpacing * kGridScale;
 constexpr float kSlideSeconds = 1.0f;
+constexpr float kDeckListHeight = -318;
+constexpr int kDeckCardLayer = 205;
 
 bool InGameScene() {
     return GameController::Instance() != nullptr;
@@ -159,7 +166,30 @@ void EquipmentMenuController::BuildLayout() {
     closeButton->localPosition = {0, -392, 0};
     closeButton->onClick = [this] { Close(); };
 
+    scrollUI = CreateChild<platform::ScrollView>("scrollUI");
+    scrollUI->localPosition = {0, kDeckListHeight, 0};
+    scrollUI->hitSize = {deckListWidth, 84};
+    scrollUI->content = scrollUI->CreateChild<platform::SceneObject>("content");
+    scrollUI->onValueChanged = [this] { UpdateDeckListVisibility(); };
+
+    playerEquipmentInventoryRollAnimation =
+        CreateChild<PlayerEquipmentInventoryRollAnimation>(this);
+    playerEquipmentInventoryRollAnimation->PlaceOver(
+        {0, equipmentInventory->localPosition.y - kCell, 0},
+        {kCell * equipmentGridWidth, kCell * equipmentGridHeight});
+
+    equipmentButton = CreateChild<platform::Button>("equipmentButton");
+    equipmentButton->tag = buttonTag;
+    equipmentButton->SetSize({150, 52});
+    equipmentButton->SetCaption("", 22);
+    equipmentButton->SetColors({0.30f, 0.24f, 0.20f, 1}, {1, 1, 1, 1});
+    equipmentButton->localPosition = {175, 430, 0};
+    equipmentButton->onClick = [this] { ShowPlayerEquipment(); };
+
     const bool loot = !isPlayerEquipmentMenu;
+    scrollUI->SetActive(!loot);
+    equipmentButton->SetActive(loot);
+    playerEquipmentInventoryRollAnimation->SetActive(!loot);
     lootInventory->SetActive(loot);
     lootUIController->SetActive(loot);
     doneButton->SetActive(loot);
@@ -183,8 +213,12 @@ void EquipmentMenuController::MoveToLayer(int layer) {
         text->sortingOrder = layer + 2;
     }
     characterIcon->sortingOrder = layer + 2;
+    // Above the panel, so that a press on the list drags it.
+    scrollUI->sortingOrder = layer + 3;
     doneButton->SetOrder(layer + 5);
     closeButton->SetOrder(layer + 5);
+    equipmentButton->SetOrder(layer + 5);
+    playerEquipmentInventoryRollAnimation->MoveToLayer(kGridLayer + 8);
 }
 
 platform::Routine EquipmentMenuController::CoSetup(bool canLootNewEquipment, bool isCharm,
@@ -213,6 +247,13 @@ platform::Routine EquipmentMenuController::CoSetup(bool canLootNewEquipment, boo
         descText->text = LocManager::GetText("equipmentmenu.headline");
     }
     inventoryText->text = LocManager::GetText("menu.inventory");
+    equipmentButton->label()->text = LocManager::GetText("button.equipment");
+    if (isPlayerEquipmentMenu) {
+        // Taken back from the pool, the roll lies closed over the grid again.
+        playerEquipmentInventoryRollAnimation->PlaceOver(
+            playerEquipmentInventoryRollAnimation->localPosition,
+            {kCell * equipmentGridWidth, kCell * equipmentGridHeight});
+    }
     headlineText->text =
         LocManager::GetText(isPlayerEquipmentMenu ? "menu.inventory" : "tavernrewardmenu.headline");
     inventoryInteractionController->equipmentMenuController = this;
@@ -224,6 +265,11 @@ platform::Routine EquipmentMenuController::CoSetup(bool canLootNewEquipment, boo
         name = viewTemplate;
         closeButton->label()->text = LocManager::GetText("button.close");
         ShowValues();
+        if (currentHighscore) {
+            co_await CoBuildDeckList(currentHighscore->playerDeck, false);
+        } else if (progress && progress->currentPlayerDeck) {
+            co_await CoBuildDeckList(*progress->currentPlayerDeck, true);
+        }
         if (!equipmentInventory->items.empty() && equipmentInventory->items.front()->equipment) {
             co_await infoUIController->CoUpdateUI(*equipmentInventory->items.front()->equipment,
                                                   kGridLayer, true, false);
@@ -245,6 +291,86 @@ platform::Routine EquipmentMenuController::CoSetup(bool canLootNewEquipment, boo
         SetPosition(start + (centre - start) * t);
     }
     isShown = true;
+    if (isPlayerEquipmentMenu && !isClosing) {
+        co_await playerEquipmentInventoryRollAnimation->CoOpenRoll();
+    }
+}
+
+platform::Routine EquipmentMenuController::CoBuildDeckList(PlayerDeck deck, bool isOwnRun) {
+    ClearDeckList();
+    std::vector<DeckData> entries;
+    for (PlayerDeck::CardDataWithID& entry : deck.cards) {
+        if (isOwnRun) {
+            entry.card.playerDeckCardID = entry.playerDeckCardID;
+        }
+        DeckData data;
+        data.cardID = 1;
+        data.currentCardData = entry.card;
+        data.originalCardData = entry.card;
+        entries.push_back(std::move(data));
+    }
+    platform::ObjectPool& pool = platform::ObjectPool::Get("Game");
+    const platform::ObjectRef<EquipmentMenuController> self(this);
+    for (const DeckData& entry : entries) {
+        Card* card =
+            pool.HasTemplate("Card") ? pool.Spawn<Card>("Card", this) : CreateChild<Card>();
+        if (!card) {
+            continue;
+        }
+        auto* holder = scrollUI->content->CreateChild<platform::SceneObject>("CardHolder");
+        holder->localPosition = {static_cast<float>(cardHolders.size()) * deckCardSpacing, 0, 0};
+        auto* anchor = holder->CreateChild<platform::SceneObject>("cardAnchor");
+        anchor->localScale = {deckCardScale, deckCardScale, 1};
+        cardHolders.push_back(holder);
+        deckCards.push_back(card);
+        const platform::ObjectRef<Card> cardRef(card);
+        co_await card->CoSetup(entry.currentCardData, false, false);
+        if (!self || !cardRef) {
+            co_return;
+        }
+        if (CardUI* view = card->cardUI) {
+            view->UpdateUI();
+            view->col.enabled = false;
+            view->ResetSelection();
+            view->ToggleCardSide(true);
+            view->MoveToLayer(kDeckCardLayer);
+        }
+        card->SetParent(anchor);
+        card->localPosition = {0, 0, 6};
+        card->localScale = platform::Vector3::One();
+        card->originalCardData = entry.originalCardData;
+        card->currentCardData = entry.currentCardData;
+    }
+    // The list starts at its first card; it scrolls as far as its last one.
+    const float length = static_cast<float>(cardHolders.size()) * deckCardSpacing;
+    const float first = -deckListWidth / 2 + deckCardSpacing / 2;
+    scrollUI->content->localPosition.x = first;
+    scrollUI->maxX = first;
+    scrollUI->minX =
+        std::min(first, deckListWidth / 2 - deckCardSpacing / 2 - (length - deckCardSpacing));
+    UpdateDeckListVisibility();
+}
+
+void EquipmentMenuController::ClearDeckList() {
+    platform::ObjectPool& pool = platform::ObjectPool::Get("Game");
+    for (Card* card : deckCards) {
+        if (pool.IsSpawned(card)) {
+            pool.Despawn(card);
+        }
+    }
+    for (platform::SceneObject* holder : cardHolders) {
+        platform::Destroy(holder);
+    }
+    deckCards.clear();
+    cardHolders.clear();
+}
+
+void EquipmentMenuController::UpdateDeckListVisibility() {
+    const float contentX = scrollUI->content->localPosition.x;
+    for (platform::SceneObject* holder : cardHolders) {
+        const float x = holder->localPosition.x + contentX;
+        holder->SetActive(std::abs(x) <= deckListWidth / 2 - deckCardSpacing / 2 + 1);
+    }
 }
 
 platform::Vector3 EquipmentMenuController::ViewCentre() {
@@ -257,7 +383,7 @@ platform::Vector3 EquipmentMenuController::ViewCentre() {
 }
 
 void EquipmentMenuController::Update() {
-    if (isShown && !isClosing) {
+    if (isShown && !isClosing && !isAside) {
         SetPosition(ViewCentre());
     }
 }
@@ -458,10 +584,45 @@ platform::Routine EquipmentMenuController::CoClose() {
             images->StartRoutine(images->CoUnloadAllSprites(0.8f));
         }
     }
+    if (isPlayerEquipmentMenu && isShown) {
+        co_await playerEquipmentInventoryRollAnimation->CoCloseRoll();
+    }
     isDone = true;
     StartRoutine(
         UIUtility::CoToggleDisplay(this, false, canActiveButtonsOnClose, !isPlayerEquipmentMenu));
     co_await platform::NextFrame{};
+}
+
+void EquipmentMenuController::ShowPlayerEquipment() {
+    if (isAside || isClosing || isDone) {
+        return;
+    }
+    StartRoutine(CoShowPayerEquipment(), "CoShowPayerEquipment");
+}
+
+platform::Routine EquipmentMenuController::CoShowPayerEquipment() {
+    isAside = true;
+    co_await platform::WaitForSeconds{0.2f};
+    // Aside and back again relative to the middle of the view, which the menu keeps to.
+    platform::Tween::Move(this, ViewCentre() + platform::Vector3{0, UIUtility::hiddenMenuHeight, 0},
+                          0.3f)
+        .SetEase(platform::Ease::OutSine);
+    co_await platform::WaitForSeconds{0.5f};
+    auto* view = platform::ObjectPool::Get("Game").Spawn<EquipmentMenuController>(viewTemplate);
+    platform::ObjectRef<EquipmentMenuController> viewRef(view);
+    if (view) {
+        view->isDone = false;
+        view->StartRoutine(view->CoSetup(false, false, false), "CoSetup");
+    } else {
+        platform::Log::Error("the menu {} is missing from the pool", viewTemplate);
+    }
+    while (viewRef && !viewRef->isDone) {
+        co_await platform::NextFrame{};
+    }
+    platform::Tween::Move(this, ViewCentre(), 1.0f).SetEase(platform::Ease::OutSine);
+    co_await platform::WaitForSeconds{1.0f};
+    isAside = false;
+    co_await platform::WaitForSeconds{0.2f};
 }
 
 platform::Routine EquipmentMenuController::CoOpen(const char* templateName,

@@ -13,9 +13,13 @@
 namespace platform {
 class Button;
 class RichText;
+class ScrollView;
 class Sprite;
 class Text;
 }  // namespace platform
+
+class Card;
+class PlayerEquipmentInventoryRollAnimation;
 
 class EquipmentSlotController;
 class EquipmentUIController;
@@ -37,6 +41,10 @@ public:
     static constexpr int lootSlotCount = 3;
     static constexpr int equipmentGridWidth = 7;
     static constexpr int equipmentGridHeight = 3;
+    // The deck list's cards: their scale and the distance between two holders.
+    static constexpr float deckCardScale = 0.3f;
+    static constexpr float deckCardSpacing = 58;
+    static constexpr float deckListWidth = 500;
 
     explicit EquipmentMenuController(bool isViewForm);
 
@@ -55,8 +63,16 @@ public:
     platform::RichText* playerGoldText = nullptr;
     platform::Button* doneButton = nullptr;
     platform::Button* closeButton = nullptr;
+    // The loot form's button that shows the equipment view over it.
+    platform::Button* equipmentButton = nullptr;
     platform::Sprite* characterIcon = nullptr;
     platform::Sprite* panel = nullptr;
+    // The view's deck list: one card holder per deck card in the scroll view's content.
+    platform::ScrollView* scrollUI = nullptr;
+    std::vector<platform::SceneObject*> cardHolders;
+    std::vector<Card*> deckCards;
+    // The view's roll over the equipment grid.
+    PlayerEquipmentInventoryRollAnimation* playerEquipmentInventoryRollAnimation = nullptr;
 
     bool isDone = false;
     const bool isPlayerEquipmentMenu;
@@ -78,6 +94,10 @@ public:
     void UpdateEquipmentPositions();
     void Close();
     platform::Routine CoClose();
+    // Moves this menu out of the way, shows the equipment view and brings this menu back when
+    // the view is closed.
+    void ShowPlayerEquipment();
+    platform::Routine CoShowPayerEquipment();
     void MoveToLayer(int layer);
     const std::vector<EquipmentSlotController*>& LootSlots() const;
     // Keeps the shown menu in the middle of the view.
@@ -99,6 +119,11 @@ public:
 private:
     void BuildLayout();
     void ShowValues();
+    // The deck list of the view form, from the shown run's deck.
+    platform::Routine CoBuildDeckList(PlayerDeck deck, bool isOwnRun);
+    void ClearDeckList();
+    // Shows only the holders inside the list's window (the renderer has no masks).
+    void UpdateDeckListVisibility();
     platform::Routine CoHide();
 
     static platform::Vector3 ViewCentre();
@@ -106,4 +131,6 @@ private:
     bool isClosing = false;
     // Slid in; until it closes it stays on the view.
     bool isShown = false;
+    // Moved out of the way while the equipment view shows over it.
+    bool isAside = false;
 };

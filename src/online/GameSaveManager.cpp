@@ -572,6 +572,9 @@ void CopyTaskCounters(const From& from, To& to) {
     to.amountOfHealthLostThroughEnergyDrain = from.amountOfHealthLostThroughEnergyDrain;
     to.amountOfEnergyGainedThroughAttacks = from.amountOfEnergyGainedThroughAttacks;
     to.amountOfSacrificesUsed = from.amountOfSacrificesUsed;
+    to.amountOfCurses = from.amountOfCurses;
+    to.amountOfEnemiesWithCurseDefeated = from.amountOfEnemiesWithCurseDefeated;
+    to.amountOfHealthRepenishedThroughAllies = from.amountOfHealthRepenishedThroughAllies;
 }
 
 void GameSaveManager::WriteTaskCounters(const EquipmentTaskController& tasks, GameState& state) {

@@ -122,6 +122,10 @@ struct GameState {
     std::int32_t amountOfEnergyGainedThroughAttacks = 0;
     std::int32_t amountOfSacrificesUsed = 0;
     bool taskNotificationWasShown = false;
+    // The curse-family task counters; a snapshot written before they were kept reads 0.
+    std::int32_t amountOfCurses = 0;
+    std::int32_t amountOfEnemiesWithCurseDefeated = 0;
+    std::int32_t amountOfHealthRepenishedThroughAllies = 0;
 
     bool operator==(const GameState&) const = default;
     // More members than one JSON macro takes: written and read in two runs, in member order.
@@ -148,7 +152,8 @@ struct GameState {
         amountOfShockedCards, amountOfEnergyGainedThisTurn, amountOfLightningDamageDealed,         \
         amountOfEnemiesDiscardedWithShock, amountOfDamageByHealing,                                \
         amountOfHealthLostThroughEnergyDrain, amountOfEnergyGainedThroughAttacks,                  \
-        amountOfSacrificesUsed, taskNotificationWasShown
+        amountOfSacrificesUsed, taskNotificationWasShown, amountOfCurses,                          \
+        amountOfEnemiesWithCurseDefeated, amountOfHealthRepenishedThroughAllies
     friend void to_json(nlohmann::json& nlohmann_json_j, const GameState& nlohmann_json_t) {
         nlohmann_json_j = nlohmann::json::object();
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, TW_GAME_STATE_FIRST_MEMBERS))

@@ -528,7 +528,9 @@ platform::Routine CoEndOfTurn(GameController& game) {
     if (quest == QuestType::Deal5DamageInOneTurn || quest == QuestType::Deal7DamageInOneTurn) {
         CheckQuest(game);
     }
-    // The unlock tasks are checked here once the equipment tasks can be (CheckTaskComplete).
+    if (game.equipmentTaskController) {
+        game.equipmentTaskController->CheckTaskComplete();
+    }
     if (quest == QuestType::Lose3HealthFromEnergyInOneTurn) {
         CheckQuest(game);
     }

@@ -12,6 +12,7 @@
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/LoadManager.h"
+#include "shell/TalismanSelectionMenuController.h"
 #include "shell/TalismanWarningMenuController.h"
 #include "view/StandInMenu.h"
 
@@ -49,6 +50,8 @@ void CloseMenu(platform::SceneObject* menu) {
         warning->Close();
     } else if (auto* talisman = dynamic_cast<TalismanWarningMenuController*>(menu)) {
         talisman->Close();
+    } else if (auto* choice = dynamic_cast<TalismanSelectionMenuController*>(menu)) {
+        choice->Close();
     } else if (auto* library = dynamic_cast<EquipmentLibraryMenuController*>(menu)) {
         library->Close();
     } else if (auto* equipment = dynamic_cast<EquipmentMenuController*>(menu)) {
@@ -73,11 +76,12 @@ void BackButtonController::Awake() {
 std::vector<std::string> BackButtonController::MenuOrder(const std::string& scene) {
     static const std::map<std::string, std::vector<std::string>> orders{
         {"MainScene", {"SettingsMenu", "CrossPromoUI", "GameHistoryMenu", "SaveGameMenu"}},
-        // The equipment warning is answered before the run setup menu under it is closed.
+        // The prompts are answered before the run setup menu under them is closed.
         {"CharacterSelectionScene",
-         {"EquipmentWarningMenu", "CharacterSelectionMenu", "TalismanWarningMenu",
-          "PlayerEquipmentMenuWithInventory", "HighscoreMenu", "CursedModeMenu",
-          "CurseModeInfoMenu", "CursedModeLockedMenu", "GameHistoryMenu", "SaveGameMenu"}},
+         {"EquipmentWarningMenu", "TalismanSelectionMenu", "TalismanWarningMenu",
+          "CharacterSelectionMenu", "PlayerEquipmentMenuWithInventory", "HighscoreMenu",
+          "CursedModeMenu", "CurseModeInfoMenu", "CursedModeLockedMenu", "GameHistoryMenu",
+          "SaveGameMenu"}},
         {"LibraryScene", {"CardLibraryMenu", "EquipmentLibraryMenu"}},
         {"WeeklyWendlScene",
          {"UsernameMenu", "WeeklyWendlDailyResultMenu", "WeeklyWendlResultMenu",

@@ -441,13 +441,17 @@ void CharacterSelectionController::ToggleTalisman() {
         talismanIcon->SetColor(Color::White());
         talismanButtonText->text = MenuText("character.selection.talisman.button.unequip");
         unlocks.talismanIsActive = true;
-        if (!talismanWarningMenu || !talismanWarningMenu->isOpen) {
-            auto* warning = CreateChild<TalismanWarningMenuController>();
-            talismanWarningMenu = warning;
-            warning->Setup();
-        }
+        ShowTalismanWarning();
     }
     progress->Save(false, false);
+}
+
+void CharacterSelectionController::ShowTalismanWarning() {
+    if (!talismanWarningMenu || !talismanWarningMenu->isOpen) {
+        auto* warning = CreateChild<TalismanWarningMenuController>();
+        talismanWarningMenu = warning;
+        warning->Setup();
+    }
 }
 
 void CharacterSelectionController::Next() {

@@ -97,6 +97,8 @@ public:
     void DisplayHistoryMenu();
     void DisplayTestMenu();
     void ToggleTalisman();
+    // The warning of what the talisman costs, unless it is showing already.
+    void ShowTalismanWarning();
     void Next();
     void Previous();
     void UpdateTouch(bool isTouching);

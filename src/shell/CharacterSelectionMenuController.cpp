@@ -21,10 +21,12 @@
 #include "shell/CharacterSelectionMenuEquipmentUIController.h"
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/LoadManager.h"
+#include "shell/LocManager.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
 #include "shell/ModeMenuController.h"
 #include "shell/StandInPopup.h"
+#include "shell/TalismanSelectionMenuController.h"
 #include "view/UIUtility.h"
 
 namespace {
@@ -208,7 +210,7 @@ void CharacterSelectionMenuController::Setup(int cI) {
     }
     characterSelectionMenuEquipmentUIController->characterSelectionMenuController = this;
     characterSelectionMenuEquipmentUIController->SetupUI(Equipment::EquipmentItem::None, 205);
-    std::string talisman = MenuText("character.selection.talisman.desc");
+    std::string talisman = LocManager::GetText("character.selection.talisman.desc");
     const std::string amount = std::to_string(progress->unlocks.currentTalismanValue + 1);
     for (auto at = talisman.find("#amount"); at != std::string::npos;
          at = talisman.find("#amount", at + amount.size())) {
@@ -217,7 +219,7 @@ void CharacterSelectionMenuController::Setup(int cI) {
     talismanText->text = talisman;
     UpdateTalismanLook();
     equipmentHeadlineText->text = MenuText("button.equipmentlibrary");
-    equipmentTalismanText->text = MenuText("Talisman.name");
+    equipmentTalismanText->text = LocManager::GetText("Talisman.name");
     cursedModeButton->SetActive(false);
     playButton->localPosition.x = 0;
     playButtonText->text = MenuText("button.continue");
@@ -230,8 +232,9 @@ void CharacterSelectionMenuController::UpdateTalismanLook() {
     const bool active = progress && progress->unlocks.talismanIsActive;
     platform::Tween::Fade(talismanIcon, active ? 1.0f : 0.2f, kTalismanFadeSeconds)
         .SetEase(platform::Ease::OutSine);
-    talismanButtonText->text = MenuText(active ? "character.selection.talisman.button.unequip"
-                                               : "character.selection.talisman.button.equip");
+    talismanButtonText->text =
+        LocManager::GetText(active ? "character.selection.talisman.button.unequip"
+                                   : "character.selection.talisman.button.equip");
 }
 
 platform::Routine CharacterSelectionMenuController::CoDisplay() {
@@ -360,12 +363,27 @@ void CharacterSelectionMenuController::ChangeStartingEquipment(int equipmentItem
 }
 
 void CharacterSelectionMenuController::ToggleTalisman() {
-    PersistentDataManager* progress = PersistentDataManager::Instance();
-    if (!progress) {
+    if (!PersistentDataManager::Instance() || starting ||
+        (talismanSelectionMenu && talismanSelectionMenu->isOpen)) {
         return;
     }
-    progress->unlocks.talismanIsActive = !progress->unlocks.talismanIsActive;
+    StartRoutine(CoSelectTalisman(), "CoSelectTalisman");
+}
+
+platform::Routine CharacterSelectionMenuController::CoSelectTalisman() {
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    const bool wasActive = progress && progress->unlocks.talismanIsActive;
+    auto* menu = parent()->CreateChild<TalismanSelectionMenuController>();
+    talismanSelectionMenu = menu;
+    platform::ObjectRef<TalismanSelectionMenuController> menuRef(menu);
+    menu->Setup();
+    co_await platform::WaitUntil{[&menuRef] { return !menuRef || menuRef->isDone; }};
     UpdateTalismanLook();
+    progress = PersistentDataManager::Instance();
+    if (progress && progress->unlocks.talismanIsActive && !wasActive &&
+        characterSelectionController) {
+        characterSelectionController->ShowTalismanWarning();
+    }
 }
 
 void CharacterSelectionMenuController::ToggleTalismanButton(bool isActive) {
@@ -543,8 +561,9 @@ void CharacterSelectionMenuController::MoveToLayer(int layer) {
 }
 
 void CharacterSelectionMenuController::Update() {
-    // Return goes on as the page's main button does.
+    // Return goes on as the page's main button does (not while the talisman is asked about).
     if (!isOpen || starting || platform::Tween::IsTweening(this) ||
+        (talismanSelectionMenu && talismanSelectionMenu->isOpen) ||
         !platform::Input::Get().GetKeyDown(platform::Input::Key::Return)) {
         return;
     }

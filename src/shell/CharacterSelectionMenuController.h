@@ -23,6 +23,7 @@ class CharacterDetailUIController;
 class CharacterSelectionController;
 class CharacterSelectionMenuEquipmentUIController;
 class EquipmentWarningMenu;
+class TalismanSelectionMenuController;
 class ModeMenuController;
 class StandInPopup;
 
@@ -68,6 +69,7 @@ public:
     bool isOpen = false;
     // The popups opened from here.
     platform::ObjectRef<EquipmentWarningMenu> equipmentWarningMenu;
+    platform::ObjectRef<TalismanSelectionMenuController> talismanSelectionMenu;
     StandInPopup* modeLockMenu = nullptr;
     StandInPopup* cursedModeMenu = nullptr;
 
@@ -79,7 +81,10 @@ public:
     void CursedMode();
     void ChallengeMode();
     void ChangeStartingEquipment(int equipmentItemIndex);
+    // The talisman button: asks with the talisman menu, and warns when the answer switched
+    // the talisman on.
     void ToggleTalisman();
+    platform::Routine CoSelectTalisman();
     void ToggleTalismanButton(bool isActive);
     void EquipEquipment();
     platform::Routine CoEquipEquipment();

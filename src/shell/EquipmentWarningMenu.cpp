@@ -4,7 +4,7 @@
 #include "platform/Input.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "shell/MenuText.h"
+#include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 #include "view/UIUtility.h"
 
@@ -17,15 +17,16 @@ void EquipmentWarningMenu::Awake() {
     MakeBlocker(*this, {0, 0, 0, 0.5f}, kOrder - 1);
     platform::Sprite* canvas = MakePanel(*this, "canvas", {}, {1000, 600}, kOrder);
     MakeText(*canvas, "text", {0, 120, 0}, 48, kOrder + 2,
-             MenuText("character.selection.equipmentwarning"))
+             LocManager::GetText("character.selection.equipmentwarning"))
         ->wrapWidth = 900;
     auto* next = MakeButton(
-        *canvas, "continueButton", {-220, -160, 0}, {380, 130}, MenuText("button.continue"), 46,
-        kOrder + 2, [this] { StartAdventure(); }, "warningButton");
+        *canvas, "continueButton", {-220, -160, 0}, {380, 130},
+        LocManager::GetText("button.continue"), 46, kOrder + 2, [this] { StartAdventure(); },
+        "warningButton");
     next->SetColors(kAccentButtonColor, kTextColor);
     MakeButton(
-        *canvas, "cancleButton", {220, -160, 0}, {380, 130}, MenuText("button.cancle"), 46,
-        kOrder + 2, [this] { Close(); }, "warningButton");
+        *canvas, "cancleButton", {220, -160, 0}, {380, 130}, LocManager::GetText("button.cancle"),
+        46, kOrder + 2, [this] { Close(); }, "warningButton");
 }
 
 void EquipmentWarningMenu::Setup() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "board/Card.h"
+#include "equipment/CharacterEquipmentUnlockNotificationController.h"
 #include "equipment/EquipmentMenuController.h"
 #include "equipment/PlayerEquipmentInventoryUIItemController.h"
 #include "equipment/PlayerEquipmentUIMenuController.h"
@@ -79,6 +80,9 @@ void RegisterGameTemplates(platform::ObjectPool& pool) {
     // ---- traits, curses and quests templates ----
     pool.RegisterTemplate("TavernQuestNotification",
                           [] { return std::make_unique<TavernQuestNotificationController>(); });
+    pool.RegisterTemplate(CharacterEquipmentUnlockNotificationController::templateName, [] {
+        return std::make_unique<CharacterEquipmentUnlockNotificationController>();
+    });
     // ---- tavern completion templates ----
     pool.RegisterTemplate("TavernResultMenu",
                           [] { return std::make_unique<TavernResultMenuController>(); });

@@ -7,9 +7,12 @@
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentMenuController.h"
 #include "platform/App.h"
+#include "platform/Button.h"
 #include "platform/Tween.h"
 #include "run/GameController.h"
+#include "shell/LocManager.h"
 #include "view/GameOverOverlayController.h"
 #include "view/UIUtility.h"
 
@@ -52,6 +55,33 @@ void UIController::Awake() {
     discardText = MakeLabel(*this, "discardText", {200, -400, 0});
     cycleText = MakeLabel(*this, "cycleText", {0, 436, 0});
     bossScoreText = MakeLabel(*this, "bossScoreText", {0, 400, 0});
+    equipmentButton = CreateChild<platform::Button>("equipmentButton");
+    equipmentButton->SetSize({120, 44});
+    equipmentButton->SetCaption(LocManager::GetText("button.equipment"), 18);
+    equipmentButton->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
+    equipmentButton->localPosition = {205, -446, 0};
+    // Below the menus it opens.
+    equipmentButton->SetOrder(190);
+    equipmentButton->onClick = [this] { ShowPlayerEquipment(); };
+}
+
+void UIController::ShowPlayerEquipment() {
+    const GameController* game = GameController::Instance();
+    if (!game || !game->canTap) {
+        return;
+    }
+    StartRoutine(CoShowPlayerEquipment(), "CoShowPlayerEquipment");
+}
+
+platform::Routine UIController::CoShowPlayerEquipment() {
+    GameController* game = GameController::Instance();
+    co_await EquipmentMenuController::CoOpen(EquipmentMenuController::viewTemplate,
+                                             game ? game->GameAnchor : nullptr, false, false, false,
+                                             true);
+    // The view closes taps on the board while it is open; the board waits for the player again.
+    if (GameController* after = GameController::Instance()) {
+        after->canTap = true;
+    }
 }
 
 void UIController::UpdateUI() {

@@ -9,6 +9,10 @@
 
 class TavernRestartWarningMenu;
 
+namespace platform {
+class Button;
+}
+
 // The board's heads-up display: the player's health and energy, gold (or the tavern level in
 // the endless mode), the pile counts, the deck cycle and the boss score, and whether the
 // death-warning overlay is on. It only shows values; it never changes the game.
@@ -26,6 +30,8 @@ public:
     // The trait button; a trait's white particle starts at its position.
     platform::SceneObject* tavernButton = nullptr;
     TavernRestartWarningMenu* tavernRestartWarningMenu = nullptr;
+    // Opens the view of the player's equipment and deck while the board waits for input.
+    platform::Button* equipmentButton = nullptr;
 
     platform::Text* healthText = nullptr;
     platform::Text* energyText = nullptr;
@@ -39,6 +45,9 @@ public:
 
     // Refreshes every value from the game.
     void UpdateUI();
+    // The equipment button: the equipment view, only while the board takes taps.
+    void ShowPlayerEquipment();
+    platform::Routine CoShowPlayerEquipment();
     // Records where the board and the display rest; with canMoveGameBoard also runs the move-in.
     platform::Routine CoUpdateLayout(bool canMoveGameBoard);
     // The opening move onto the board: a second's wait, then the groups slide in over 2 s.

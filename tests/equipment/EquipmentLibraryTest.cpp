@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "equipment/EquipmentLibraryMenuController.h"
 #include "equipment/EquipmentLibraryMenuItemController.h"
 #include "equipment/InventoryTestScene.h"
+#include "platform/Localisation.h"
 #include "platform/ObjectPool.h"
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
@@ -77,6 +80,37 @@ TEST_F(EquipmentLibrary, GroupsTheItemsByOwnerAndKindUnderTheirHeaders) {
     EXPECT_EQ(EntryOf(*menu, Item::Talisman), nullptr);
     ASSERT_TRUE(
         h.app().SaveScreenshot((Harness::OutputFolder() / "equipment-library.png").string()));
+}
+
+TEST_F(EquipmentLibrary, EveryHeaderHasItsTitleInEveryLanguage) {
+    const EquipmentLibraryMenuController* menu = OpenLibrary();
+    std::vector<std::string> keys;
+    for (const auto* row : menu->items) {
+        if (row->isHeader) {
+            keys.push_back(row->titleKey);
+        }
+    }
+    ASSERT_FALSE(keys.empty());
+    for (std::string_view language : LocManager::supportedLanguages) {
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(platform::Localisation::Get().Has(key, language))
+                << language << " has no text for the header \"" << key << "\"";
+        }
+    }
+}
+
+TEST_F(EquipmentLibrary, AHeaderTakenBackFromThePoolShowsTheTemplatesTitleForASpecialGroup) {
+    EquipmentLibraryMenuController::RegisterTemplates(platform::ObjectPool::Get("Game"));
+    auto* header = platform::ObjectPool::Get("Game").Spawn<EquipmentLibraryMenuItemController>(
+        "EquipmentLibraryHeaderItem");
+    ASSERT_NE(header, nullptr);
+    header->SetupHeader(*Row(Item::Whetstone1),
+                        GameDataManager::Instance()->characterDatabase.front());
+    EXPECT_EQ(header->titleKey, "Rogue");
+    header->SetupHeader(*Row(Item::None), std::nullopt);
+    EXPECT_EQ(header->titleKey, EquipmentLibraryMenuItemController::templateTitleKey);
+    EXPECT_EQ(header->descText->text,
+              LocManager::GetText(EquipmentLibraryMenuItemController::templateTitleKey));
 }
 
 struct LockCase {

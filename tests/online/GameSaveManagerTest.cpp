@@ -15,6 +15,7 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "online/GameSaveManager.h"
+#include "online/GameState.h"
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
@@ -305,7 +306,24 @@ TEST_F(RunSnapshot, AFinishedTavernComesBackWithoutItsBoardButWithItsQuestCounte
     EXPECT_EQ(resumed.tavernQuestController->amountOfMonstersKilled, 6);
 }
 
-TEST_F(RunSnapshot, TheRegistryAndTheTwentySavedTaskCountersComeBackTheCurseCountersDoNot) {
+TEST(RunSnapshotCounters, ASnapshotWrittenBeforeTheCurseCountersWereKeptReadsThemAsZero) {
+    GameState state;
+    state.amountOfCurses = 4;
+    state.amountOfEnemiesWithCurseDefeated = 2;
+    state.amountOfHealthRepenishedThroughAllies = 6;
+    state.amountOfCardsBurned = 5;
+    nlohmann::json old = state;
+    old.erase("amountOfCurses");
+    old.erase("amountOfEnemiesWithCurseDefeated");
+    old.erase("amountOfHealthRepenishedThroughAllies");
+    const GameState back = old.get<GameState>();
+    EXPECT_EQ(back.amountOfCurses, 0);
+    EXPECT_EQ(back.amountOfEnemiesWithCurseDefeated, 0);
+    EXPECT_EQ(back.amountOfHealthRepenishedThroughAllies, 0);
+    EXPECT_EQ(back.amountOfCardsBurned, 5);
+}
+
+TEST_F(RunSnapshot, TheRegistryAndEveryTaskCounterComeBack) {
     EquipmentTaskController& tasks = *game->equipmentTaskController;
     tasks.amountOfShockedCards = 3;
     tasks.amountOfHealthLostThroughEnergyDrain = 4;
@@ -331,9 +349,9 @@ TEST_F(RunSnapshot, TheRegistryAndTheTwentySavedTaskCountersComeBackTheCurseCoun
     EXPECT_EQ(back.amountOfHealthLostThroughEnergyDrain, 4);
     EXPECT_EQ(back.amountOfSacrificesUsed, 2);
     EXPECT_EQ(back.amountOfCardsBurned, 5);
-    EXPECT_EQ(back.amountOfCurses, 0);
-    EXPECT_EQ(back.amountOfEnemiesWithCurseDefeated, 0);
-    EXPECT_EQ(back.amountOfHealthRepenishedThroughAllies, 0);
+    EXPECT_EQ(back.amountOfCurses, 6);
+    EXPECT_EQ(back.amountOfEnemiesWithCurseDefeated, 1);
+    EXPECT_EQ(back.amountOfHealthRepenishedThroughAllies, 3);
     ASSERT_EQ(resumed.equipmentAbilityController->activeEquipmentEffects.size(), 1u);
     const ActiveEquipmentEffect& restored =
         resumed.equipmentAbilityController->activeEquipmentEffects[0];
