@@ -576,9 +576,11 @@ platform::Routine BoardController::CoDeal(bool canTriggerTraitsAndEquipment) {
             co_await game.curseController->CoCurse3PlayerCards();
         }
         co_await CoTriggerOnBoard(game, Trigger::OnTurnStart);
-        // Turn-start items, in this order: FireGem (CoFireGem, once the registry has it), the
-        // charms, then FrostMatrix3.
+        // Turn-start items, in this order: FireGem, the charms, then FrostMatrix3.
         if (EquipmentAbilityController* items = game.equipmentAbilityController) {
+            if (EquipmentAbilityController::IsEquipped(Item::FireGem)) {
+                co_await items->CoFireGem();
+            }
             if (EquipmentAbilityController::IsEquipped(Item::GainHealthAndEnergy)) {
                 co_await items->CoGainHealthAndEnerg();
             }

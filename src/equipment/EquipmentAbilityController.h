@@ -134,6 +134,39 @@ public:
     platform::Routine CoAddRandomUtility();
     platform::Routine CoAddRandomAlly();
 
+    // ---- Item routines (src/equipment/items/) ----
+    // What the worn items add to an item's own strike on the card: 1 on a bleeding card with
+    // Whetstone2, 3 on a card of 5 health or more with FocusCap. Nothing is registered.
+    static std::int32_t GetItemDamageBonus(const Card& targetCard);
+    // Turn start: a bolt strikes one living monster or obstacle drawn from the turn's stream.
+    platform::Routine CoFireGem();
+    // Selection: the first attack card of the path hits 1 harder this turn.
+    platform::Routine CoRageGem(Card* card);
+    // Selection: the selected monster or obstacle is kicked for 1, once per turn.
+    platform::Routine CoIronBoots(Card* targetCard);
+    // Selection: the first card of the path costs 1 energy less.
+    platform::Routine CoBlackSmithGloves(Card* targetCard);
+    // Turn end: a neighbour of the path's last card is struck for 3.
+    platform::Routine CoMasterGloves();
+    // Turn end: three different attack cards on the path give 5 energy.
+    platform::Routine CoBlackSmithHelmet();
+    // Turn end: after 3 monster kills every monster and obstacle off the path strikes itself.
+    platform::Routine CoRageBoots();
+    // A card that bled to death heals the player up to 3.
+    platform::Routine CoWhetstone3(Card* cardThatWasKilled);
+    // A card that starts to bleed is cursed too, once per card.
+    platform::Routine CoWhetstone4(Card* targetCard, Card* attackingCard, bool isPreview);
+    // Selecting a shocked card moves its shock to another monster or obstacle, once per turn.
+    platform::Routine CoBattery1(Card* targetCard);
+    // A shocked card discarded at turn end heals the player up to 2.
+    platform::Routine CoBattery3(Card* cardThatWasDiscarded);
+    // A heal of the player strikes a drawn living monster or obstacle for the healed amount.
+    platform::Routine CoCultistRobe1(Card* targetCard, std::int32_t damageValue);
+    // The energy a selection could not pay strikes a drawn living monster or obstacle.
+    platform::Routine CoCultistRobe2(Card* targetCard, std::int32_t damageValue);
+    // Enough health lost gives a blood sacrifice card to the draw pile.
+    platform::Routine CoCultistRobe4();
+
 private:
     // Removes the first entry with that card id and item, if one is still there.
     void RemoveEntry(std::int32_t cardID, EquipmentItem item);

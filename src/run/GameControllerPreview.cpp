@@ -175,168 +175,6 @@ private:
 
 }  // namespace
 
-// ---- Item reactions to a selection ----
-// Stand-ins until the equipment registry offers these routines itself: each registers the
-// entry that EquipmentAbilityController::CoRevokeActiveEquipmentEffect reads back to undo it.
-namespace preview_items {
-
-EquipmentAbilityController* Registry() {
-    GameController* game = GameController::Instance();
-    return game ? game->equipmentAbilityController : nullptr;
-}
-
-Card* Player() {
-    GameController* game = GameController::Instance();
-    return game ? game->playerCard : nullptr;
-}
-
-platform::Routine CoPlayerAttack(Card* target, std::int32_t damage, DamageType type,
-                                 bool isStrike) {
-    Card* player = Player();
-    if (player && player->cardAbilityController && target) {
-        co_await player->cardAbilityController->CoTriggerAttackOtherCard(
-            target, damage, Trigger::OnSelect, false, type, isStrike);
-    }
-}
-
-// The item bonus of an attack of the player's card on a target.
-std::int32_t ItemBonus(const Card& target, std::int32_t focusCapHealth) {
-    std::int32_t bonus = 0;
-    if (Worn(Item::Whetstone2) && target.hasBleed) {
-        bonus += 1;
-    }
-    if (Worn(Item::FocusCap) && target.health >= focusCapHealth) {
-        bonus += 3;
-    }
-    return bonus;
-}
-
-std::vector<Card*> LivingMonstersAndObstacles(const Card* except, bool neighboursOnly) {
-    std::vector<Card*> found;
-    GameController* game = GameController::Instance();
-    if (!game) {
-        return found;
-    }
-    for (Card* card : game->cards) {
-        if (!card || card == except || !card->IsMonsterOrObstacle() ||
-            !card->CheckIfCardCurrentValueIsAboveZero()) {
-            continue;
-        }
-        if (neighboursOnly && (card->isPermanent || !card->IsOrthogonallyAdjacentTo(*except))) {
-            continue;
-        }
-        found.push_back(card);
-    }
-    return found;
-}
-
-Card* Pick(const std::vector<Card*>& candidates, const Card& seedCard) {
-    SubtractiveRandom seeded(seedCard.x + seedCard.y);
-    return candidates[static_cast<std::size_t>(
-        seeded.Next(0, static_cast<std::int32_t>(candidates.size())))];
-}
-
-platform::Routine CoRageGem(Card* card) {
-    GameController* game = GameController::Instance();
-    EquipmentAbilityController* registry = Registry();
-    if (!game || !registry || !card->cardAbilities) {
-        co_return;
-    }
-    const Card* first = nullptr;
-    for (Card* selected : game->selectedCards) {
-        if (selected->cardClass == Card::CardClass::Attack ||
-            selected->cardName == CardName::GoldenDagger) {
-            first = selected;
-            break;
-        }
-    }
-    if (first != card ||
-        !(HasAction(*card, Action::DealDamage) || HasAction(*card, Action::DealRandomDamage))) {
-        co_return;
-    }
-    for (CardAbility& ability : *card->cardAbilities) {
-        if (ability.abilityActionType == Action::DealDamage ||
-            ability.abilityActionType == Action::DealRandomDamage) {
-            ability.abilityActionAmount += 1;
-        }
-    }
-    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::RageGem, std::nullopt, -1);
-    card->UpdateCard();
-    co_await platform::NextFrame{};
-}
-
-platform::Routine CoIronBoots(Card* card) {
-    EquipmentAbilityController* registry = Registry();
-    if (!registry || !card->IsMonsterOrObstacle() || !card->CheckIfCardCurrentValueIsAboveZero() ||
-        registry->CheckIfCardHasActiveEquipmentEffect(card, Item::IronBoots)) {
-        co_return;
-    }
-    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::IronBoots, std::nullopt,
-                                                  card->cardID);
-    std::int32_t damage = 1;
-    if (Worn(Item::FocusCap) && card->health > 4) {
-        damage += 3;
-    }
-    co_await CoPlayerAttack(card, damage, DamageType::physical, true);
-}
-
-platform::Routine CoBlackSmithGloves(Card* card) {
-    GameController* game = GameController::Instance();
-    EquipmentAbilityController* registry = Registry();
-    if (!game || !registry || game->selectedCards.empty() || game->selectedCards.front() != card ||
-        card->energy <= 0) {
-        co_return;
-    }
-    card->energy -= 1;
-    card->UpdateCard();
-    game->CreateFloaterWithIcon("-1", Floater::FloaterType::energy, card);
-    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::BlacksmithGloves,
-                                                  std::nullopt, card->cardID);
-    co_await platform::NextFrame{};
-}
-
-platform::Routine CoBattery1(Card* card) {
-    GameController* game = GameController::Instance();
-    EquipmentAbilityController* registry = Registry();
-    if (!game || !registry || registry->HasActiveEquipmentEffect(Item::Battery1)) {
-        co_return;
-    }
-    std::vector<Card*> candidates;
-    for (Card* other : game->cards) {
-        if (other && other != card && other->IsMonsterOrObstacle() && !other->isShocked) {
-            candidates.push_back(other);
-        }
-    }
-    if (candidates.empty()) {
-        co_return;
-    }
-    co_await card->CoToggleShocked(false);
-    Card* chosen = Pick(candidates, *card);
-    game->CreatePathParticle(card, chosen, kLightningDamageColor);
-    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::Battery1, std::nullopt,
-                                                  chosen->cardID);
-    co_await platform::WaitForSeconds{0.2f};
-    co_await chosen->CoToggleShocked(true);
-}
-
-platform::Routine CoCultistRobe2(Card* card, std::int32_t damageValue) {
-    EquipmentAbilityController* registry = Registry();
-    if (!registry || registry->CheckIfCardHasActiveEquipmentEffect(card, Item::CultistRobe2)) {
-        co_return;
-    }
-    const std::vector<Card*> candidates = LivingMonstersAndObstacles(nullptr, false);
-    if (candidates.empty()) {
-        co_return;
-    }
-    Card* chosen = Pick(candidates, *card);
-    registry->activeEquipmentEffects.emplace_back(card->cardID, Item::CultistRobe2, std::nullopt,
-                                                  chosen->cardID);
-    co_await CoPlayerAttack(chosen, damageValue + ItemBonus(*chosen, 5), DamageType::physical,
-                            true);
-}
-
-}  // namespace preview_items
-
 platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     Card* C = lastSelectedCard;
     if (!C) {
@@ -399,14 +237,14 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     }
 
     // 3. Item reactions, each seeing the board as the earlier ones left it.
-    if (Worn(Item::RageGem) && noEntryOf(Item::RageGem)) {
-        co_await preview_items::CoRageGem(C);
+    if (registry && Worn(Item::RageGem) && noEntryOf(Item::RageGem)) {
+        co_await registry->CoRageGem(C);
     }
-    if (Worn(Item::IronBoots) && noEntryOf(Item::IronBoots)) {
-        co_await preview_items::CoIronBoots(C);
+    if (registry && Worn(Item::IronBoots) && noEntryOf(Item::IronBoots)) {
+        co_await registry->CoIronBoots(C);
     }
-    if (Worn(Item::BlacksmithGloves)) {
-        co_await preview_items::CoBlackSmithGloves(C);
+    if (registry && Worn(Item::BlacksmithGloves)) {
+        co_await registry->CoBlackSmithGloves(C);
     }
     if (registry && Worn(Item::FrostMatrix1) && noEntryOf(Item::FrostMatrix1) && isFirstOfPath()) {
         co_await registry->CoFrostMatrix1(C);
@@ -415,8 +253,8 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
         C->IsMonsterOrObstacle()) {
         co_await registry->CoFrostMatrix4(C);
     }
-    if (Worn(Item::Battery1) && noEntryOf(Item::Battery1) && C->isShocked) {
-        co_await preview_items::CoBattery1(C);
+    if (registry && Worn(Item::Battery1) && noEntryOf(Item::Battery1) && C->isShocked) {
+        co_await registry->CoBattery1(C);
     }
 
     // 4. Pre-selection, gated by an aura check.
@@ -503,8 +341,8 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
                 co_await C->cardAbilityController->CoTriggerAttackOtherCard(
                     playerCard, shortfall, Trigger::OnSelect, true, DamageType::physical, false);
             }
-            if (Worn(Item::CultistRobe2)) {
-                co_await preview_items::CoCultistRobe2(C, shortfall);
+            if (registry && Worn(Item::CultistRobe2)) {
+                co_await registry->CoCultistRobe2(C, shortfall);
             }
             paid = available;
         }

@@ -170,30 +170,6 @@ platform::Routine CoSetDown(Card* card) {
     }
 }
 
-// ---- Stand-ins for equipment item routines not built yet ----
-// The item effects below belong to the equipment registry; until it has them the turn runs
-// through these hooks, which act on nothing. Each takes the place of the registry routine of
-// the same name.
-platform::Routine CoMasterGloves(EquipmentAbilityController*) {
-    co_return;
-}
-platform::Routine CoWhetstone3(EquipmentAbilityController*, Card*) {
-    co_return;
-}
-platform::Routine CoBattery3(EquipmentAbilityController*, Card*) {
-    co_return;
-}
-platform::Routine CoBlackSmithHelmet(EquipmentAbilityController*) {
-    co_return;
-}
-platform::Routine CoCultistRobe4(EquipmentAbilityController*) {
-    co_return;
-}
-platform::Routine CoRageBoots(EquipmentAbilityController*) {
-    co_return;
-}
-// ---- end of stand-ins ----
-
 struct CardFate {
     bool canDiscard = false;
     bool canDestroy = false;
@@ -230,8 +206,8 @@ platform::Routine CoDiscardFromPath(GameController& game, Card* card, CardFate& 
     if (Owns(Item::FireStone4) && card->hasBurn && game.equipmentAbilityController) {
         co_await game.equipmentAbilityController->CoFireStone4(card);
     }
-    if (Owns(Item::Battery3) && card->isShocked) {
-        co_await CoBattery3(game.equipmentAbilityController, card);
+    if (Owns(Item::Battery3) && card->isShocked && game.equipmentAbilityController) {
+        co_await game.equipmentAbilityController->CoBattery3(card);
     }
     ClearGridCell(game, card);
     std::erase(game.cards, card);
@@ -277,8 +253,8 @@ platform::Routine CoDestroyFromPath(GameController& game, Card* card, CardFate& 
                 ++tasks->amountOfEnemiesWithCurseDefeated;
             }
         }
-        if (Owns(Item::Whetstone3) && card->isDeadByBleed) {
-            co_await CoWhetstone3(game.equipmentAbilityController, card);
+        if (Owns(Item::Whetstone3) && card->isDeadByBleed && game.equipmentAbilityController) {
+            co_await game.equipmentAbilityController->CoWhetstone3(card);
         }
         co_await game.CoCreateLootCardFromMonsterCard(card);
     }
@@ -418,8 +394,8 @@ platform::Routine CoEndOfTurn(GameController& game) {
     if (game.boardController) {
         game.boardController->ResetDiscardPileSortingLayer();
     }
-    if (Owns(Item::BlacksmithHelmet)) {
-        co_await CoBlackSmithHelmet(equipment);
+    if (Owns(Item::BlacksmithHelmet) && equipment) {
+        co_await equipment->CoBlackSmithHelmet();
     }
     UpdateHud(game);
     if (player && !player->CheckIfCardCurrentValueIsAboveZero()) {
@@ -457,8 +433,8 @@ platform::Routine CoEndOfTurn(GameController& game) {
             game.playerHealthLost += lost;
         }
     }
-    if (Owns(Item::CultistRobe4) && game.playerHealthLost >= kCultistRobeLoss) {
-        co_await CoCultistRobe4(equipment);
+    if (Owns(Item::CultistRobe4) && game.playerHealthLost >= kCultistRobeLoss && equipment) {
+        co_await equipment->CoCultistRobe4();
     }
     co_await game.CoCheckForZeroCards(false);
     if (Owns(Item::RandomMonsterImmunity) && game.curseController) {
@@ -468,8 +444,8 @@ platform::Routine CoEndOfTurn(GameController& game) {
         co_await CoTrigger(game.cards[i], Trigger::OnAfterTurnEnd);
     }
     co_await game.CoCheckForZeroCards(false);
-    if (Owns(Item::RageBoots)) {
-        co_await CoRageBoots(equipment);
+    if (Owns(Item::RageBoots) && equipment) {
+        co_await equipment->CoRageBoots();
     }
 
     if (player) {
@@ -594,8 +570,8 @@ platform::Routine GameController::CoNextTurn() {
             view->StopCircleMove();
         }
     }
-    if (Owns(Item::MasterGloves)) {
-        co_await CoMasterGloves(equipmentAbilityController);
+    if (Owns(Item::MasterGloves) && equipmentAbilityController) {
+        co_await equipmentAbilityController->CoMasterGloves();
     }
     if (!isTutorial && tavernQuestController) {
         const QuestType quest = tavernQuestController->GetCurrentTavernQuestType();
@@ -709,8 +685,8 @@ platform::Routine GameController::CoCheckForZeroCards(bool canPoolCards) {
             }
             co_await CoCreateLootCardFromMonsterCard(card);
         }
-        if (Owns(Item::Whetstone3) && card->isDeadByBleed) {
-            co_await CoWhetstone3(equipmentAbilityController, card);
+        if (Owns(Item::Whetstone3) && card->isDeadByBleed && equipmentAbilityController) {
+            co_await equipmentAbilityController->CoWhetstone3(card);
         }
         if (Owns(Item::BoneSigil3) && card->cardClass == CardClass::Ally &&
             equipmentAbilityController) {

@@ -79,14 +79,7 @@ inline void ShowInteractionAtPortrait(Item item) {
 // The bonus every item hit gets: one more on a bleeding card with Whetstone2, three more on a
 // card of 5 health or more with FocusCap.
 inline std::int32_t ItemDamageBonus(const Card& target) {
-    std::int32_t bonus = 0;
-    if (EquipmentAbilityController::IsEquipped(Item::Whetstone2) && target.hasBleed) {
-        bonus += 1;
-    }
-    if (EquipmentAbilityController::IsEquipped(Item::FocusCap) && target.currentHealth() > 4) {
-        bonus += 3;
-    }
-    return bonus;
+    return EquipmentAbilityController::GetItemDamageBonus(target);
 }
 
 // The player's card strikes the target on behalf of an item.
