@@ -262,6 +262,30 @@ TEST_F(HealthStatusActions, HealingThePlayerSoundsAndAnAppleIsBitten) {
     EXPECT_EQ(audio->playedSounds, (std::vector{Sound::PlayerGainsHealth, Sound::AppleBite}));
 }
 
+TEST_F(HealthStatusActions, WithCultistRobe1AHealOfThePlayerStrikesAndItsUndoTakesTheStrikeBack) {
+    Wear(Item::CultistRobe1);
+    Card* monster = Place(Name::GoblinKing1, Class::Monster, Type::Minion, 0, 0);
+    player->damageRecievedThisTurn.emplace_back(2, DamageType::physical);
+    actor->cardAbilities = std::vector{Ability(Trigger::OnSelect, Action::ChangeHealth, 3,
+                                               {F::Target_Player, F::Specific_TargetPlayer})};
+    RunTrigger(actor, Trigger::OnSelect);
+    EXPECT_EQ(player->currentHealth(), player->health);
+    ASSERT_EQ(equipment->activeEquipmentEffects.size(), 1u);
+    const ActiveEquipmentEffect entry = equipment->activeEquipmentEffects.front();
+    EXPECT_EQ(entry.itemType, Item::CultistRobe1);
+    EXPECT_EQ(entry.cardID, actor->cardID);
+    EXPECT_EQ(entry.targetCardID, monster->cardID);
+    EXPECT_EQ(entry.damageDealt, 2) << "what the heal restored, not its amount";
+    EXPECT_EQ(monster->currentHealth(), 3);
+    EXPECT_EQ(tasks->amountOfDamageByHealing, 2);
+
+    ASSERT_FALSE(actor->affectedCards.empty());
+    Run(actor, actor->cardAbilityController->CoRevokeAbility(actor->affectedCards.front(), false));
+    EXPECT_EQ(monster->currentHealth(), 5);
+    EXPECT_EQ(tasks->amountOfDamageByHealing, 0);
+    EXPECT_TRUE(equipment->activeEquipmentEffects.empty());
+}
+
 TEST_F(HealthStatusActions, AChaliceOfNothingStillCountsAsDrunk) {
     actor->cardName = Name::BloodChallice1;
     actor->cardAbilities = std::vector{Ability(Trigger::OnSelect, Action::ChangeHealth, 0,

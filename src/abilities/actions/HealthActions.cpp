@@ -111,6 +111,15 @@ platform::Routine CoRevokeChangeValue(CardAbilityController& controller, RecordP
     co_return;
 }
 
+// A heal of the player strikes back through the cultist's robe, from the healing card.
+platform::Routine CoCultistRobe1AfterHeal(Card* actingCard, std::int32_t heal) {
+    EquipmentAbilityController* registry = Registry();
+    if (heal >= 1 && registry &&
+        EquipmentAbilityController::IsEquipped(Equipment::EquipmentItem::CultistRobe1)) {
+        co_await registry->CoCultistRobe1(actingCard, heal);
+    }
+}
+
 // ---- HealPercentage, HealPercentagePlayer ----
 
 // Heals a share of the missing health, rounded up.
@@ -159,8 +168,10 @@ platform::Routine CoHealPercentage(AbilityRun& run) {
         NoteHealedBefore(WritePlainPair(run, healed), healedBefore);
         run.Activate();
         AbilityRun::Redraw(run.card);
+        if (healed == PlayerCard()) {
+            co_await CoCultistRobe1AfterHeal(run.card, heal);
+        }
     }
-    co_return;
 }
 
 // Takes back the heal the acting card logged on the card it changed (the record's target,
@@ -188,6 +199,13 @@ platform::Routine CoRevokeHeal(CardAbilityController& controller, RecordPtr reco
         co_return;
     }
     RefreshHud();
+    // The robe's strike that this heal set off goes with it.
+    EquipmentAbilityController* registry = Registry();
+    if (registry && registry->CheckIfCardHasActiveEquipmentEffect(
+                        actingCard, Equipment::EquipmentItem::CultistRobe1)) {
+        co_await registry->CoRevokeActiveEquipmentEffect(
+            actingCard, Equipment::EquipmentItem::CultistRobe1, false);
+    }
 }
 
 // ---- ChangeHealth ----
@@ -280,6 +298,9 @@ platform::Routine CoChangeHealth(AbilityRun& run) {
             WritePlayerPair(run, source, changed, healedBefore);
             run.Activate();
             AbilityRun::Redraw(run.card);
+            if (changed == PlayerCard()) {
+                co_await CoCultistRobe1AfterHeal(run.card, amount);
+            }
         }
         // A chalice of 0 still counts as drunk.
         if (canUseAbility && amount == 0 && NameContains(run.card->cardName, "Challice")) {
