@@ -455,6 +455,18 @@ INSTANTIATE_TEST_SUITE_P(Amounts, BoneSigil3,
                                            AllyHealCase{"FiveMissing", 5, 3}),
                          [](const auto& param) { return param.param.name; });
 
+TEST_F(ClassItems, BoneSigil3HandsItsHealToCultistRobe1) {
+    Wear(Item::BoneSigil3);
+    Wear(Item::CultistRobe1);
+    player->health = 8;
+    Card* ally = AddCard(Class::Ally, 0, 0);
+    Card* monster = AddCard(Class::Monster, 1, 1);
+    RunOnGame(equipment->CoBoneSigil3(ally));
+    ASSERT_EQ(Entries(Item::CultistRobe1), 1);
+    EXPECT_EQ(EntryOf(Item::CultistRobe1)->damageDealt, 2);
+    EXPECT_EQ(EntryOf(Item::CultistRobe1)->targetCardID, monster->cardID);
+}
+
 // ---- BoneSigil2: the curse's strike ----
 
 TEST_F(ClassItems, BoneSigil2StrikesACursedCardAndTheCursesEndTakesItBack) {
@@ -719,6 +731,17 @@ TEST_F(ClassItems, GainHealthAndEnergyBelowFullGivesOneOfEach) {
     EXPECT_EQ(player->health, 9);
     EXPECT_EQ(player->currentEnergy(), 2);
     EXPECT_EQ(Shown(Item::GainHealthAndEnergy), 1);
+}
+
+TEST_F(ClassItems, GainHealthAndEnergysHealSetsOffCultistRobe1) {
+    Wear(Item::CultistRobe1);
+    player->health = 8;
+    AddCard(Class::Monster, 1, 1);
+    platform::EngineRandom::ScopedSource low(std::make_unique<ConstantSource>(kLowDraws));
+    RunOnGame(equipment->CoGainHealthAndEnerg());
+    ASSERT_EQ(Entries(Item::CultistRobe1), 1);
+    EXPECT_EQ(EntryOf(Item::CultistRobe1)->cardID, player->cardID);
+    EXPECT_EQ(EntryOf(Item::CultistRobe1)->damageDealt, 1);
 }
 
 TEST_F(ClassItems, GainHealthAndEnergyAtFullShowsItselfAndGivesNothing) {

@@ -171,7 +171,6 @@ platform::Routine EquipmentAbilityController::CoBoneSigil2(Card* targetCard, Car
 }
 
 platform::Routine EquipmentAbilityController::CoBoneSigil3(Card* cardThatWasKilled) {
-    (void)cardThatWasKilled;
     GameController* game = Game();
     Card* player = Player();
     if (EquipmentTaskController* tasks = Tasks()) {
@@ -196,5 +195,8 @@ platform::Routine EquipmentAbilityController::CoBoneSigil3(Card* cardThatWasKill
         game->uiController->UpdateUI();
     }
     ShowInteractionAtPortrait(Item::BoneSigil3);
+    if (IsEquipped(Item::CultistRobe1)) {
+        co_await CoCultistRobe1(cardThatWasKilled, heal);
+    }
     co_await platform::NextFrame{};
 }

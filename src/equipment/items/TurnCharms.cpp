@@ -71,6 +71,9 @@ platform::Routine EquipmentAbilityController::CoGainHealthAndEnerg() {
     if (player->originalCardData && player->health < player->originalCardData->maxHealth) {
         player->health += 1;
         game->CreateFloaterWithIcon("1", Floater::FloaterType::health, game->PlayerPortraitAnchor);
+        if (IsEquipped(Item::CultistRobe1)) {
+            co_await CoCultistRobe1(player, 1);
+        }
     }
     game->UpdatePlayerEnergy(1, 0);
     ShowInteractionAtPortrait(Item::GainHealthAndEnergy);
