@@ -1,5 +1,7 @@
 #include "shell/MenuText.h"
 
+#include "shell/LocManager.h"
+
 std::string MenuText(std::string_view key) {
-    return std::string(key);
+    return LocManager::GetText(key);
 }

@@ -15,6 +15,7 @@
 #include "shell/CharacterSelectionMenuLockedStateUIController.h"
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/FrontDoor.h"
+#include "shell/LocManager.h"
 #include "shell/ModeMenuController.h"
 #include "shell/StandInPopup.h"
 
@@ -81,7 +82,7 @@ TEST_F(RunSetupMenuTest, TheCharacterPageShowsTheDifficultyMarks) {
                             mark < difficulty ? 1.0f : 0.3f)
                 << "character " << index << " mark " << mark;
         }
-        EXPECT_EQ(menu->playButtonText->text, "button.continue");
+        EXPECT_EQ(menu->playButtonText->text, LocManager::GetText("button.continue"));
         EXPECT_FALSE(menu->cursedModeButton->activeSelf());
         menu->Close(false);
         h.Advance(1);

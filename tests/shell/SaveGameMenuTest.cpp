@@ -11,6 +11,7 @@
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/FrontDoor.h"
+#include "shell/LocManager.h"
 #include "shell/MainController.h"
 #include "shell/ScrollController.h"
 
@@ -74,7 +75,7 @@ TEST_F(SaveGameMenuTest, OnTheMainScreenItOffersOnlyToContinueCentredWithoutBack
     EXPECT_FALSE(prompt->cancleButton->activeSelf());
     EXPECT_FALSE(prompt->shadow->activeSelf());
     EXPECT_EQ(prompt->continueButton->localPosition.x, 0);
-    EXPECT_EQ(prompt->descText->text, "savegamemenu.main.header");
+    EXPECT_EQ(prompt->descText->text, LocManager::GetText("savegamemenu.main.header"));
     Screenshot(h, "continue-prompt-main-screen");
 }
 
