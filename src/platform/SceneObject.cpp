@@ -394,14 +394,15 @@ std::vector<ObjectRef<>> SceneObject::ChildRefs() const {
 }
 
 bool SceneObject::HitTest(Vector2 worldPoint) const {
-    if (!raycastTarget) {
-        return false;
-    }
+    return raycastTarget && HitBounds().Contains(worldPoint);
+}
+
+Rect SceneObject::HitBounds() const {
     const Vector3 center = position();
     const Vector3 scale = lossyScale();
     const float width = hitSize.x * std::abs(scale.x);
     const float height = hitSize.y * std::abs(scale.y);
-    return Rect{center.x - width / 2, center.y - height / 2, width, height}.Contains(worldPoint);
+    return Rect{center.x - width / 2, center.y - height / 2, width, height};
 }
 
 RoutineHandle SceneObject::StartRoutine(Routine routine, std::string routineName) {

@@ -85,6 +85,13 @@ public:
     bool raycastTarget = false;
     Vector2 hitSize;
     bool HitTest(Vector2 worldPoint) const;
+    // The world rectangle of the hit box (its scaled size around its position; rotation is
+    // not followed).
+    Rect HitBounds() const;
+
+    // The object's descendants draw only inside its hit box (a scroll view's viewport), and
+    // inside those of their other clipping ancestors.
+    bool clipsChildren = false;
 
     // Routines owned by this object (see Routine.h).
     RoutineHandle StartRoutine(Routine routine, std::string routineName = {});

@@ -14,6 +14,8 @@ namespace platform {
 // view scrolls it too. The content's local position is the scroll position; the limits below
 // bound it.
 //
+// With clipsChildren set, the content shows only inside the view's area (its hit box).
+//
 // The events reach the view through the virtual hooks (a press, the start and end of a drag,
 // the wheel), which variants override to replace the view's own handling.
 class ScrollView : public SceneObject {

@@ -76,6 +76,34 @@ void SdlRenderer::DestroyRenderer() {
     }
 }
 
+namespace {
+
+// The pixels a clipping object lets its descendants draw in: its box, within every clipping
+// ancestor's box too.
+SDL_Rect ClipArea(const SceneObject& clipper, const Camera& frameCamera, int width, int height) {
+    int left = 0;
+    int top = 0;
+    int right = width;
+    int bottom = height;
+    for (const SceneObject* box = &clipper; box; box = box->parent()) {
+        if (!box->clipsChildren) {
+            continue;
+        }
+        const Rect bounds = box->HitBounds();
+        const Vector2 upperLeft =
+            frameCamera.WorldToScreen({bounds.x, bounds.y + bounds.height, 0});
+        const Vector2 lowerRight =
+            frameCamera.WorldToScreen({bounds.x + bounds.width, bounds.y, 0});
+        left = std::max(left, static_cast<int>(std::floor(upperLeft.x)));
+        top = std::max(top, static_cast<int>(std::floor(upperLeft.y)));
+        right = std::min(right, static_cast<int>(std::ceil(lowerRight.x)));
+        bottom = std::min(bottom, static_cast<int>(std::ceil(lowerRight.y)));
+    }
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+}  // namespace
+
 void SdlRenderer::RenderFrame(const std::vector<SceneObject*>& objects, const Camera& camera) {
     frameCamera = camera;
     const SDL_Color background = ToSdl(camera.backgroundColor);
@@ -83,8 +111,26 @@ void SdlRenderer::RenderFrame(const std::vector<SceneObject*>& objects, const Ca
     SDL_RenderClear(renderer);
     drawList.assign(objects.begin(), objects.end());
     SortByDrawOrder(drawList);
+    const SceneObject* clippedBy = nullptr;
     for (const SceneObject* object : drawList) {
+        // The nearest clipping ancestor decides; most objects have none and cost one walk up.
+        const SceneObject* clipper = object->parent();
+        while (clipper && !clipper->clipsChildren) {
+            clipper = clipper->parent();
+        }
+        if (clipper != clippedBy) {
+            clippedBy = clipper;
+            if (clipper) {
+                const SDL_Rect area = ClipArea(*clipper, frameCamera, width(), height());
+                SDL_RenderSetClipRect(renderer, &area);
+            } else {
+                SDL_RenderSetClipRect(renderer, nullptr);
+            }
+        }
         object->Render(*this);
+    }
+    if (clippedBy) {
+        SDL_RenderSetClipRect(renderer, nullptr);
     }
     drawList.clear();
     Present();

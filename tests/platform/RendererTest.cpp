@@ -119,6 +119,33 @@ TEST_F(RendererTest, PlainQuadHonoursPivotRotationAndScale) {
     EXPECT_EQ(At(0.5f, 0), blackPixel);
 }
 
+TEST_F(RendererTest, AClippingObjectsDescendantsDrawOnlyInsideItsBoxAndItsAncestors) {
+    // A 4 x 4 viewport at the origin, inside a 2-wide strip further up the tree; a large red
+    // square below both, and a green one beside them that nothing clips.
+    SceneObject strip("strip");
+    strip.clipsChildren = true;
+    strip.hitSize = {2, 10};
+    strip.localPosition = {1, 0, 0};
+    auto* viewport = strip.CreateChild<SceneObject>("viewport");
+    viewport->clipsChildren = true;
+    viewport->hitSize = {4, 4};
+    viewport->localPosition = {-1, 0, 0};
+    auto* content = viewport->CreateChild<SceneObject>("content");
+    auto* inside = content->CreateChild<Drawing>([](Renderer& r) {
+        r.DrawQuad({.size = {8, 8}, .tint = red});
+    });
+    Drawing beside([](Renderer& r) {
+        r.DrawQuad({.position = {-4, 4}, .size = {1, 1}, .tint = green});
+    });
+    renderer->RenderFrame({inside, &beside}, camera);
+    EXPECT_EQ(At(0.5f, 0.5f), redPixel) << "inside both";
+    EXPECT_EQ(At(1.5f, 1.5f), redPixel);
+    EXPECT_EQ(At(-0.5f, 0.5f), blackPixel) << "inside the viewport, outside the strip";
+    EXPECT_EQ(At(2.5f, 0.5f), blackPixel) << "outside the viewport";
+    EXPECT_EQ(At(0.5f, 2.5f), blackPixel);
+    EXPECT_EQ(At(-4, 4), greenPixel) << "nothing clips the rest";
+}
+
 TEST_F(RendererTest, TextureIsTintedAndFadedOverWhatIsBelow) {
     const Texture* white = renderer->CreateTexture("white", 2, 2, Solid(4, {255, 255, 255, 255}));
     ASSERT_NE(white, nullptr);
