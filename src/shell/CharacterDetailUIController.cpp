@@ -3,11 +3,13 @@
 #include <string>
 
 #include "data/GameDataManager.h"
+#include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "shell/InventoryItemPicture.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
+#include "view/TextUtility.h"
 
 namespace {
 constexpr int kOrder = 205;
@@ -27,8 +29,14 @@ void CharacterDetailUIController::Awake() {
     itemIcon =
         MakeSprite(*itemBlock, "itemIcon", {0, 0, 0}, {200, 200}, platform::Color::White(), kOrder);
     itemNameText = MakeText(*this, "itemNameText", {170, -80, 0}, 34, kOrder, {}, kDimTextColor);
-    itemDescText = MakeText(*this, "itemDescText", {170, -200, 0}, 42, kOrder);
+    // The description draws its icons ("#MonsterIcon") as the card texts do.
+    itemDescText = CreateChild<platform::RichText>("itemDescText");
+    itemDescText->localPosition = {170, -200, 0};
+    itemDescText->fontSize = 42;
+    itemDescText->sortingOrder = kOrder;
     itemDescText->wrapWidth = 620;
+    itemDescText->alignment = platform::RichText::Alignment::Left;
+    itemDescText->SetColor(kTextColor);
 }
 
 void CharacterDetailUIController::Setup(int charIndex) {
@@ -49,6 +57,7 @@ void CharacterDetailUIController::Setup(int charIndex) {
                                placement.position.y * kPictureScale, 0};
     itemIcon->SetColor(inventory_item_picture::ItemColor(item));
     const std::string itemKey(platform::EnumName(item));
-    itemNameText->text = itemKey;
-    itemDescText->text = MenuText(itemKey + ".name") + "\n" + MenuText(itemKey + ".desc");
+    itemNameText->text = MenuText(itemKey + ".name");
+    itemDescText->text =
+        TextUtility::GetTextWithIcons(MenuText(itemKey + ".desc"), false, nullptr, true);
 }

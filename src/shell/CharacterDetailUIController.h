@@ -4,6 +4,7 @@
 
 namespace platform {
 class Sprite;
+class RichText;
 class Text;
 }  // namespace platform
 
@@ -16,7 +17,7 @@ public:
     platform::Text* characterNameText = nullptr;
     platform::Text* characterDescText = nullptr;
     platform::Text* itemNameText = nullptr;
-    platform::Text* itemDescText = nullptr;
+    platform::RichText* itemDescText = nullptr;
     platform::Sprite* itemIcon = nullptr;
 
     void Setup(int charIndex);

@@ -18,6 +18,12 @@ protected:
 
 constexpr std::string_view kMenuKeys[] = {
     "achievement",
+    "BloodCultist.desc",
+    "FlameMage.desc",
+    "FrostWarden.desc",
+    "Mechanica.desc",
+    "Necromancer.desc",
+    "Rogue.desc",
     "button.abandon",
     "button.adventure",
     "button.back",
