@@ -1,6 +1,7 @@
 #include "shell/CharacterItemUIController.h"
 
 #include "platform/Button.h"
+#include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "shell/MenuWidgets.h"
@@ -23,6 +24,12 @@ void CharacterItemUIController::Awake() {
     equipButton =
         MakeButton(*this, "equipButton", {430, 0, 0}, {260, 110}, "", 38, kOrder, {}, "menuButton");
     equipButtonText = equipButton->label();
-    descText = MakeText(*this, "descText", {-20, 0, 0}, 36, kOrder + 1);
+    // Item and task texts draw their icons ("#BleedIcon") as the card texts do.
+    descText = CreateChild<platform::RichText>("descText");
+    descText->localPosition = {-20, 0, 0};
+    descText->fontSize = 36;
+    descText->sortingOrder = kOrder + 1;
     descText->wrapWidth = 620;
+    descText->alignment = platform::RichText::Alignment::Left;
+    descText->SetColor(kTextColor);
 }

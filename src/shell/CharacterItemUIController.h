@@ -4,6 +4,7 @@
 
 namespace platform {
 class Button;
+class RichText;
 class Sprite;
 class Text;
 }  // namespace platform
@@ -19,7 +20,7 @@ public:
     platform::Sprite* selectedIconImage = nullptr;
     platform::Button* equipButton = nullptr;
     platform::Text* equipButtonText = nullptr;
-    platform::Text* descText = nullptr;
+    platform::RichText* descText = nullptr;
     // Whether the row's variant is unlocked (set when the panel is filled).
     bool isUnlocked = false;
 };

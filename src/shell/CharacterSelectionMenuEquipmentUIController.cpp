@@ -19,6 +19,7 @@
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
 #include "view/CardUI.h"
+#include "view/TextUtility.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ void CharacterSelectionMenuEquipmentUIController::SetupUI(Equipment::EquipmentIt
             row.lockIconImage->SetActive(false);
             row.equipButton->SetActive(true);
             row.equipButtonText->text = MenuText("character.selection.talisman.button.equip");
-            row.descText->text = MenuText(item + ".name") + "\n" + MenuText(item + ".desc");
+            row.descText->text = TextUtility::GetTextWithIcons(
+                MenuText(item + ".name") + "\n" + MenuText(item + ".desc"), false, nullptr, true);
             CharacterSelectionMenuController* menu = characterSelectionMenuController;
             row.equipButton->onClick = [menu, i] { menu->ChangeStartingEquipment(i); };
         } else {
@@ -90,7 +92,9 @@ void CharacterSelectionMenuEquipmentUIController::SetupUI(Equipment::EquipmentIt
             row.equipButton->SetActive(false);
             row.descText->wrapWidth = 975;
             row.descText->localPosition.x = 124;
-            row.descText->text = MenuText("menu.task") + "\n" + MenuText(item + ".unlock.desc");
+            row.descText->text = TextUtility::GetTextWithIcons(
+                MenuText("menu.task") + "\n" + MenuText(item + ".unlock.desc"), false, nullptr,
+                true);
         }
     }
     SetupCards(layer);
