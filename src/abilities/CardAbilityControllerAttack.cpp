@@ -58,21 +58,6 @@ const CardAbility* FirstPlayerAbility(const Card& card, Action action,
     return nullptr;
 }
 
-Floater::FloaterType FloaterTypeOf(DamageType damageType) {
-    switch (damageType) {
-        case DamageType::fire:
-            return Floater::FloaterType::fire;
-        case DamageType::lightning:
-            return Floater::FloaterType::lightning;
-        case DamageType::ice:
-            return Floater::FloaterType::ice;
-        case DamageType::energyDrain:
-            return Floater::FloaterType::energyDrain;
-        default:
-            return Floater::FloaterType::physical;
-    }
-}
-
 }  // namespace
 
 CardAbilityController::DamageType CardAbilityController::GetDamageTypeFromTargetFilter(
@@ -336,7 +321,7 @@ platform::Routine CardAbilityController::CoTriggerAttackOtherCard(
             damageT == DamageType::energyDrain ? DamageType::physical : damageT;
         const std::string text = std::to_string(finalDamage);
         if (targetCard != player) {
-            game->CreateFloaterWithIcon(text, FloaterTypeOf(shown), targetCard);
+            game->CreateFloaterWithIcon(text, Floater::FloaterTypeOf(shown), targetCard);
             game->CreateSlashParticle(targetCard, targetCard->position(), shown, true);
             if (targetCard->cardUI) {
                 targetCard->cardUI->StartRoutine(targetCard->cardUI->CoShakeHeart());
@@ -351,7 +336,7 @@ platform::Routine CardAbilityController::CoTriggerAttackOtherCard(
                                             game->PlayerPortraitAnchor);
             } else {
                 game->CreatePathParticle(card->position(), portrait, DamageColor(damageT));
-                game->CreateFloaterWithIcon(text, FloaterTypeOf(damageT),
+                game->CreateFloaterWithIcon(text, Floater::FloaterTypeOf(damageT),
                                             game->PlayerPortraitAnchor);
             }
             game->CreateSlashParticle(player, player->position(), shown, true);

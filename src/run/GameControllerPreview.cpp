@@ -90,21 +90,6 @@ bool Worn(Item item) {
     return EquipmentAbilityController::IsEquipped(item);
 }
 
-Floater::FloaterType FloaterTypeOf(DamageType damageType) {
-    switch (damageType) {
-        case DamageType::fire:
-            return Floater::FloaterType::fire;
-        case DamageType::lightning:
-            return Floater::FloaterType::lightning;
-        case DamageType::ice:
-            return Floater::FloaterType::ice;
-        case DamageType::energyDrain:
-            return Floater::FloaterType::energyDrain;
-        default:
-            return Floater::FloaterType::physical;
-    }
-}
-
 // The damage kind named by an ability's damage-type filters; physical when it names none.
 DamageType DamageTypeFromTargetFilter(const CardAbility& ability) {
     if (HasFilter(ability, Filter::DamageType_All)) {
@@ -315,7 +300,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
                 GameAnchor->StartRoutine(CoShake(8, 0.1f, GameAnchor));
             }
             CreateSlashParticle(C, C->position(), topType, true);
-            CreateFloaterWithIcon(std::to_string(damage), FloaterTypeOf(topType), C);
+            CreateFloaterWithIcon(std::to_string(damage), Floater::FloaterTypeOf(topType), C);
             if (C->cardUI) {
                 C->cardUI->StartRoutine(C->cardUI->CoShakeHeart());
             }

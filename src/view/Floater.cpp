@@ -76,3 +76,19 @@ void Floater::StartStatusEffectOfIconTag() {
         }
     }
 }
+
+Floater::FloaterType Floater::FloaterTypeOf(DamageRecievedThisTurn::DamageType damageType) {
+    using DamageType = DamageRecievedThisTurn::DamageType;
+    switch (damageType) {
+        case DamageType::fire:
+            return FloaterType::fire;
+        case DamageType::lightning:
+            return FloaterType::lightning;
+        case DamageType::ice:
+            return FloaterType::ice;
+        case DamageType::energyDrain:
+            return FloaterType::energyDrain;
+        default:
+            return FloaterType::physical;
+    }
+}

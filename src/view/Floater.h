@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "data/DamageRecievedThisTurn.h"
 #include "platform/EnumNames.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
@@ -34,6 +35,9 @@ public:
 
     // How long a floater holds back the next one on its target.
     static constexpr float queueSeconds = 0.9f;
+
+    // The floater that tells of a hit of the damage type.
+    static FloaterType FloaterTypeOf(DamageRecievedThisTurn::DamageType damageType);
 
     Floater() : platform::SceneObject("Floater") {}
 

@@ -45,21 +45,6 @@ bool HasAction(const Card& card, Action action) {
                                              });
 }
 
-Floater::FloaterType FloaterTypeOf(DamageType damageType) {
-    switch (damageType) {
-        case DamageType::fire:
-            return Floater::FloaterType::fire;
-        case DamageType::lightning:
-            return Floater::FloaterType::lightning;
-        case DamageType::ice:
-            return Floater::FloaterType::ice;
-        case DamageType::energyDrain:
-            return Floater::FloaterType::energyDrain;
-        default:
-            return Floater::FloaterType::physical;
-    }
-}
-
 EquipmentAbilityController* Registry() {
     GameController* game = GameController::Instance();
     return game ? game->equipmentAbilityController : nullptr;
@@ -251,7 +236,8 @@ platform::Routine CoStrike(AbilityRun& run, Card* target) {
                 }
                 const DamageType topType = hit->GetTopDamageType();
                 game->CreateSlashParticle(hit, hit->position(), topType, true);
-                game->CreateFloaterWithIcon(std::to_string(amount), FloaterTypeOf(topType), hit);
+                game->CreateFloaterWithIcon(std::to_string(amount), Floater::FloaterTypeOf(topType),
+                                            hit);
             }
         }
 
@@ -282,7 +268,7 @@ platform::Routine CoStrike(AbilityRun& run, Card* target) {
             game->CreatePathParticle(acting->position(), portrait,
                                      CardAbilityController::DamageColor(damageType));
             game->CreateSlashParticle(player, portrait, damageType, true);
-            game->CreateFloaterWithIcon(std::to_string(amount), FloaterTypeOf(damageType),
+            game->CreateFloaterWithIcon(std::to_string(amount), Floater::FloaterTypeOf(damageType),
                                         game->PlayerPortraitAnchor);
             if (game->uiController) {
                 game->uiController->UpdateUI();
