@@ -149,6 +149,10 @@ platform::Routine ScrollController::CoCharSelected(int index) {
         }
         scene.StartRoutine(scene.CoToggleUI(false), "CoToggleUI");
         scrollUI->enabled = true;
+        // Back on the strip, a new player is shown again where to tap.
+        if (scene.charSelectionHighlight && !HasStartedFirstGame()) {
+            scene.charSelectionHighlight->SetActive(true);
+        }
         isSelected = false;
     } else {
         scene.UpdateCharacterDetails(index, false);
@@ -171,6 +175,10 @@ platform::Routine ScrollController::CoCharSelected(int index) {
         if (figure) {
             figure->ToggleDetailView(true);
         }
+        // The pointer would sit on the zoomed figure's body.
+        if (scene.charSelectionHighlight) {
+            scene.charSelectionHighlight->SetActive(false);
+        }
         barScale = tall ? 1.7f : 1.5f;
         barHeight = tall ? 1000.0f : 900.0f;
         isSelected = true;
@@ -189,6 +197,9 @@ void ScrollController::GameStarted() {
     for (CharacterSelectionItem* item : characterSelectionController->characterSelectionItems) {
         item->normalButton->SetActive(false);
         item->detailButton->SetActive(false);
+    }
+    if (characterSelectionController->charSelectionHighlight) {
+        characterSelectionController->charSelectionHighlight->SetActive(false);
     }
 }
 

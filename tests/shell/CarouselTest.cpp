@@ -117,6 +117,12 @@ TEST_F(CarouselTest, BeforeTheFirstGameOnlyTheFirstFigureReacts) {
     ASSERT_TRUE(AdvanceUntil(
         h, [&] { return scene->scrollController->isSelected; }, 1));
     EXPECT_EQ(scene->characterIndex, 0);
+    EXPECT_FALSE(scene->charSelectionHighlight->activeSelf()) << "hidden over the zoomed figure";
+    h.Advance(1.2);
+    Click(h, scene->characterBackButton);
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return !scene->scrollController->isSelected; }, 1));
+    EXPECT_TRUE(scene->charSelectionHighlight->activeSelf()) << "shown again on the strip";
 }
 
 TEST_F(CarouselTest, ATapDuringAZoomIsIgnoredAndTheBackButtonZoomsOut) {
