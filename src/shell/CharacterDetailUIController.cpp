@@ -55,7 +55,7 @@ void CharacterDetailUIController::Setup(int charIndex) {
     itemIcon->size = platform::Vector2{placement.size, placement.size} * kPictureScale;
     itemIcon->localPosition = {placement.position.x * kPictureScale,
                                placement.position.y * kPictureScale, 0};
-    itemIcon->SetColor(inventory_item_picture::ItemColor(item));
+    inventory_item_picture::ShowItem(*itemIcon, item);
     const std::string itemKey(platform::EnumName(item));
     itemNameText->text = MenuText(itemKey + ".name");
     itemDescText->text =

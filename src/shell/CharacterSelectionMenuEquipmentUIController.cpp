@@ -78,7 +78,7 @@ void CharacterSelectionMenuEquipmentUIController::SetupUI(Equipment::EquipmentIt
             const auto placement = inventory_item_picture::VariantRowPlacement(
                 inventory_item_picture::ShapeOf(entry.equipmentItem));
             row.itemImage->size = platform::Vector2{placement.size, placement.size} * kPictureScale;
-            row.itemImage->SetColor(inventory_item_picture::ItemColor(entry.equipmentItem));
+            inventory_item_picture::ShowItem(*row.itemImage, entry.equipmentItem);
             row.lockIconImage->SetActive(false);
             row.equipButton->SetActive(true);
             row.equipButtonText->text = MenuText("character.selection.talisman.button.equip");

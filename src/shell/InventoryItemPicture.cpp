@@ -1,6 +1,8 @@
 #include "shell/InventoryItemPicture.h"
 
 #include "data/GameDataManager.h"
+#include "equipment/InventoryItemManager.h"
+#include "platform/Sprite.h"
 
 namespace inventory_item_picture {
 
@@ -65,6 +67,12 @@ platform::Color ItemColor(Equipment::EquipmentItem item) {
     const float g = 0.30f + 0.09f * static_cast<float>((value / 7) % 5);
     const float b = 0.25f + 0.12f * static_cast<float>((value / 3) % 4);
     return {r, g, b, 1};
+}
+
+void ShowItem(platform::Sprite& sprite, Equipment::EquipmentItem item) {
+    const InventoryItemManager* icons = InventoryItemManager::Instance();
+    sprite.texture = icons ? icons->GetInventoryItemByName(item) : nullptr;
+    sprite.SetColor(sprite.texture ? platform::Color{1, 1, 1, 1} : ItemColor(item));
 }
 
 Shape ShapeOf(Equipment::EquipmentItem item) {

@@ -7,8 +7,8 @@ namespace platform {
 class Sprite;
 }
 
-// How the menus show an item's inventory picture until the item pictures exist: a tinted box
-// sized by the item's shape and placed as its shape asks.
+// How the menus show an item's inventory picture: the item's sprite of the items atlas (a
+// tinted box where the atlas lacks it), sized by the item's shape and placed as its shape asks.
 namespace inventory_item_picture {
 
 struct Placement {
@@ -20,8 +20,10 @@ struct Placement {
 Placement DetailPlacement(GridItemGeneratorEnumerations::ItemShapeType shape);
 // The shape's size and place in a starting-variant row.
 Placement VariantRowPlacement(GridItemGeneratorEnumerations::ItemShapeType shape);
-// The colour that stands for the item's picture.
+// The colour that stands for the item's picture where the atlas has none.
 platform::Color ItemColor(Equipment::EquipmentItem item);
+// Puts the item's picture on the sprite: its atlas sprite untinted, or the tinted box.
+void ShowItem(platform::Sprite& sprite, Equipment::EquipmentItem item);
 // The database entry's shape of an item (One when the database lacks it).
 GridItemGeneratorEnumerations::ItemShapeType ShapeOf(Equipment::EquipmentItem item);
 
