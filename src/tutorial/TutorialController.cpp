@@ -3,10 +3,20 @@
 #include "data/PersistentDataManager.h"
 #include "platform/Input.h"
 #include "shell/LoadManager.h"
+#include "shell/MenuText.h"
 #include "shell/StandInPopup.h"
 
 namespace {
 constexpr int kLoadOverlayLayer = 350;
+
+// The first game's hint: the bubble's words in the player's language.
+class FirstGameInfoBubble : public StandInPopup {
+public:
+    FirstGameInfoBubble() : StandInPopup(TutorialController::firstGameInfoKey) {}
+
+protected:
+    std::string Title() const override { return MenuText(TutorialController::firstGameInfoKey); }
+};
 }  // namespace
 
 platform::Routine TutorialController::CoStartTutorial() {
@@ -35,7 +45,7 @@ platform::Routine TutorialController::CoShowFirstGameInfo() {
     firstGameInfoOpen = true;
     firstGameInfoShown = true;
     if (!reminder) {
-        reminder = CreateChild<StandInPopup>(firstGameInfoKey);
+        reminder = CreateChild<FirstGameInfoBubble>();
     }
     reminder->isDone = false;
     reminder->Setup();

@@ -37,6 +37,8 @@ TEST(FirstGameInfo, OnlyAWholeClickTapsTheHintAway) {
     ASSERT_NE(tutorial.reminder, nullptr);
     EXPECT_TRUE(tutorial.reminder->isOpen);
     EXPECT_GT(tutorial.reminder->PanelBounds().width, 0);
+    EXPECT_NE(tutorial.reminder->PanelText().find("hold the last card"), std::string::npos)
+        << "the hint's words, not its key: " << tutorial.reminder->PanelText();
 
     platform::Input::Get().InjectMouseUp(middle);
     h.Advance(1);
