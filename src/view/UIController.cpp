@@ -54,7 +54,8 @@ void UIController::Awake() {
     deckText = MakeLabel(*this, "deckText", {-200, 436, 0});
     discardText = MakeLabel(*this, "discardText", {200, -400, 0});
     cycleText = MakeLabel(*this, "cycleText", {0, 436, 0});
-    bossScoreText = MakeLabel(*this, "bossScoreText", {0, 400, 0});
+    // Beside the boss, who stands in the middle above the board.
+    bossScoreText = MakeLabel(*this, "bossScoreText", {95, 400, 0});
     equipmentButton = CreateChild<platform::Button>("equipmentButton");
     equipmentButton->SetSize({120, 44});
     equipmentButton->SetCaption(LocManager::GetText("button.equipment"), 18);
