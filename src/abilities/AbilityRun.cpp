@@ -5,6 +5,7 @@
 #include "abilities/CardAbilityController.h"
 #include "board/Card.h"
 #include "run/GameController.h"
+#include "view/TextUtility.h"
 
 CardAbility* AbilityRun::Ability() const {
     if (!card || !card->cardAbilities || abilityIndex < 0 ||
@@ -86,25 +87,6 @@ platform::Routine AbilityRun::CoTriggerNested(Card* target, Trigger nestedTrigge
 }
 
 platform::Color AbilityRun::ColorOfTag(std::string_view colorTag) {
-    struct Entry {
-        std::string_view tag;
-        platform::Color color;
-    };
-    static constexpr Entry kColors[] = {
-        {"#ColorHealth", {0.55f, 0.85f, 0.35f, 1}},
-        {"#ColorPhysicalDamage", {0.85f, 0.85f, 0.8f, 1}},
-        {"#ColorFireDamage", {1.0f, 0.45f, 0.15f, 1}},
-        {"#ColorLightningDamage", {0.45f, 0.75f, 1.0f, 1}},
-        {"#ColorIceDamage", {0.6f, 0.9f, 1.0f, 1}},
-        {"#ColorWhite", {1, 1, 1, 1}},
-        {"#ColorGold", {1.0f, 0.82f, 0.25f, 1}},
-        {"#ColorBleed", {0.8f, 0.1f, 0.15f, 1}},
-        {"#ColorCurse", {0.6f, 0.3f, 0.8f, 1}},
-    };
-    for (const Entry& entry : kColors) {
-        if (entry.tag == colorTag) {
-            return entry.color;
-        }
-    }
-    return platform::Color::White();
+    // The same colours the cards' texts give these tags.
+    return TextUtility::HexToColor(TextUtility::GetColorByTag(colorTag));
 }

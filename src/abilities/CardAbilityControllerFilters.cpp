@@ -325,6 +325,10 @@ std::vector<Card*> CardAbilityController::GetFilteredTargetCards(
                         if (acting && holdsOwn && result.size() >= 2) {
                             std::erase_if(result, [ownID](Card* c) { return c->cardID == ownID; });
                         }
+                        // The acting card listed twice and nothing else: no other card to pick.
+                        if (result.empty()) {
+                            break;
+                        }
                         Card* chosen = result[static_cast<std::size_t>(
                             random.Next(0, static_cast<std::int32_t>(result.size())))];
                         result = {chosen};

@@ -12,6 +12,7 @@
 #include "equipment/items/CharmRules.h"
 #include "platform/Log.h"
 #include "run/GameController.h"
+#include "view/TextUtility.h"
 
 namespace {
 
@@ -19,7 +20,6 @@ using Item = Equipment::EquipmentItem;
 using Action = CardAbility::AbilityActionType;
 
 // The path particle of a lightning item.
-constexpr platform::Color kLightningColor{0.45f, 0.75f, 1.0f, 1.0f};
 
 std::vector<Card*> BoardCards() {
     GameController* game = GameController::Instance();
@@ -477,7 +477,9 @@ platform::Routine EquipmentAbilityController::CoBattery4(Card* targetCard) {
     activeEquipmentEffects.emplace_back(targetCard->cardID, Item::Battery4, std::nullopt,
                                         chosen->cardID);
     if (GameController* game = GameController::Instance()) {
-        game->CreatePathParticle(targetCard, chosen, kLightningColor);
+        game->CreatePathParticle(
+            targetCard, chosen,
+            TextUtility::HexToColor(TextUtility::GetColorByTag("#ColorLightningDamage")));
     }
     co_await platform::WaitForSeconds{0.2f};
     co_await chosen->CoToggleShocked(true);

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "abilities/AbilityRun.h"
 #include "abilities/CardAbilityController.h"
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
@@ -46,10 +48,10 @@ bool IsHalfOf(const AffectedCardData& other, const AffectedCardData& record) {
            other.abilityIndex == record.abilityIndex && other.selectionStep == record.selectionStep;
 }
 
-constexpr platform::Color kFireDamageColor{1.0f, 0.45f, 0.15f, 1.0f};
-constexpr platform::Color kLightningDamageColor{0.45f, 0.75f, 1.0f, 1.0f};
-constexpr platform::Color kPhysicalDamageColor{0.85f, 0.85f, 0.8f, 1.0f};
-constexpr platform::Color kWhiteColor{1.0f, 1.0f, 1.0f, 1.0f};
+// The path particles of the preview's reactions take the colours the cards' texts give them.
+platform::Color TagColor(std::string_view colorTag) {
+    return AbilityRun::ColorOfTag(colorTag);
+}
 
 // The hidden copy of a candidate carries this id, so its registry entries can be told apart.
 constexpr std::int32_t kPreviewCardID = 9999;
@@ -364,7 +366,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     if (C->hasBurn) {
         for (Card* B : board) {
             if (reacts(B, Trigger::OnSelectCardWithBurn)) {
-                CreatePathParticle(C, B, kFireDamageColor);
+                CreatePathParticle(C, B, TagColor("#ColorFireDamage"));
                 co_await fire(B, Trigger::OnSelectCardWithBurn, C);
             }
         }
@@ -373,7 +375,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
         for (Card* B : board) {
             if (reacts(B, Trigger::OnSelectMonsterCard)) {
                 if (NameContains(B->cardName, "ChargedGauntlet")) {
-                    CreatePathParticle(C, B, kLightningDamageColor);
+                    CreatePathParticle(C, B, TagColor("#ColorLightningDamage"));
                 }
                 co_await react(B, Trigger::OnSelectMonsterCard, nullptr);
             }
@@ -383,13 +385,13 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
         for (Card* B : board) {
             if (reacts(B, Trigger::OnSelectSpell)) {
                 if (NameContains(B->cardName, "FireWand")) {
-                    CreatePathParticle(C, B, kFireDamageColor);
+                    CreatePathParticle(C, B, TagColor("#ColorFireDamage"));
                 }
                 if (NameContains(B->cardName, "Staff")) {
-                    CreatePathParticle(C, B, kWhiteColor);
+                    CreatePathParticle(C, B, TagColor("#ColorWhite"));
                 }
                 if (NameContains(B->cardName, "Apprentice")) {
-                    CreatePathParticle(C, B, kPhysicalDamageColor);
+                    CreatePathParticle(C, B, TagColor("#ColorPhysicalDamage"));
                 }
                 co_await react(B, Trigger::OnSelectSpell, nullptr);
             }
@@ -398,7 +400,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     for (Card* B : board) {
         if (reacts(B, Trigger::OnSelectCard)) {
             if (NameContains(B->cardName, "ChargedGauntlet")) {
-                CreatePathParticle(C, B, kLightningDamageColor);
+                CreatePathParticle(C, B, TagColor("#ColorLightningDamage"));
             }
             co_await react(B, Trigger::OnSelectCard, nullptr);
         }

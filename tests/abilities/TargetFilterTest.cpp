@@ -271,6 +271,11 @@ TEST_F(TargetFilterBoard, SpecificOneKeepsTheActingCardWhenItIsTheOnlyCandidate)
     EXPECT_EQ(Filter({F::Specific_Self, F::Specific_One}), std::vector<std::string>{"Swordmaster"});
 }
 
+TEST_F(TargetFilterBoard, SpecificOneFindsNoneWhenOnlyTheActingCardIsListedTwice) {
+    EXPECT_EQ(Filter({F::Specific_Self, F::Specific_TwoRandom, F::Specific_One}),
+              std::vector<std::string>{});
+}
+
 TEST_F(TargetFilterBoard, TwoRandomIsSeededByTheActingCardsPlaceAndMayRepeat) {
     EXPECT_EQ(Filter({F::Specific_Self, F::Specific_TwoRandom}),
               (std::vector<std::string>{"Swordmaster", "Swordmaster"}));
