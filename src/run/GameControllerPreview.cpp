@@ -92,23 +92,6 @@ bool Worn(Item item) {
     return EquipmentAbilityController::IsEquipped(item);
 }
 
-// The damage kind named by an ability's damage-type filters; physical when it names none.
-DamageType DamageTypeFromTargetFilter(const CardAbility& ability) {
-    if (HasFilter(ability, Filter::DamageType_All)) {
-        return DamageType::all;
-    }
-    if (HasFilter(ability, Filter::DamageType_Ice)) {
-        return DamageType::ice;
-    }
-    if (HasFilter(ability, Filter::DamageType_Lightning)) {
-        return DamageType::lightning;
-    }
-    if (HasFilter(ability, Filter::DamageType_Fire)) {
-        return DamageType::fire;
-    }
-    return DamageType::physical;
-}
-
 // Every record on the board cards and the player's card, both lists.
 std::vector<std::shared_ptr<AffectedCardData>> AllRecords(const std::vector<Card*>& cards,
                                                           const Card* player) {
@@ -1008,7 +991,7 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                 const CardAbility* prevent =
                     FirstAbilityWithAction(*K, Action::PreventDamageAmount);
                 previewCard->damagePreventedThisTurn.emplace_back(
-                    prevent->abilityActionAmount, DamageTypeFromTargetFilter(*prevent));
+                    prevent->abilityActionAmount, CardAbilityController::GetDamageTypeFromTargetFilter(*prevent));
             }
             const bool auraPrevention = std::any_of(
                 K->affectedByCards.begin(), K->affectedByCards.end(), [](const auto& record) {
