@@ -13,7 +13,6 @@
 #include "board/BoardController.h"
 #include "board/Card.h"
 #include "board/DeckController.h"
-#include "data/ExtensionMethods.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
@@ -182,7 +181,6 @@ protected:
         // The saves are written behind the game, as the game itself writes them: each restart
         // waits for them when the App goes, as closing the game does.
         platform::PreferenceStore::Get().SetWriteBehind(true);
-        ExtensionMethods::rng = SubtractiveRandom(GetParam());
         progress = stored_run::StartStoredNormalRun(h, GetParam());
         ASSERT_NE(progress, nullptr);
     }

@@ -9,10 +9,8 @@
 
 #include "board/BoardController.h"
 #include "board/Card.h"
-#include "data/ExtensionMethods.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
-#include "data/SubtractiveRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -40,7 +38,6 @@ class ScriptedRun : public ::testing::TestWithParam<std::int32_t> {
 protected:
     void SetUp() override {
         // Every generator of the run is fixed, so the seed names one run.
-        ExtensionMethods::rng = SubtractiveRandom(GetParam());
         progress = stored_run::StartStoredNormalRun(h, GetParam());
         ASSERT_NE(progress, nullptr);
     }

@@ -7,8 +7,10 @@
 
 #include "board/BoardController.h"
 #include "board/Card.h"
+#include "data/ExtensionMethods.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
+#include "platform/EngineRandom.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
@@ -84,9 +86,11 @@ inline void UseStoredRunIn(PersistentDataManager& progress, GameController::Game
     }
 }
 
-// A stored normal run whose every tavern stream is seeded from seed, in the opened game scene;
-// the progress store, or null on failure.
+// A stored normal run whose every tavern stream, and the unseeded shuffles of the deal, are
+// seeded from seed, in the opened game scene; the progress store, or null on failure.
 inline PersistentDataManager* StartStoredNormalRun(Harness& h, std::int32_t seed) {
+    // The game seeds the shuffles from the clock: left so, every run deals another board.
+    ExtensionMethods::rng = SubtractiveRandom(seed);
     PersistentDataManager* progress = PrepareStoredNormalRun(h);
     if (!progress) {
         return nullptr;
@@ -212,6 +216,8 @@ protected:
         ASSERT_EQ(game->turnCounter, turnBefore + 1) << "the turn did not end";
     }
 
+    // The engine's own draws repeat from run to run too.
+    platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
     Harness h{testing_support::Clock::FastForward};
     PersistentDataManager* progress = nullptr;
     GameController* game = nullptr;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/EngineRandom.h"
 #include "run/StoredRun.h"
 
 namespace {
@@ -46,9 +45,6 @@ const Moment kMoments[] = {
 // takes its hit while the turn is played, and the next deal is dealt.
 class TriggerMoments : public stored_run::StoredTavern {
 protected:
-    // The engine's own draws repeat from run to run.
-    platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
-
     static CardAbility StrikeThePlayer(Trigger trigger) {
         CardAbility ability;
         ability.abilityTrigger = trigger;
@@ -107,23 +103,15 @@ TEST_P(TriggerMoments, TheAbilityStrikesThePlayerAtItsMoment) {
         case Holder::DestroyedPathCard:
             holders.push_back({first->cardID, Teach(first->cardAbilities, ability)});
             break;
-        case Holder::CardOffThePath: {
-            // A card the turn's hits leave standing: one that is not an enemy where the board
-            // has one.
-            Card* holder = nullptr;
+        case Holder::CardOffThePath:
+            // Every card the path does not take: a turn's end may shock one of them (a shocked
+            // card keeps its abilities to itself) or fell it, and the others still act.
             for (Card* card : game->cards) {
-                if (card == first || card == second || card->cardName == Card::CardName::Exit) {
-                    continue;
+                if (card != first && card != second && card->cardName != Card::CardName::Exit) {
+                    holders.push_back({card->cardID, Teach(card->cardAbilities, ability)});
                 }
-                if (!holder || (holder->IsMonsterOrObstacle() && !card->IsMonsterOrObstacle())) {
-                    holder = card;
-                }
-            }
-            if (holder) {
-                holders.push_back({holder->cardID, Teach(holder->cardAbilities, ability)});
             }
             break;
-        }
         case Holder::DrawPile:
             for (DeckData& entry : game->deck) {
                 holders.push_back(
@@ -132,6 +120,8 @@ TEST_P(TriggerMoments, TheAbilityStrikesThePlayerAtItsMoment) {
             break;
     }
     ASSERT_FALSE(holders.empty()) << "no card to hold the ability";
+    // Room for every holder's hit, so that the hits do not end the run before the next deal.
+    game->playerCard->health += static_cast<std::int32_t>(holders.size());
 
     bool struck = false;
     for (Card* card : {first, second}) {
