@@ -58,18 +58,13 @@ TEST(Carousel, TheRunStartScrollIsShorterForLaterCharacters) {
 class CarouselTest : public ::testing::Test {
 protected:
     void Enter(bool startedFirstGame) {
-        h.LoadScene("SplashScene");
-        ASSERT_TRUE(AdvanceUntil(h, [] {
-            const PersistentDataManager* p = PersistentDataManager::Instance();
-            return p && p->isInit;
-        }));
-        PersistentDataManager::Instance()->generalSaveData.hasShownTutorialIntroduction = true;
-        PersistentDataManager::Instance()->generalSaveData.hasStartedFirstGame = startedFirstGame;
-        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
-        platform::PreferenceStore::Get().SetBool("canIntroScroll", true);
-        LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
-        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
-        scene = Find<CharacterSelectionController>();
+        scene = EnterCharacterSelection(
+            h,
+            [startedFirstGame](PersistentDataManager& progress) {
+                progress.generalSaveData.hasShownTutorialIntroduction = true;
+                progress.generalSaveData.hasStartedFirstGame = startedFirstGame;
+            },
+            true);
         ASSERT_NE(scene, nullptr);
     }
 

@@ -11,7 +11,9 @@
 #include "platform/App.h"
 #include "platform/Button.h"
 #include "platform/Input.h"
+#include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
+#include "shell/CharacterSelectionController.h"
 #include "shell/LoadManager.h"
 #include "support/Harness.h"
 
@@ -74,6 +76,47 @@ inline void LaunchToMainScreen(Harness& h) {
         const GameDataManager* database = GameDataManager::Instance();
         return SceneIsUp("MainScene") && database && database->dataIsLoaded;
     })) << "the main screen did not open";
+}
+
+// A player who has seen the introduction and finished a first game.
+inline void PastTheFirstGame(PersistentDataManager& progress) {
+    progress.generalSaveData.hasShownTutorialIntroduction = true;
+    progress.generalSaveData.hasStartedFirstGame = true;
+    progress.generalSaveData.hasCompletedFirstGame = true;
+}
+
+// Starts the game and, once the progress store and the database are read, lets prepare set the
+// player's progress; then enters the character selection from the main screen, with the intro
+// scroll when asked. Returns the scene's controller (nullptr, with a failure, when it did not
+// open).
+inline CharacterSelectionController* EnterCharacterSelection(
+    Harness& h, const std::function<void(PersistentDataManager&)>& prepare,
+    bool introScroll = false) {
+    h.LoadScene("SplashScene");
+    const bool read = AdvanceUntil(h, [] {
+        const GameDataManager* database = GameDataManager::Instance();
+        const PersistentDataManager* p = PersistentDataManager::Instance();
+        return p && p->isInit && database && database->dataIsLoaded &&
+               p->unlocks.characterUnlockData.size() == database->characterDatabase.size();
+    });
+    if (!read) {
+        ADD_FAILURE() << "the progress store and the database were not read";
+        return nullptr;
+    }
+    prepare(*PersistentDataManager::Instance());
+    if (!AdvanceUntil(h, [] { return SceneIsUp("MainScene"); })) {
+        ADD_FAILURE() << "the main screen did not open";
+        return nullptr;
+    }
+    if (introScroll) {
+        platform::PreferenceStore::Get().SetBool("canIntroScroll", true);
+    }
+    LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
+    if (!AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); })) {
+        ADD_FAILURE() << "the character selection did not open";
+        return nullptr;
+    }
+    return Find<CharacterSelectionController>();
 }
 
 // Writes the frame to the test output folder under the name.

@@ -30,21 +30,8 @@ using Item = Equipment::EquipmentItem;
 class RunSetupMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.LoadScene("SplashScene");
-        ASSERT_TRUE(AdvanceUntil(h, [] {
-            const GameDataManager* database = GameDataManager::Instance();
-            const PersistentDataManager* p = PersistentDataManager::Instance();
-            return p && p->isInit && database && database->dataIsLoaded &&
-                   p->unlocks.characterUnlockData.size() == database->characterDatabase.size();
-        }));
+        scene = EnterCharacterSelection(h, PastTheFirstGame);
         progress = PersistentDataManager::Instance();
-        progress->generalSaveData.hasShownTutorialIntroduction = true;
-        progress->generalSaveData.hasStartedFirstGame = true;
-        progress->generalSaveData.hasCompletedFirstGame = true;
-        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
-        LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
-        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
-        scene = Find<CharacterSelectionController>();
     }
 
     CharacterSelectionMenuController* Open(int characterIndex) {

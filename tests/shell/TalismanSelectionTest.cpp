@@ -25,24 +25,13 @@ using namespace front_door;
 class TalismanSelection : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.LoadScene("SplashScene");
-        ASSERT_TRUE(AdvanceUntil(h, [] {
-            const GameDataManager* database = GameDataManager::Instance();
-            const PersistentDataManager* p = PersistentDataManager::Instance();
-            return p && p->isInit && database && database->dataIsLoaded &&
-                   p->unlocks.characterUnlockData.size() == database->characterDatabase.size();
-        }));
-        progress = PersistentDataManager::Instance();
-        progress->generalSaveData.hasShownTutorialIntroduction = true;
-        progress->generalSaveData.hasStartedFirstGame = true;
-        progress->generalSaveData.hasCompletedFirstGame = true;
-        progress->unlocks.talismanIsActive = false;
-        progress->unlocks.currentTalismanValue = 2;
-        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
-        LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
-        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
-        scene = Find<CharacterSelectionController>();
+        scene = EnterCharacterSelection(h, [](PersistentDataManager& p) {
+            PastTheFirstGame(p);
+            p.unlocks.talismanIsActive = false;
+            p.unlocks.currentTalismanValue = 2;
+        });
         ASSERT_NE(scene, nullptr);
+        progress = PersistentDataManager::Instance();
         scene->UpdateCharacterDetails(0, false);
         scene->DisplayCharacterDetail();
         h.Advance(1.6);

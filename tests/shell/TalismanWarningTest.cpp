@@ -18,20 +18,15 @@ using testing_support::Harness;
 class TalismanWarning : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.LoadScene("SplashScene");
-        ASSERT_TRUE(AdvanceUntil(h, [] {
-            const PersistentDataManager* p = PersistentDataManager::Instance();
-            return p && p->isInit;
-        }));
-        progress = PersistentDataManager::Instance();
-        progress->generalSaveData.hasShownTutorialIntroduction = true;
-        progress->generalSaveData.hasStartedFirstGame = true;
-        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
-        platform::PreferenceStore::Get().SetBool("canIntroScroll", true);
-        LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
-        ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
-        scene = Find<CharacterSelectionController>();
+        scene = EnterCharacterSelection(
+            h,
+            [](PersistentDataManager& p) {
+                p.generalSaveData.hasShownTutorialIntroduction = true;
+                p.generalSaveData.hasStartedFirstGame = true;
+            },
+            true);
         ASSERT_NE(scene, nullptr);
+        progress = PersistentDataManager::Instance();
         progress->unlocks.talismanIsActive = false;
     }
 
