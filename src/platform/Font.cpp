@@ -52,6 +52,29 @@ bool IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Copies a rendered text's pixels out as RGBA rows and frees the surface.
+TextBitmap ToBitmap(SDL_Surface* rendered, const std::string& text) {
+    TextBitmap bitmap;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!converted) {
+        Log::Warning("cannot convert the text \"{}\": {}", text, SDL_GetError());
+        return bitmap;
+    }
+    bitmap.width = converted->w;
+    bitmap.height = converted->h;
+    bitmap.rgba.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 4);
+    SDL_LockSurface(converted);
+    const auto* source = static_cast<const std::uint8_t*>(converted->pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width) * 4;
+    for (int row = 0; row < bitmap.height; ++row) {
+        std::memcpy(bitmap.rgba.data() + row * rowBytes, source + row * converted->pitch, rowBytes);
+    }
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return bitmap;
+}
+
 }  // namespace
 
 void Font::CloseFont::operator()(_TTF_Font* font) const {
@@ -172,24 +195,7 @@ TextBitmap Font::Render(std::string_view utf8, int pixelSize, bool bold, int wra
         Log::Warning("cannot draw the text \"{}\": {}", text, TTF_GetError());
         return bitmap;
     }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!converted) {
-        Log::Warning("cannot convert the text \"{}\": {}", text, SDL_GetError());
-        return bitmap;
-    }
-    bitmap.width = converted->w;
-    bitmap.height = converted->h;
-    bitmap.rgba.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 4);
-    SDL_LockSurface(converted);
-    const auto* source = static_cast<const std::uint8_t*>(converted->pixels);
-    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width) * 4;
-    for (int row = 0; row < bitmap.height; ++row) {
-        std::memcpy(bitmap.rgba.data() + row * rowBytes, source + row * converted->pitch, rowBytes);
-    }
-    SDL_UnlockSurface(converted);
-    SDL_FreeSurface(converted);
-    return bitmap;
+    return ToBitmap(rendered, text);
 }
 
 _TTF_Font* Font::OpenFace(const Face& face, int pixelSize) {
@@ -250,23 +256,7 @@ TextBitmap Font::RenderRun(const Face& face, int pixelSize, std::string_view utf
     if (!rendered) {
         return bitmap;
     }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
-    if (!converted) {
-        return bitmap;
-    }
-    bitmap.width = converted->w;
-    bitmap.height = converted->h;
-    bitmap.rgba.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height * 4);
-    SDL_LockSurface(converted);
-    const auto* source = static_cast<const std::uint8_t*>(converted->pixels);
-    const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width) * 4;
-    for (int row = 0; row < bitmap.height; ++row) {
-        std::memcpy(bitmap.rgba.data() + row * rowBytes, source + row * converted->pitch, rowBytes);
-    }
-    SDL_UnlockSurface(converted);
-    SDL_FreeSurface(converted);
-    return bitmap;
+    return ToBitmap(rendered, text);
 }
 
 }  // namespace platform
