@@ -105,6 +105,18 @@ TEST(LoadManager, DropsASecondLoadAndPreloadsTheAtlasesFirst) {
     h.Advance(1.5);
     EXPECT_EQ(loader.GetCurrentScene(), "AtlasProbeScene");
     EXPECT_EQ(loadedWhenBuilt, std::vector<std::string>{});
+
+    // A scene with atlases of its own finds them loaded while it is built (the desktop
+    // variant of the world map shares the world map's atlases).
+    platform::SceneManager::Get().Register("WorldMapScene_Desktop", [&](platform::SceneObject&) {
+        for (const auto& atlas : AtlasManager::Instance()->currentLoadedAtlases) {
+            loadedWhenBuilt.push_back(atlas->name);
+        }
+    });
+    loader.LoadScene("WorldMapScene_Desktop", 350);
+    h.Advance(1.5);
+    EXPECT_EQ(loader.GetCurrentScene(), "WorldMapScene");
+    EXPECT_EQ(loadedWhenBuilt, (std::vector<std::string>{"MapAtlas", "TravelAtlas"}));
 }
 
 // The guard covers the fade-in and the letting go, not the engine's load: a load asked for
