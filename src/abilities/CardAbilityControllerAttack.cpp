@@ -385,6 +385,12 @@ platform::Routine CardAbilityController::CoGetDamageAmount(DamageAmountCallback 
                                       GetFilterImmunityType(ability)) != immunities.end();
         const bool gateOpen = Worn(Item::BoneSigil4) ? (targetCard->hasCurse || !immune) : !immune;
         const bool anyWhetstone1 = registry && registry->HasActiveEquipmentEffect(Item::Whetstone1);
+        // The hit's whetstone makes a monster bleed before the second whetstone looks at the
+        // card, so the copy bleeds from here on.
+        if (gateOpen && Worn(Item::Whetstone1) && !anyWhetstone1 && !targetCard->hasBleed &&
+            targetCard->cardClass == Card::CardClass::Monster) {
+            previewCard->hasBleed = true;
+        }
         if (gateOpen && Worn(Item::Whetstone1) && !anyWhetstone1 && !targetCard->hasBleed &&
             targetCard->cardClass != Card::CardClass::Obstacle && targetCard->cardUI) {
             targetCard->cardUI->AddCardStatusIcon(IconType::Bleed, true);

@@ -785,11 +785,6 @@ bool CanActOnSelection(const Card& card) {
            (card.isPermanent || card.CheckIfCardCurrentValueIsAboveZero());
 }
 
-bool IsImmuneToPhysical(const Card& card) {
-    return std::find(card.immunityTypes.begin(), card.immunityTypes.end(),
-                     Card::ImmunityType::Physical) != card.immunityTypes.end();
-}
-
 }  // namespace
 
 platform::Routine GameController::CoUpdateNextTurnPreview() {
@@ -846,6 +841,30 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
         bool isBleedTarget = false;
         bool isShockTarget = false;
         bool isCurseTarget = false;
+
+        // The boots kick the card as it joins the path, before the path's abilities reach it,
+        // so their strike goes on the copy first: the hits below then see the card's health,
+        // bleed and whetstone entry as the boots leave them. It counts only where the path
+        // itself damages the card.
+        if (Worn(Item::IronBoots) && !anyEntry(Item::IronBoots) && K->IsMonsterOrObstacle() &&
+            K->CheckIfCardValueIsAboveZero()) {
+            std::int32_t kick = 1;
+            if (Worn(Item::Whetstone1) && !anyEntry(Item::Whetstone1) && !previewCard->hasBleed &&
+                previewCard->cardClass == Card::CardClass::Monster) {
+                previewCard->hasBleed = true;
+            }
+            if (Worn(Item::Whetstone2) && previewCard->hasBleed &&
+                !hasEntry(previewCard, Item::Whetstone2) && registry) {
+                registry->RegisterActiveEquipmentEffect(previewCard, Item::Whetstone2);
+                kick += 1;
+            }
+            if (Worn(Item::FocusCap) && previewCard->currentHealth() > 4) {
+                kick += 3;
+            }
+            DamageRecievedThisTurn strike(kick, DamageType::physical);
+            strike.wasStrikeAttack = true;
+            previewCard->damageRecievedThisTurn.push_back(strike);
+        }
 
         const std::vector<Card*> path = selectedCards;
         for (Card* S : path) {
@@ -966,20 +985,6 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
         }
 
         if (isDamageTarget) {
-            const bool bootsStrike = Worn(Item::IronBoots) && !anyEntry(Item::IronBoots) &&
-                                     K->IsMonsterOrObstacle() && K->CheckIfCardValueIsAboveZero();
-            if (bootsStrike) {
-                previewCard->damageRecievedThisTurn.emplace_back(1, DamageType::physical);
-            }
-            // The whetstone's extra point of the boots' strike; the path's own hits count theirs
-            // in the damage amount above.
-            if (bootsStrike && Worn(Item::Whetstone2) && !anyEntry(Item::Whetstone2) &&
-                !hasEntry(previewCard, Item::Whetstone2) &&
-                (previewCard->hasBleed || isBleedTarget) && !IsImmuneToPhysical(*previewCard)) {
-                DamageRecievedThisTurn bleedHit(1, DamageType::physical);
-                bleedHit.cardID = kPreviewCardID;
-                previewCard->damageRecievedThisTurn.push_back(bleedHit);
-            }
             const bool ownPrevention =
                 K->cardAbilities &&
                 std::any_of(K->cardAbilities->begin(), K->cardAbilities->end(),

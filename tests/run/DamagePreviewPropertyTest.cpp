@@ -1,23 +1,31 @@
-// The damage the next-card preview shows is the damage the card takes when it joins the path,
-// for every item, card kind, damage kind and roll; and the roll stays the same through an undo.
+// The damage the next-card preview shows is the damage the card takes when it joins the path
+// and the damage the confirmed turn leaves it with, for every item, card kind, damage kind and
+// roll; and the roll stays the same through an undo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "abilities/AbilityTestBoard.h"
 #include "run/InteractionController.h"
+#include "run/TurnTestBoard.h"
 #include "view/CardUI.h"
 
 namespace {
 
 using namespace ability_test;
 
+// What the struck card carries before the path reaches it.
+enum class Status { Healthy, Bleeding, Shocked };
+
 struct PreviewCase {
     std::vector<Item> worn;
     Name attacker;
     Class struck;
-    bool bleeds;
+    Status status;
     Filter damageType;
     Action action;
     std::int32_t amount;
@@ -30,7 +38,10 @@ std::string NameOf(const PreviewCase& c) {
     }
     name += name.empty() ? "NoItem" : "";
     name += "_" + std::string(platform::EnumName(c.attacker));
-    name += "_" + std::string(platform::EnumName(c.struck)) + (c.bleeds ? "Bleeding" : "");
+    name += "_" + std::string(platform::EnumName(c.struck));
+    name += c.status == Status::Bleeding  ? "Bleeding"
+            : c.status == Status::Shocked ? "Shocked"
+                                          : "";
     name += "_" + std::string(platform::EnumName(c.damageType));
     name += "_" + std::string(platform::EnumName(c.action)) + std::to_string(c.amount);
     return name;
@@ -42,16 +53,21 @@ std::vector<PreviewCase> Cases() {
         {Item::ThievesGloves},
         {Item::FocusCap},
         {Item::Whetstone2},
-        {Item::ThievesGloves, Item::FocusCap, Item::Whetstone2}};
+        {Item::ThievesGloves, Item::FocusCap, Item::Whetstone2},
+        {Item::Battery2},
+        {Item::IronBoots},
+        {Item::Whetstone1, Item::Whetstone2},
+        {Item::IronBoots, Item::Whetstone1, Item::Whetstone2, Item::FocusCap}};
     std::vector<PreviewCase> cases;
     for (const auto& worn : items) {
         for (Name attacker : {Name::Swordmaster, Name::Pickaxe}) {
             for (Class struck : {Class::Monster, Class::Obstacle}) {
-                for (bool bleeds : {false, true}) {
-                    for (Filter type : {Filter::DamageType_Physical, Filter::DamageType_Fire}) {
+                for (Status status : {Status::Healthy, Status::Bleeding, Status::Shocked}) {
+                    for (Filter type : {Filter::DamageType_Physical, Filter::DamageType_Fire,
+                                        Filter::DamageType_Lightning}) {
                         for (auto [action, amount] : {std::pair{Action::DealDamage, 2},
                                                       std::pair{Action::DealRandomDamage, 6}}) {
-                            cases.push_back({worn, attacker, struck, bleeds, type, action, amount});
+                            cases.push_back({worn, attacker, struck, status, type, action, amount});
                         }
                     }
                 }
@@ -76,11 +92,34 @@ protected:
         data.health = card->health;
         data.energy = card->energy;
         data.hasBleed = card->hasBleed;
+        data.isShocked = card->isShocked;
         data.cardAbilities = card->cardAbilities;
     }
 
     static int Stone(const Card* card) {
         return card->cardUI->hasDamagePreview ? std::stoi(card->cardUI->damageText->text) : 0;
+    }
+
+    // The case's cards: the card whose ability strikes the card selected after it, that card,
+    // and a card that does not join the path.
+    struct Table {
+        Card* hunter;
+        Card* struck;
+        Card* bystander;
+    };
+
+    Table LayTable(const PreviewCase& c) {
+        Card* hunter = Place(c.attacker, Class::Attack, Type::Item, 0, 1, 3);
+        hunter->cardAbilities = std::vector<CardAbility>{
+            Ability(Trigger::OnSelect, c.action, c.amount, {Filter::Specific_After, c.damageType})};
+        Card* struck = Place(Name::BlueCrystal, c.struck, Type::Minion, 1, 1, 30);
+        struck->hasBleed = c.status == Status::Bleeding;
+        struck->isShocked = c.status == Status::Shocked;
+        Card* bystander = Place(Name::BlueCrystal, Class::Monster, Type::Minion, 2, 2, 30);
+        for (Card* card : {hunter, struck, bystander}) {
+            Sync(card);
+        }
+        return {hunter, struck, bystander};
     }
 };
 
@@ -94,16 +133,7 @@ TEST_P(DamagePreview, ShowsTheDamageTheCardTakesWhenItJoinsThePath) {
         game->cards.clear();
         game->selectedCards.clear();
         equipment->activeEquipmentEffects.clear();
-        Card* hunter = Place(c.attacker, Class::Attack, Type::Item, 0, 1, 3);
-        hunter->cardAbilities = std::vector<CardAbility>{
-            Ability(Trigger::OnSelect, c.action, c.amount, {Filter::Specific_After, c.damageType})};
-        Sync(hunter);
-        Card* struck = Place(Name::BlueCrystal, c.struck, Type::Minion, 1, 1, 30);
-        struck->hasBleed = c.bleeds;
-        // A card that does not join the path: the preview never touches it.
-        Card* bystander = Place(Name::BlueCrystal, Class::Monster, Type::Minion, 2, 2, 30);
-        Sync(struck);
-        Sync(bystander);
+        const auto [hunter, struck, bystander] = LayTable(c);
 
         Select(hunter);
         game->selectedCards = {hunter};
@@ -132,6 +162,103 @@ TEST_P(DamagePreview, ShowsTheDamageTheCardTakesWhenItJoinsThePath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagePreview, ::testing::ValuesIn(Cases()),
+                         [](const auto& p) { return NameOf(p.param); });
+
+// The same table played as whole turns: the path is previewed, taken back and taken again,
+// then confirmed, and every card ends the turn with the health the preview showed.
+class DamageOfTheTurn : public DamagePreview {
+protected:
+    DamageOfTheTurn() { card_test::SetUpOrdinaryTurns(h, *game, *progress); }
+
+    // The health a card shows: a candidate's with its damage stone taken off.
+    static std::int32_t Shown(const Card* card) {
+        if (card->cardUI && card->cardUI->hasDamagePreview) {
+            return std::stoi(card->cardUI->healthText->text);
+        }
+        return card->currentHealth();
+    }
+
+    // Where the card went: still on the board, on the discard or draw list with its saved
+    // health, or killed; nullopt when it is nowhere.
+    std::optional<std::int32_t> HealthAfterTurn(std::int32_t cardID, const Card* card) const {
+        if (card == player) {
+            return player->health;
+        }
+        for (const Card* onBoard : game->cards) {
+            if (onBoard->cardID == cardID) {
+                return onBoard->health;
+            }
+        }
+        for (const auto* list : {&game->discard, &game->deck}) {
+            for (const DeckData& entry : *list) {
+                if (entry.cardID == cardID) {
+                    return entry.currentCardData.health;
+                }
+            }
+        }
+        // Compared, never read: a killed card is gone by the turn's end.
+        if (std::find(game->killedCards.begin(), game->killedCards.end(), card) !=
+            game->killedCards.end()) {
+            return 0;
+        }
+        return std::nullopt;
+    }
+
+    // Holds to confirm the path: the end-of-turn check hands the turn on, and the turn plays
+    // to its end.
+    void Confirm() {
+        const std::int32_t turn = game->turnCounter;
+        RunOnGame(game->CoCheckForEndOfTurnDeath());
+        for (int frame = 0; frame < 3600 && game->turnCounter == turn; ++frame) {
+            h.StepFrames(1);
+        }
+        ASSERT_EQ(game->turnCounter, turn + 1) << "the turn did not end";
+    }
+};
+
+TEST_P(DamageOfTheTurn, LeavesEveryCardAtTheHealthThePreviewShowed) {
+    const PreviewCase& c = GetParam();
+    for (Item item : c.worn) {
+        Wear(item);
+    }
+    // Turn 3, then turn 4 on a fresh table: the roll changes with the turn.
+    for (int played = 0; played < 2; ++played) {
+        const std::int32_t turn = game->turnCounter;
+        const auto [hunter, struck, bystander] = LayTable(c);
+        const std::vector<Card*> everyone = {player, hunter, struck, bystander};
+
+        Select(hunter);
+        ASSERT_GT(Stone(struck), 0) << "turn " << turn;
+        std::vector<std::pair<std::int32_t, std::int32_t>> shown;
+        for (const Card* card : everyone) {
+            shown.emplace_back(card->cardID, Shown(card));
+        }
+
+        // The struck card's health once it joins the path, after an undo and a redo.
+        Select(struck);
+        Deselect(struck);
+        Select(struck);
+        EXPECT_EQ(struck->currentHealth(), shown[2].second) << "turn " << turn;
+
+        Confirm();
+        if (HasFatalFailure()) {
+            return;
+        }
+        for (std::size_t n = 0; n < everyone.size(); ++n) {
+            EXPECT_EQ(HealthAfterTurn(shown[n].first, everyone[n]), shown[n].second)
+                << "turn " << turn << ", card " << shown[n].first;
+        }
+        // The table of the next turn is laid on a cleared board.
+        for (Card* card : std::vector<Card*>(game->cards)) {
+            std::erase(game->cards, card);
+            platform::Destroy(card);
+        }
+        game->discard.clear();
+        game->deck.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamageOfTheTurn, ::testing::ValuesIn(Cases()),
                          [](const auto& p) { return NameOf(p.param); });
 
 }  // namespace

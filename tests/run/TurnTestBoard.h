@@ -13,25 +13,31 @@
 
 namespace card_test {
 
-// A board without a dealer, so that a turn ends after its boss count, in an ordinary tavern
-// that needs 10 teeth, at turn 3.
+// Readies a board without a dealer for whole turns: a turn ends after its boss count, in an
+// ordinary tavern that needs 10 teeth, at turn 3. Returns the characters' controller it adds.
+inline TavernCharacterAnimationController* SetUpOrdinaryTurns(testing_support::Harness& h,
+                                                              GameController& game,
+                                                              PersistentDataManager& progress) {
+    // The controller's start takes a store without the introduction shown for the tutorial;
+    // these boards play an ordinary tavern.
+    h.StepFrames(1);
+    game.isTutorial = false;
+    auto* characters = game.CreateChild<TavernCharacterAnimationController>();
+    game.tavernCharacterAnimationController = characters;
+    progress.currentTaverns = std::make_shared<TavernData>();
+    Tavern tavern;
+    progress.currentTaverns->taverns.push_back(tavern);
+    progress.currentTaverns->currentTavernName = tavern.tavernName;
+    game.requiredTavernScore = 10;
+    game.playerHealthOnTurnStart = game.playerCard ? game.playerCard->health : 0;
+    game.turnCounter = 3;
+    return characters;
+}
+
+// A board without a dealer for whole turns (SetUpOrdinaryTurns).
 class TurnTestBoard : public CardTestBoard {
 protected:
-    TurnTestBoard() {
-        // The controller's start takes a store without the introduction shown for the
-        // tutorial; these tests play an ordinary tavern.
-        h.StepFrames(1);
-        game->isTutorial = false;
-        characters = game->CreateChild<TavernCharacterAnimationController>();
-        game->tavernCharacterAnimationController = characters;
-        progress->currentTaverns = std::make_shared<TavernData>();
-        Tavern tavern;
-        progress->currentTaverns->taverns.push_back(tavern);
-        progress->currentTaverns->currentTavernName = tavern.tavernName;
-        game->requiredTavernScore = 10;
-        game->playerHealthOnTurnStart = player->health;
-        game->turnCounter = 3;
-    }
+    TurnTestBoard() : characters(SetUpOrdinaryTurns(h, *game, *progress)) {}
 
     // Plays the path as the turn and steps until the turn's routine has ended.
     void PlayTurn(std::vector<Card*> path) {
