@@ -3,6 +3,7 @@
 // A dealt first tavern of a stored normal run on fixed seeds, for the benchmarks that play it:
 // the player of tests/support answers every screen, taps cards and plays whole turns.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -83,6 +84,38 @@ struct Scene {
         }
     }
 
+    // The card the benchmarks tap: one the board lets the player take first, never the exit;
+    // with wantsDamageDealer, one whose abilities deal damage where the board has one. Found
+    // once, on the first dealt board.
+    Card* TappedCard(bool wantsDamageDealer) {
+        if (tapped || !game) {
+            return tapped;
+        }
+        auto dealsDamage = [](const Card* card) {
+            return card->cardAbilities &&
+                   std::any_of(card->cardAbilities->begin(), card->cardAbilities->end(),
+                               [](const CardAbility& ability) {
+                                   return ability.abilityActionType ==
+                                              CardAbility::AbilityActionType::DealDamage ||
+                                          ability.abilityActionType ==
+                                              CardAbility::AbilityActionType::DealRandomDamage;
+                               });
+        };
+        for (const bool damageOnly : {wantsDamageDealer, false}) {
+            for (Card* candidate : game->cards) {
+                if (candidate->cardName != Card::CardName::Exit && candidate->isFirstSelectable &&
+                    (!damageOnly || dealsDamage(candidate))) {
+                    tapped = candidate;
+                    return tapped;
+                }
+            }
+        }
+        if (!game->cards.empty()) {
+            tapped = game->cards.front();
+        }
+        return tapped;
+    }
+
     bool WaitForInput(std::int32_t dealsBefore = -1) {
         return player && player->WaitForInput(dealsBefore);
     }
@@ -95,6 +128,18 @@ struct Scene {
     std::unique_ptr<platform::App> app;
     GameController* game = nullptr;
     std::optional<tavern_player::Player> player;
+    Card* tapped = nullptr;
 };
+
+// The program's one scene of the kind, made on first use: a fast-forward one skips the frames
+// in which nothing would happen, the other steps every frame as the game does.
+inline Scene& TheScene(bool fastForward) {
+    if (fastForward) {
+        static Scene fast(true);
+        return fast;
+    }
+    static Scene everyFrame(false);
+    return everyFrame;
+}
 
 }  // namespace bench_scene

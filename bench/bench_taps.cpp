@@ -19,25 +19,7 @@ namespace {
 using bench_scene::Scene;
 
 Scene& TheScene() {
-    static Scene scene(false);
-    return scene;
-}
-
-// The card every tap goes to: the first one the board lets the player take.
-Card* TappedCard(Scene& scene) {
-    static Card* card = nullptr;
-    if (!card) {
-        for (Card* candidate : scene.game->cards) {
-            if (candidate->cardName != Card::CardName::Exit && candidate->isFirstSelectable) {
-                card = candidate;
-                break;
-            }
-        }
-        if (!card && !scene.game->cards.empty()) {
-            card = scene.game->cards.front();
-        }
-    }
-    return card;
+    return bench_scene::TheScene(false);
 }
 
 int CountObjects(const platform::SceneObject& object) {
@@ -92,7 +74,7 @@ void Taps(benchmark::State& state) {
         state.SkipWithError("no dealt board");
         return;
     }
-    Card* card = TappedCard(scene);
+    Card* card = scene.TappedCard(false);
     for (auto _ : state) {
         scene.Tap(card, scene.game->selectedCards.empty());
     }
