@@ -11,9 +11,11 @@
 #include <random>
 #include <string>
 
+#include "data/ExtensionMethods.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "platform/App.h"
+#include "platform/EngineRandom.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "run/DevRun.h"
@@ -54,6 +56,10 @@ struct Scene {
             !DevRun::PrepareNormalRun(Character::CharacterName::Rogue, *progress, *database)) {
             return;
         }
+        // The deal's shuffles and the engine's draws start from the clock in the game: fixed
+        // here, every run deals the same board.
+        ExtensionMethods::rng = SubtractiveRandom(606);
+        platform::EngineRandom::SetSeed(606);
         TavernData& taverns = *progress->normalGameData.taverns;
         taverns.tavernMerchantSeed = 1;
         taverns.tavernBonfireRewardSeed = 2;
