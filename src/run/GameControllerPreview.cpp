@@ -820,16 +820,28 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
     auto anyEntry = [registry](Item item) {
         return registry && registry->HasActiveEquipmentEffect(item);
     };
-    platform::ObjectPool& pool = platform::ObjectPool::Get("Game");
+    // The hidden copy on which each candidate's damage is worked out: a bare card, never on
+    // the board, made on first use under this controller and set up anew for every candidate.
+    static platform::ObjectRef<Card> previewCopy;
+    Card* previewCard = previewCopy.Get();
+    if (previewCard && previewCard->parent() != this) {
+        previewCard = nullptr;
+    }
+    if (!previewCard && !nextSelectableCards.empty()) {
+        previewCard = CreateChild<Card>();
+        // Never seen: it does without a view, and so without redraws.
+        platform::Destroy(previewCard->cardUI);
+        previewCard->cardUI = nullptr;
+        previewCard->SetActive(false);
+        previewCard->SetPosition(kPreviewCardPosition);
+        previewCopy = platform::ObjectRef<Card>(previewCard);
+    }
 
     for (Card* K : nextSelectableCards) {
         selectedCards.push_back(K);
-        Card* previewCard = pool.Spawn<Card>("Card");
-        if (!previewCard) {
-            selectedCards.pop_back();
-            continue;
-        }
-        previewCard->SetPosition(kPreviewCardPosition);
+        // Nothing of the last candidate may carry over: the set-up keeps the aura records.
+        previewCard->affectedByCards.clear();
+        previewCard->affectedCards.clear();
         const CardData copy = K->currentCardData ? *K->currentCardData : CardData{};
         previewCard->currentCardData = copy;
         co_await previewCard->CoSetup(copy, true, false);
@@ -1052,7 +1064,6 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
         if (registry) {
             registry->RemoveCardFromActiveEffects(previewCard);
         }
-        pool.Despawn(previewCard);
     }
     co_await platform::NextFrame{};
 }

@@ -540,9 +540,18 @@ void CardUI::UpdateUI() {
         }
         if (!faceText.text.empty()) {
             abilityText->text = TextUtility::GetTextWithIcons(faceText.text, true, card, false);
-            abilityText->lineSpacing = 0;
-            abilityText->ForceLayout();
-            lineCount = abilityText->lineCount();
+            // The lines are counted without spacing, then the spacing of that count is set.
+            // A redraw that leaves the text as it was keeps the count it had, so the layout at
+            // the set spacing stays valid instead of being made twice over.
+            const LaidOutText shape{abilityText->text, abilityText->fontSize,
+                                    abilityText->wrapWidth, abilityText->fontName};
+            if (shape != laidOutAbilityText) {
+                abilityText->lineSpacing = 0;
+                abilityText->ForceLayout();
+                laidOutAbilityText = shape;
+                laidOutLineCount = abilityText->lineCount();
+            }
+            lineCount = laidOutLineCount;
             PlaceAbilityText(lineCount);
         }
     } else {

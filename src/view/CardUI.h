@@ -170,6 +170,16 @@ private:
     int damagePreviewAmount = 0;
     // What the last redraw showed of the abilities (arrows, locks).
     FaceText faceText;
+    // The ability text whose lines were last counted, and the count.
+    struct LaidOutText {
+        std::string text;
+        float fontSize = 0;
+        float wrapWidth = 0;
+        std::string fontName;
+        bool operator==(const LaidOutText&) const = default;
+    };
+    LaidOutText laidOutAbilityText;
+    int laidOutLineCount = 0;
     platform::Color borderTint{0xA2 / 255.0f, 0xA2 / 255.0f, 0xA2 / 255.0f, 1};
     bool showsEnergy = false;
     bool showsHealth = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 #include "data/AssetPaths.h"
 #include "platform/App.h"
@@ -165,49 +166,79 @@ platform::Color TextUtility::HexToColor(std::string_view hex) {
     return {pair(0), pair(2), pair(4), alpha};
 }
 
+namespace {
+
+// The expansion of GetTextWithIcons itself.
+std::string TagText(std::string_view descText, bool isCardText) {
+    std::string text(descText);
+
+    if (isCardText) {
+        const bool lowered = UsesLoweredNumbers(platform::Localisation::Get().language());
+        const std::string open = "<font=\"" + std::string(TextUtility::numberFont) +
+                                 "\"><size=180%>" + (lowered ? "<voffset=-10em>" : "");
+        const std::string close = std::string(lowered ? "</voffset>" : "") + "</size></font>";
+        text = TextUtility::ReplaceAll(TextUtility::ReplaceAll(text, "[", open), "]", close);
+    } else {
+        text = TextUtility::ReplaceAll(TextUtility::ReplaceAll(text, "[", ""), "]", "");
+    }
+
+    const std::string italic = "<font=\"" + std::string(TextUtility::keywordFont) + "\">";
+    text = TextUtility::ReplaceAll(TextUtility::ReplaceAll(text, "{", italic), "}", "</font>");
+
+    for (std::size_t id = 0; id < TextUtility::keywords.size(); ++id) {
+        const std::string_view tag = TextUtility::keywords[id];
+        text = TextUtility::ReplaceAll(
+            text, tag, "<link=\"" + std::to_string(id) + "\">" + std::string(tag) + "</link>");
+    }
+
+    for (const IconTag& icon : kIconTags) {
+        const std::string hex = icon.color.starts_with("#Color")
+                                    ? TextUtility::GetColorByTag(icon.color)
+                                    : std::string(icon.color);
+        text = TextUtility::ReplaceAll(text, icon.tag,
+                                       "<sprite=\"" + std::string(TextUtility::iconSheet) +
+                                           "\" index=" + std::to_string(icon.spriteIndex) +
+                                           " color=" + hex + ">");
+    }
+
+    for (const WordTag& word : kWordTags) {
+        text = TextUtility::ReplaceAll(text, word.tag,
+                                       italic + LocManager::GetText(word.key) + "</font>");
+    }
+
+    for (std::size_t index = 0; index < kColorTagsInFreeText; ++index) {
+        text = TextUtility::ReplaceAll(text, kColorTags[index].tag, kColorTags[index].hex);
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string TextUtility::GetTextWithIcons(std::string_view descText, bool isCardText, const Card*,
                                           bool) {
     if (descText.empty()) {
         platform::Log::Warning("Text is empty");
         return {};
     }
-    std::string text(descText);
-
-    if (isCardText) {
-        const bool lowered = UsesLoweredNumbers(platform::Localisation::Get().language());
-        const std::string open = "<font=\"" + std::string(numberFont) + "\"><size=180%>" +
-                                 (lowered ? "<voffset=-10em>" : "");
-        const std::string close = std::string(lowered ? "</voffset>" : "") + "</size></font>";
-        text = ReplaceAll(ReplaceAll(text, "[", open), "]", close);
-    } else {
-        text = ReplaceAll(ReplaceAll(text, "[", ""), "]", "");
+    // The tagged text depends on the text, its use and the language only, and every redraw of
+    // a card asks for it again: the answers are kept per language.
+    static std::string cachedLanguage;
+    static std::unordered_map<std::string, std::string> cached[2];
+    const std::string& language = platform::Localisation::Get().language();
+    if (language != cachedLanguage) {
+        cached[0].clear();
+        cached[1].clear();
+        cachedLanguage = language;
     }
-
-    const std::string italic = "<font=\"" + std::string(keywordFont) + "\">";
-    text = ReplaceAll(ReplaceAll(text, "{", italic), "}", "</font>");
-
-    for (std::size_t id = 0; id < keywords.size(); ++id) {
-        const std::string_view tag = keywords[id];
-        text = ReplaceAll(text, tag,
-                          "<link=\"" + std::to_string(id) + "\">" + std::string(tag) + "</link>");
+    auto& answers = cached[isCardText ? 1 : 0];
+    if (const auto found = answers.find(std::string(descText)); found != answers.end()) {
+        return found->second;
     }
-
-    for (const IconTag& icon : kIconTags) {
-        const std::string hex =
-            icon.color.starts_with("#Color") ? GetColorByTag(icon.color) : std::string(icon.color);
-        text = ReplaceAll(text, icon.tag,
-                          "<sprite=\"" + std::string(iconSheet) + "\" index=" +
-                              std::to_string(icon.spriteIndex) + " color=" + hex + ">");
+    constexpr std::size_t kMostKept = 1024;
+    if (answers.size() >= kMostKept) {
+        answers.clear();
     }
-
-    for (const WordTag& word : kWordTags) {
-        text = ReplaceAll(text, word.tag, italic + LocManager::GetText(word.key) + "</font>");
-    }
-
-    for (std::size_t index = 0; index < kColorTagsInFreeText; ++index) {
-        text = ReplaceAll(text, kColorTags[index].tag, kColorTags[index].hex);
-    }
-    return text;
+    return answers.emplace(std::string(descText), TagText(descText, isCardText)).first->second;
 }
 
 void TextUtility::InstallTextLayer() {
