@@ -12,6 +12,7 @@
 #include "platform/Tween.h"
 #include "run/GameController.h"
 #include "view/AttackParticleController.h"
+#include "view/BoltAnimationController.h"
 #include "view/CardUI.h"
 #include "view/CoinAnimationController.h"
 #include "view/PathParticleController.h"
@@ -307,6 +308,7 @@ void BoardFeedback::RegisterDefaultTemplates(ObjectPool& pool) {
     RegisterOfType<Floater>(pool, "Floater");
     RegisterOfType<PathParticleController>(pool, "PathParticle");
     RegisterOfType<CoinAnimationController>(pool, "CoinAnimation");
+    RegisterOfType<BoltAnimationController>(pool, "BoltAnimation");
     for (const char* name : {"PhysicalAttackParticle", "FireAttackParticle",
                              "LightningAttackParticle", "IceAttackParticle"}) {
         RegisterOfType<AttackParticleController>(pool, name);
