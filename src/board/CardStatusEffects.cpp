@@ -113,9 +113,10 @@ platform::Routine Card::CoToggleCurse(bool isActive, Card* attackingCard) {
             energy += 1;
         }
         UpdateCard();
-        if (registry && wearsBoneSigil2 &&
-            registry->CheckIfCardHasActiveEquipmentEffect(this, Item::BoneSigil2)) {
-            co_await registry->CoRevokeActiveEquipmentEffect(this, Item::BoneSigil2, false);
+        // The strike of this curse goes with it, also when the card that cursed it holds the
+        // entry.
+        if (registry && wearsBoneSigil2) {
+            co_await registry->CoRevokeEffectOnTarget(this, Item::BoneSigil2);
         }
     }
     co_await platform::NextFrame{};

@@ -6,25 +6,17 @@
 #include "abilities/CardAbilityController.h"
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
-#include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "equipment/items/CharmRules.h"
+#include "equipment/items/ItemSupport.h"
 #include "platform/Log.h"
 #include "run/GameController.h"
-#include "view/TextUtility.h"
 
 namespace {
 
 using Item = Equipment::EquipmentItem;
 using Action = CardAbility::AbilityActionType;
-
-// The path particle of a lightning item.
-
-std::vector<Card*> BoardCards() {
-    GameController* game = GameController::Instance();
-    return game ? game->cards : std::vector<Card*>{};
-}
 
 void ClearBleed(Card& card, EquipmentTaskController* tasks) {
     card.hasBleed = false;
@@ -99,7 +91,7 @@ bool EquipmentAbilityController::HasActiveEquipmentEffect(EquipmentItem equipmen
 
 Card* EquipmentAbilityController::GetTargetCardByID(std::int32_t id) const {
     Card* target = nullptr;
-    for (Card* card : BoardCards()) {
+    for (Card* card : item_support::BoardCards()) {
         if (card && card->cardID == id) {
             target = card;
         }
@@ -169,11 +161,10 @@ platform::Routine EquipmentAbilityController::CoUpdateEquipmentAbility(
     co_await platform::NextFrame{};
 }
 
-void EquipmentAbilityController::RemoveEntry(std::int32_t cardID, EquipmentItem item) {
-    auto found = std::find_if(activeEquipmentEffects.begin(), activeEquipmentEffects.end(),
-                              [&](const ActiveEquipmentEffect& effect) {
-                                  return effect.cardID == cardID && effect.itemType == item;
-                              });
+void EquipmentAbilityController::RemoveEntry(const ActiveEquipmentEffect& entry) {
+    // The very entry, looked up again: an undo it waited for may have moved or removed it, and
+    // another entry of the same card and item stands for an effect of its own.
+    auto found = std::find(activeEquipmentEffects.begin(), activeEquipmentEffects.end(), entry);
     if (found != activeEquipmentEffects.end()) {
         activeEquipmentEffects.erase(found);
     }
@@ -228,43 +219,44 @@ platform::Routine EquipmentAbilityController::CoUndoChainedEntry(Card* card, boo
     }
 }
 
+Card* EquipmentAbilityController::BoardOrPlayerCard(std::int32_t id) const {
+    if (Card* card = GetTargetCardByID(id)) {
+        return card;
+    }
+    GameController* game = GameController::Instance();
+    Card* player = game ? game->playerCard : nullptr;
+    return player && player->cardID == id ? player : nullptr;
+}
+
 platform::Routine EquipmentAbilityController::CoRevokeChainedEntries(ActiveEquipmentEffect entry,
                                                                      Card* affectedCard,
                                                                      bool isCurse) {
     if (entry.cardID == entry.targetCardID) {
-        co_await CoUndoChainedEntry(isCurse ? affectedCard : GetTargetCardByID(entry.targetCardID),
-                                    isCurse);
+        Card* own = affectedCard ? affectedCard : BoardOrPlayerCard(entry.targetCardID);
+        co_await CoUndoChainedEntry(isCurse ? own : BoardOrPlayerCard(entry.targetCardID), isCurse);
         co_return;
     }
-    // The other entries of the item that one card made on behalf of another.
+    // The other entries of the item that one card made on behalf of another, of the same
+    // selection step: what another selection set off belongs to the board as it was before
+    // this one. Entries of no selection (a resumed run) go together, as they always did.
     std::vector<ActiveEquipmentEffect> others;
-    bool skippedOwn = false;
     for (const auto& effect : activeEquipmentEffects) {
-        if (effect.itemType != entry.itemType) {
-            continue;
-        }
-        if (!skippedOwn && effect.cardID == entry.cardID) {
-            skippedOwn = true;
-            continue;
-        }
-        if (effect.cardID != effect.targetCardID) {
+        if (effect.itemType == entry.itemType && !(effect == entry) &&
+            effect.cardID != effect.targetCardID && effect.selectionStep == entry.selectionStep) {
             others.push_back(effect);
         }
     }
     std::vector<ActiveEquipmentEffect> collected;
     for (const auto& other : others) {
-        if (Card* target = GetTargetCardByID(other.targetCardID)) {
+        if (Card* target = BoardOrPlayerCard(other.targetCardID)) {
             co_await CoUndoChainedEntry(target, isCurse);
             collected.push_back(other);
         }
     }
     for (const auto& done : collected) {
-        auto found = std::find(activeEquipmentEffects.begin(), activeEquipmentEffects.end(), done);
-        if (found != activeEquipmentEffects.end()) {
-            activeEquipmentEffects.erase(found);
-        }
+        RemoveEntry(done);
     }
-    co_await CoUndoChainedEntry(GetTargetCardByID(entry.targetCardID), isCurse);
+    co_await CoUndoChainedEntry(BoardOrPlayerCard(entry.targetCardID), isCurse);
 }
 
 platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
@@ -276,8 +268,47 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
     if (!found) {
         co_return;
     }
-    // A copy: the undo waits for routines that change the registry.
-    const ActiveEquipmentEffect entry = *found;
+    co_await CoRevokeEntry(*found, affectedCard, isEndOfTurnRevoke);
+}
+
+platform::Routine EquipmentAbilityController::CoRevokeEffectOnTarget(Card* target,
+                                                                     EquipmentItem equipmentItem,
+                                                                     std::int32_t selectionStep,
+                                                                     const Card* source) {
+    if (!target) {
+        co_return;
+    }
+    auto fromThisSelection = [selectionStep](const ActiveEquipmentEffect& effect) {
+        return effect.selectionStep == 0 || selectionStep == 0 ||
+               effect.selectionStep == selectionStep;
+    };
+    const ActiveEquipmentEffect* found = FindEntry(target->cardID, equipmentItem);
+    Card* holder = target;
+    if (found && !fromThisSelection(*found)) {
+        co_return;
+    }
+    if (!found) {
+        auto held = std::find_if(activeEquipmentEffects.begin(), activeEquipmentEffects.end(),
+                                 [&](const ActiveEquipmentEffect& effect) {
+                                     return effect.itemType == equipmentItem &&
+                                            effect.targetCardID == target->cardID &&
+                                            (!source || effect.cardID == source->cardID) &&
+                                            fromThisSelection(effect);
+                                 });
+        if (held == activeEquipmentEffects.end()) {
+            co_return;
+        }
+        found = &*held;
+        holder = BoardOrPlayerCard(held->cardID);
+    }
+    co_await CoRevokeEntry(*found, holder, false);
+}
+
+platform::Routine EquipmentAbilityController::CoRevokeEntry(ActiveEquipmentEffect entry,
+                                                            Card* affectedCard,
+                                                            bool isEndOfTurnRevoke) {
+    // entry is a copy: the undo waits for routines that change the registry. The card the
+    // entry is bound to may have left the board; the rows that change it then skip it.
     bool canRevokeEffect = true;
     GameController* game = GameController::Instance();
     Card* player = game ? game->playerCard : nullptr;
@@ -293,9 +324,10 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
             if (tasks && entry.itemType == Item::CultistRobe3) {
                 tasks->amountOfEnergyGainedThroughAttacks -= entry.energyRestored;
             }
+            item_support::RefreshHud();
             break;
         case Item::RageGem:
-            if (affectedCard->cardAbilities) {
+            if (affectedCard && affectedCard->cardAbilities) {
                 for (auto& ability : *affectedCard->cardAbilities) {
                     const bool dealsDamage = ability.abilityActionType == Action::DealDamage ||
                                              ability.abilityActionType == Action::DealRandomDamage;
@@ -304,7 +336,9 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
                     }
                 }
             }
-            affectedCard->UpdateCard();
+            if (affectedCard) {
+                affectedCard->UpdateCard();
+            }
             break;
         case Item::BlacksmithGloves:
             if (second) {
@@ -313,7 +347,7 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
             }
             break;
         case Item::IronBoots:
-            if (!isEndOfTurnRevoke) {
+            if (!isEndOfTurnRevoke && affectedCard) {
                 auto bleed =
                     std::find_if(activeEquipmentEffects.begin(), activeEquipmentEffects.end(),
                                  [&](const ActiveEquipmentEffect& effect) {
@@ -362,8 +396,10 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
             }
             // The shock goes back to the card it was taken from, with the entry already gone.
             canRevokeEffect = false;
-            RemoveEntry(entry.cardID, entry.itemType);
-            co_await affectedCard->CoToggleShocked(true);
+            RemoveEntry(entry);
+            if (affectedCard) {
+                co_await affectedCard->CoToggleShocked(true);
+            }
             break;
         case Item::Battery4:
             if (second) {
@@ -387,7 +423,7 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(
             break;
     }
     if (canRevokeEffect) {
-        RemoveEntry(entry.cardID, entry.itemType);
+        RemoveEntry(entry);
     }
     co_await platform::WaitForEndOfFrame{};
 }
@@ -453,34 +489,4 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentForCard(
         }
     }
     co_await platform::NextFrame{};
-}
-
-platform::Routine EquipmentAbilityController::CoBattery4(Card* targetCard) {
-    if (!targetCard || HasActiveEquipmentEffect(Item::Battery4)) {
-        co_await platform::NextFrame{};
-        co_return;
-    }
-    std::vector<Card*> candidates;
-    for (Card* card : BoardCards()) {
-        if (card && card != targetCard && card->IsMonsterOrObstacle() && !card->isShocked &&
-            card->IsOrthogonallyAdjacentTo(*targetCard)) {
-            candidates.push_back(card);
-        }
-    }
-    if (candidates.empty()) {
-        co_await platform::NextFrame{};
-        co_return;
-    }
-    SubtractiveRandom seeded(targetCard->x + targetCard->y);
-    Card* chosen = candidates[static_cast<std::size_t>(
-        seeded.Next(0, static_cast<std::int32_t>(candidates.size())))];
-    activeEquipmentEffects.emplace_back(targetCard->cardID, Item::Battery4, std::nullopt,
-                                        chosen->cardID);
-    if (GameController* game = GameController::Instance()) {
-        game->CreatePathParticle(
-            targetCard, chosen,
-            TextUtility::HexToColor(TextUtility::GetColorByTag("#ColorLightningDamage")));
-    }
-    co_await platform::WaitForSeconds{0.2f};
-    co_await chosen->CoToggleShocked(true);
 }

@@ -65,6 +65,12 @@ public:
     // Undoes and removes the card's first entry of the item; nothing when there is none.
     platform::Routine CoRevokeActiveEquipmentEffect(Card* affectedCard, EquipmentItem equipmentItem,
                                                     bool isEndOfTurnRevoke);
+    // Undoes the entry of the item that worked on the target: the target's own entry, or else
+    // the first one another card holds for it (that source's, when one is named). With a
+    // selection step, an entry that another selection registered stays.
+    platform::Routine CoRevokeEffectOnTarget(Card* target, EquipmentItem equipmentItem,
+                                             std::int32_t selectionStep = 0,
+                                             const Card* source = nullptr);
     // Undoes the card's equipment reactions item by item in a fixed order, then waits a frame.
     // The per-turn reset of a card's abilities (isResetFromClearStates) leaves the freezes,
     // shocks and bleeds of the items in place.
@@ -168,9 +174,16 @@ public:
     platform::Routine CoCultistRobe4();
 
 private:
-    // Removes the first entry with that card id and item, if one is still there.
-    void RemoveEntry(std::int32_t cardID, EquipmentItem item);
+    // Removes the entry, if it is still there.
+    void RemoveEntry(const ActiveEquipmentEffect& entry);
+    // The undo of one entry by its item, then its removal; affectedCard is the card the entry
+    // is bound to, null when that card has left the board.
+    platform::Routine CoRevokeEntry(ActiveEquipmentEffect entry, Card* affectedCard,
+                                    bool isEndOfTurnRevoke);
     const ActiveEquipmentEffect* FindEntry(std::int32_t cardID, EquipmentItem item) const;
+    // The board card with that cardID, else the player's card when it has it: an item may
+    // curse or strike the player's card too.
+    Card* BoardOrPlayerCard(std::int32_t id) const;
     // The player's card takes back its latest attack on the card (nothing when it is null).
     platform::Routine CoRevokePlayerAttack(Card* targetCard);
     // The shared shape of the Whetstone4 and BoneSigil2 undos: the entry's own target, and the

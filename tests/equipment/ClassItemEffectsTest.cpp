@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "board/BoardController.h"
-#include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
-#include "equipment/PlayerEquipmentInventoryUIController.h"
-#include "equipment/items/ClassItemSupport.h"
+#include "equipment/ItemEffectsBoard.h"
+#include "equipment/items/CharmRules.h"
 #include "platform/EngineRandom.h"
 
 namespace {
@@ -34,43 +33,14 @@ private:
 constexpr std::uint32_t kLowDraws = 0;
 constexpr std::uint32_t kHighDraws = 0xFFFFFFFFu;
 
-class ClassItems : public CardTestBoard {
+class ClassItems : public item_test::ItemEffects {
 protected:
     ClassItems() {
-        panel = game->CreateChild<PlayerEquipmentInventoryUIController>();
-        game->playerEquipmentInventoryUIController = panel;
         progress->currentPlayerDeck->playerEnergy = kMaxEnergy;
         player->energy = kMaxEnergy;
         player->originalCardData->maxHealth = 10;
     }
 
-    std::int32_t Entries(Item item) const {
-        return static_cast<std::int32_t>(std::count_if(
-            equipment->activeEquipmentEffects.begin(), equipment->activeEquipmentEffects.end(),
-            [item](const ActiveEquipmentEffect& e) { return e.itemType == item; }));
-    }
-    const ActiveEquipmentEffect* EntryOf(Item item) const {
-        for (const auto& effect : equipment->activeEquipmentEffects) {
-            if (effect.itemType == item) {
-                return &effect;
-            }
-        }
-        return nullptr;
-    }
-    std::int32_t Shown(Item item) const {
-        return static_cast<std::int32_t>(std::count(panel->displayedInteractions.begin(),
-                                                    panel->displayedInteractions.end(), item));
-    }
-    // The hits the attacker left on the card.
-    static std::vector<DamageRecievedThisTurn> HitsBy(const Card* card, const Card* attacker) {
-        std::vector<DamageRecievedThisTurn> hits;
-        for (const auto& hit : card->damageRecievedThisTurn) {
-            if (hit.cardID == attacker->cardID) {
-                hits.push_back(hit);
-            }
-        }
-        return hits;
-    }
     // The energy the player gained this turn on behalf of the card.
     std::int32_t EnergyGainedFrom(const Card* card) const {
         std::int32_t sum = 0;
@@ -108,7 +78,6 @@ protected:
     }
 
     static constexpr std::int32_t kMaxEnergy = 3;
-    PlayerEquipmentInventoryUIController* panel = nullptr;
 };
 
 // ---- Items of the selection preview ----

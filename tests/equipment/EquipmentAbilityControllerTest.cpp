@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
+#include "equipment/ItemEffectsBoard.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 
 namespace {
@@ -11,16 +11,7 @@ namespace {
 using namespace card_test;
 using Class = Card::CardClass;
 
-class EquipmentHooks : public CardTestBoard {
-protected:
-    std::int32_t Entries(Item item) const {
-        std::int32_t count = 0;
-        for (const auto& effect : equipment->activeEquipmentEffects) {
-            count += effect.itemType == item ? 1 : 0;
-        }
-        return count;
-    }
-};
+using EquipmentHooks = item_test::ItemEffects;
 
 TEST_F(EquipmentHooks, TheRegistryAnswersPerCardAndItemAndTheResetKeepsFrostMatrix3) {
     Card* card = AddCard(Class::Monster, 0, 0);

@@ -430,7 +430,8 @@ platform::Routine CoRevokeDealDamage(CardAbilityController& controller,
         // card's selection set off would otherwise outlive that card's deselection.
         for (Item item : {Item::Whetstone4, Item::Whetstone1}) {
             if (MadeByThisHit(*registry, *acting, *target, item, *record)) {
-                co_await registry->CoRevokeActiveEquipmentEffect(acting, item, false);
+                co_await registry->CoRevokeEffectOnTarget(target, item, record->selectionStep,
+                                                          acting);
             }
         }
     }

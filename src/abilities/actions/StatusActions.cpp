@@ -582,10 +582,14 @@ platform::Routine CoBleed(AbilityRun& run) {
         if (EquipmentTaskController* tasks = Tasks()) {
             tasks->amountOfMonstersWithBleedThisTurn += 1;
         }
+        EquipmentAbilityController* registry = Registry();
+        if (registry && EquipmentAbilityController::IsEquipped(Item::Whetstone4) &&
+            !registry->CheckIfCardHasActiveEquipmentEffect(target, Item::Whetstone4)) {
+            co_await registry->CoWhetstone4(target, run.card, false);
+        }
         run.WriteRecordPair(target, true);
         run.Activate();
     }
-    co_return;
 }
 
 platform::Routine CoRevokeBleed(CardAbilityController& controller, RecordPtr record, bool) {
@@ -593,9 +597,10 @@ platform::Routine CoRevokeBleed(CardAbilityController& controller, RecordPtr rec
     if (!target || !RevokedAbility(controller, *record)) {
         co_return;
     }
-    EquipmentAbilityController* registry = Registry();
-    if (registry && registry->CheckIfCardHasActiveEquipmentEffect(target, Item::Whetstone4)) {
-        co_await registry->CoRevokeActiveEquipmentEffect(target, Item::Whetstone4, false);
+    // The curse this bleed set off goes with it, whichever card its entry is bound to.
+    if (EquipmentAbilityController* registry = Registry()) {
+        co_await registry->CoRevokeEffectOnTarget(target, Item::Whetstone4, record->selectionStep,
+                                                  controller.card);
     }
     if (EquipmentTaskController* tasks = Tasks()) {
         tasks->amountOfMonstersWithBleedThisTurn -= 1;

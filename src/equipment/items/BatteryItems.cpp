@@ -1,7 +1,6 @@
 // The Battery class items: selecting a shocked card moves its shock (1), lightning rolls on a
-// shocked card give their maximum (2), a shocked discard heals the player (3). The spreading
-// shock (4) lives with the registry, beside the card's shock toggle that starts it; tier 5 has
-// no effect.
+// shocked card give their maximum (2), a shocked discard heals the player (3), a new shock
+// spreads to a neighbour (4). Tier 5 has no effect.
 #include <algorithm>
 
 #include "board/Card.h"
@@ -11,6 +10,14 @@
 #include "view/TextUtility.h"
 
 using namespace item_support;
+
+namespace {
+
+platform::Color LightningColor() {
+    return TextUtility::HexToColor(TextUtility::GetColorByTag("#ColorLightningDamage"));
+}
+
+}  // namespace
 
 platform::Routine EquipmentAbilityController::CoBattery1(Card* targetCard) {
     GameController* game = GameController::Instance();
@@ -32,9 +39,7 @@ platform::Routine EquipmentAbilityController::CoBattery1(Card* targetCard) {
     }
     co_await targetCard->CoToggleShocked(false);
     Card* chosen = SeededPick(candidates, targetCard->x + targetCard->y);
-    game->CreatePathParticle(
-        targetCard, chosen,
-        TextUtility::HexToColor(TextUtility::GetColorByTag("#ColorLightningDamage")));
+    game->CreatePathParticle(targetCard, chosen, LightningColor());
     RegisterActiveEquipmentEffect(targetCard, Item::Battery1, chosen->cardID);
     ShowInteractionAt(Item::Battery1, targetCard);
     co_await platform::WaitForSeconds{0.2f};
@@ -63,4 +68,25 @@ platform::Routine EquipmentAbilityController::CoBattery3(Card* cardThatWasDiscar
         }
     }
     co_await platform::NextFrame{};
+}
+
+platform::Routine EquipmentAbilityController::CoBattery4(Card* targetCard) {
+    if (!targetCard || HasActiveEquipmentEffect(Item::Battery4)) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    Card* chosen = SeededPick(
+        AdjacentMonstersAndObstacles(*targetCard, [](const Card& card) { return !card.isShocked; }),
+        targetCard->x + targetCard->y);
+    if (!chosen) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    RegisterActiveEquipmentEffect(targetCard, Item::Battery4, chosen->cardID);
+    ShowInteractionAt(Item::Battery4, targetCard);
+    if (GameController* game = Game()) {
+        game->CreatePathParticle(targetCard, chosen, LightningColor());
+    }
+    co_await platform::WaitForSeconds{0.2f};
+    co_await chosen->CoToggleShocked(true);
 }

@@ -8,11 +8,14 @@
 #include "board/BoardController.h"
 #include "data/ExtensionMethods.h"
 #include "data/SubtractiveRandom.h"
-#include "equipment/items/ClassItemSupport.h"
+#include "equipment/items/CharmRules.h"
+#include "equipment/items/ItemSupport.h"
 #include "view/Floater.h"
 #include "view/UIController.h"
 
-using namespace class_items;
+using namespace item_support;
+using class_items::ChooseSummons;
+using class_items::SummonPositions;
 
 namespace {
 
@@ -172,7 +175,7 @@ platform::Routine EquipmentAbilityController::CoBoneSigil2(Card* targetCard, Car
 
 platform::Routine EquipmentAbilityController::CoBoneSigil3(Card* cardThatWasKilled) {
     GameController* game = Game();
-    Card* player = Player();
+    Card* player = PlayerCard();
     if (EquipmentTaskController* tasks = Tasks()) {
         tasks->amountOfHealthRepenishedThroughAllies += kAllyHeal;
     }

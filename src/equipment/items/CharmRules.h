@@ -2,7 +2,8 @@
 
 // The rules of the charms and cursed items that have no routine of their own: the deal, the
 // turn, the bonfire, the draft, the bounty shop, the tavern reward and the maximum health ask
-// these where the item changes what they do. Each asks afresh whether its item is worn.
+// these where the item changes what they do. Each asks afresh whether its item is worn. Also the
+// summons of BoneSigil1, worked out apart from their flight.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "data/CardData.h"
 #include "data/ExtensionMethods.h"
 #include "data/Tavern.h"
+#include "platform/Math.h"
 
 class GameController;
 
@@ -84,5 +86,13 @@ bool DragonScaleChestGivesHealth();
 // TavernRewardRestriction: the index of the tavern reward's choice slot to hide, drawn from the
 // tavern-reward stream; -1 when none is hidden.
 std::int32_t HiddenTavernRewardSlot(GameController& game, std::int32_t slotCount);
+
+// ---- BoneSigil1 ----
+
+// The summon names for the board and piles as they stand: up to three cards in all, names not
+// yet present first, in the turn's seeded order.
+std::vector<CardEnumerations::CardName> ChooseSummons(const GameController& game);
+// Where the summons are shown before they fly to their pile, in the order they are made.
+std::vector<platform::Vector3> SummonPositions(const GameController& game, std::size_t count);
 
 }  // namespace class_items

@@ -2,11 +2,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/SubtractiveRandom.h"
-#include "equipment/items/ClassItemSupport.h"
+#include "equipment/items/ItemSupport.h"
 #include "view/UIController.h"
 
-using namespace class_items;
+using namespace item_support;
 
 platform::Routine EquipmentAbilityController::CoFireStone1(Card* targetCard) {
     if (targetCard) {
@@ -21,32 +20,23 @@ platform::Routine EquipmentAbilityController::CoFireStone2(Card* targetCard) {
         co_await platform::NextFrame{};
         co_return;
     }
-    std::vector<Card*> candidates;
-    for (Card* card : BoardCards()) {
-        if (card && card != targetCard && card->IsMonsterOrObstacle() && !card->isPermanent &&
-            card->CheckIfCardCurrentValueIsAboveZero() &&
-            card->IsOrthogonallyAdjacentTo(*targetCard)) {
-            candidates.push_back(card);
-        }
-    }
-    if (candidates.empty()) {
+    // Seeded by the burning card's cell: selecting it again this turn picks the same card.
+    Card* chosen = SeededPick(AdjacentMonstersAndObstacles(*targetCard, IsLivingAndMortal),
+                              targetCard->x + targetCard->y);
+    if (!chosen) {
         co_await platform::NextFrame{};
         co_return;
     }
-    // Seeded by the burning card's cell: selecting it again this turn picks the same card.
-    SubtractiveRandom seeded(targetCard->x + targetCard->y);
-    Card* chosen = candidates[static_cast<std::size_t>(
-        seeded.Next(0, static_cast<std::int32_t>(candidates.size())))];
     RegisterActiveEquipmentEffect(targetCard, Item::FireStone2, chosen->cardID);
     ShowInteractionAt(Item::FireStone2, targetCard);
-    const std::int32_t damage = 2 + ItemDamageBonus(*chosen);
+    const std::int32_t damage = 2 + GetItemDamageBonus(*chosen);
     co_await CoItemHit(chosen, damage, DamageType::fire, false);
     co_await platform::NextFrame{};
 }
 
 platform::Routine EquipmentAbilityController::CoFireStone3(Card* targetCard) {
     GameController* game = Game();
-    Card* player = Player();
+    Card* player = PlayerCard();
     if (!targetCard || !game || !player ||
         CheckIfCardHasActiveEquipmentEffect(targetCard, Item::FireStone3)) {
         co_await platform::NextFrame{};
@@ -85,7 +75,7 @@ platform::Routine EquipmentAbilityController::CoUndoFireStoneEffect(
     if (EquipmentTaskController* tasks = Tasks()) {
         tasks->amountOfEnergyFromBurnedCards -= entry.energyRestored;
     }
-    if (Card* player = Player()) {
+    if (Card* player = PlayerCard()) {
         auto& log = player->energyChangedThisTurn;
         const auto restore =
             std::find_if(log.rbegin(), log.rend(), [&](const EnergyChangedThisTurn& change) {

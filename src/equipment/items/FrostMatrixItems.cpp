@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "equipment/items/ClassItemSupport.h"
+#include "equipment/items/ItemSupport.h"
 #include "platform/EngineRandom.h"
 
-using namespace class_items;
+using namespace item_support;
 
 platform::Routine EquipmentAbilityController::CoFrostMatrix1(Card* card) {
     if (!card || card->isFrozen) {
@@ -22,7 +22,7 @@ platform::Routine EquipmentAbilityController::CoFrostMatrix2(Card* targetCard) {
         co_return;
     }
     ShowInteractionAt(Item::FrostMatrix2, targetCard);
-    const std::int32_t damage = 2 + ItemDamageBonus(*targetCard);
+    const std::int32_t damage = 2 + GetItemDamageBonus(*targetCard);
     co_await CoItemHit(targetCard, damage, DamageType::ice, false);
 }
 

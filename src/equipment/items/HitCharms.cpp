@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "data/SubtractiveRandom.h"
-#include "equipment/items/ClassItemSupport.h"
+#include "equipment/items/ItemSupport.h"
 #include "platform/Log.h"
 
-using namespace class_items;
+using namespace item_support;
 
 namespace {
 
@@ -20,17 +20,6 @@ bool HitCharmRollSucceeds(const Card& card) {
 
 bool IsPlayerCard(const Card& card) {
     return card.cardType == Card::CardType::Player;
-}
-
-std::vector<Card*> AdjacentMonstersAndObstacles(const Card& card) {
-    std::vector<Card*> adjacent;
-    for (Card* other : BoardCards()) {
-        if (other && other != &card && other->IsMonsterOrObstacle() &&
-            other->IsOrthogonallyAdjacentTo(card)) {
-            adjacent.push_back(other);
-        }
-    }
-    return adjacent;
 }
 
 }  // namespace
@@ -89,13 +78,7 @@ platform::Routine EquipmentAbilityController::CoAdjacentLightDamage(Card* target
     }
     for (Card* next : adjacent) {
         ShowInteractionAt(Item::LightningDamageAdjacentDamage, next);
-        std::int32_t damage = 1;
-        if (IsEquipped(Item::Whetstone2)) {
-            damage = next->hasBleed ? 2 : 1;
-        }
-        if (IsEquipped(Item::FocusCap) && next->currentHealth() >= 5) {
-            damage += 3;
-        }
+        const std::int32_t damage = 1 + GetItemDamageBonus(*next);
         if (targetCard->cardAbilityController) {
             co_await targetCard->cardAbilityController->CoTriggerAttackOtherCard(
                 next, damage, Trigger::OnHit, false, DamageType::lightning, false);
@@ -134,7 +117,7 @@ platform::Routine EquipmentAbilityController::CoUndoHitCharmEffect(
         case Item::CurseOnDamage:
             // Gone before the curse lifts, so nothing the lifting starts finds it.
             canRevokeEffect = false;
-            RemoveEntry(entry.cardID, entry.itemType);
+            RemoveEntry(entry);
             co_await card->CoToggleCurse(false, nullptr);
             break;
         case Item::IceDamageFreeze:

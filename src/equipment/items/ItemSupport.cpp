@@ -4,27 +4,55 @@
 
 #include "abilities/CardAbilityController.h"
 #include "board/Card.h"
+#include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "run/GameController.h"
-#include "view/UIController.h"
+#include "view/Floater.h"
 
 namespace item_support {
 
+std::int32_t TurnCounter() {
+    const GameController* game = Game();
+    return game ? game->turnCounter : 0;
+}
+
+std::int32_t MaxEnergy() {
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    return progress && progress->currentPlayerDeck ? progress->currentPlayerDeck->playerEnergy : 0;
+}
+
+std::vector<Card*> BoardCards() {
+    const GameController* game = Game();
+    return game ? game->cards : std::vector<Card*>{};
+}
+
 std::vector<Card*> MonstersAndObstacles(bool aliveOnly) {
     std::vector<Card*> found;
-    GameController* game = GameController::Instance();
-    if (!game) {
-        return found;
-    }
-    for (Card* card : game->cards) {
+    for (Card* card : BoardCards()) {
         if (card && card->IsMonsterOrObstacle() &&
             (!aliveOnly || card->CheckIfCardCurrentValueIsAboveZero())) {
             found.push_back(card);
         }
     }
     return found;
+}
+
+std::vector<Card*> AdjacentMonstersAndObstacles(const Card& card,
+                                                const std::function<bool(const Card&)>& passes) {
+    std::vector<Card*> found;
+    for (Card* other : BoardCards()) {
+        if (other && other != &card && other->IsMonsterOrObstacle() &&
+            other->IsOrthogonallyAdjacentTo(card) && (!passes || passes(*other))) {
+            found.push_back(other);
+        }
+    }
+    return found;
+}
+
+bool IsLivingAndMortal(const Card& card) {
+    return !card.isPermanent && card.CheckIfCardCurrentValueIsAboveZero();
 }
 
 Card* SeededPick(const std::vector<Card*>& candidates, std::int32_t seed, std::int32_t from) {
@@ -36,8 +64,31 @@ Card* SeededPick(const std::vector<Card*>& candidates, std::int32_t seed, std::i
     return candidates[static_cast<std::size_t>(seeded.Next(from, count))];
 }
 
+void ShowInteraction(Item item, platform::Vector3 position) {
+    GameController* game = Game();
+    if (!game) {
+        return;
+    }
+    if (PlayerEquipmentInventoryUIController* panel = game->playerEquipmentInventoryUIController) {
+        panel->StartRoutine(panel->CoDisplayEquipmentInteraction(item, position));
+    }
+}
+
+void ShowInteractionAt(Item item, const Card* card) {
+    if (card) {
+        ShowInteraction(item, card->position());
+    }
+}
+
+void ShowInteractionAtPortrait(Item item) {
+    GameController* game = Game();
+    if (game && game->PlayerPortraitAnchor) {
+        ShowInteraction(item, game->PlayerPortraitAnchor->position());
+    }
+}
+
 void ShowPlayerHeal(Item item, std::int32_t amount) {
-    GameController* game = GameController::Instance();
+    GameController* game = Game();
     if (!game) {
         return;
     }
@@ -45,15 +96,23 @@ void ShowPlayerHeal(Item item, std::int32_t amount) {
         game->CreateFloaterWithIcon(std::to_string(amount), Floater::FloaterType::health,
                                     game->PlayerPortraitAnchor);
     }
-    if (game->uiController) {
-        game->uiController->UpdateUI();
-    }
+    RefreshHud();
     ShowInteractionAtPortrait(item);
 }
 
 std::int32_t PlayerMissingHealth(const Card& player) {
     const std::int32_t maximum = player.originalCardData ? player.originalCardData->maxHealth : 0;
     return maximum - player.currentHealth();
+}
+
+platform::Routine CoItemHit(Card* target, std::int32_t damage, DamageType damageType,
+                            bool isStrikeAttack) {
+    Card* player = PlayerCard();
+    if (!player || !player->cardAbilityController || !target) {
+        co_return;
+    }
+    co_await player->cardAbilityController->CoTriggerAttackOtherCard(
+        target, damage, Trigger::OnSelect, false, damageType, isStrikeAttack);
 }
 
 }  // namespace item_support

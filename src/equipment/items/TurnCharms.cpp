@@ -6,15 +6,16 @@
 #include "board/BoardController.h"
 #include "data/ExtensionMethods.h"
 #include "data/GameDataManager.h"
+#include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
-#include "equipment/items/ClassItemSupport.h"
+#include "equipment/items/ItemSupport.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
 #include "view/CardUI.h"
 #include "view/Floater.h"
 #include "view/UIController.h"
 
-using namespace class_items;
+using namespace item_support;
 
 namespace {
 
@@ -63,7 +64,7 @@ platform::Routine CoAddRandomOfClass(CardClass cardClass) {
 
 platform::Routine EquipmentAbilityController::CoGainHealthAndEnerg() {
     GameController* game = Game();
-    Card* player = Player();
+    Card* player = PlayerCard();
     if (!game || !player || platform::EngineRandom::Range(1, 101) >= 50) {
         co_await platform::NextFrame{};
         co_return;
@@ -106,7 +107,7 @@ platform::Routine EquipmentAbilityController::CoReduceEnergyCostOfCard() {
 
 platform::Routine EquipmentAbilityController::CoRemoveRandomMonster() {
     GameController* game = Game();
-    Card* player = Player();
+    Card* player = PlayerCard();
     // Seeded by the turn: a resumed turn start takes the same monster.
     SubtractiveRandom seeded(TurnCounter());
     if (!game || !player || seeded.Next(1, 101) >= 50) {

@@ -10,15 +10,15 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/ItemSupport.h"
 #include "platform/EngineRandom.h"
+#include "platform/ObjectPool.h"
 #include "run/GameController.h"
+#include "view/BoltAnimationController.h"
 
 using namespace item_support;
 
 namespace {
 
-using Trigger = CardAbility::AbilityTrigger;
-using DamageType = DamageRecievedThisTurn::DamageType;
-
+// The bolt stays in the struck card this long before it fades.
 constexpr float kFireGemHold = 1.0f;
 
 }  // namespace
@@ -36,6 +36,13 @@ platform::Routine EquipmentAbilityController::CoFireGem() {
     Card* target = candidates[static_cast<std::size_t>(
         game->seededTurnRandom->Next(0, static_cast<std::int32_t>(candidates.size())))];
     ShowInteractionAt(Item::FireGem, target);
+    // The bolt may be taken back by the pool while the strike runs: it is asked for afresh.
+    const platform::ObjectRef<BoltAnimationController> bolt(
+        platform::ObjectPool::Get("Game").Spawn<BoltAnimationController>("BoltAnimation",
+                                                                         game->BoardAnchor));
+    if (BoltAnimationController* shown = bolt.Get()) {
+        co_await shown->CoDisplayBolt(target);
+    }
     const std::int32_t damage = 2 + GetItemDamageBonus(*target);
     // A turn-start strike is no selection's doing: the attack revocation leaves it.
     Card* player = game->playerCard;
@@ -45,6 +52,9 @@ platform::Routine EquipmentAbilityController::CoFireGem() {
             false);
     }
     co_await platform::WaitForSeconds{kFireGemHold};
+    if (BoltAnimationController* shown = bolt.Get()) {
+        shown->StartRoutine(shown->CoRemove());
+    }
 }
 
 platform::Routine EquipmentAbilityController::CoMasterGloves() {
@@ -54,13 +64,8 @@ platform::Routine EquipmentAbilityController::CoMasterGloves() {
         co_await platform::NextFrame{};
         co_return;
     }
-    const Card* anchor = game->selectedCards.back();
-    std::vector<Card*> candidates;
-    for (Card* card : MonstersAndObstacles(true)) {
-        if (!card->isPermanent && card->IsOrthogonallyAdjacentTo(*anchor)) {
-            candidates.push_back(card);
-        }
-    }
+    const std::vector<Card*> candidates =
+        AdjacentMonstersAndObstacles(*game->selectedCards.back(), IsLivingAndMortal);
     if (candidates.empty()) {
         co_await platform::NextFrame{};
         co_return;

@@ -16,11 +16,6 @@ namespace {
 using Action = CardAbility::AbilityActionType;
 using Filter = CardAbility::AbilityTargetFilter;
 
-bool HasFilter(const CardAbility& ability, Filter filter) {
-    const auto& filters = ability.abilityTargetFilters;
-    return std::find(filters.begin(), filters.end(), filter) != filters.end();
-}
-
 }  // namespace
 
 platform::Routine EquipmentAbilityController::CoWhetstone1(
