@@ -12,6 +12,7 @@
 #include "view/AtlasManager.h"
 #include "view/CardImageManager.h"
 #include "view/CardUI.h"
+#include "view/ShownCells.h"
 #include "view/TextUtility.h"
 #include "view/UIController.h"
 
@@ -67,20 +68,12 @@ protected:
         TextUtility::InstallTextLayer();
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
-                auto* slot = game->BoardAnchor->CreateChild<CardSlotController>();
-                slot->x = x;
-                slot->y = y;
-                slot->localPosition = {150.0f * (x - 1), 200.0f * (1 - y), 0};
-                game->cardSlots.push_back(slot);
                 const Placed& placed = cards[static_cast<std::size_t>(y * 3 + x)];
                 Card* card = AddCard(placed.cardClass, x, y, placed.health, placed.energy);
                 card->cardName = placed.name;
-                card->SetParent(game->BoardAnchor);
-                card->localPosition = slot->localPosition;
-                game->cardGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = card;
-                Run(card, card->cardUI->CoSetupUI());
-                card->cardUI->ToggleCardSide(true);
-                card->cardUI->MoveToLayer(25 + 10 * y);
+                shown_cells::ShowInCell(*game, card, [this](Card* owner, platform::Routine setup) {
+                    Run(owner, std::move(setup));
+                });
             }
         }
         game->playerCard->health = 10;

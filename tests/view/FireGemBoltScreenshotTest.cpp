@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "board/CardSlotController.h"
 #include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
 #include "platform/App.h"
@@ -13,6 +12,7 @@
 #include "shell/CameraResizeController.h"
 #include "view/BoltAnimationController.h"
 #include "view/CardUI.h"
+#include "view/ShownCells.h"
 
 namespace {
 
@@ -28,21 +28,13 @@ protected:
         h.app().camera().backgroundColor = {0.10f, 0.22f, 0.14f, 1};
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
-                auto* slot = game->BoardAnchor->CreateChild<CardSlotController>();
-                slot->x = x;
-                slot->y = y;
-                slot->localPosition = {150.0f * (x - 1), 200.0f * (1 - y), 0};
-                game->cardSlots.push_back(slot);
                 Card* card = AddCard(Class::Monster, x, y, 6);
                 card->cardName = Card::CardName::BigSlime1;
                 platform::Destroy(card->cardAbilityController);
                 card->cardAbilityController = card->CreateChild<CardAbilityController>(card);
-                card->SetParent(game->BoardAnchor);
-                card->localPosition = slot->localPosition;
-                game->cardGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = card;
-                Run(card, card->cardUI->CoSetupUI());
-                card->cardUI->ToggleCardSide(true);
-                card->cardUI->MoveToLayer(25 + 10 * y);
+                shown_cells::ShowInCell(*game, card, [this](Card* owner, platform::Routine setup) {
+                    Run(owner, std::move(setup));
+                });
             }
         }
         platform::Destroy(player->cardAbilityController);

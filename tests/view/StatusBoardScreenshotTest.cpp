@@ -11,6 +11,7 @@
 #include "platform/Renderer.h"
 #include "view/CardStatusIcon.h"
 #include "view/CardUI.h"
+#include "view/ShownCells.h"
 #include "view/UIController.h"
 
 namespace {
@@ -39,23 +40,15 @@ protected:
         hud = game->CreateChild<UIController>();
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
-                auto* slot = game->BoardAnchor->CreateChild<CardSlotController>();
-                slot->x = x;
-                slot->y = y;
-                slot->localPosition = {150.0f * (x - 1), 200.0f * (1 - y), 0};
-                game->cardSlots.push_back(slot);
                 const Placed& placed = cards[static_cast<std::size_t>(y * 3 + x)];
                 Card* card = AddCard(placed.cardClass, x, y, 4, 1);
                 card->cardName = placed.name;
                 card->name = std::string(platform::EnumName(placed.name));
                 platform::Destroy(card->cardAbilityController);
                 card->cardAbilityController = card->CreateChild<CardAbilityController>(card);
-                card->SetParent(game->BoardAnchor);
-                card->localPosition = slot->localPosition;
-                game->cardGrid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = card;
-                Run(card, card->cardUI->CoSetupUI());
-                card->cardUI->ToggleCardSide(true);
-                card->cardUI->MoveToLayer(25 + 10 * y);
+                shown_cells::ShowInCell(*game, card, [this](Card* owner, platform::Routine setup) {
+                    Run(owner, std::move(setup));
+                });
             }
         }
         hud->UpdateUI();
