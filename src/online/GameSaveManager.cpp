@@ -182,19 +182,20 @@ void GameSaveManager::TakeSnapshot(GameController& game, GameState& state) {
         }
         // The refresh writes the live values into the current data before its first wait.
         card->StartRoutine(card->CoUpdateCurrentCardData(), "CoUpdateCurrentCardData");
+        // Card values are plain values all through (numbers, flags, lists of them, a name), so
+        // a copy shares nothing with the card: the deep copy without a trip through JSON.
         BoardCardData entry;
         entry.cardID = card->cardID;
-        entry.originalCardData = VectorExtensionMethods::Clone(*card->originalCardData);
-        entry.currentCardData = VectorExtensionMethods::Clone(*card->currentCardData);
+        entry.originalCardData = *card->originalCardData;
+        entry.currentCardData = *card->currentCardData;
         // What the card's abilities have grown to in this tavern (a patron's damage that grows
         // every turn) goes with it; its original values keep the abilities it was dealt with.
         if (card->cardAbilities) {
-            entry.currentCardData.cardAbilities =
-                VectorExtensionMethods::Clone(*card->cardAbilities);
+            entry.currentCardData.cardAbilities = *card->cardAbilities;
         }
         // A hexed card keeps what it was, or the resumed Frog could never turn back.
         if (card->hexCardData) {
-            entry.hexCardData = VectorExtensionMethods::Clone(*card->hexCardData);
+            entry.hexCardData = *card->hexCardData;
         }
         entry.x = card->x;
         entry.y = card->y;

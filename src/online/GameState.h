@@ -159,6 +159,17 @@ struct GameState {
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, TW_GAME_STATE_FIRST_MEMBERS))
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, TW_GAME_STATE_SECOND_MEMBERS))
     }
+    friend bool twSameStored(const GameState& twRecordA_, const GameState& twRecordB_) {
+        return true NLOHMANN_JSON_EXPAND(
+            NLOHMANN_JSON_PASTE(TW_RECORD_SAME_, TW_GAME_STATE_FIRST_MEMBERS))
+            NLOHMANN_JSON_EXPAND(
+                NLOHMANN_JSON_PASTE(TW_RECORD_SAME_, TW_GAME_STATE_SECOND_MEMBERS));
+    }
+    template <typename Visit>
+    friend void twForEachStoredMember(const GameState& twRecord_, Visit&& twVisit_) {
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TW_RECORD_VISIT_, TW_GAME_STATE_FIRST_MEMBERS))
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TW_RECORD_VISIT_, TW_GAME_STATE_SECOND_MEMBERS))
+    }
     friend void from_json(const nlohmann::json& nlohmann_json_j, GameState& nlohmann_json_t) {
         constexpr std::string_view twRecordName_ = "GameState";
         ::record_json::RequireObject(nlohmann_json_j, twRecordName_);
