@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/GameDataManager.h"
+#include "data/ProgressTexts.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/Json.h"
@@ -57,6 +58,15 @@ std::optional<T> ReadRecord(const nlohmann::json& json, std::string& problem) {
 }
 
 }  // namespace
+
+PersistentDataManager::PersistentDataManager()
+    : platform::SceneObject("PersistentDataManager"), texts(std::make_unique<ProgressTexts>()) {}
+
+PersistentDataManager::~PersistentDataManager() = default;
+
+record_texts::Counts PersistentDataManager::textCounts() const {
+    return texts->counts;
+}
 
 void PersistentDataManager::Awake() {
     if (!ClaimInstance(this)) {
@@ -284,9 +294,10 @@ void PersistentDataManager::OnDestroy() {
 void PersistentDataManager::Save(bool canSaveCurrentData,
                                  bool canSaveFirstSaveStateOfCurrentTavern) {
     deferredSave = false;
-    persistentData.generalSaveDataData = platform::ToJsonText(generalSaveData);
-    persistentData.highscoresData = platform::ToJsonText(highscores);
-    persistentData.unlocksData = platform::ToJsonText(unlocks);
+    persistentData.generalSaveDataData = texts->Of(generalSaveData);
+    persistentData.highscoresData = texts->Of(highscores);
+    persistentData.unlocksData = texts->Of(unlocks);
+    bool firstStateOfTavern = false;
     if (canSaveCurrentData && currentGameMode != GameMode::tutorial) {
         auto link = [this](auto& record) {
             record.taverns = currentTaverns;
@@ -302,19 +313,54 @@ void PersistentDataManager::Save(bool canSaveCurrentData,
                 break;
             default:
                 link(normalGameData);
-                if (canSaveFirstSaveStateOfCurrentTavern) {
-                    persistentData.currentFirstGameStateData = platform::ToJsonText(normalGameData);
-                }
+                firstStateOfTavern = canSaveFirstSaveStateOfCurrentTavern;
                 break;
         }
     }
-    persistentData.normalGameDataData = platform::ToJsonText(normalGameData);
-    persistentData.endlessGameDataData = platform::ToJsonText(endlessGameData);
-    persistentData.weeklyWendlDataData = platform::ToJsonText(weeklyTavernWendlData);
+    persistentData.normalGameDataData = texts->Of(normalGameData);
+    // The tavern-start copy is the normal record as this save writes it.
+    if (firstStateOfTavern) {
+        persistentData.currentFirstGameStateData = persistentData.normalGameDataData;
+    }
+    persistentData.endlessGameDataData = texts->Of(endlessGameData);
+    persistentData.weeklyWendlDataData = texts->Of(weeklyTavernWendlData);
     persistentData.currentGameModeData = platform::ToJsonText(currentGameMode);
+    std::string entry = texts->Of(persistentData);
+    if (comparesKeptTextsForTests) {
+        CompareWithFreshTexts(entry, firstStateOfTavern);
+    }
     auto& store = PreferenceStore::Get();
-    store.SetString(storageKey, platform::ToJsonText(persistentData));
+    store.SetString(storageKey, std::move(entry));
     store.Save();
+}
+
+void PersistentDataManager::CompareWithFreshTexts(const std::string& entry,
+                                                  bool firstStateOfTavern) {
+    PersistentData fresh = persistentData;
+    fresh.generalSaveDataData = platform::ToJsonText(generalSaveData);
+    fresh.highscoresData = platform::ToJsonText(highscores);
+    fresh.unlocksData = platform::ToJsonText(unlocks);
+    fresh.normalGameDataData = platform::ToJsonText(normalGameData);
+    if (firstStateOfTavern) {
+        fresh.currentFirstGameStateData = fresh.normalGameDataData;
+    }
+    fresh.endlessGameDataData = platform::ToJsonText(endlessGameData);
+    fresh.weeklyWendlDataData = platform::ToJsonText(weeklyTavernWendlData);
+    if (platform::ToJsonText(fresh) == entry) {
+        return;
+    }
+    ++keptTextMismatches;
+    const nlohmann::json kept = platform::ToJson(persistentData);
+    bool fieldDiffers = false;
+    for (const auto& [field, text] : platform::ToJson(fresh).items()) {
+        if (kept[field] != text) {
+            fieldDiffers = true;
+            Log::Error("a kept text of the progress entry differs from its record: {}", field);
+        }
+    }
+    if (!fieldDiffers) {
+        Log::Error("the progress entry made of kept texts differs from the one made afresh");
+    }
 }
 
 void PersistentDataManager::CreateSaveWithActiveGame(bool hasActiveGame) {

@@ -22,6 +22,11 @@
 #include "platform/SingleInstance.h"
 #include "run/GameController.h"
 
+class ProgressTexts;
+namespace record_texts {
+struct Counts;
+}
+
 // All persistent progress and the working set of the current run, read from one preference
 // entry at start-up and written back on Save.
 //
@@ -35,7 +40,8 @@ public:
     static constexpr std::string_view storageKey = "persistenData";
     static constexpr std::string_view backupKeyPrefix = "persistenData.backup.";
 
-    PersistentDataManager() : platform::SceneObject("PersistentDataManager") {}
+    PersistentDataManager();
+    ~PersistentDataManager() override;
     void Awake() override;
 
     PersistentData persistentData;
@@ -56,6 +62,13 @@ public:
     bool isInit = false;
 
     void Save(bool canSaveCurrentData, bool canSaveFirstSaveStateOfCurrentTavern);
+    // Save keeps each record's text until the record changes (ProgressTexts). With this set,
+    // every save also makes the whole entry afresh and counts (and logs) the saves whose entry
+    // differs from it: a kept text that outlived a change of its record.
+    bool comparesKeptTextsForTests = false;
+    int keptTextMismatches = 0;
+    // Texts made and texts kept by the saves so far.
+    record_texts::Counts textCounts() const;
     // Progress that can wait for the next save point (a card seen for the first time, which a
     // deal's autosave follows): written with the next Save, or on its own once
     // deferredSaveSeconds of game time have passed without one, or when the manager goes. A deal
@@ -114,6 +127,11 @@ private:
                            std::string_view problem,
                            std::string_view consequence = "a fresh record is used");
 
+    // Holds the entry made of kept texts against the one made afresh from the records
+    // (comparesKeptTextsForTests).
+    void CompareWithFreshTexts(const std::string& entry, bool firstStateOfTavern);
+
+    std::unique_ptr<ProgressTexts> texts;
     bool deferredSave = false;
     double deferredSince = 0;
 };

@@ -279,6 +279,12 @@ void AppendCompact(std::string& out, const nlohmann::json& json) {
 
 }  // namespace
 
+void AppendJsonString(std::string& out, std::string_view text) {
+    if (!AppendAsciiString(out, text)) {
+        out += DumpJson(nlohmann::json(text));
+    }
+}
+
 std::string DumpJson(const nlohmann::json& json, int indent) {
     try {
         if (indent < 0) {

@@ -66,6 +66,9 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path);
 // is written with replacement characters (and a warning) rather than failing the write.
 std::string DumpJson(const nlohmann::json& json, int indent = -1);
 
+// Appends the text as a JSON string, exactly as DumpJson writes a string value.
+void AppendJsonString(std::string& out, std::string_view text);
+
 template <typename T>
 nlohmann::json ToJson(const T& value, JsonEnumStyle style = JsonEnumStyle::Names) {
     ScopedJsonEnumStyle scoped(style);

@@ -183,6 +183,7 @@ protected:
         platform::PreferenceStore::Get().SetWriteBehind(true);
         progress = stored_run::StartStoredNormalRun(h, GetParam());
         ASSERT_NE(progress, nullptr);
+        progress->comparesKeptTextsForTests = true;
     }
     void TearDown() override { platform::PreferenceStore::Get().SetWriteBehind(false); }
 
@@ -297,6 +298,7 @@ protected:
         h.LoadScene("SplashScene");
         h.Advance(1.2);
         progress = PersistentDataManager::Instance();
+        progress->comparesKeptTextsForTests = true;
         h.LoadScene("GameScene");
         return WaitForPlayer();
     }
@@ -327,6 +329,9 @@ TEST_P(RunResumption, EverySavePointResumesAsTheRunStood) {
             break;
         }
         if (StoredSnapshot() != seen && ModeHasActiveGame()) {
+            // Every save so far wrote the entry that its records make afresh.
+            ASSERT_EQ(PersistentDataManager::Instance()->keptTextMismatches, 0)
+                << "save point " << savePoints;
             const json before = Fingerprint(at);
             const std::string resumedAt = ContinueInFreshGame(false);
             ASSERT_EQ(resumedAt, at) << "save point " << savePoints;

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "data/Character.h"
+#include "data/EndlessGameData.h"
+#include "data/GeneralSaveData.h"
+#include "data/Highscores.h"
+#include "data/NormalGameData.h"
+#include "data/PersistentData.h"
+#include "data/PlayerDeck.h"
+#include "data/PlayerEquipment.h"
+#include "data/RecordTexts.h"
+#include "data/TavernData.h"
+#include "data/Unlocks.h"
+#include "online/GameState.h"
+#include "online/WeeklyTavernWendlData.h"
+
+// The texts of the progress entry, each kept from one save to the next until its record
+// changes, so that a save costs what changed since the last one rather than the whole entry.
+// Every text is byte for byte the one platform::ToJsonText makes of the same record.
+class ProgressTexts {
+public:
+    const std::string& Of(const GeneralSaveData& record) { return general.Text(record, counts); }
+    const std::string& Of(const Highscores& record) { return highscores.Text(record, counts); }
+    const std::string& Of(const Unlocks& record) { return unlocks.Text(record, counts); }
+    const std::string& Of(const NormalGameData& record) { return normal.Text(record, counts); }
+    const std::string& Of(const EndlessGameData& record) { return endless.Text(record, counts); }
+    const std::string& Of(const WeeklyTavernWendlData& record) {
+        return weekly.Text(record, counts);
+    }
+    // The entry's own text: each nested text escaped again only when it changed.
+    std::string Of(const PersistentData& envelope);
+
+    // Texts made and texts kept since the start.
+    record_texts::Counts counts;
+
+private:
+    // A snapshot: kept whole while unchanged, else made of its card lists, each kept card by
+    // card, and the rest made again (a few numbers).
+    class GameStateText {
+    public:
+        const std::string& Text(const GameState& state, record_texts::Counts& counts);
+
+    private:
+        void Compose(std::string& out, const GameState& state, record_texts::Counts& counts);
+
+        record_texts::RecordText<GameState> whole;
+        std::map<std::string_view, record_texts::ListText<DeckData>> lists;
+        record_texts::ListText<BoardCardData> boardCards;
+    };
+
+    // The player's deck, kept whole while unchanged, else made with its cards kept card by
+    // card.
+    class PlayerDeckText {
+    public:
+        const std::string& Text(const PlayerDeck& deck, record_texts::Counts& counts);
+
+    private:
+        void Compose(std::string& out, const PlayerDeck& deck, record_texts::Counts& counts);
+
+        record_texts::RecordText<PlayerDeck> whole;
+        record_texts::ListText<PlayerDeck::CardDataWithID> cards;
+        record_texts::ListText<CardData> cardsShownInDraft;
+    };
+
+    // The stored run of a mode: deck, items, taverns and snapshot each kept on its own.
+    // Composed at every save, since the record shares its parts with the live run and cannot
+    // be held as a copy; the text is kept when no part's text was made again and the parts
+    // made at every save (the mode, a few flags) are as they were.
+    template <typename Record>
+    class RunRecordText {
+    public:
+        const std::string& Text(const Record& record, record_texts::Counts& counts) {
+            const std::size_t madeBefore = counts.made;
+            std::vector<std::string> made;
+            std::vector<record_texts::MemberText> parts;
+            twForEachStoredMember(record, [&](std::string_view name, const auto& member) {
+                record_texts::MemberText& part = parts.emplace_back();
+                part.name = name;
+                Member(member, part, counts);
+                made.push_back(part.made);
+            });
+            if (!text.empty() && counts.made == madeBefore && made == madeParts) {
+                ++counts.kept;
+                return text;
+            }
+            ++counts.made;
+            madeParts = std::move(made);
+            text.clear();
+            record_texts::AppendParts(text, std::move(parts));
+            return text;
+        }
+
+    private:
+        template <typename T>
+        void Member(const T& member, record_texts::MemberText& part, record_texts::Counts& counts) {
+            if constexpr (record_json::IsSharedPointer<T>::value) {
+                if (!member) {
+                    part.made = "null";
+                } else if constexpr (std::is_same_v<T, std::shared_ptr<GameState>>) {
+                    part.Keep(state.Text(*member, counts));
+                } else if constexpr (std::is_same_v<T, std::shared_ptr<PlayerDeck>>) {
+                    part.Keep(deck.Text(*member, counts));
+                } else if constexpr (std::is_same_v<T, std::shared_ptr<PlayerEquipment>>) {
+                    part.Keep(equipment.Text(*member, counts));
+                } else {
+                    static_assert(std::is_same_v<T, std::shared_ptr<TavernData>>);
+                    part.Keep(taverns.Text(*member, counts));
+                }
+            } else if constexpr (std::is_same_v<T, Character>) {
+                part.Keep(character.Text(member, counts));
+            } else {
+                part.made = platform::ToJsonText(member);
+            }
+        }
+
+        GameStateText state;
+        PlayerDeckText deck;
+        record_texts::RecordText<PlayerEquipment> equipment;
+        record_texts::RecordText<TavernData> taverns;
+        record_texts::RecordText<Character> character;
+        std::vector<std::string> madeParts;
+        std::string text;
+    };
+
+    // A nested text and its escaped form in the entry.
+    struct EscapedText {
+        std::string text;
+        std::string escaped;
+    };
+
+    record_texts::RecordText<GeneralSaveData> general;
+    record_texts::RecordText<Highscores> highscores;
+    record_texts::RecordText<Unlocks> unlocks;
+    RunRecordText<NormalGameData> normal;
+    RunRecordText<EndlessGameData> endless;
+    RunRecordText<WeeklyTavernWendlData> weekly;
+    std::map<std::string_view, EscapedText> escaped;
+};
