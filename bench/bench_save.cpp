@@ -2,16 +2,20 @@
 // written to the player's store), written and synced before it returns, against the same save
 // written behind (the frame's share: the texts made, the file handed to the store's writer) and
 // against one written behind and waited for, in the same run. Wall time includes the disk's
-// waits; CPU time is the calling thread's.
+// waits; CPU time is the calling thread's. Each also counts, per save, the disk syncs and the
+// texts of the progress entry made again and kept from the save before.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "BenchScene.h"
 #include "RatioReporter.h"
+#include "data/PersistentDataManager.h"
+#include "data/RecordTexts.h"
 #include "online/GameSaveManager.h"
 #include "platform/PreferenceStore.h"
 
@@ -37,6 +41,9 @@ void Save(benchmark::State& state, bool behind, bool wait) {
     }
     platform::PreferenceStore& store = platform::PreferenceStore::Get();
     store.SetWriteBehind(behind);
+    store.WaitForWrites();
+    const std::uint64_t syncsBefore = platform::PreferenceStore::SyncCount();
+    const record_texts::Counts textsBefore = PersistentDataManager::Instance()->textCounts();
     for (auto _ : state) {
         saves->SaveGameWithActiveGame(true);
         if (wait) {
@@ -44,6 +51,15 @@ void Save(benchmark::State& state, bool behind, bool wait) {
         }
     }
     store.WaitForWrites();
+    const auto perSave = [&state](double count) {
+        return benchmark::Counter(count / static_cast<double>(state.iterations()));
+    };
+    const record_texts::Counts texts = PersistentDataManager::Instance()->textCounts();
+    state.counters["syncs"] =
+        perSave(static_cast<double>(platform::PreferenceStore::SyncCount() - syncsBefore));
+    // Texts made again, and texts kept, in a save.
+    state.counters["made"] = perSave(static_cast<double>(texts.made - textsBefore.made));
+    state.counters["kept"] = perSave(static_cast<double>(texts.kept - textsBefore.kept));
 }
 
 void BM_SnapshotSaveSynced(benchmark::State& state) {

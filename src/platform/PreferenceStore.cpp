@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -24,6 +25,8 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::atomic<std::uint64_t> syncs{0};
 
 std::string ErrnoText() {
     return std::error_code(errno, std::generic_category()).message();
@@ -56,6 +59,7 @@ bool WriteDurably(const fs::path& path, std::string_view text, std::string& prob
         }
         written += static_cast<std::size_t>(count);
     }
+    syncs.fetch_add(1, std::memory_order_relaxed);
     if (::fsync(descriptor) != 0) {
         problem = ErrnoText();
         ::close(descriptor);
@@ -77,6 +81,7 @@ std::string SyncFolder(const fs::path& folder) {
                            ErrnoText());
     }
     std::string problem;
+    syncs.fetch_add(1, std::memory_order_relaxed);
     if (::fsync(descriptor) != 0 && errno != EINVAL) {
         problem = fmt::format("cannot sync the folder {}: {}", folder.string(), ErrnoText());
     }
@@ -310,6 +315,10 @@ bool PreferenceStore::ReportWriterProblems() {
         }
     }
     return ok;
+}
+
+std::uint64_t PreferenceStore::SyncCount() {
+    return syncs.load(std::memory_order_relaxed);
 }
 
 PreferenceStore& PreferenceStore::Get() {

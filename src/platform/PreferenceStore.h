@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -80,6 +81,10 @@ public:
     // Waits until every save handed over is on the disk; false (logged) when one could not be
     // written. Without writing behind there is nothing to wait for.
     bool WaitForWrites();
+
+    // How many times the stores have asked the disk to sync a file or a folder since the
+    // program started: what a save costs beyond its writes.
+    static std::uint64_t SyncCount();
 
     const std::filesystem::path& folder() const { return storeFolder; }
     std::filesystem::path filePath() const;
