@@ -280,9 +280,15 @@ void PersistentDataManager::SaveWithNextSavePoint() {
 }
 
 void PersistentDataManager::Update() {
-    if (deferredSave && platform::Time::time() - deferredSince >= deferredSaveSeconds) {
-        Save(false, false);
+    if (!deferredSave || platform::Time::time() - deferredSince < deferredSaveSeconds) {
+        return;
     }
+    // In a tavern the turn's deal ends with an autosave however long the player thinks: the
+    // turn's progress then reaches the disk with one sync, not one more of its own.
+    if (const GameController* game = GameController::Instance(); game && !game->isTutorial) {
+        return;
+    }
+    Save(false, false);
 }
 
 void PersistentDataManager::OnDestroy() {

@@ -71,8 +71,9 @@ public:
     record_texts::Counts textCounts() const;
     // Progress that can wait for the next save point (a card seen for the first time, which a
     // deal's autosave follows): written with the next Save, or on its own once
-    // deferredSaveSeconds of game time have passed without one, or when the manager goes. A deal
-    // that shows new cards then costs one durable write, not one per card.
+    // deferredSaveSeconds of game time have passed without one outside a tavern's play (in a
+    // tavern, the next deal's autosave always comes), or when the manager goes. A turn that
+    // shows new cards then costs one durable write, not one per card.
     void SaveWithNextSavePoint();
     static constexpr double deferredSaveSeconds = 5.0;
     bool hasDeferredSave() const { return deferredSave; }

@@ -48,6 +48,8 @@ public:
             return text;
         }
         ++counts.made;
+        // Nothing is held while the text is made, so a text cut short is never kept.
+        held.reset();
         text.clear();
         compose(text, value);
         held = value;

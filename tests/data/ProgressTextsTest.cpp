@@ -163,12 +163,12 @@ TEST_F(KeptProgressTexts, EverySaveOfASequenceOfChangesWritesTheEntryMadeAfresh)
              snapshot().turnCounter = 1;
          }},
         {"the player's gold", [](PersistentDataManager& p) { p.currentPlayerDeck->gold += 3; }},
-        {"a card of the player's deck grown",
-         [](PersistentDataManager& p) { p.currentPlayerDeck->cards[0].card.maxHealth += 1; }},
         {"a card added to the player's deck",
          [](PersistentDataManager& p) {
-             p.currentPlayerDeck->AddNewCard(p.currentPlayerDeck->cards[0].card);
+             p.currentPlayerDeck->AddNewCard(GameDataManager::Instance()->cardDatabase.front());
          }},
+        {"a card of the player's deck grown",
+         [](PersistentDataManager& p) { p.currentPlayerDeck->cards.back().card.maxHealth += 1; }},
         {"the tavern level",
          [](PersistentDataManager& p) { p.currentTaverns->currentTavernLevel += 1; }},
         {"the run's deck replaced by an equal one",
