@@ -327,6 +327,33 @@ std::optional<SelfMatch> MatchOwnAbilities(const AbilityRun& run) {
     return match;
 }
 
+// Which lines the walk over the card's own abilities writes to the trace.
+enum class PickTrace { None, Picked, Every };
+
+// Calls each(k, ability, self) for every ability k of the acting card that the run's ability
+// (self, as it stands) picks, in list order; nothing when the card has no abilities.
+template <typename Each>
+void ForEachPickedOwnAbility(const AbilityRun& run, PickTrace trace, Each&& each) {
+    std::optional<SelfMatch> match = MatchOwnAbilities(run);
+    if (!match) {
+        return;
+    }
+    for (std::size_t k = 0; k < run.card->cardAbilities->size(); ++k) {
+        CardAbility& ability = (*run.card->cardAbilities)[k];
+        const bool picked = Contains(match->matching, &ability);
+        if (trace == PickTrace::Every) {
+            Trace("Target Card: {} has target ability: {}", run.card->name, picked);
+        }
+        if (!picked) {
+            continue;
+        }
+        if (trace == PickTrace::Picked) {
+            Trace("{} has target ability: true", run.card->name);
+        }
+        each(k, ability, match->self);
+    }
+}
+
 // A self modifier whose count is one number read when it runs: each picked ability grows by
 // it (when it passes the condition), with a self pair each time.
 template <typename Count>
@@ -334,24 +361,17 @@ platform::Routine CoGrowBy(AbilityRun& run, bool guarded, bool whenPositiveOnly,
     if (guarded && run.IsAlreadyAffected(run.card)) {
         co_return;
     }
-    std::optional<SelfMatch> match = MatchOwnAbilities(run);
-    if (!match) {
-        co_return;
-    }
-    for (std::size_t k = 0; k < run.card->cardAbilities->size(); ++k) {
-        CardAbility& ability = (*run.card->cardAbilities)[k];
-        const bool picked = Contains(match->matching, &ability);
-        if (!picked) {
-            continue;
-        }
-        const std::int32_t n = count(match->self);
-        if (whenPositiveOnly && n <= 0) {
-            continue;
-        }
-        Grow(run, ability, n);
-        WriteSelfPair(run, k, n);
-        run.Activate();
-    }
+    ForEachPickedOwnAbility(run, PickTrace::None,
+                            [&](std::size_t k, CardAbility& ability, const CardAbility& self) {
+                                const std::int32_t n = count(self);
+                                if (whenPositiveOnly && n <= 0) {
+                                    return;
+                                }
+                                Grow(run, ability, n);
+                                WriteSelfPair(run, k, n);
+                                run.Activate();
+                            });
+    co_return;
 }
 
 std::int32_t CountDeckCards(const AbilityRun& run, const CardAbility& self) {
@@ -480,32 +500,22 @@ platform::Routine CoChangeAbilityActionAmountByAmountOfSelectedCardType(AbilityR
     if (run.IsAlreadyAffected(run.card)) {
         co_return;
     }
-    std::optional<SelfMatch> match = MatchOwnAbilities(run);
-    if (!match) {
-        co_return;
-    }
-    for (std::size_t k = 0; k < run.card->cardAbilities->size(); ++k) {
-        CardAbility& ability = (*run.card->cardAbilities)[k];
-        if (!Contains(match->matching, &ability)) {
-            continue;
-        }
-        Trace("{} has target ability: true", run.card->name);
-        const std::vector<Card*> counted = CountedSelectedCards(run, match->self);
-        for (Card* card : counted) {
-            Trace("{} changes {}", card->name, run.card->name);
-            card->affectedCards.push_back(std::make_shared<AffectedCardData>(
-                card, run.card, run.trigger, match->self.abilityActionType, run.abilityIndex,
-                true));
-            run.card->affectedByCards.push_back(std::make_shared<AffectedCardData>(
-                card, run.card, run.trigger, match->self.abilityActionType, run.abilityIndex,
-                true));
-        }
-        const std::int32_t n =
-            static_cast<std::int32_t>(counted.size()) * match->self.abilityActionAmount;
-        WriteSelfPair(run, k, n);
-        Grow(run, ability, n);
-        run.Activate();
-    }
+    ForEachPickedOwnAbility(
+        run, PickTrace::Picked, [&](std::size_t k, CardAbility& ability, const CardAbility& self) {
+            const std::vector<Card*> counted = CountedSelectedCards(run, self);
+            for (Card* card : counted) {
+                Trace("{} changes {}", card->name, run.card->name);
+                card->affectedCards.push_back(std::make_shared<AffectedCardData>(
+                    card, run.card, run.trigger, self.abilityActionType, run.abilityIndex, true));
+                run.card->affectedByCards.push_back(std::make_shared<AffectedCardData>(
+                    card, run.card, run.trigger, self.abilityActionType, run.abilityIndex, true));
+            }
+            const std::int32_t n =
+                static_cast<std::int32_t>(counted.size()) * self.abilityActionAmount;
+            WriteSelfPair(run, k, n);
+            Grow(run, ability, n);
+            run.Activate();
+        });
 }
 
 // The damage a card deals to the player through its abilities: what a block in its way holds
@@ -572,32 +582,24 @@ platform::Routine CoChangeAbilityActionAmountByDamagePrevented(AbilityRun& run) 
     if (!blocked || run.IsAlreadyAffected(run.card)) {
         co_return;
     }
-    std::optional<SelfMatch> match = MatchOwnAbilities(run);
-    if (!match) {
-        co_return;
-    }
-    for (std::size_t k = 0; k < run.card->cardAbilities->size(); ++k) {
-        CardAbility& ability = (*run.card->cardAbilities)[k];
-        if (!Contains(match->matching, &ability)) {
-            continue;
-        }
-        Trace("{} has target ability: true", run.card->name);
-        const std::int32_t n = DamageFromCardAbility(*blocked, true);
-        Trace("Card that was blocked: {}", blocked->name);
-        Trace("Damage recieved: {}", n);
-        if (n <= 0) {
-            continue;
-        }
-        Grow(run, ability, n);
-        // One record, held in both of the card's lists.
-        auto record = std::make_shared<AffectedCardData>(
-            run.card, run.card, run.trigger, match->self.abilityActionType, run.abilityIndex, true);
-        record->cardThatTriggeredThisAbility = blocked;
-        NoteGrowth(*record, k, n);
-        run.card->affectedCards.push_back(record);
-        run.card->affectedByCards.push_back(record);
-        run.Activate();
-    }
+    ForEachPickedOwnAbility(
+        run, PickTrace::Picked, [&](std::size_t k, CardAbility& ability, const CardAbility& self) {
+            const std::int32_t n = DamageFromCardAbility(*blocked, true);
+            Trace("Card that was blocked: {}", blocked->name);
+            Trace("Damage recieved: {}", n);
+            if (n <= 0) {
+                return;
+            }
+            Grow(run, ability, n);
+            // One record, held in both of the card's lists.
+            auto record = std::make_shared<AffectedCardData>(
+                run.card, run.card, run.trigger, self.abilityActionType, run.abilityIndex, true);
+            record->cardThatTriggeredThisAbility = blocked;
+            NoteGrowth(*record, k, n);
+            run.card->affectedCards.push_back(record);
+            run.card->affectedByCards.push_back(record);
+            run.Activate();
+        });
 }
 
 platform::Routine CoChangeAbilityActionAmountByAmountOfEnergyOfSelectedCardType(AbilityRun& run) {
@@ -608,35 +610,26 @@ platform::Routine CoChangeAbilityActionAmountByAmountOfEnergyOfSelectedCardType(
         co_return;
     }
     Card* last = game->selectedCards.back();
-    std::optional<SelfMatch> match = MatchOwnAbilities(run);
-    if (!match) {
-        co_return;
-    }
-    for (std::size_t k = 0; k < run.card->cardAbilities->size(); ++k) {
-        CardAbility& ability = (*run.card->cardAbilities)[k];
-        const bool picked = Contains(match->matching, &ability);
-        Trace("Target Card: {} has target ability: {}", run.card->name, picked);
-        if (!picked) {
-            continue;
-        }
-        const std::int32_t n = last->currentEnergy();
-        Trace("{} changes {} with energy {}", last->name, run.card->name, n);
-        Grow(run, ability, n);
-        const auto index = static_cast<std::int32_t>(k);
-        auto make = [&](Card* affecting, std::int32_t energy) {
-            auto record = std::make_shared<AffectedCardData>(affecting, run.card, run.trigger,
-                                                             match->self.abilityActionType,
-                                                             run.abilityIndex, true);
-            // The undo takes the change back from the very ability it grew.
-            record->targetAbilityIndex = index;
-            record->energyChange = energy;
-            return record;
-        };
-        last->affectedCards.push_back(make(last, 0));
-        run.card->affectedByCards.push_back(make(last, n));
-        run.card->affectedCards.push_back(make(run.card, n));
-        run.Activate();
-    }
+    ForEachPickedOwnAbility(
+        run, PickTrace::Every, [&](std::size_t k, CardAbility& ability, const CardAbility& self) {
+            const std::int32_t n = last->currentEnergy();
+            Trace("{} changes {} with energy {}", last->name, run.card->name, n);
+            Grow(run, ability, n);
+            const auto index = static_cast<std::int32_t>(k);
+            auto make = [&](Card* affecting, std::int32_t energy) {
+                auto record = std::make_shared<AffectedCardData>(affecting, run.card, run.trigger,
+                                                                 self.abilityActionType,
+                                                                 run.abilityIndex, true);
+                // The undo takes the change back from the very ability it grew.
+                record->targetAbilityIndex = index;
+                record->energyChange = energy;
+                return record;
+            };
+            last->affectedCards.push_back(make(last, 0));
+            run.card->affectedByCards.push_back(make(last, n));
+            run.card->affectedCards.push_back(make(run.card, n));
+            run.Activate();
+        });
 }
 
 // The grown ability gives back the energy this record added to it. Of the three records the
@@ -719,31 +712,22 @@ platform::Routine CoChangeAbilityActionAmountByAmountOfNextMonsterHealth(Ability
         co_return;
     }
     Card* next = run.filteredTargetCards.front();
-    std::optional<SelfMatch> match = MatchOwnAbilities(run);
-    if (!match) {
-        co_return;
-    }
-    for (std::size_t k = 0; k < run.card->cardAbilities->size(); ++k) {
-        CardAbility& ability = (*run.card->cardAbilities)[k];
-        const bool picked = Contains(match->matching, &ability);
-        Trace("Target Card: {} has target ability: {}", run.card->name, picked);
-        if (!picked) {
-            continue;
-        }
-        const std::int32_t n = next->currentHealth();
-        if (n <= 0) {
-            continue;
-        }
-        Grow(run, ability, n);
-        // The monster is named as the affecting card; the acting card attached the ability.
-        auto record = std::make_shared<AffectedCardData>(
-            next, run.card, run.trigger, match->self.abilityActionType, run.abilityIndex, true);
-        record->cardThatAttachedAbility = run.card;
-        NoteGrowth(*record, k, n);
-        next->affectedCards.push_back(record);
-        run.card->affectedByCards.push_back(record);
-        run.Activate();
-    }
+    ForEachPickedOwnAbility(
+        run, PickTrace::Every, [&](std::size_t k, CardAbility& ability, const CardAbility& self) {
+            const std::int32_t n = next->currentHealth();
+            if (n <= 0) {
+                return;
+            }
+            Grow(run, ability, n);
+            // The monster is named as the affecting card; the acting card attached the ability.
+            auto record = std::make_shared<AffectedCardData>(
+                next, run.card, run.trigger, self.abilityActionType, run.abilityIndex, true);
+            record->cardThatAttachedAbility = run.card;
+            NoteGrowth(*record, k, n);
+            next->affectedCards.push_back(record);
+            run.card->affectedByCards.push_back(record);
+            run.Activate();
+        });
 }
 
 // ---- The ability reset: the undo of the changes that cannot be subtracted back ----
