@@ -9,9 +9,12 @@
 #include "abilities/AbilityActionTable.h"
 #include "abilities/AbilityRun.h"
 #include "board/Card.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "run/GameController.h"
+#include "run/TavernQuestController.h"
 
 namespace {
 
@@ -125,6 +128,13 @@ platform::Routine CardAbilityController::CoTriggerAbility(Trigger abilityTrigger
     if (!card) {
         co_return;
     }
+    // A deselection that puts the board back from its notes gives the auras back itself.
+    if (abilityTriggerType == Trigger::Aura) {
+        if (GameController* game = GameController::Instance();
+            game && game->selectionStepBeingTakenBack != 0) {
+            co_return;
+        }
+    }
     const platform::RoutineState* chain = co_await CurrentChain{};
     const ChainEntry entry(chain, card->name);
     if (entry.depth > kMaxRunDepth) {
@@ -226,39 +236,174 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
     if (!card) {
         co_return;
     }
+    GameController* game = GameController::Instance();
+    EquipmentAbilityController* registry = game ? game->equipmentAbilityController : nullptr;
+    EquipmentTaskController* tasks = game ? game->equipmentTaskController : nullptr;
+    TavernQuestController* quest = game ? game->tavernQuestController : nullptr;
+    // A deselection that knows what its selection made takes back only the attacks, hits and
+    // answers of that selection; without one (a resumed run) every attack of the card goes.
+    const std::int32_t step = game ? game->selectionStepBeingTakenBack : 0;
+    auto ofStep = [step](std::int32_t madeIn) { return step == 0 || madeIn == step; };
+    const std::int32_t targetID = targetCard ? targetCard->cardID : 0;
     auto isRevokedAttack = [&](const std::shared_ptr<AffectedCardData>& record) {
+        const Card* attacked = record->targetCard.Get();
         return record->actionType == Action::AttackOtherCard &&
+               (!targetCard || (attacked && attacked->cardID == targetID)) &&
                record->triggerType != Trigger::NonRevokableEquipmentItemTrigger &&
-               (!targetCard || record->targetCard.Get() == targetCard);
+               ofStep(record->selectionStep);
     };
-    Card::AffectedCardList revoked;
+
+    // 1. The attacks to take back; those an item made under its own trigger stay for good.
+    Card::AffectedCardList affectedCards;
     for (const auto& record : card->affectedCards) {
-        if (!isRevokedAttack(record)) {
-            continue;
+        if (isRevokedAttack(record)) {
+            affectedCards.push_back(record);
         }
-        revoked.push_back(record);
-        Card* target = record->targetCard.Get();
-        if (!target) {
-            continue;
-        }
-        auto& log = target->damageRecievedThisTurn;
-        auto hit = std::find_if(log.begin(), log.end(), [&](const DamageRecievedThisTurn& entry) {
-            return entry.cardID == card->cardID &&
-                   entry.abilityIndex == AffectedCardData::attackAbilityIndex &&
-                   entry.amount == record->damage;
-        });
-        if (hit != log.end()) {
-            log.erase(hit);
-        }
-        std::erase(target->affectedByCards, record);
-        std::erase_if(card->otherAttackedCards,
-                      [target](const platform::ObjectRef<Card>& attacked) {
-                          return attacked.Get() == target;
-                      });
-        target->UpdateCard();
     }
-    for (const auto& record : revoked) {
+    Card::AffectedCardList affectedCardsToRemove;
+    for (const auto& record : affectedCards) {
+        Card* attacked = record->targetCard.Get();
+        affectedCardsToRemove.push_back(record);
+        if (!attacked) {
+            continue;
+        }
+        const bool isPlayer = attacked->cardType == Card::CardType::Player;
+        Card* affecting = record->affectingCard.Get();
+        // 2.1 and 2.2. The counters the attack raised.
+        if (isPlayer && record->isEnergyDrain) {
+            if (quest) {
+                quest->amountOfHealthLostFromEnergyInOneTurn -= record->damage;
+                quest->amountOfHealthLostFromEnergy -= record->damage;
+            }
+            if (tasks) {
+                tasks->amountOfHealthLostThroughEnergyDrain -= record->damage;
+            }
+        }
+        if (isPlayer && affecting && affecting->hasBurn && tasks) {
+            tasks->amountOfFireDamageFromBurn -= 1;
+        }
+        // 2.3 and 2.4. The item effects the hit set off.
+        auto registeredHere = [&](const Card* holder, Equipment::EquipmentItem item) {
+            if (!registry || !registry->CheckIfCardHasActiveEquipmentEffect(holder, item)) {
+                return false;
+            }
+            const auto& entries = registry->activeEquipmentEffects;
+            return std::any_of(entries.begin(), entries.end(), [&](const ActiveEquipmentEffect& e) {
+                return e.cardID == holder->cardID && e.itemType == item &&
+                       (step == 0 || e.selectionStep == 0 || e.selectionStep == step);
+            });
+        };
+        using Item = Equipment::EquipmentItem;
+        if (isPlayer && EquipmentAbilityController::IsEquipped(Item::CultistRobe3) &&
+            registeredHere(card, Item::CultistRobe3)) {
+            co_await registry->CoRevokeActiveEquipmentEffect(card, Item::CultistRobe3, false);
+        }
+        for (Item item :
+             {Item::CurseOnDamage, Item::FireDamageDoubleDamage, Item::PhysicalDamageBleed}) {
+            if (record->targetCard.Get() == attacked &&
+                EquipmentAbilityController::IsEquipped(item) && registeredHere(attacked, item)) {
+                co_await registry->CoRevokeActiveEquipmentEffect(attacked, item, false);
+            }
+        }
+        if (record->targetCard.Get() != attacked) {
+            continue;
+        }
+        // 2.5. Every hit of the attacker on the card, whatever the ability that dealt it, but
+        // the hits of the attacks that stay.
+        const std::int32_t attackerID = affecting ? affecting->cardID : card->cardID;
+        std::vector<std::int32_t> keptHits;
+        for (const auto& kept : card->affectedCards) {
+            if (kept->actionType == Action::AttackOtherCard &&
+                kept->triggerType == Trigger::NonRevokableEquipmentItemTrigger &&
+                kept->targetCard.Get() == attacked) {
+                keptHits.push_back(kept->damage);
+            }
+        }
+        std::erase_if(attacked->damageRecievedThisTurn, [&](const DamageRecievedThisTurn& hit) {
+            if (hit.cardID != attackerID || !ofStep(hit.selectionStep)) {
+                return false;
+            }
+            if (hit.abilityIndex == AffectedCardData::attackAbilityIndex) {
+                auto kept = std::find(keptHits.begin(), keptHits.end(), hit.amount);
+                if (kept != keptHits.end()) {
+                    keptHits.erase(kept);
+                    return false;
+                }
+            }
+            return true;
+        });
+        // 2.6. The attacked card's halves of the attacks go with them.
+        std::erase_if(attacked->affectedByCards, [&](const std::shared_ptr<AffectedCardData>& r) {
+            return r->actionType == Action::AttackOtherCard && r->affectingCard.Get() == card &&
+                   r->triggerType != Trigger::NonRevokableEquipmentItemTrigger &&
+                   ofStep(r->selectionStep);
+        });
+        attacked->UpdateCard();
+
+        // 2.7. The attacked card's answers to the attacker, once for each of its OnHit
+        // abilities, newest first: each undo gives back the card as it was before its answer.
+        if (attacked->cardAbilities && attacked->cardAbilityController) {
+            const std::size_t abilityCount = attacked->cardAbilities->size();
+            for (std::size_t x = 0; x < abilityCount; ++x) {
+                if (!attacked->cardAbilities || x >= attacked->cardAbilities->size() ||
+                    (*attacked->cardAbilities)[x].abilityTrigger != Trigger::OnHit) {
+                    continue;
+                }
+                Card::AffectedCardList affectedCardsWithOnHit;
+                for (const auto& answer : attacked->affectedCards) {
+                    if (answer->triggerType == Trigger::OnHit) {
+                        affectedCardsWithOnHit.push_back(answer);
+                    }
+                }
+                for (auto y = affectedCardsWithOnHit.rbegin(); y != affectedCardsWithOnHit.rend();
+                     ++y) {
+                    const std::shared_ptr<AffectedCardData> answer = *y;
+                    const Card* cause = answer->cardThatTriggeredThisAbility.Get();
+                    const auto& own = attacked->affectedCards;
+                    const bool stillThere = std::find(own.begin(), own.end(), answer) != own.end();
+                    if (!stillThere || (cause && cause->cardID != card->cardID) ||
+                        !ofStep(answer->selectionStep)) {
+                        continue;
+                    }
+                    co_await attacked->cardAbilityController->CoRevokeAbility(answer, false);
+                    // The answer's own pair goes; its other effects keep their records.
+                    std::erase(attacked->affectedCards, answer);
+                    if (Card* answered = answer->targetCard.Get()) {
+                        auto& list = answered->affectedByCards;
+                        auto half = std::find(list.rbegin(), list.rend(), answer);
+                        if (half == list.rend()) {
+                            half = std::find_if(list.rbegin(), list.rend(), [&](const auto& r) {
+                                return r->affectingCard.Get() == attacked &&
+                                       r->triggerType == Trigger::OnHit &&
+                                       r->actionType == answer->actionType &&
+                                       r->abilityIndex == answer->abilityIndex &&
+                                       r->selectionStep == answer->selectionStep;
+                            });
+                        }
+                        if (half != list.rend()) {
+                            list.erase(std::next(half).base());
+                        }
+                    }
+                }
+            }
+        }
+        // 2.8. The attacked card's aura reaches the changed board.
+        if (attacked->CheckIfCardCurrentValueIsAboveZero() &&
+            attacked->HasAbilityWithTrigger(Trigger::Aura) && attacked->cardAbilityController) {
+            co_await attacked->cardAbilityController->CoTriggerAbility(Trigger::Aura, nullptr, true,
+                                                                       nullptr, 0);
+        }
+    }
+    // 3. The attack records go, and the attacked card once for each.
+    for (const auto& record : affectedCardsToRemove) {
         std::erase(card->affectedCards, record);
+        Card* attacked = record->targetCard.Get();
+        auto& list = card->otherAttackedCards;
+        auto link = std::find_if(list.rbegin(), list.rend(),
+                                 [attacked](const auto& ref) { return ref.Get() == attacked; });
+        if (link != list.rend()) {
+            list.erase(std::next(link).base());
+        }
     }
 }
 

@@ -289,6 +289,7 @@ platform::Routine CardAbilityController::CoTriggerAttackOtherCard(
     hit.cardID = card->cardID;
     hit.abilityIndex = AffectedCardData::attackAbilityIndex;
     hit.wasStrikeAttack = isStrikeAttack;
+    hit.selectionStep = game ? game->selectionStepInProgress : 0;
     targetCard->damageRecievedThisTurn.push_back(hit);
     card->otherAttackedCards.emplace_back(targetCard);
     auto record = std::make_shared<AffectedCardData>(card, targetCard, abilityTriggerType,

@@ -36,6 +36,10 @@ struct DamageRecievedThisTurn {
     std::int32_t abilityIndex = 0;
     // Set by the ability engine for a strike attack, which the damage sums can leave out.
     bool wasStrikeAttack = false;
+    // The selection step of the preview that logged the hit of an attack (0 outside one), so
+    // that its deselection takes back that selection's hits alone. Not saved: a resumed run
+    // has no selection notes.
+    std::int32_t selectionStep = 0;
 
     bool operator==(const DamageRecievedThisTurn&) const = default;
     TW_RECORD_JSON(DamageRecievedThisTurn, amount, damageType, equipmentItem, cardID, abilityIndex,

@@ -175,40 +175,12 @@ platform::Routine EquipmentAbilityController::CoRevokePlayerAttack(Card* targetC
     // attack of the player's card instead would take back hits on cards still in play.
     GameController* game = GameController::Instance();
     Card* player = game ? game->playerCard : nullptr;
-    if (!targetCard || !player) {
+    if (!targetCard || !player || !player->cardAbilityController) {
         co_return;
     }
-    // One entry is one hit: only the player's latest attack on the card goes. Several items
-    // can strike the same card, and each of their entries gives back its own hit alone.
-    auto& made = player->affectedCards;
-    auto latest = std::find_if(made.rbegin(), made.rend(), [&](const auto& record) {
-        return record->actionType == Action::AttackOtherCard &&
-               record->triggerType !=
-                   CardAbility::AbilityTrigger::NonRevokableEquipmentItemTrigger &&
-               record->targetCard.Get() == targetCard;
-    });
-    if (latest == made.rend()) {
-        co_return;
-    }
-    const std::shared_ptr<AffectedCardData> record = *latest;
-    made.erase(std::next(latest).base());
-    auto& log = targetCard->damageRecievedThisTurn;
-    auto hit = std::find_if(log.rbegin(), log.rend(), [&](const DamageRecievedThisTurn& entry) {
-        return entry.cardID == player->cardID &&
-               entry.abilityIndex == AffectedCardData::attackAbilityIndex &&
-               entry.amount == record->damage;
-    });
-    if (hit != log.rend()) {
-        log.erase(std::next(hit).base());
-    }
-    std::erase(targetCard->affectedByCards, record);
-    auto& attacked = player->otherAttackedCards;
-    auto link = std::find_if(attacked.rbegin(), attacked.rend(),
-                             [&](const auto& ref) { return ref.Get() == targetCard; });
-    if (link != attacked.rend()) {
-        attacked.erase(std::next(link).base());
-    }
-    targetCard->UpdateCard();
+    // Every attack of the player's card on the card goes, with all of its hits there; a
+    // deselection takes back only those of its own selection.
+    co_await player->cardAbilityController->CoRevokeAttackOtherCard(targetCard);
 }
 
 platform::Routine EquipmentAbilityController::CoUndoChainedEntry(Card* card, bool isCurse) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/AffectedCardData.h"
@@ -16,6 +17,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
+#include "run/AuraWithdrawalJournal.h"
 #include "run/CardWithActiveAbility.h"
 #include "view/BoardFeedback.h"
 #include "view/FloaterData.h"
@@ -225,7 +227,18 @@ public:
         // An aura that still holds its target marks its card as activated without an entry
         // in the list; the flag comes back as it was.
         bool wasActivatedBefore = false;
+        // Whether each card in play showed as activated before the selection: checking an
+        // aura's reach marks its card, and the deselection gives every card its mark back.
+        std::vector<std::pair<platform::ObjectRef<Card>, bool>> activationMarksBefore;
+        // How far the selection moved each task counter (TaskCountersOf order): its
+        // deselection gives back exactly that, whatever the undos of the single effects lower.
+        std::vector<std::int32_t> taskCounterMoves;
     };
+    // The unlock-task and tavern-quest counters that a selection may move and its deselection
+    // gives back, in a fixed order. The shock count is not among them: a shock given and taken
+    // back is still a shock given.
+    std::vector<std::int32_t> TaskCountersOf() const;
+    void SetTaskCounters(const std::vector<std::int32_t>& values);
     std::vector<SelectionFootprint> selectionFootprints;
     // The selection step being previewed, 0 outside a selection preview: every record written
     // meanwhile carries it. Each selection gets a new step.
@@ -239,6 +252,12 @@ public:
         std::int32_t abilityIndex = 0;
     };
     std::vector<StepActivation> stepActivations;
+    // What the auras withdrawn during each selection took off the board.
+    AuraWithdrawalJournal auraWithdrawals;
+    // The step of the selection a deselection is taking back from its notes, 0 otherwise:
+    // the attack revocation takes back only that selection's attacks, and auras are not fired
+    // again, their withdrawals are put back from the journal instead.
+    std::int32_t selectionStepBeingTakenBack = 0;
     // ---- end of selection preview ----
 
     // ---- End-of-turn death warning (GameControllerWarning.cpp) ----

@@ -130,6 +130,22 @@ platform::Routine CoShake(float magnitude, float duration, platform::SceneObject
 
 // Marks the selection step being previewed for as long as the preview runs (a stopped
 // preview leaves it too).
+// Names the selection step a deselection takes back, for as long as it runs.
+class StepTakenBackScope {
+public:
+    StepTakenBackScope(GameController& controller, std::int32_t step)
+        : game(controller), previous(controller.selectionStepBeingTakenBack) {
+        game.selectionStepBeingTakenBack = step;
+    }
+    ~StepTakenBackScope() { game.selectionStepBeingTakenBack = previous; }
+    StepTakenBackScope(const StepTakenBackScope&) = delete;
+    StepTakenBackScope& operator=(const StepTakenBackScope&) = delete;
+
+private:
+    GameController& game;
+    std::int32_t previous = 0;
+};
+
 class SelectionStepScope {
 public:
     SelectionStepScope(GameController& controller, std::int32_t step) : game(controller) {
@@ -143,7 +159,68 @@ private:
     GameController& game;
 };
 
+constexpr std::array kTaskCounters{
+    &EquipmentTaskController::amountOfMonstersWithBleedThisTurn,
+    &EquipmentTaskController::amountOfMonstersDefeatedWithBleed,
+    &EquipmentTaskController::amountOfHealthReplenishedByDefeatedMonstersWithBleed,
+    &EquipmentTaskController::amountOfMonsterWithBleedOnTurnStart,
+    &EquipmentTaskController::amountOfCardsBurned,
+    &EquipmentTaskController::amountOfFireDamageFromBurn,
+    &EquipmentTaskController::amountOfEnergyFromBurnedCards,
+    &EquipmentTaskController::amountOfMonstersDefeatedByBurn,
+    &EquipmentTaskController::amountOfMonstersSelectedWithFreezeThatDidNotDie,
+    &EquipmentTaskController::amountOfEnergyReplenishedByGainingItFromFrozenMonsters,
+    &EquipmentTaskController::amountOfMonsterDefeatedThatAreFrozen,
+    &EquipmentTaskController::amountOfMonstersFrozenWithoutCards,
+    &EquipmentTaskController::amountOfEnergyGainedThisTurn,
+    &EquipmentTaskController::amountOfLightningDamageDealed,
+    &EquipmentTaskController::amountOfEnemiesDiscardedWithShock,
+    &EquipmentTaskController::amountOfDamageByHealing,
+    &EquipmentTaskController::amountOfHealthLostThroughEnergyDrain,
+    &EquipmentTaskController::amountOfEnergyGainedThroughAttacks,
+    &EquipmentTaskController::amountOfSacrificesUsed,
+    &EquipmentTaskController::amountOfCurses,
+    &EquipmentTaskController::amountOfEnemiesWithCurseDefeated,
+    &EquipmentTaskController::amountOfHealthRepenishedThroughAllies,
+};
+constexpr std::array kQuestCounters{
+    &TavernQuestController::amountOfHealthLostFromEnergyInOneTurn,
+    &TavernQuestController::amountOfHealthLostFromEnergy,
+    &TavernQuestController::amountOfHealthHealed,
+};
+
 }  // namespace
+
+std::vector<std::int32_t> GameController::TaskCountersOf() const {
+    std::vector<std::int32_t> values;
+    values.reserve(kTaskCounters.size() + kQuestCounters.size());
+    for (auto counter : kTaskCounters) {
+        values.push_back(equipmentTaskController ? equipmentTaskController->*counter : 0);
+    }
+    for (auto counter : kQuestCounters) {
+        values.push_back(tavernQuestController ? tavernQuestController->*counter : 0);
+    }
+    return values;
+}
+
+void GameController::SetTaskCounters(const std::vector<std::int32_t>& values) {
+    if (values.size() != kTaskCounters.size() + kQuestCounters.size()) {
+        return;
+    }
+    std::size_t n = 0;
+    for (auto counter : kTaskCounters) {
+        if (equipmentTaskController) {
+            equipmentTaskController->*counter = values[n];
+        }
+        ++n;
+    }
+    for (auto counter : kQuestCounters) {
+        if (tavernQuestController) {
+            tavernQuestController->*counter = values[n];
+        }
+        ++n;
+    }
+}
 
 platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     Card* C = lastSelectedCard;
@@ -165,12 +242,21 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
         selectionReactions.clear();
         selectionFootprints.clear();
         stepActivations.clear();
+        auraWithdrawals.Clear();
     }
     // Every record written from here to the end of this preview carries its step.
     const std::int32_t step = ++lastSelectionStep;
     const SelectionStepScope stepScope(*this, step);
     const std::vector<std::int32_t> activatedBefore = C->activatedAbilityIDs;
     const bool wasActivatedBefore = C->wasActivated;
+    const std::vector<std::int32_t> countersBefore = TaskCountersOf();
+    std::vector<std::pair<platform::ObjectRef<Card>, bool>> marksBefore;
+    for (Card* card : cards) {
+        marksBefore.emplace_back(card, card->wasActivated);
+    }
+    if (playerCard) {
+        marksBefore.emplace_back(playerCard, playerCard->wasActivated);
+    }
 
     // 1. The card's own previews go: it is now part of the path.
     if (C->cardUI) {
@@ -395,6 +481,11 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     footprint.step = step;
     footprint.activatedAbilityIDsBefore = activatedBefore;
     footprint.wasActivatedBefore = wasActivatedBefore;
+    footprint.activationMarksBefore = std::move(marksBefore);
+    const std::vector<std::int32_t> countersAfter = TaskCountersOf();
+    for (std::size_t n = 0; n < countersAfter.size(); ++n) {
+        footprint.taskCounterMoves.push_back(countersAfter[n] - countersBefore[n]);
+    }
     for (const auto& record : AllRecords(cards, playerCard)) {
         if (record->selectionStep == step) {
             footprint.records.push_back(record);
@@ -421,6 +512,8 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     std::vector<std::shared_ptr<AffectedCardData>> madeRecords;
     std::vector<std::int32_t> activatedBefore;
     bool wasActivatedBefore = false;
+    std::vector<std::int32_t> counterMoves;
+    std::vector<std::pair<platform::ObjectRef<Card>, bool>> marksBefore;
     for (auto it = selectionFootprints.rbegin(); it != selectionFootprints.rend(); ++it) {
         if (it->selectedCard.Get() == D) {
             hasFootprint = true;
@@ -428,9 +521,15 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             madeRecords = it->records;
             activatedBefore = it->activatedAbilityIDsBefore;
             wasActivatedBefore = it->wasActivatedBefore;
+            counterMoves = it->taskCounterMoves;
+            marksBefore = it->activationMarksBefore;
             break;
         }
     }
+    const std::vector<std::int32_t> countersAtStart = TaskCountersOf();
+    // With the selection's notes, its attacks alone are taken back, what its auras'
+    // withdrawals took is put back from the journal at the end, and no aura fires meanwhile.
+    const StepTakenBackScope takenBack(*this, hasFootprint ? madeStep : 0);
     auto madeByD = [&](const std::shared_ptr<AffectedCardData>& record) {
         return !hasFootprint || record->selectionStep == madeStep;
     };
@@ -561,11 +660,12 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     const std::vector<Card*> board = cards;
     if (D->hasBurn) {
         // The burn that reached the player is counted at selection; a burn taken back must not
-        // count, or selecting and deselecting one card would run the task up.
+        // count, or selecting and deselecting one card would run the task up. With the
+        // selection's notes the counters come back from them at the end instead.
         const bool burnWasTaken =
             equipmentAbilityController &&
             equipmentAbilityController->CheckIfCardHasActiveEquipmentEffect(D, Item::FireStone1);
-        if (equipmentTaskController && !burnWasTaken) {
+        if (equipmentTaskController && !burnWasTaken && !hasFootprint) {
             equipmentTaskController->amountOfFireDamageFromBurn -= 1;
         }
         for (Card* B : board) {
@@ -590,10 +690,14 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         return std::find(of.begin(), of.end(), record.triggerType) != of.end();
     };
 
-    // 4. The card's own selection effects.
+    // 4. The card's own selection effects, newest first: each undo gives back the card as it
+    // was before its effect (two heals of one target, say, each put back the value before it).
     {
         Card::AffectedCardList marked;
-        for (std::size_t n = 0; n < D->affectedCards.size(); ++n) {
+        for (std::size_t n = D->affectedCards.size(); n-- > 0;) {
+            if (n >= D->affectedCards.size()) {
+                continue;
+            }
             const std::shared_ptr<AffectedCardData> record = D->affectedCards[n];
             if (!isSelectionRecord(
                     *record, {Trigger::OnSelect, Trigger::OnSelectCard, Trigger::PreSelect}) ||
@@ -626,10 +730,14 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         });
     }
 
-    // 5. Other cards' selection effects on the card, where the card may undo them.
+    // 5. Other cards' selection effects on the card, where the card may undo them, newest
+    // first.
     {
         Card::AffectedCardList marked;
-        for (std::size_t n = 0; n < D->affectedByCards.size(); ++n) {
+        for (std::size_t n = D->affectedByCards.size(); n-- > 0;) {
+            if (n >= D->affectedByCards.size()) {
+                continue;
+            }
             const std::shared_ptr<AffectedCardData> record = D->affectedByCards[n];
             if (!isSelectionRecord(*record, {Trigger::OnSelectCard, Trigger::OnSelect}) ||
                 !record->targetCardCanRevokeEffect || !madeByD(record)) {
@@ -719,6 +827,18 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         }
     }
 
+    if (hasFootprint) {
+        auraWithdrawals.Restore(madeStep);
+        // The counters come back by what the selection moved them: the undos above lower some
+        // of them by their own rules (an attack of a burning card on the player, say, counts
+        // once more than its selection did), and the notes know what was moved.
+        std::vector<std::int32_t> counters = countersAtStart;
+        for (std::size_t n = 0; n < counters.size() && n < counterMoves.size(); ++n) {
+            counters[n] -= counterMoves[n];
+        }
+        SetTaskCounters(counters);
+    }
+
     // 12.
     std::erase_if(selectionReactions, [D](const SelectionReaction& reaction) {
         return reaction.selectedCard.Get() == D || !reaction.selectedCard.Get();
@@ -746,6 +866,11 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         std::erase_if(stepActivations, [madeStep](const StepActivation& activation) {
             return activation.step == madeStep;
         });
+        for (const auto& [ref, mark] : marksBefore) {
+            if (Card* card = ref.Get(); card && card != D) {
+                card->wasActivated = mark || !card->activatedAbilityIDs.empty();
+            }
+        }
         D->activatedAbilityIDs = activatedBefore;
         D->wasActivated = wasActivatedBefore || !activatedBefore.empty();
     } else {

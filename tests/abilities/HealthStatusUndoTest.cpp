@@ -121,6 +121,17 @@ const std::vector<RoundTrip> kRoundTrips{
          EXPECT_EQ(s.Player()->healthIncreasedThisTurn, 1);
          EXPECT_EQ(s.Player()->healthHealedThisTurn, 1);
      }},
+    // Each heal's undo puts back the value before it: the later heal must go first.
+    {"TwoHealsOfOneTargetComeOffNewestFirst",
+     {Ability(Trigger::OnSelect, Action::ChangeHealth, 1,
+              {F::Target_Player, F::Specific_TargetPlayer}),
+      Ability(Trigger::OnSelect, Action::ChangeHealth, 3,
+              {F::Target_Player, F::Specific_TargetPlayer})},
+     [](S& s) { s.Player()->damageRecievedThisTurn.emplace_back(5, DamageType::physical); },
+     [](const S& s) {
+         EXPECT_EQ(s.Player()->healthIncreasedThisTurn, 4);
+         EXPECT_EQ(s.Player()->healthHealedThisTurn, 3);
+     }},
     {"ChangeHealthLossTakesAFullPlayerDown",
      {Ability(Trigger::OnSelect, Action::ChangeHealth, -2,
               {F::Target_Player, F::Specific_TargetPlayer})},

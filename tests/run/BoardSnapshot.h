@@ -112,15 +112,13 @@ inline std::string DescribeBoard(const GameController& game) {
                 << " -> " << effect.targetCardID << "\n";
         }
     }
-    // The shock count is left out: it counts every shock given, and an undone shock is still
-    // a shock given.
-    if (const EquipmentTaskController* tasks = game.equipmentTaskController) {
-        out << "tasks " << tasks->amountOfCardsBurned << " " << tasks->amountOfFireDamageFromBurn
-            << " " << tasks->amountOfMonstersWithBleedThisTurn << " "
-            << tasks->amountOfEnergyFromBurnedCards << " " << tasks->amountOfDamageByHealing << " "
-            << tasks->amountOfEnergyGainedThroughAttacks << " " << tasks->amountOfCurses << " "
-            << tasks->amountOfSacrificesUsed << " " << tasks->amountOfEnergyGainedThisTurn << "\n";
+    // Every counter a selection may move (the shock count is not among them: an undone shock
+    // is still a shock given).
+    out << "tasks";
+    for (const std::int32_t counter : game.TaskCountersOf()) {
+        out << " " << counter;
     }
+    out << "\n";
     if (const PersistentDataManager* progress = PersistentDataManager::Instance();
         progress && progress->currentPlayerDeck) {
         out << "gold " << progress->currentPlayerDeck->gold << "\n";

@@ -53,6 +53,7 @@ protected:
             Action::Gold,
             Action::ChangeGold,
             Action::ChangeEnergy,
+            Action::ChangeEnergyValue,
             Action::ChangeEnergyValueThisTurn,
             Action::RemoveEnergy,
             Action::MultiplyAbilityActionAmount,
@@ -125,6 +126,20 @@ protected:
                         abilities.push_back(Ability(Trigger::OnTurnStart, Action::AuraCheck));
                     }
                 }
+                // An aura that changes the cost of other cards, as the game's energy totems do.
+                if (realEngine && chance(15)) {
+                    static const std::array<std::vector<Filter>, 3> kAuraFilters{
+                        std::vector{Filter::Target_Card, Filter::Class_Monster,
+                                    Filter::Specific_NotSelf},
+                        std::vector{Filter::Target_Card, Filter::Class_Monster,
+                                    Filter::Specific_NotSelf, Filter::Selection_Adjacent},
+                        std::vector{Filter::Target_Card, Filter::Specific_NotSelf}};
+                    const Action action =
+                        chance(50) ? Action::ChangeEnergyValue : Action::ChangeEnergyValueThisTurn;
+                    abilities.push_back(
+                        Ability(Trigger::Aura, action, chance(70) ? 1 : -1,
+                                kAuraFilters[static_cast<std::size_t>(random.Next(0, 3))]));
+                }
                 if (!abilities.empty()) {
                     // Dealt with these abilities: a reset of the card's abilities brings them
                     // back.
@@ -144,6 +159,13 @@ protected:
             Engine(player).followsEngineRules = true;
         } else {
             player->originalCardData->maxHealth = player->health + random.Next(0, 4);
+            // The deal lets every aura reach the board, in board order.
+            for (Card* card : game->cards) {
+                if (card->HasAbilityWithTrigger(Trigger::Aura) && !card->isShocked) {
+                    RunOnGame(card->cardAbilityController->CoTriggerAbility(Trigger::Aura, nullptr,
+                                                                            true, nullptr, 0));
+                }
+            }
         }
         player->energy = random.Next(0, 6);
         progress->currentPlayerDeck->gold = random.Next(0, 4);

@@ -403,8 +403,7 @@ void RegisterEnergyAndGoldActions(AbilityActionTable& table) {
     table.Add(Action::Gold, &CoGold, &CoRevokeGold);
     table.Add(Action::ChangeGold, &CoChangeGold, &CoRevokeChangeGold);
     table.Add(Action::ChangeEnergy, &CoChangeEnergy, &CoRevokeChangeEnergy);
-    // The lasting form waits: its auras, fired again by the selection preview, do not yet give
-    // back exactly what they reached when a card leaves the path.
+    table.Add(Action::ChangeEnergyValue, &CoChangeEnergyValue, &CoRevokeChangeEnergyValue);
     table.Add(Action::ChangeEnergyValueThisTurn, &CoChangeEnergyValue, &CoRevokeChangeEnergyValue);
     table.Add(Action::RemoveEnergy, &CoRemoveEnergy, &CoRevokeRemoveEnergy);
 }
