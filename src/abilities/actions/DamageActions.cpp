@@ -477,10 +477,23 @@ platform::Routine CoRevokeDealDamage(CardAbilityController& controller,
                 continue;
             }
             answered.push_back(reaction);
+            // The answer's own half goes; the target's other records of the card (its aura,
+            // say) stay with their effects.
             if (Card* reactionTarget = reaction->targetCard.Get()) {
-                std::erase_if(reactionTarget->affectedByCards, [target](const auto& other) {
-                    return other->affectingCard.Get() == target;
-                });
+                auto& list = reactionTarget->affectedByCards;
+                auto half = std::find(list.rbegin(), list.rend(), reaction);
+                if (half == list.rend()) {
+                    half = std::find_if(list.rbegin(), list.rend(), [&](const auto& other) {
+                        return other->affectingCard.Get() == target &&
+                               other->triggerType == Trigger::OnHit &&
+                               other->actionType == reaction->actionType &&
+                               other->abilityIndex == reaction->abilityIndex &&
+                               other->selectionStep == reaction->selectionStep;
+                    });
+                }
+                if (half != list.rend()) {
+                    list.erase(std::next(half).base());
+                }
             }
         }
         for (const auto& done : answered) {
