@@ -7,6 +7,7 @@
 #include "abilities/actions/ActionSteps.h"
 #include "equipment/EquipmentTaskController.h"
 #include "platform/EnumNames.h"
+#include "run/TavernQuestController.h"
 #include "shell/AudioManager.h"
 #include "view/Floater.h"
 
@@ -268,6 +269,15 @@ void RemoveEnergyDrain(Card& acting, Card& player, const AffectedCardData& recor
     }
     const std::shared_ptr<AffectedCardData> found = *attack;
     acting.affectedCards.erase(std::next(attack).base());
+    // The health the drain took is no longer lost to energy.
+    if (GameController* game = Game()) {
+        if (game->equipmentTaskController) {
+            game->equipmentTaskController->amountOfHealthLostThroughEnergyDrain -= found->damage;
+        }
+        if (game->tavernQuestController) {
+            game->tavernQuestController->OnHealthLostFromEnergy(found->damage, true);
+        }
+    }
     std::erase(player.affectedByCards, found);
     auto& hits = player.damageRecievedThisTurn;
     auto hit = std::find_if(hits.rbegin(), hits.rend(), [&](const DamageRecievedThisTurn& entry) {
