@@ -83,6 +83,10 @@ void NextFrame::await_suspend(Routine::Handle caller) const {
     RoutineRunner::Suspend(caller, RoutineWait::NextFrame);
 }
 
+void NextAnimationFrame::await_suspend(Routine::Handle caller) const {
+    RoutineRunner::Suspend(caller, RoutineWait::AnimationFrame);
+}
+
 void WaitForSeconds::await_suspend(Routine::Handle caller) const {
     RoutineRunner::Suspend(caller, RoutineWait::Seconds);
     if (RoutineState* state = RoutineRunner::StateOf(caller)) {
@@ -291,6 +295,7 @@ bool RoutineRunner::IsWaitOver(RoutineState& state, bool endOfFrame) {
     }
     switch (state.wait) {
         case RoutineWait::NextFrame:
+        case RoutineWait::AnimationFrame:
             return true;
         case RoutineWait::Seconds:
             return Time::time() + kWaitTolerance >= state.wakeTime;
@@ -342,6 +347,8 @@ double RoutineRunner::NextWakeTime() {
         switch (state->wait) {
             case RoutineWait::Seconds:
                 earliest = std::min(earliest, state->wakeTime);
+                break;
+            case RoutineWait::AnimationFrame:
                 break;
             case RoutineWait::Until:
                 if (IsConditionMet(*state)) {

@@ -14,6 +14,9 @@
 // Timing, on frame F (Time::frameCount() == F) of the App's loop:
 // - StartRoutine runs the routine at once, within the caller, up to its first wait.
 // - NextFrame resumes in the routine phase of frame F + 1.
+// - NextAnimationFrame resumes in the routine phase of the next frame that runs, like
+//   NextFrame, but a fast-forward frame does not stop for it: for routines that only move
+//   things on the screen, reading Time::deltaTime for the steps the frame covered.
 // - WaitForSeconds{s} resumes in the routine phase of the first frame after F whose
 //   Time::time() is at least the time of frame F plus s (within 10 microseconds). At a fixed
 //   step of 1/60 s, a wait of 0.6 s begun on frame 0 resumes on frame 36.
@@ -102,7 +105,7 @@ private:
 };
 
 // What a suspended routine chain waits for.
-enum class RoutineWait { None, NextFrame, Seconds, Until, EndOfFrame, Routine };
+enum class RoutineWait { None, NextFrame, AnimationFrame, Seconds, Until, EndOfFrame, Routine };
 
 // The bookkeeping of one started routine and the chain of children it awaits.
 struct RoutineState {
@@ -146,6 +149,12 @@ private:
 };
 
 struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle caller) const;
+    void await_resume() const noexcept {}
+};
+
+struct NextAnimationFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
@@ -219,7 +228,8 @@ public:
     // The game time at which a routine will next resume by itself: the current time when one
     // resumes on the next frame (a frame wait, a condition that holds already, a stop to
     // finish), the earliest end of a timed wait otherwise, infinity when every routine waits
-    // for something that only another event can bring.
+    // for something that only another event can bring. Animation frames do not count: they
+    // come with whatever frame runs next.
     double NextWakeTime();
 
     // Resumes the routines whose wait is over: once per frame after the objects' updates.

@@ -123,4 +123,48 @@ TEST(FastForward, PendingOrHeldInputStepsOneFrameAtATime) {
     EXPECT_EQ(Time::frameCount(), started + 102) << "1.7 s after the start";
 }
 
+// Follows the clock frame by frame, as a circling card does, while a timed wait runs.
+platform::Routine CoFollowTheClock(int& resumes, double& seen) {
+    for (;;) {
+        co_await platform::NextAnimationFrame{};
+        ++resumes;
+        seen += Time::deltaTime();
+    }
+}
+
+struct Followed {
+    int resumes = 0;
+    double seen = 0;
+    double passed = 0;
+};
+
+Followed Follow(Clock clock) {
+    Harness h(clock);
+    h.LoadScene(testing_support::kEmptyScene);
+    auto* owner = platform::SceneManager::Get().sceneRoot().CreateChild<FrameCounter>();
+    Followed followed;
+    bool flag = false;
+    owner->StartRoutine(CoFollowTheClock(followed.resumes, followed.seen));
+    owner->StartRoutine(CoRaise(flag));
+    const double start = Time::time();
+    for (int frame = 0; frame < 1000 && !flag; ++frame) {
+        h.StepFrames(1);
+    }
+    followed.passed = Time::time() - start;
+    return followed;
+}
+
+// A routine that only moves things on the screen sees every step the frames covered, but does
+// not hold the fast-forward clock to single frames.
+TEST(FastForward, AnAnimationFrameComesWithWhateverFrameRunsNext) {
+    const Followed everyFrame = Follow(Clock::EveryFrame);
+    const Followed fastForward = Follow(Clock::FastForward);
+    EXPECT_NEAR(fastForward.passed, everyFrame.passed, 1e-6);
+    EXPECT_NEAR(everyFrame.seen, everyFrame.passed, 1e-4);
+    EXPECT_NEAR(fastForward.seen, fastForward.passed, 1e-4);
+    EXPECT_EQ(everyFrame.resumes, 102) << "1.7 s at 60 frames a second";
+    EXPECT_LT(fastForward.resumes * 5, everyFrame.resumes) << fastForward.resumes;
+    EXPECT_GE(fastForward.resumes, 1);
+}
+
 }  // namespace
