@@ -110,8 +110,19 @@ void TextTooltipController::Update() {
     if (!TextTooltipManager::Instance()) {
         return;
     }
+    // Hit-testing the text costs a walk up its parents: a pointer that rests away from a text
+    // that stays the same is taken to stay away.
+    const platform::Vector2 pointer = platform::Input::Get().mousePosition();
+    if (checkedAway && currentIndex == -1 && pointer == checkedPointer && text &&
+        text->text == checkedText) {
+        TutorialCheck();
+        return;
+    }
     isHovering = PointerOverText();
+    checkedAway = !isHovering;
     if (!isHovering) {
+        checkedPointer = pointer;
+        checkedText = text ? text->text : std::string();
         TutorialCheck();
         if (currentIndex != -1) {
             Hide();

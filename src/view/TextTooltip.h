@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/RichText.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
@@ -72,4 +74,10 @@ private:
     void TutorialCheck();
     // A raycast target of another object lies over the text at this point.
     bool CoveredAt(platform::Vector3 world) const;
+
+    // What the last look found the pointer away from: while the pointer rests and the text
+    // stays the same, it is not looked for again.
+    bool checkedAway = false;
+    platform::Vector2 checkedPointer;
+    std::string checkedText;
 };
