@@ -103,6 +103,7 @@ Font::~Font() {
 
 void Font::SetSearchFolders(std::vector<std::string> folders) {
     searchFolders = std::move(folders);
+    ++generation;
     foundFiles.clear();
     openFonts.clear();
     measuredWidths.clear();

@@ -34,6 +34,8 @@ public:
     // The folders searched, in order, including their subfolders; the default is the system's
     // font folder. Changing them forgets the files found so far.
     void SetSearchFolders(std::vector<std::string> folders);
+    // Changes with the search folders: measurements may be kept until then.
+    std::uint64_t foldersGeneration() const { return generation; }
 
     static bool ContainsCjk(std::string_view utf8);
     // The font file for this text; empty (logged once per file) when none is installed.
@@ -81,6 +83,7 @@ private:
     _TTF_Font* OpenFace(const Face& face, int pixelSize);
 
     bool ready = false;
+    std::uint64_t generation = 0;
     std::vector<std::string> searchFolders;
     // File name to path; an empty path once a search found nothing.
     std::map<std::string, std::string> foundFiles;

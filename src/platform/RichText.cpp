@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <optional>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "platform/Renderer.h"
@@ -551,8 +554,8 @@ void Arrange(Layout& layout, const std::vector<std::size_t>& forcedBreaks) {
     layout.visible = {left, upper, right - left, lower - upper};
 }
 
-std::unique_ptr<Layout> BuildLayout(const RichText& owner, float wrapWidth) {
-    auto layout = std::make_unique<Layout>();
+std::shared_ptr<const Layout> BuildLayout(const RichText& owner, float wrapWidth) {
+    auto layout = std::make_shared<Layout>();
     layout->text = owner.text;
     layout->fontSize = owner.fontSize;
     layout->fontName = owner.fontName;
@@ -564,6 +567,71 @@ std::unique_ptr<Layout> BuildLayout(const RichText& owner, float wrapWidth) {
     Measure(*layout);
     Arrange(*layout, parser.breaks);
     return layout;
+}
+
+// The layouts made so far, by the text and settings they were made from: the cards of a
+// board show the same few texts deal after deal. Forgotten when the faces or the font
+// folders change, which the measurements depend on.
+class LayoutCache {
+public:
+    std::shared_ptr<const Layout> Get(const RichText& owner, float wrapWidth) {
+        const std::uint64_t folders = Font::Get().foldersGeneration();
+        if (folders != fontFolders) {
+            fontFolders = folders;
+            layouts.clear();
+        }
+        const KeyView wanted{owner.text, owner.fontSize,    owner.fontName,
+                             wrapWidth,  owner.lineSpacing, owner.alignment};
+        if (const auto found = layouts.find(wanted); found != layouts.end()) {
+            return found->second;
+        }
+        // Texts with changing numbers in them vary without end: the cache starts again rather
+        // than grow.
+        if (layouts.size() >= kMostKept) {
+            layouts.clear();
+        }
+        auto built = BuildLayout(owner, wrapWidth);
+        layouts.emplace(Key{owner.text, owner.fontSize, owner.fontName, wrapWidth,
+                            owner.lineSpacing, owner.alignment},
+                        built);
+        return built;
+    }
+    void Clear() { layouts.clear(); }
+
+private:
+    static constexpr std::size_t kMostKept = 4096;
+
+    template <typename Text>
+    struct Fields {
+        Text text;
+        float fontSize = 0;
+        Text fontName;
+        float wrapWidth = 0;
+        float lineSpacing = 0;
+        RichText::Alignment alignment = RichText::Alignment::Center;
+
+        auto Tied() const {
+            return std::tuple(std::string_view(text), fontSize, std::string_view(fontName),
+                              wrapWidth, lineSpacing, static_cast<int>(alignment));
+        }
+    };
+    using Key = Fields<std::string>;
+    using KeyView = Fields<std::string_view>;
+    struct Order {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return a.Tied() < b.Tied();
+        }
+    };
+
+    std::uint64_t fontFolders = 0;
+    std::map<Key, std::shared_ptr<const Layout>, Order> layouts;
+};
+
+LayoutCache& Layouts() {
+    static LayoutCache cache;
+    return cache;
 }
 
 // A layout box (y down from the top left) as local units about the pivot (y up).
@@ -622,6 +690,7 @@ RichText::~RichText() = default;
 
 void RichText::RegisterFace(std::string name, Font::Face face) {
     Faces()[std::move(name)] = std::move(face);
+    Layouts().Clear();
 }
 
 void RichText::SetSpriteResolver(SpriteResolver resolver) {
@@ -630,7 +699,7 @@ void RichText::SetSpriteResolver(SpriteResolver resolver) {
 
 const RichText::Layout& RichText::CurrentLayout() const {
     if (!layout || !layout->Matches(*this)) {
-        layout = BuildLayout(*this, wrapWidth);
+        layout = Layouts().Get(*this, wrapWidth);
     }
     return *layout;
 }
@@ -651,7 +720,7 @@ Vector2 RichText::size() const {
 Vector2 RichText::preferredSize() const {
     if (!unwrapped || unwrapped->text != text || unwrapped->fontSize != fontSize ||
         unwrapped->fontName != fontName || unwrapped->lineSpacing != lineSpacing) {
-        unwrapped = BuildLayout(*this, 0);
+        unwrapped = Layouts().Get(*this, 0);
     }
     return {unwrapped->width, unwrapped->height};
 }

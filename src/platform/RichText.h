@@ -90,8 +90,9 @@ private:
     const Layout& CurrentLayout() const;
 
     Color tint = Color::White();
-    mutable std::unique_ptr<Layout> layout;
-    mutable std::unique_ptr<Layout> unwrapped;
+    // Shared with the other texts laid out from the same text and settings.
+    mutable std::shared_ptr<const Layout> layout;
+    mutable std::shared_ptr<const Layout> unwrapped;
     // What the drawn texture was made from.
     mutable std::uint64_t drawnRenderer = 0;
     mutable std::uint64_t drawnGeneration = 0;

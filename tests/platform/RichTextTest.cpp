@@ -58,6 +58,49 @@ TEST(RichText, RelativeAndAbsoluteSizesScaleTheLine) {
     EXPECT_GT(Make("<size=200%>Heal</size>")->size().y, Make("Heal")->size().y * 1.8f);
 }
 
+// Texts laid out from the same text and settings share one layout; one that differs in any
+// setting has its own.
+struct Variant {
+    const char* name;
+    void (*change)(RichText&);
+};
+
+class RichTextSharedLayouts : public ::testing::TestWithParam<Variant> {};
+
+std::string Measures(const RichText& rich) {
+    const platform::Rect box = rich.visibleBounds();
+    const auto links = rich.links();
+    const float firstLink = links.empty() || links[0].boxes.empty() ? 0 : links[0].boxes[0].x;
+    return std::to_string(rich.lineCount()) + " " + std::to_string(box.x) + " " +
+           std::to_string(box.width) + " " + std::to_string(box.height) + " " +
+           std::to_string(firstLink);
+}
+
+TEST_P(RichTextSharedLayouts, AChangedSettingIsLaidOutAnew) {
+    constexpr const char* kText = "Deal <link=\"1\">three</link> damage to every monster";
+    auto base = Make(kText, 80);
+    auto changed = Make(kText, 80);
+    const std::string before = Measures(*base);
+    EXPECT_EQ(Measures(*changed), before);
+    GetParam().change(*changed);
+    EXPECT_NE(Measures(*changed), before);
+    EXPECT_EQ(Measures(*base), before);
+    // Back as it was, it measures as the first one again.
+    auto again = Make(kText, 80);
+    GetParam().change(*again);
+    EXPECT_EQ(Measures(*again), Measures(*changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RichTextSharedLayouts,
+    ::testing::Values(Variant{"Text", [](RichText& rich) { rich.text += " and more"; }},
+                      Variant{"FontSize", [](RichText& rich) { rich.fontSize = 14; }},
+                      Variant{"WrapWidth", [](RichText& rich) { rich.wrapWidth = 200; }},
+                      Variant{"LineSpacing", [](RichText& rich) { rich.lineSpacing = 50; }},
+                      Variant{"Alignment",
+                              [](RichText& rich) { rich.alignment = RichText::Alignment::Left; }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 TEST(RichText, UnknownTagsStayAsText) {
     EXPECT_GT(Make("<wobble>Heal")->preferredSize().x, Make("Heal")->preferredSize().x * 2);
     EXPECT_NEAR(Make("<b>Heal</b>")->preferredSize().x, Make("Heal")->preferredSize().x,
