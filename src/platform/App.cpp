@@ -82,7 +82,14 @@ void App::Frame(double seconds, std::int64_t steps) {
         active.reserve(activeList.size());
         scenes.persistentRoot().CollectActive(active);
         scenes.sceneRoot().CollectActive(active);
-        activeList.assign(active.begin(), active.end());
+        // An object that has started and whose Update is the empty one has nothing to do in
+        // a frame: most of a board's objects are sprites and texts.
+        activeList.clear();
+        for (SceneObject* object : active) {
+            if (!object->started() || !object->updatesNothing()) {
+                activeList.emplace_back(object);
+            }
+        }
         activeListVersion = collectedTreeVersion;
         hasActiveList = true;
     }

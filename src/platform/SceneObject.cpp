@@ -424,6 +424,10 @@ void SceneObject::StopAllRoutines() {
     RoutineRunner::Get().StopAllOwnedBy(this);
 }
 
+void SceneObject::Update() {
+    emptyUpdate = true;
+}
+
 void SceneObject::RunStartIfNeeded() {
     if (!hasStarted) {
         hasStarted = true;

@@ -31,7 +31,7 @@ public:
     // Once, before the first Update of the object.
     virtual void Start() {}
     // Every frame while the object is active in the hierarchy.
-    virtual void Update() {}
+    virtual void Update();
     // When the object becomes active or inactive in the hierarchy.
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -106,6 +106,9 @@ public:
     void Invalidate();
 
     bool started() const { return hasStarted; }
+    // The object's Update has been seen to be the empty one of SceneObject: the App need not
+    // call it again.
+    bool updatesNothing() const { return emptyUpdate; }
     // Grows whenever an object joins or leaves a tree, moves in it, changes its activity or is
     // deleted:
     // what was collected from the trees still holds while it stays the same.
@@ -134,6 +137,7 @@ private:
     std::uint32_t objectSlot = 0;
     bool selfActive = true;
     bool hasStarted = false;
+    bool emptyUpdate = false;
     bool destroyPending = false;
     bool destroyNotified = false;
 };

@@ -78,6 +78,30 @@ TEST_F(SceneTest, ObjectCreatedDuringAnUpdateStartsOnTheNextFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"late.Awake@1", "late.Start@2", "late.Update@2"}));
 }
 
+// The App leaves out objects whose Update is the empty one: they still start, once, and what
+// lies under them still updates.
+TEST_F(SceneTest, AnObjectWithoutAnUpdateOfItsOwnStartsOnceAndItsChildrenStillUpdate) {
+    struct Starter : SceneObject {
+        int starts = 0;
+        void Start() override { ++starts; }
+    };
+    auto* plain = root().CreateChild<Starter>();
+    auto* below = plain->CreateChild<Probe>(&log, "below");
+    harness.StepFrames(3);
+    EXPECT_EQ(plain->starts, 1);
+    EXPECT_TRUE(plain->updatesNothing());
+    EXPECT_FALSE(below->updatesNothing());
+    // A change of the trees collects the objects again; the child keeps updating.
+    plain->SetActive(false);
+    plain->SetActive(true);
+    harness.StepFrames(1);
+    EXPECT_EQ(plain->starts, 1);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"below.Awake@0", "below.Start@1", "below.Update@1",
+                                        "below.Update@2", "below.Update@3", "below.OnDisable@3",
+                                        "below.OnEnable@3", "below.Update@4"}));
+}
+
 TEST_F(SceneTest, DestroyWaitsForTheEndOfTheFrameAndTakesTheSubtree) {
     auto* parent = root().CreateChild<Probe>(&log, "parent");
     parent->CreateChild<Probe>(&log, "child");
