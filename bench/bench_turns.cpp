@@ -59,7 +59,7 @@ BENCHMARK(BM_BareDealEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_WholeTurnFastForward(benchmark::State& state) {
     PlayTurns(state, true);
 }
-BENCHMARK(BM_WholeTurnFastForward)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_WholeTurnFastForward)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
 
