@@ -423,8 +423,16 @@ SkeletonAnimation::SkeletonAnimation(std::string objectName,
       animationState(skeletonData) {}
 
 void SkeletonAnimation::Update() {
+    // A pose nobody saw is not needed: the next one is made from the tracks alone.
     animationState.Update(Time::deltaTime());
-    animationState.Apply(pose);
+    poseIsStale = true;
+}
+
+void SkeletonAnimation::PoseIfNeeded() const {
+    if (poseIsStale) {
+        poseIsStale = false;
+        animationState.Apply(pose);
+    }
 }
 
 Vector2 SkeletonAnimation::SlotWorldPosition(std::string_view slotName) const {
@@ -432,6 +440,7 @@ Vector2 SkeletonAnimation::SlotWorldPosition(std::string_view slotName) const {
     if (slot < 0) {
         return position().xy();
     }
+    PoseIfNeeded();
     const SlotData& part = skeletonData->slots[static_cast<std::size_t>(slot)];
     const Vector2 centre = pose.BoneToSkeleton(part.bone, part.offset);
     return TransformPoint({centre.x, centre.y, 0}).xy();
@@ -441,6 +450,7 @@ void SkeletonAnimation::Render(Renderer& renderer) const {
     if (tint.a <= 0) {
         return;
     }
+    PoseIfNeeded();
     std::vector<StripVertex> strip;
     for (std::size_t n = 0; n < skeletonData->slots.size(); ++n) {
         const SlotData& part = skeletonData->slots[n];

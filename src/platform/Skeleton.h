@@ -196,9 +196,16 @@ class SkeletonAnimation : public SceneObject, public Colored {
 public:
     SkeletonAnimation(std::string objectName, std::shared_ptr<const SkeletonData> skeletonData);
 
-    AnimationState& state() { return animationState; }
+    // The pose of the last Update is put on before the tracks can change.
+    AnimationState& state() {
+        PoseIfNeeded();
+        return animationState;
+    }
     const AnimationState& state() const { return animationState; }
-    Skeleton& skeleton() { return pose; }
+    Skeleton& skeleton() {
+        PoseIfNeeded();
+        return pose;
+    }
     const SkeletonData& data() const { return *skeletonData; }
 
     // The tint of the whole figure.
@@ -211,8 +218,13 @@ public:
     Vector2 SlotWorldPosition(std::string_view slotName) const;
 
 private:
+    // Posing is put off until the pose is drawn, read or the tracks may change: a figure that
+    // nobody looks at (a headless run) only moves its tracks on.
+    void PoseIfNeeded() const;
+
     std::shared_ptr<const SkeletonData> skeletonData;
-    Skeleton pose;
+    mutable Skeleton pose;
+    mutable bool poseIsStale = false;
     AnimationState animationState;
     Color tint = Color::White();
 };

@@ -188,4 +188,31 @@ TEST(SkeletonFigure, DrawsItsPartsTintedAtItsSortingOrder) {
     EXPECT_GT(frame.ReadPixel(static_cast<int>(covered.x), static_cast<int>(covered.y)).b, 200);
 }
 
+// The figure poses itself only when looked at; what it shows is the pose of its last frame,
+// whether it was looked at in between or not, and a change of its tracks shows from the next
+// frame on.
+TEST(SkeletonFigure, ShowsThePoseOfItsLastFrameWhenLookedAtLate) {
+    Harness h;
+    h.LoadScene(testing_support::kEmptyScene);
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    auto* watched = root.CreateChild<platform::SkeletonAnimation>("Recorder", RecordingFigure());
+    auto* unwatched = root.CreateChild<platform::SkeletonAnimation>("Recorder", RecordingFigure());
+    watched->state().SetAnimation(0, "headUp", false);
+    unwatched->state().SetAnimation(0, "headUp", false);
+    h.StepFrames(1);
+    for (int frame = 0; frame < 20; ++frame) {
+        h.StepFrames(1);
+        (void)watched->SlotWorldPosition("body");
+        (void)watched->skeleton().bones[1].position.y;
+    }
+    const float shown = watched->skeleton().bones[1].position.y;
+    EXPECT_GT(shown, 1);
+    EXPECT_FLOAT_EQ(unwatched->skeleton().bones[1].position.y, shown);
+    // Changed after the frame: the pose stays that frame's until the next one.
+    watched->state().SetAnimation(0, "turn", false);
+    EXPECT_FLOAT_EQ(watched->skeleton().bones[1].position.y, shown);
+    h.StepFrames(1);
+    EXPECT_FLOAT_EQ(watched->skeleton().bones[1].position.y, 1);
+}
+
 }  // namespace
