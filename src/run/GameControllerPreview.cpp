@@ -1133,7 +1133,8 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                 const CardAbility* prevent =
                     FirstAbilityWithAction(*K, Action::PreventDamageAmount);
                 previewCard->damagePreventedThisTurn.emplace_back(
-                    prevent->abilityActionAmount, CardAbilityController::GetDamageTypeFromTargetFilter(*prevent));
+                    prevent->abilityActionAmount,
+                    CardAbilityController::GetDamageTypeFromTargetFilter(*prevent));
             }
             const bool auraPrevention = std::any_of(
                 K->affectedByCards.begin(), K->affectedByCards.end(), [](const auto& record) {

@@ -41,14 +41,9 @@ private:
 class EquipmentMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        progress = stored_run::StartStoredNormalRun(h, 7);
-        ASSERT_NE(progress, nullptr);
-        game = GameController::Instance();
+        game = stored_run::StartStoredTavernPastItsQuest(h, 7);
         ASSERT_NE(game, nullptr);
-        for (int frame = 0; frame < 600 && !game->tavernQuestMenu->isOpen; ++frame) {
-            h.StepFrames(1);
-        }
-        game->tavernQuestMenu->Close();
+        progress = PersistentDataManager::Instance();
         h.Advance(2);
     }
 

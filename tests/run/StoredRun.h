@@ -106,6 +106,23 @@ inline PersistentDataManager* StartStoredNormalRun(Harness& h, std::int32_t seed
     return progress;
 }
 
+// The first tavern of StartStoredNormalRun(h, seed) with its quest popup closed as soon as it
+// opens; the game, or null on failure.
+inline GameController* StartStoredTavernPastItsQuest(Harness& h, std::int32_t seed) {
+    if (!StartStoredNormalRun(h, seed)) {
+        return nullptr;
+    }
+    GameController* game = GameController::Instance();
+    if (!game) {
+        return nullptr;
+    }
+    for (int frame = 0; frame < 600 && !game->tavernQuestMenu->isOpen; ++frame) {
+        h.StepFrames(1);
+    }
+    game->tavernQuestMenu->Close();
+    return game;
+}
+
 // The first tavern of a stored normal run, with the moves of a player who takes two
 // neighbouring cards per turn, monsters first.
 class StoredTavern : public ::testing::TestWithParam<std::int32_t> {
