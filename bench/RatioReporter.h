@@ -49,6 +49,12 @@ inline std::optional<BenchmarkTimes> RunBenchmarkTimes(int& argc, char** argv) {
     return BenchmarkTimes{reporter.seconds, reporter.cpuSeconds};
 }
 
+// The seconds of the named benchmark, 0 when it did not run.
+inline double SecondsOf(const std::map<std::string, double>& seconds, const std::string& name) {
+    const auto found = seconds.find(name);
+    return found == seconds.end() ? 0.0 : found->second;
+}
+
 // As RunBenchmarkTimes, the wall-clock seconds only.
 inline std::optional<std::map<std::string, double>> RunBenchmarks(int& argc, char** argv) {
     auto times = RunBenchmarkTimes(argc, argv);

@@ -119,10 +119,7 @@ int main(int argc, char** argv) {
     if (!seconds) {
         return 1;
     }
-    auto mean = [&](const std::string& name) {
-        const auto found = seconds->find(name);
-        return found == seconds->end() ? 0.0 : found->second;
-    };
+    auto mean = [&](const std::string& name) { return SecondsOf(*seconds, name); };
     const double synced = mean("BM_SnapshotSaveSynced");
     const double behind = mean("BM_SnapshotSaveWrittenBehind");
     const double waited = mean("BM_SnapshotSaveWrittenBehindAndWaitedFor");

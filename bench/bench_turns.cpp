@@ -69,10 +69,7 @@ int main(int argc, char** argv) {
     if (!seconds) {
         return 1;
     }
-    auto mean = [&](const std::string& name) {
-        const auto found = seconds->find(name);
-        return found == seconds->end() ? 0.0 : found->second;
-    };
+    auto mean = [&](const std::string& name) { return SecondsOf(*seconds, name); };
     const double everyFrame = mean("BM_WholeTurnEveryFrame");
     const double deal = mean("BM_BareDealEveryFrame");
     const double fastForward = mean("BM_WholeTurnFastForward");
