@@ -1,5 +1,7 @@
 #include "data/AffectedCardData.h"
 
+#include <algorithm>
+
 #include "board/Card.h"
 #include "run/GameController.h"
 
@@ -16,4 +18,14 @@ AffectedCardData::AffectedCardData(const Card* affecting, const Card* target,
     if (const GameController* game = GameController::Instance()) {
         selectionStep = game->selectionStepInProgress;
     }
+}
+
+std::vector<std::shared_ptr<AffectedCardData>> NewestFirst(
+    const std::vector<std::shared_ptr<AffectedCardData>>& list) {
+    return {list.rbegin(), list.rend()};
+}
+
+bool StillHolds(const std::vector<std::shared_ptr<AffectedCardData>>& list,
+                const std::shared_ptr<AffectedCardData>& record) {
+    return std::find(list.begin(), list.end(), record) != list.end();
 }

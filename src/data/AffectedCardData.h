@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/CardAbility.h"
@@ -70,3 +71,12 @@ struct AffectedCardData {
 
     bool operator==(const AffectedCardData&) const = default;
 };
+
+// The records of a card's list newest first, as the list stands now, for a walk that undoes
+// them one by one. An undo may take other records out of the same list (the undo of a hit
+// takes back the target's answers to it), so a walk by place would reach one record twice and
+// undo it twice; the walk goes over this copy and skips what StillHolds no longer finds.
+std::vector<std::shared_ptr<AffectedCardData>> NewestFirst(
+    const std::vector<std::shared_ptr<AffectedCardData>>& list);
+bool StillHolds(const std::vector<std::shared_ptr<AffectedCardData>>& list,
+                const std::shared_ptr<AffectedCardData>& record);

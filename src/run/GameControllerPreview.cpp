@@ -694,12 +694,9 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     // was before its effect (two heals of one target, say, each put back the value before it).
     {
         Card::AffectedCardList marked;
-        for (std::size_t n = D->affectedCards.size(); n-- > 0;) {
-            if (n >= D->affectedCards.size()) {
-                continue;
-            }
-            const std::shared_ptr<AffectedCardData> record = D->affectedCards[n];
-            if (!isSelectionRecord(
+        for (const std::shared_ptr<AffectedCardData>& record : NewestFirst(D->affectedCards)) {
+            if (!StillHolds(D->affectedCards, record) ||
+                !isSelectionRecord(
                     *record, {Trigger::OnSelect, Trigger::OnSelectCard, Trigger::PreSelect}) ||
                 !madeByD(record)) {
                 continue;
@@ -734,12 +731,9 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     // first.
     {
         Card::AffectedCardList marked;
-        for (std::size_t n = D->affectedByCards.size(); n-- > 0;) {
-            if (n >= D->affectedByCards.size()) {
-                continue;
-            }
-            const std::shared_ptr<AffectedCardData> record = D->affectedByCards[n];
-            if (!isSelectionRecord(*record, {Trigger::OnSelectCard, Trigger::OnSelect}) ||
+        for (const std::shared_ptr<AffectedCardData>& record : NewestFirst(D->affectedByCards)) {
+            if (!StillHolds(D->affectedByCards, record) ||
+                !isSelectionRecord(*record, {Trigger::OnSelectCard, Trigger::OnSelect}) ||
                 !record->targetCardCanRevokeEffect || !madeByD(record)) {
                 continue;
             }

@@ -43,6 +43,34 @@ TEST_F(Revocation, DeselectingTheActingCardTakesBackAnEffectItsTargetMayNotUndo)
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A striker hits every card that joins the path. The second card, hurt earlier in the turn,
+// answers its hurt on selection by making the whole board ethereal, itself first, and is then
+// hit. Deselecting that card undoes the hit, and the hit's undo takes the answer's record out
+// of the card's own list while the deselection walks that list: the hit is still taken back
+// once, and the striker keeps the activation of its hit on the first card.
+TEST_F(Revocation, AHitWhoseUndoTakesTheAnswerOutOfTheListIsTakenBackOnce) {
+    Card* striker = Place(Name::Dagger, Class::Attack, Type::Item, 2, 2, 4);
+    striker->cardAbilities = std::vector{
+        Ability(Trigger::OnSelectCard, Action::DealDamage, 1, {Filter::Specific_After})};
+    monster->cardAbilities = std::vector{Ability(Trigger::OnHit, Action::Etheral)};
+    DamageRecievedThisTurn earlier(1, DamageType::physical);
+    earlier.cardID = 500;
+    monster->damageRecievedThisTurn.push_back(earlier);
+
+    Select(actor);
+    ASSERT_EQ(striker->activatedAbilityIDs, std::vector<std::int32_t>{0});
+    const std::string before = Snapshot();
+    Select(monster);
+    ASSERT_TRUE(striker->isEtheral) << "the answer did not reach the board";
+    ASSERT_GE(monster->affectedByCards.size(), 2u);
+    ASSERT_EQ(monster->affectedByCards.front()->affectingCard.Get(), monster)
+        << "the answer's own half does not stand before the hit's";
+
+    Deselect(monster);
+    EXPECT_EQ(striker->activatedAbilityIDs, std::vector<std::int32_t>{0});
+    EXPECT_EQ(Snapshot(), before);
+}
+
 // Taking a record back on a card that did not write it removes an activation only when the
 // card's own ability at the record's index is of the record's action.
 struct ActivationCase {

@@ -453,11 +453,11 @@ platform::Routine CoRevokeDealDamage(CardAbilityController& controller,
                     });
     if (answersHits && target->cardAbilityController) {
         std::vector<std::shared_ptr<AffectedCardData>> answered;
-        for (std::size_t x = target->affectedCards.size(); x-- > 0;) {
-            if (x >= target->affectedCards.size()) {
+        for (const std::shared_ptr<AffectedCardData>& reaction :
+             NewestFirst(target->affectedCards)) {
+            if (!StillHolds(target->affectedCards, reaction)) {
                 continue;
             }
-            const std::shared_ptr<AffectedCardData> reaction = target->affectedCards[x];
             const Card* cause = reaction->cardThatTriggeredThisAbility.Get();
             // An answer another selection made (to an earlier hit of the same card) stays
             // until that selection is taken back.
