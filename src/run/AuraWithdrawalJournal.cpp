@@ -4,6 +4,14 @@
 
 #include "board/Card.h"
 
+AuraWithdrawalJournal::Entry& AuraWithdrawalJournal::Add(std::int32_t step, Kind kind, Card& card) {
+    Entry& entry = entries.emplace_back();
+    entry.step = step;
+    entry.kind = kind;
+    entry.card = platform::ObjectRef<Card>(&card);
+    return entry;
+}
+
 void AuraWithdrawalJournal::Drop(
     std::int32_t step, Card& owner, bool affectedBy,
     const std::function<bool(const std::shared_ptr<AffectedCardData>&)>& drops) {
@@ -19,27 +27,19 @@ void AuraWithdrawalJournal::Drop(
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(n));
             continue;
         }
-        Entry entry;
-        entry.step = step;
-        entry.kind = Kind::Record;
-        entry.card = platform::ObjectRef<Card>(&owner);
+        Entry& entry = Add(step, Kind::Record, owner);
         entry.affectedBy = affectedBy;
         entry.position = n;
         entry.record = list[n];
-        entries.push_back(std::move(entry));
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(n));
     }
 }
 
 void AuraWithdrawalJournal::NoteActivation(std::int32_t step, Card& card, std::size_t position,
                                            std::int32_t abilityIndex) {
-    Entry entry;
-    entry.step = step;
-    entry.kind = Kind::Activation;
-    entry.card = platform::ObjectRef<Card>(&card);
+    Entry& entry = Add(step, Kind::Activation, card);
     entry.position = position;
     entry.abilityIndex = abilityIndex;
-    entries.push_back(std::move(entry));
 }
 
 void AuraWithdrawalJournal::NoteValues(std::int32_t step, Card& card, std::int32_t energyLost,
@@ -47,13 +47,9 @@ void AuraWithdrawalJournal::NoteValues(std::int32_t step, Card& card, std::int32
     if (energyLost == 0 && healthLost == 0) {
         return;
     }
-    Entry entry;
-    entry.step = step;
-    entry.kind = Kind::Values;
-    entry.card = platform::ObjectRef<Card>(&card);
+    Entry& entry = Add(step, Kind::Values, card);
     entry.energy = energyLost;
     entry.health = healthLost;
-    entries.push_back(std::move(entry));
 }
 
 void AuraWithdrawalJournal::Restore(std::int32_t step) {

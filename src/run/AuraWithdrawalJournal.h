@@ -50,5 +50,8 @@ private:
         std::int32_t energy = 0;
         std::int32_t health = 0;
     };
+    // A new entry of that kind for the card, at the end of the journal.
+    Entry& Add(std::int32_t step, Kind kind, Card& card);
+
     std::vector<Entry> entries;
 };
