@@ -187,7 +187,18 @@ platform::Routine EquipmentAbilityController::CoUndoChainedEntry(Card* card, boo
     if (!isCurse) {
         co_await CoRevokePlayerAttack(card);
     } else if (card) {
+        const std::int32_t energyBefore = card->energy;
         co_await card->CoToggleCurse(false, nullptr);
+        // A deselection takes back exactly the cost the curse added, also when an effect after
+        // the curse took the card's cost to nothing: that effect's undo comes later in the same
+        // deselection (the selection's reactions go after its items) and gives back on top
+        // what it took.
+        const GameController* game = GameController::Instance();
+        if (game && game->selectionStepBeingTakenBack != 0 && !card->IsMonsterOrObstacle() &&
+            energyBefore < 1) {
+            card->energy = energyBefore - 1;
+            card->UpdateCard();
+        }
     }
 }
 

@@ -49,6 +49,11 @@ public:
         RealEngine(card);
         return card;
     }
+    Card* Ally(std::int32_t x, std::int32_t y) {
+        Card* card = AddCard(Class::Ally, x, y);
+        RealEngine(card);
+        return card;
+    }
     const ActiveEquipmentEffect* EntryOn(Item item, const Card* target) const {
         for (const auto& effect : equipment->activeEquipmentEffects) {
             if (effect.itemType == item && effect.targetCardID == target->cardID) {
@@ -98,6 +103,24 @@ CardAbility BleedOthers(std::vector<Filter> extra = {}) {
     std::vector<Filter> filters{Filter::Class_Monster, Filter::Selection_NotSelected};
     filters.insert(filters.end(), extra.begin(), extra.end());
     return Ability(Trigger::OnSelect, Action::Bleed, 1, filters);
+}
+
+// A selected monster whose bleed curses an ally of cost 3, and a monster that answers the
+// selection (with that trigger) by taking all of the ally's cost.
+std::function<std::vector<Card*>(ItemUndo&)> CurseThenEnergyRemoval(Trigger answer, bool burning) {
+    return [answer, burning](ItemUndo& t) {
+        Card* bleeder =
+            t.Monster(1, 1, {Ability(Trigger::OnSelect, Action::Bleed, 1, {Filter::Class_Ally})});
+        bleeder->hasBurn = burning;
+        t.Monster(0, 0, {Ability(answer, Action::RemoveEnergy, 1, {Filter::Class_Ally})});
+        t.Ally(2, 2)->energy = 3;
+        return std::vector<Card*>{bleeder};
+    };
+}
+void CostTakenAfterTheCurse(ItemUndo& t, const std::vector<Card*>&) {
+    Card* ally = t.game->cards[2];
+    EXPECT_TRUE(ally->hasCurse);
+    EXPECT_EQ(ally->energy, 0);
 }
 
 const UndoRow kRows[] = {
@@ -266,6 +289,18 @@ const UndoRow kRows[] = {
          EXPECT_TRUE(t.game->cards[1]->hasCurse);
          EXPECT_EQ(t.Entries(Item::Whetstone4), 3);
      }},
+    // The curse raises the ally's cost, and a reaction after it takes all of that cost; the
+    // deselection takes the reactions back after the items, and the curse's undo must not
+    // lose what it added.
+    {"AReactionsEnergyRemovalAfterACurseGivesBackTheCostBeforeBoth",
+     {Item::Whetstone4},
+     CurseThenEnergyRemoval(Trigger::OnSelectMonsterCard, false),
+     CostTakenAfterTheCurse},
+    // The same with a reaction to the selected card's burn.
+    {"ABurnReactionsEnergyRemovalAfterACurseGivesBackTheCostBeforeBoth",
+     {Item::Whetstone4},
+     CurseThenEnergyRemoval(Trigger::OnSelectCardWithBurn, true),
+     CostTakenAfterTheCurse},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ItemUndoRow, ::testing::ValuesIn(kRows),
