@@ -44,6 +44,8 @@ struct CurrentChain {
 struct ChainRun {
     std::uint64_t id = 0;
     std::string cardName;
+    const Card* card = nullptr;
+    CardAbility::AbilityTrigger trigger = CardAbility::AbilityTrigger::OnTurnStart;
 };
 std::unordered_map<const platform::RoutineState*, std::vector<ChainRun>>& RunChains() {
     static std::unordered_map<const platform::RoutineState*, std::vector<ChainRun>> chains;
@@ -53,11 +55,13 @@ std::unordered_map<const platform::RoutineState*, std::vector<ChainRun>>& RunCha
 // Enters a run into its chain for as long as the run lives (a stopped run leaves it too).
 class ChainEntry {
 public:
-    ChainEntry(const platform::RoutineState* chainKey, std::string cardName) : key(chainKey) {
+    ChainEntry(const platform::RoutineState* chainKey, const Card& card,
+               CardAbility::AbilityTrigger trigger)
+        : key(chainKey) {
         static std::uint64_t nextID = 0;
         id = ++nextID;
         auto& runs = RunChains()[key];
-        runs.push_back({id, std::move(cardName)});
+        runs.push_back({id, card.name, &card, trigger});
         depth = static_cast<int>(runs.size());
     }
     ~ChainEntry() {
@@ -79,6 +83,16 @@ public:
             text += text.empty() ? run.cardName : " -> " + run.cardName;
         }
         return text;
+    }
+
+    // Whether a run further out in the chain is the same card's run with the same trigger.
+    bool IsWithinItsOwn() const {
+        const auto& runs = RunChains()[key];
+        const auto self = std::find_if(runs.begin(), runs.end(),
+                                       [this](const ChainRun& run) { return run.id == id; });
+        return self != runs.end() && std::any_of(runs.begin(), self, [&](const ChainRun& run) {
+                   return run.card == self->card && run.trigger == self->trigger;
+               });
     }
 
     int depth = 0;
@@ -136,12 +150,23 @@ platform::Routine CardAbilityController::CoTriggerAbility(Trigger abilityTrigger
         }
     }
     const platform::RoutineState* chain = co_await CurrentChain{};
-    const ChainEntry entry(chain, card->name);
+    const ChainEntry entry(chain, *card, abilityTriggerType);
     if (entry.depth > kMaxRunDepth) {
         platform::Log::Error(
             "Ability runs nested {} deep: the run of {} with trigger {} is left out, the turn "
             "goes on. Chain: {}",
             entry.depth, card->name, platform::EnumName(abilityTriggerType), entry.Describe());
+        co_return;
+    }
+    // A card answers a block once in a chain. A blocked card that answers blocks is blocked
+    // in its answer too, which would set off its answer again once per target: with two
+    // targets the runs double at every step down to the depth guard, and the turn never
+    // comes back.
+    if (abilityTriggerType == Trigger::OnCardBlocked && entry.IsWithinItsOwn()) {
+        if (platform::Log::IsEnabled()) {
+            platform::Log::Message("{} already answers a block in this chain: {}", card->name,
+                                   entry.Describe());
+        }
         co_return;
     }
     // Tested once: a card that becomes shocked or looted during its run finishes the run.

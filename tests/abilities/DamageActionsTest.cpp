@@ -177,6 +177,29 @@ TEST_F(DamageActions, ABlockedCardStrikesNothingAndSetsOffTheBlockAnswerPerTarge
     EXPECT_EQ(Reactions().runs, 3);
 }
 
+// A blocked guard answers blocks by striking, and is blocked in its answer too: it answers
+// once, and the other answer of the board answers each block, the guard's too. Without the
+// limit the guard would answer itself down to the depth guard, twice as often at every step
+// for every further target.
+TEST_F(DamageActions, ABlockedCardAnswersABlockOnceInAChain) {
+    testing_support::LogCapture log;
+    Card* rogue = Place(Name::Swordmaster, Class::Attack, Type::Item, 0, 0);
+    rogue->isBlocked = true;
+    Card* monster = Place(Name::BlueCrystal, Class::Monster, Type::Minion, 1, 1);
+    Card* guard = Place(Name::Swordmaster, Class::Ally, Type::Ally, 2, 2);
+    guard->isBlocked = true;
+    Give(guard, {Ability(Trigger::OnCardBlocked, Action::DealDamage, 1,
+                         {Filter::Target_Card, Filter::Class_Monster})});
+    Give(Place(Name::Swordmaster, Class::Ally, Type::Ally, 0, 2), {Answer(Trigger::OnCardBlocked)});
+    Give(rogue, {HitMonsters(Action::DealDamage, 2)});
+
+    RunTrigger(rogue, Trigger::OnSelect);
+
+    EXPECT_EQ(log.Count(platform::Log::Level::Error), 0);
+    EXPECT_EQ(Reactions().runs, 2) << "the rogue's block and the guard's";
+    EXPECT_TRUE(monster->damageRecievedThisTurn.empty());
+}
+
 struct ModifierCase {
     std::string name;
     std::vector<Item> worn;
