@@ -766,27 +766,32 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     }
 
     // 9 to 11. One reaction per reacting card, its latest: cards leave the path newest first.
-    if (D->cardClass == Card::CardClass::Monster) {
-        for (Card* B : board) {
-            if (reacted(B, Trigger::OnSelectMonsterCard)) {
-                co_await revokeLatestReaction(B, Trigger::OnSelectMonsterCard);
-            }
+    // The reactions go back newest first as well: the selection set them off kind by kind
+    // (monster, spell, any card), each kind in board order, so they are taken back the other
+    // way round, from the board's end. An undo that puts back what its effect found (the
+    // filter lists of a card's abilities) gives back the board only in that order.
+    const std::vector<Card*> boardFromTheEnd(board.rbegin(), board.rend());
+    for (Card* B : boardFromTheEnd) {
+        if (reacted(B, Trigger::OnSelectCard)) {
+            co_await revokeLatestReaction(B, Trigger::OnSelectCard);
         }
-        dropOwnRecords(Trigger::OnSelectMonsterCard, false);
+        dropOwnRecords(Trigger::OnSelectCard, false);
     }
     if (D->cardType == Card::CardType::Spell) {
-        for (Card* B : board) {
+        for (Card* B : boardFromTheEnd) {
             if (reacted(B, Trigger::OnSelectSpell)) {
                 co_await revokeLatestReaction(B, Trigger::OnSelectSpell);
             }
         }
         dropOwnRecords(Trigger::OnSelectSpell, false);
     }
-    for (Card* B : board) {
-        if (reacted(B, Trigger::OnSelectCard)) {
-            co_await revokeLatestReaction(B, Trigger::OnSelectCard);
+    if (D->cardClass == Card::CardClass::Monster) {
+        for (Card* B : boardFromTheEnd) {
+            if (reacted(B, Trigger::OnSelectMonsterCard)) {
+                co_await revokeLatestReaction(B, Trigger::OnSelectMonsterCard);
+            }
         }
-        dropOwnRecords(Trigger::OnSelectCard, false);
+        dropOwnRecords(Trigger::OnSelectMonsterCard, false);
     }
 
     // What the selection set off that no step above takes back: an earlier path card that

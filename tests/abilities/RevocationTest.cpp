@@ -71,6 +71,35 @@ TEST_F(Revocation, AHitWhoseUndoTakesTheAnswerOutOfTheListIsTakenBackOnce) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// Two cards answer the selected spell by taking the same filter off a third card's ability:
+// the first takes it, the second finds it gone. Each undo puts back the filters its effect
+// found, so the deselection gives back the filter only by taking the answers back newest
+// first.
+TEST_F(Revocation, AnswersToASelectionAreTakenBackNewestFirst) {
+    actor->cardType = Type::Spell;
+    const auto taken = static_cast<std::int32_t>(Filter::Selection_All);
+    const CardAbility takeFilter =
+        Ability(Trigger::OnSelectSpell, Action::RemoveAbilitySpecificFilter, taken,
+                {Filter::Target_Card, Filter::Class_Obstacle});
+    Place(Name::Swordmaster, Class::Ally, Type::Ally, 0, 0)->cardAbilities =
+        std::vector{takeFilter};
+    Place(Name::Swordmaster, Class::Ally, Type::Ally, 2, 2)->cardAbilities =
+        std::vector{takeFilter};
+    Card* chest = Place(Name::BlueCrystal, Class::Obstacle, Type::Minion, 2, 0);
+    chest->cardAbilities =
+        std::vector{Ability(Trigger::OnSelect, Action::Gold, 1, {Filter::Selection_All})};
+    const std::string before = Snapshot();
+
+    Select(actor);
+    ASSERT_TRUE((*chest->cardAbilities)[0].abilityTargetFilters.empty());
+    ASSERT_EQ(chest->affectedByCards.size(), 2u) << "both answers reached the chest";
+
+    Deselect(actor);
+    EXPECT_EQ((*chest->cardAbilities)[0].abilityTargetFilters,
+              std::vector<Filter>{Filter::Selection_All});
+    EXPECT_EQ(Snapshot(), before);
+}
+
 // Taking a record back on a card that did not write it removes an activation only when the
 // card's own ability at the record's index is of the record's action.
 struct ActivationCase {
