@@ -99,6 +99,19 @@ void DropRecordsOfNoted(Card& owner, bool affectedBy, const Card* affectingCard)
         });
         return;
     }
+    // An aura withdrawn while a deselection takes a selection back from its notes (an item's
+    // undo shocks the aura card again, say) withdraws what that selection gave: the card's
+    // records of earlier selections belong to the board before it, and nothing would put them
+    // back.
+    const GameController* game = GameController::Instance();
+    if (const std::int32_t takenBack = game ? game->selectionStepBeingTakenBack : 0) {
+        std::erase_if(affectedBy ? owner.affectedByCards : owner.affectedCards,
+                      [affectingCard, takenBack](const auto& record) {
+                          return record->affectingCard.Get() == affectingCard &&
+                                 record->selectionStep == takenBack;
+                      });
+        return;
+    }
     DropRecordsOf(affectedBy ? owner.affectedByCards : owner.affectedCards, affectingCard);
 }
 
