@@ -224,7 +224,7 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardBeforeThatSelection)
 
 // The same on the game's own engine, with the actions it has built.
 TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardOnTheRealEngine) {
-    CheckEveryDeselection(1000, true);
+    CheckEveryDeselection(4000, true);
 }
 
 void PreviewUndoProperty::CheckEveryDeselection(std::int32_t seeds, bool realEngine) {
