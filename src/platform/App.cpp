@@ -78,18 +78,13 @@ void App::Frame(double seconds, std::int64_t steps) {
     // collection; in between, the list is the one a fresh walk would give.
     collectedTreeVersion = SceneObject::treeVersion();
     if (!hasActiveList || activeListVersion != collectedTreeVersion) {
-        std::vector<SceneObject*> active;
-        active.reserve(activeList.size());
-        scenes.persistentRoot().CollectActive(active);
-        scenes.sceneRoot().CollectActive(active);
         // An object that has started and whose Update is the empty one has nothing to do in
-        // a frame: most of a board's objects are sprites and texts.
-        activeList.clear();
-        for (SceneObject* object : active) {
-            if (!object->started() || !object->updatesNothing()) {
-                activeList.emplace_back(object);
-            }
-        }
+        // a frame: most of a board's objects are sprites and texts. The trees count such
+        // objects as they change, so the walk goes only where there is something to update.
+        collected.clear();
+        scenes.persistentRoot().CollectUpdating(collected);
+        scenes.sceneRoot().CollectUpdating(collected);
+        activeList.assign(collected.begin(), collected.end());
         activeListVersion = collectedTreeVersion;
         hasActiveList = true;
     }

@@ -81,8 +81,10 @@ private:
     AppOptions appOptions;
     // The trees' version when the last frame collected its objects.
     std::uint64_t collectedTreeVersion = 0;
-    // The active objects of both trees in tree order, as of activeListVersion.
+    // The active objects of both trees that update, in tree order, as of activeListVersion.
     std::vector<ObjectRef<>> activeList;
+    // Kept from frame to frame, so that collecting allocates nothing.
+    std::vector<SceneObject*> collected;
     std::uint64_t activeListVersion = 0;
     bool hasActiveList = false;
     std::string folder;

@@ -1,8 +1,10 @@
 #include "platform/Routine.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,68 @@
 namespace platform {
 namespace {
 constexpr double kWaitTolerance = 1e-5;
+
+// Free lists of the memory of routine frames and states, by size in steps of kBlockStep: a
+// routine that ends gives its memory to the next one of about its size. Kept for the thread's
+// life (never given back); larger blocks, and every block under AddressSanitizer (which
+// should see each frame come and go), come from the global heap.
+constexpr std::size_t kBlockStep = 64;
+constexpr std::size_t kLargestPooledBlock = 4096;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolBlocks = false;
+#else
+constexpr bool kPoolBlocks = true;
+#endif
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+constinit thread_local std::array<FreeBlock*, kLargestPooledBlock / kBlockStep> freeBlocks{};
+
+void* TakeBlock(std::size_t size) {
+    if (!kPoolBlocks || size == 0 || size > kLargestPooledBlock) {
+        return ::operator new(size);
+    }
+    const std::size_t index = (size - 1) / kBlockStep;
+    if (FreeBlock* block = freeBlocks[index]) {
+        freeBlocks[index] = block->next;
+        return block;
+    }
+    return ::operator new((index + 1) * kBlockStep);
+}
+
+void GiveBlock(void* memory, std::size_t size) noexcept {
+    if (!kPoolBlocks || size == 0 || size > kLargestPooledBlock) {
+        ::operator delete(memory);
+        return;
+    }
+    const std::size_t index = (size - 1) / kBlockStep;
+    freeBlocks[index] = new (memory) FreeBlock{freeBlocks[index]};
+}
+
+// For the shared states of started routines.
+template <typename T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+    T* allocate(std::size_t count) { return static_cast<T*>(TakeBlock(count * sizeof(T))); }
+    void deallocate(T* memory, std::size_t count) noexcept { GiveBlock(memory, count * sizeof(T)); }
+    template <typename U>
+    bool operator==(const BlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return TakeBlock(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    GiveBlock(frame, size);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -120,9 +184,10 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle caller) const {
     RoutineRunner::Suspend(caller, RoutineWait::EndOfFrame);
 }
 
+constinit RoutineRunner RoutineRunner::instance;
+
 RoutineRunner& RoutineRunner::Get() {
-    static RoutineRunner runner;
-    return runner;
+    return instance;
 }
 
 RoutineState* RoutineRunner::StateOf(Routine::Handle leaf) {
@@ -134,16 +199,58 @@ bool RoutineRunner::IsStopping(Routine::Handle leaf) {
     return state && state->stopRequested;
 }
 
+void RoutineRunner::SetWait(RoutineState& state, RoutineWait wait) {
+    if (!state.finished) {
+        endOfFrameWaits += (wait == RoutineWait::EndOfFrame ? 1 : 0) -
+                           (state.wait == RoutineWait::EndOfFrame ? 1 : 0);
+    }
+    state.wait = wait;
+}
+
+void RoutineRunner::MarkStopping(RoutineState& state) {
+    if (!state.stopRequested && !state.finished) {
+        ++stopsPending;
+    }
+    state.stopRequested = true;
+}
+
+void RoutineRunner::File(RoutineState& state) {
+    SceneObject* owner = state.owner;
+    state.filed = true;
+    state.ownerPrev = owner->lastOwnedRoutine;
+    state.ownerNext = nullptr;
+    if (owner->lastOwnedRoutine) {
+        owner->lastOwnedRoutine->ownerNext = &state;
+    } else {
+        owner->firstOwnedRoutine = &state;
+    }
+    owner->lastOwnedRoutine = &state;
+    owner->CountRoutines(1);
+}
+
+void RoutineRunner::Unfile(RoutineState& state) {
+    if (!state.filed) {
+        return;
+    }
+    SceneObject* owner = state.owner;
+    (state.ownerPrev ? state.ownerPrev->ownerNext : owner->firstOwnedRoutine) = state.ownerNext;
+    (state.ownerNext ? state.ownerNext->ownerPrev : owner->lastOwnedRoutine) = state.ownerPrev;
+    state.ownerPrev = state.ownerNext = nullptr;
+    state.filed = false;
+    owner->CountRoutines(-1);
+}
+
 void RoutineRunner::Suspend(Routine::Handle leaf, RoutineWait wait) {
     RoutineState* state = leaf.promise().state;
     if (!state) {
         Log::Error("a routine waited without being started");
         return;
     }
+    RoutineRunner& runner = Get();
     state->leaf = leaf;
-    state->wait = wait;
+    runner.SetWait(*state, wait);
     state->waitFrame = Time::frameCount();
-    state->waitBegunAtEndOfFrame = Get().inEndOfFramePhase;
+    state->waitBegunAtEndOfFrame = runner.inEndOfFramePhase;
     state->until = nullptr;
     state->awaited.reset();
 }
@@ -156,65 +263,89 @@ RoutineHandle RoutineRunner::Start(Routine routine, SceneObject* owner, std::str
         Log::Warning("routine {} not started: object {} is inactive", name, owner->name);
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
+    if (busy == 0 && routines.size() >= 32 &&
+        routines.size() > 2 * static_cast<std::size_t>(live)) {
+        Compact();
+    }
+    auto state = std::allocate_shared<RoutineState>(BlockAllocator<RoutineState>{});
     state->self = state;
     state->root = routine.Release();
     state->leaf = state->root;
     state->owner = owner;
     state->name = std::move(name);
+    state->sequence = ++startCount;
     state->root.promise().state = state.get();
+    if (owner) {
+        File(*state);
+    }
     routines.push_back(state);
-    Resume(state);
+    ++live;
+    Resume(*state);
     return RoutineHandle(state);
 }
 
-void RoutineRunner::Resume(const std::shared_ptr<RoutineState>& state) {
-    if (state->finished || state->running) {
+void RoutineRunner::Resume(RoutineState& state) {
+    if (state.finished || state.running) {
         return;
     }
-    if (state->stopRequested) {
+    if (state.stopRequested) {
         Finish(state);
         return;
     }
-    state->running = true;
-    state->wait = RoutineWait::None;
-    state->leaf.resume();
-    state->running = false;
-    if (state->root.done() || state->stopRequested) {
+    ++busy;
+    state.running = true;
+    SetWait(state, RoutineWait::None);
+    state.leaf.resume();
+    state.running = false;
+    if (state.root.done() || state.stopRequested) {
         Finish(state);
     }
+    --busy;
 }
 
-void RoutineRunner::Finish(const std::shared_ptr<RoutineState>& state) {
-    if (state->finished) {
+void RoutineRunner::Finish(RoutineState& state) {
+    if (state.finished) {
         return;
     }
-    state->finished = true;
-    if (state->root.done() && state->root.promise().exception) {
+    ++busy;
+    SetWait(state, RoutineWait::None);
+    if (state.stopRequested) {
+        --stopsPending;
+    }
+    state.finished = true;
+    --live;
+    Unfile(state);
+    if (state.root.done() && state.root.promise().exception) {
         try {
-            std::rethrow_exception(state->root.promise().exception);
+            std::rethrow_exception(state.root.promise().exception);
         } catch (const std::exception& error) {
-            Log::Error("routine {} ended by an exception: {}", state->name, error.what());
+            Log::Error("routine {} ended by an exception: {}", state.name, error.what());
         } catch (...) {
-            Log::Error("routine {} ended by an exception", state->name);
+            Log::Error("routine {} ended by an exception", state.name);
         }
     }
-    auto root = std::exchange(state->root, {});
-    state->leaf = {};
-    state->until = nullptr;
-    state->awaited.reset();
-    std::erase(routines, state);
+    auto root = std::exchange(state.root, {});
+    state.leaf = {};
+    state.until = nullptr;
+    state.awaited.reset();
     root.destroy();
 
-    auto waiters = std::move(state->waiters);
+    auto waiters = std::move(state.waiters);
     for (const auto& weakWaiter : waiters) {
         auto waiter = weakWaiter.lock();
         // A waiter that is being stopped in the same sweep (its owner going away) must not run
         // again: it would act for an object that is being deactivated or destroyed.
         if (waiter && !waiter->finished && !waiter->stopRequested &&
-            waiter->wait == RoutineWait::Routine && waiter->awaited == state) {
-            Resume(waiter);
+            waiter->wait == RoutineWait::Routine && waiter->awaited.get() == &state) {
+            Resume(*waiter);
         }
+    }
+    --busy;
+}
+
+void RoutineRunner::Compact() {
+    if (busy == 0 && routines.size() > static_cast<std::size_t>(live)) {
+        std::erase_if(routines, [](const auto& state) { return state->finished; });
     }
 }
 
@@ -223,65 +354,157 @@ void RoutineRunner::Stop(const std::shared_ptr<RoutineState>& state) {
         return;
     }
     if (state->running) {
-        state->stopRequested = true;
+        MarkStopping(*state);
         return;
     }
-    Finish(state);
+    Finish(*state);
 }
 
-void RoutineRunner::StopWhere(const std::function<bool(const RoutineState&)>& matches) {
+void RoutineRunner::StopGathered(const std::function<void(Matches&)>& gather) {
     // Every match is marked before any is finished, so that finishing one does not resume
     // another match that awaits it. Routines started meanwhile (by the destructors of the
     // stopped routines' locals) are swept in the next round; a running routine is only marked
     // and ends at its next wait.
+    ++busy;
     for (;;) {
-        std::vector<std::shared_ptr<RoutineState>> matched;
-        for (const auto& state : routines) {
-            if (!state->finished && !state->stopRequested && matches(*state)) {
-                matched.push_back(state);
-            }
-        }
+        Matches matched;
+        gather(matched);
         if (matched.empty()) {
-            return;
+            break;
         }
+        std::sort(matched.begin(), matched.end(),
+                  [](const auto& a, const auto& b) { return a->sequence < b->sequence; });
         for (const auto& state : matched) {
-            state->stopRequested = true;
+            MarkStopping(*state);
         }
         for (const auto& state : matched) {
             if (!state->running) {
-                Finish(state);
+                Finish(*state);
             }
+        }
+    }
+    --busy;
+}
+
+namespace {
+
+bool Stoppable(const RoutineState& state) {
+    return !state.finished && !state.stopRequested;
+}
+
+// The stoppable routines of one owner, in the order they were started.
+template <typename Matches, typename Filter>
+void GatherOwned(const SceneObject& owner, Matches& out, const Filter& filter) {
+    for (RoutineState* state = owner.firstOwnedRoutine; state; state = state->ownerNext) {
+        if (Stoppable(*state) && filter(*state)) {
+            out.push_back(state->self.lock());
         }
     }
 }
 
+template <typename Matches>
+void GatherSubtree(const SceneObject& object, bool selfActiveOnly, Matches& out) {
+    if (object.routinesInSubtree() == 0) {
+        return;
+    }
+    GatherOwned(object, out, [](const RoutineState&) { return true; });
+    for (const auto& child : object.children()) {
+        if (!selfActiveOnly || child->activeSelf()) {
+            GatherSubtree(*child, selfActiveOnly, out);
+        }
+    }
+}
+
+}  // namespace
+
 void RoutineRunner::StopNamed(SceneObject* owner, std::string_view name) {
-    StopWhere(
-        [&](const RoutineState& state) { return state.owner == owner && state.name == name; });
-}
-
-void RoutineRunner::StopAllOwnedBy(SceneObject* owner) {
-    StopWhere([&](const RoutineState& state) { return state.owner == owner; });
-}
-
-void RoutineRunner::StopAllOwnedBy(const std::vector<const SceneObject*>& owners) {
-    StopWhere([&](const RoutineState& state) {
-        return std::find(owners.begin(), owners.end(), state.owner) != owners.end();
+    if (!owner) {
+        StopGathered([&](Matches& out) {
+            for (const auto& state : routines) {
+                if (Stoppable(*state) && !state->owner && state->name == name) {
+                    out.push_back(state);
+                }
+            }
+        });
+        return;
+    }
+    if (!owner->firstOwnedRoutine) {
+        return;
+    }
+    StopGathered([&](Matches& out) {
+        GatherOwned(*owner, out, [&](const RoutineState& state) { return state.name == name; });
     });
 }
 
+void RoutineRunner::StopAllOwnedBy(SceneObject* owner) {
+    if (!owner) {
+        StopGathered([&](Matches& out) {
+            for (const auto& state : routines) {
+                if (Stoppable(*state) && !state->owner) {
+                    out.push_back(state);
+                }
+            }
+        });
+        return;
+    }
+    if (!owner->firstOwnedRoutine) {
+        return;
+    }
+    StopGathered(
+        [&](Matches& out) { GatherOwned(*owner, out, [](const RoutineState&) { return true; }); });
+}
+
+void RoutineRunner::StopAllOwnedBy(const std::vector<const SceneObject*>& owners) {
+    StopGathered([&](Matches& out) {
+        for (const auto& state : routines) {
+            if (Stoppable(*state) &&
+                std::find(owners.begin(), owners.end(), state->owner) != owners.end()) {
+                out.push_back(state);
+            }
+        }
+    });
+}
+
+void RoutineRunner::StopSubtree(const SceneObject& top, bool selfActiveOnly) {
+    if (top.routinesInSubtree() == 0) {
+        return;
+    }
+    StopGathered([&](Matches& out) { GatherSubtree(top, selfActiveOnly, out); });
+}
+
 void RoutineRunner::StopAll() {
-    StopWhere([](const RoutineState&) { return true; });
+    StopGathered([&](Matches& out) {
+        for (const auto& state : routines) {
+            if (Stoppable(*state)) {
+                out.push_back(state);
+            }
+        }
+    });
+}
+
+void RoutineRunner::ForgetOwner(SceneObject* owner) {
+    while (RoutineState* state = owner->firstOwnedRoutine) {
+        Unfile(*state);
+        state->owner = nullptr;
+    }
 }
 
 int RoutineRunner::CountOwnedBy(const SceneObject* owner) const {
-    return static_cast<int>(std::count_if(routines.begin(), routines.end(), [&](const auto& s) {
-        return s->owner == owner && !s->finished && !s->stopRequested;
-    }));
+    int count = 0;
+    if (!owner) {
+        for (const auto& state : routines) {
+            count += !state->owner && Stoppable(*state) ? 1 : 0;
+        }
+        return count;
+    }
+    for (const RoutineState* state = owner->firstOwnedRoutine; state; state = state->ownerNext) {
+        count += Stoppable(*state) ? 1 : 0;
+    }
+    return count;
 }
 
 int RoutineRunner::Count() const {
-    return static_cast<int>(routines.size());
+    return live;
 }
 
 bool RoutineRunner::IsWaitOver(RoutineState& state, bool endOfFrame) {
@@ -318,6 +541,7 @@ bool RoutineRunner::IsConditionMet(RoutineState& state) {
     if (!state.until) {
         return true;
     }
+    ++busy;
     state.running = true;
     bool met = false;
     try {
@@ -325,72 +549,81 @@ bool RoutineRunner::IsConditionMet(RoutineState& state) {
     } catch (const std::exception& error) {
         Log::Error("routine {} ended by an exception in its wait condition: {}", state.name,
                    error.what());
-        state.stopRequested = true;
+        MarkStopping(state);
     } catch (...) {
         Log::Error("routine {} ended by an exception in its wait condition", state.name);
-        state.stopRequested = true;
+        MarkStopping(state);
     }
     state.running = false;
+    --busy;
     return met;
 }
 
 double RoutineRunner::NextWakeTime() {
     const double now = Time::time();
     double earliest = std::numeric_limits<double>::infinity();
-    for (const auto& state : routines) {
-        if (state->finished || state->running) {
-            continue;
-        }
-        if (state->stopRequested) {
-            return now;
-        }
-        switch (state->wait) {
-            case RoutineWait::Seconds:
-                earliest = std::min(earliest, state->wakeTime);
-                break;
-            case RoutineWait::AnimationFrame:
-                break;
-            case RoutineWait::Until:
-                if (IsConditionMet(*state)) {
-                    return now;
-                }
-                break;
-            case RoutineWait::Routine:
-                if (!state->awaited || state->awaited->finished) {
-                    return now;
-                }
-                break;
-            case RoutineWait::NextFrame:
-            case RoutineWait::EndOfFrame:
-            case RoutineWait::None:
+    // A condition asked here may start or stop routines: the list is gone through by index,
+    // as it stood, and stays as it is meanwhile.
+    ++busy;
+    const auto wake = [&]() -> double {
+        for (std::size_t i = 0, count = routines.size(); i < count; ++i) {
+            RoutineState* state = routines[i].get();
+            if (state->finished || state->running) {
+                continue;
+            }
+            if (state->stopRequested) {
                 return now;
+            }
+            switch (state->wait) {
+                case RoutineWait::Seconds:
+                    earliest = std::min(earliest, state->wakeTime);
+                    break;
+                case RoutineWait::AnimationFrame:
+                    break;
+                case RoutineWait::Until:
+                    if (IsConditionMet(*state)) {
+                        return now;
+                    }
+                    break;
+                case RoutineWait::Routine:
+                    if (!state->awaited || state->awaited->finished) {
+                        return now;
+                    }
+                    break;
+                case RoutineWait::NextFrame:
+                case RoutineWait::EndOfFrame:
+                case RoutineWait::None:
+                    return now;
+            }
         }
-    }
-    return earliest;
+        return earliest;
+    }();
+    --busy;
+    Compact();
+    return wake;
 }
 
 void RoutineRunner::RunPhase(bool endOfFrame) {
     inEndOfFramePhase = endOfFrame;
     // The phase goes through the routines as they stood when it began (those it resumes may
-    // start or end others). The list it copies them into is kept from phase to phase, so that
-    // a frame allocates none; a phase run from inside another gets a list of its own.
-    static std::vector<std::shared_ptr<RoutineState>> spare;
-    std::vector<std::shared_ptr<RoutineState>> snapshot = std::move(spare);
-    snapshot.assign(routines.begin(), routines.end());
-    for (const auto& state : snapshot) {
-        if (state->finished || state->running) {
+    // start or end others): the ones started meanwhile come after them in the list, and the
+    // finished ones stay in it until the runner is idle again.
+    ++busy;
+    for (std::size_t i = 0, count = routines.size(); i < count; ++i) {
+        RoutineState& state = *routines[i];
+        if (state.finished || state.running) {
             continue;
         }
-        const bool over = IsWaitOver(*state, endOfFrame);
-        if (state->stopRequested) {
+        const bool over = IsWaitOver(state, endOfFrame);
+        if (state.stopRequested) {
             Finish(state);
         } else if (over) {
             Resume(state);
         }
     }
-    snapshot.clear();
-    spare = std::move(snapshot);
+    --busy;
     inEndOfFramePhase = false;
+    Compact();
 }
 
 void RoutineRunner::RunFramePhase() {
@@ -398,7 +631,10 @@ void RoutineRunner::RunFramePhase() {
 }
 
 void RoutineRunner::RunEndOfFramePhase() {
-    RunPhase(true);
+    // Only a routine waiting for the end of the frame, or one marked to stop, acts in it.
+    if (endOfFrameWaits > 0 || stopsPending > 0) {
+        RunPhase(true);
+    }
 }
 
 }  // namespace platform

@@ -44,6 +44,7 @@
 // routine.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -80,6 +81,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
+
+        // Frames come from free lists by size, so that starting a routine or awaiting a child
+        // reuses the memory of one that ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -124,6 +130,12 @@ struct RoutineState {
     bool running = false;
     bool finished = false;
     bool stopRequested = false;
+    // In the owner's list of its routines while it runs (see SceneObject::firstOwnedRoutine).
+    bool filed = false;
+    RoutineState* ownerPrev = nullptr;
+    RoutineState* ownerNext = nullptr;
+    // Start order: routines stopped together finish in the order they were started.
+    std::uint64_t sequence = 0;
 };
 
 // A weak reference to a started routine: tells whether it still runs, can stop it, and can be
@@ -219,7 +231,13 @@ public:
     void StopAllOwnedBy(SceneObject* owner);
     // Stops the routines of all these owners in one sweep: none of them resumes another.
     void StopAllOwnedBy(const std::vector<const SceneObject*>& owners);
+    // Stops the routines of the object and its descendants (only those active by themselves,
+    // when asked) in one sweep, walking only the parts of the tree that own routines.
+    void StopSubtree(const SceneObject& top, bool selfActiveOnly);
     void StopAll();
+    // The owner is going: routines of its that are still running (they end at their next
+    // wait) no longer count as its own.
+    void ForgetOwner(SceneObject* owner);
 
     // Routines of an owner that are still running.
     int CountOwnedBy(const SceneObject* owner) const;
@@ -246,15 +264,36 @@ public:
     void OnRootFinished(RoutineState& state);
 
 private:
-    RoutineRunner() = default;
+    using Matches = std::vector<std::shared_ptr<RoutineState>>;
+
+    constexpr RoutineRunner() = default;
     void RunPhase(bool endOfFrame);
     bool IsWaitOver(RoutineState& state, bool endOfFrame);
-    static bool IsConditionMet(RoutineState& state);
-    void Resume(const std::shared_ptr<RoutineState>& state);
-    void Finish(const std::shared_ptr<RoutineState>& state);
-    void StopWhere(const std::function<bool(const RoutineState&)>& matches);
+    bool IsConditionMet(RoutineState& state);
+    void Resume(RoutineState& state);
+    void Finish(RoutineState& state);
+    // Stops, in rounds until a round finds none, the running routines that gather adds.
+    void StopGathered(const std::function<void(Matches&)>& gather);
+    void SetWait(RoutineState& state, RoutineWait wait);
+    void MarkStopping(RoutineState& state);
+    void File(RoutineState& state);
+    void Unfile(RoutineState& state);
+    // Takes the finished routines out of the list, when nothing of the runner is under way.
+    void Compact();
 
+    static RoutineRunner instance;
+
+    // In the order started. Finished ones stay until the runner is idle again, so that a phase
+    // goes through the list as it stood when it began without copying it.
     std::vector<std::shared_ptr<RoutineState>> routines;
+    int live = 0;
+    // Calls of the runner under way (phases, resumes, finishes, stops).
+    int busy = 0;
+    std::uint64_t startCount = 0;
+    // Unfinished routines waiting for the end of the frame, or marked to stop: without any,
+    // the end-of-frame phase has nothing to do.
+    int endOfFrameWaits = 0;
+    int stopsPending = 0;
     bool inEndOfFramePhase = false;
 };
 

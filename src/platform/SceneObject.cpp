@@ -10,70 +10,46 @@ namespace platform {
 namespace object_registry {
 namespace {
 
-struct Slot {
-    SceneObject* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct Registry {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stands for "no object"
-    std::vector<std::uint32_t> freeSlots;
-};
-
-Registry& Get() {
-    static Registry registry;
-    return registry;
-}
+// Constant-initialised like the slots, for objects that go after the other statics.
+constinit std::vector<std::uint32_t> freeSlots;
 
 std::vector<ObjectRef<>>& PendingDestroy() {
     static std::vector<ObjectRef<>> pending;
     return pending;
 }
 
-}  // namespace
-
 std::uint32_t Allocate(SceneObject* object) {
-    Registry& registry = Get();
-    std::uint32_t slot;
-    if (!registry.freeSlots.empty()) {
-        slot = registry.freeSlots.back();
-        registry.freeSlots.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(registry.slots.size());
-        registry.slots.emplace_back();
+    if (slots.empty()) {
+        slots.emplace_back();  // slot 0: no object
     }
-    registry.slots[slot].object = object;
+    std::uint32_t slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[slot].object = object;
     return slot;
 }
 
 void Release(std::uint32_t slot) {
-    Registry& registry = Get();
-    registry.slots[slot].object = nullptr;
-    ++registry.slots[slot].generation;
-    registry.freeSlots.push_back(slot);
+    slots[slot].object = nullptr;
+    ++slots[slot].generation;
+    freeSlots.push_back(slot);
 }
 
 void Bump(std::uint32_t slot) {
-    ++Get().slots[slot].generation;
+    ++slots[slot].generation;
 }
 
-std::uint32_t GenerationOf(std::uint32_t slot) {
-    return Get().slots[slot].generation;
-}
-
-SceneObject* Resolve(std::uint32_t slot, std::uint32_t generation) {
-    Registry& registry = Get();
-    if (slot >= registry.slots.size() || registry.slots[slot].generation != generation) {
-        return nullptr;
-    }
-    return registry.slots[slot].object;
-}
-
+}  // namespace
 }  // namespace object_registry
 
 namespace {
 
-std::uint64_t treeChanges = 0;
+using scene_detail::treeChanges;
 
 // Stopping an object's routines resumes the routines that await them, and hooks run user
 // code, so any teardown can reach DestroyImmediate of an object that is still in use further
@@ -89,11 +65,10 @@ std::vector<ObjectRef<>>& DeferredDeletions() {
 // Stops the routines of the object and its descendants (those active by themselves, when
 // asked) in one sweep.
 void StopSubtreeRoutines(const SceneObject& top, bool selfActiveOnly) {
-    RoutineRunner& runner = RoutineRunner::Get();
-    if (runner.Count() == 0) {
+    if (top.routinesInSubtree() == 0) {
         return;
     }
-    runner.StopAllOwnedBy(selfActiveOnly ? top.ActiveSubtree() : top.Subtree());
+    RoutineRunner::Get().StopSubtree(top, selfActiveOnly);
 }
 
 void DeleteFromParent(SceneObject* object) {
@@ -148,15 +123,9 @@ SceneObject::~SceneObject() {
         child.reset();
     }
     RoutineRunner::Get().StopAllOwnedBy(this);
+    // A routine that was running when it was stopped ends at its next wait, after this object.
+    RoutineRunner::Get().ForgetOwner(this);
     object_registry::Release(objectSlot);
-}
-
-std::uint64_t SceneObject::treeVersion() {
-    return treeChanges;
-}
-
-std::uint32_t SceneObject::generation() const {
-    return object_registry::GenerationOf(objectSlot);
 }
 
 void SceneObject::Invalidate() {
@@ -168,6 +137,7 @@ SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
     ++treeChanges;
     added->parentObject = this;
     childObjects.push_back(std::move(child));
+    AddCounts(*added, 1);
     added->Awake();
     return added;
 }
@@ -182,6 +152,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     std::unique_ptr<SceneObject> detached = std::move(*found);
     childObjects.erase(found);
     detached->parentObject = nullptr;
+    AddCounts(*detached, -1);
     return detached;
 }
 
@@ -210,6 +181,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     ++treeChanges;
     parentObject = newParent;
     newParent->childObjects.push_back(std::move(self));
+    newParent->AddCounts(*this, 1);
     if (worldPositionStays) {
         const Vector3 parentScale = newParent->lossyScale();
         localScale = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
@@ -425,13 +397,51 @@ void SceneObject::StopAllRoutines() {
 }
 
 void SceneObject::Update() {
-    emptyUpdate = true;
+    if (!emptyUpdate) {
+        emptyUpdate = true;
+        RefreshUpdating();
+    }
 }
 
 void SceneObject::RunStartIfNeeded() {
     if (!hasStarted) {
         hasStarted = true;
         Start();
+        RefreshUpdating();
+    }
+}
+
+void SceneObject::RefreshUpdating() {
+    const bool updating = HasToUpdate();
+    if (updating == countedUpdating) {
+        return;
+    }
+    countedUpdating = updating;
+    for (SceneObject* object = this; object; object = object->parentObject) {
+        object->subtreeUpdating += updating ? 1u : ~0u;
+    }
+}
+
+void SceneObject::AddCounts(const SceneObject& subtree, int sign) {
+    const std::uint32_t updating = subtree.subtreeUpdating;
+    const std::uint32_t routines = subtree.subtreeRoutines;
+    if (updating == 0 && routines == 0) {
+        return;
+    }
+    for (SceneObject* object = this; object; object = object->parentObject) {
+        if (sign > 0) {
+            object->subtreeUpdating += updating;
+            object->subtreeRoutines += routines;
+        } else {
+            object->subtreeUpdating -= updating;
+            object->subtreeRoutines -= routines;
+        }
+    }
+}
+
+void SceneObject::CountRoutines(int delta) {
+    for (SceneObject* object = this; object; object = object->parentObject) {
+        object->subtreeRoutines += static_cast<std::uint32_t>(delta);
     }
 }
 
@@ -466,6 +476,22 @@ void SceneObject::CollectActive(std::vector<SceneObject*>& out) {
     out.push_back(this);
     for (const auto& child : childObjects) {
         child->CollectActive(out);
+    }
+}
+
+void SceneObject::CollectUpdating(std::vector<SceneObject*>& out) {
+    if (!selfActive || destroyPending || subtreeUpdating == 0) {
+        return;
+    }
+    if (countedUpdating) {
+        out.push_back(this);
+    }
+    // The children are gone through only as far as the last one with something to update.
+    std::uint32_t below = subtreeUpdating - (countedUpdating ? 1 : 0);
+    for (std::size_t i = 0; below > 0 && i < childObjects.size(); ++i) {
+        SceneObject& child = *childObjects[i];
+        below -= std::min(below, child.subtreeUpdating);
+        child.CollectUpdating(out);
     }
 }
 

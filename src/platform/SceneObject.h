@@ -102,7 +102,7 @@ public:
     // Identity for ObjectRef: the slot stays for the life of the object; the generation
     // changes when the object is destroyed or returned to its pool.
     std::uint32_t slot() const { return objectSlot; }
-    std::uint32_t generation() const;
+    inline std::uint32_t generation() const;
     void Invalidate();
 
     bool started() const { return hasStarted; }
@@ -112,7 +112,7 @@ public:
     // Grows whenever an object joins or leaves a tree, moves in it, changes its activity or is
     // deleted:
     // what was collected from the trees still holds while it stays the same.
-    static std::uint64_t treeVersion();
+    static inline std::uint64_t treeVersion();
     bool isBeingDestroyed() const { return destroyPending; }
 
     // Engine bookkeeping, called by the App and the scene loader.
@@ -124,6 +124,17 @@ public:
     std::vector<const SceneObject*> ActiveSubtree() const;
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
     void CollectActive(std::vector<SceneObject*>& out);
+    // The active objects that the App still has to update (not started yet, or with an Update
+    // of their own), in tree order. Parts of the tree without any are not walked.
+    void CollectUpdating(std::vector<SceneObject*>& out);
+
+    // The routines started by this object and not finished, newest last (kept by the routine
+    // runner), and how many such routines this object and its descendants own in all.
+    RoutineState* firstOwnedRoutine = nullptr;
+    RoutineState* lastOwnedRoutine = nullptr;
+    std::uint32_t routinesInSubtree() const { return subtreeRoutines; }
+    // Adds to the routine count of this object and its ancestors (the routine runner).
+    void CountRoutines(int delta);
 
 private:
     void SetActiveInHierarchyChanged(bool nowActive);
@@ -131,6 +142,11 @@ private:
     // This object and its descendants (only those active by themselves, when asked).
     void CollectSubtree(std::vector<const SceneObject*>& out, bool selfActiveOnly) const;
     std::vector<ObjectRef<SceneObject>> ChildRefs() const;
+    // Whether the App has to update the object, kept in the updating counts of its line.
+    bool HasToUpdate() const { return !hasStarted || !emptyUpdate; }
+    void RefreshUpdating();
+    // Adds a subtree's counts to this object and its ancestors (negated: takes them away).
+    void AddCounts(const SceneObject& subtree, int sign);
 
     SceneObject* parentObject = nullptr;
     std::vector<std::unique_ptr<SceneObject>> childObjects;
@@ -140,6 +156,12 @@ private:
     bool emptyUpdate = false;
     bool destroyPending = false;
     bool destroyNotified = false;
+    // Counted in subtreeUpdating: not started, or an Update of its own.
+    bool countedUpdating = true;
+    // Of this object and its descendants: how many the App has to update, how many routines
+    // they own. The frame's walk and a subtree's routine stop leave out parts with none.
+    std::uint32_t subtreeUpdating = 1;
+    std::uint32_t subtreeRoutines = 0;
 };
 
 // A reference to a scene object that knows when the object is gone: destroyed, or despawned
@@ -161,9 +183,36 @@ private:
     std::uint32_t generation = 0;
 };
 
-// The registry behind ObjectRef.
+// The registry behind ObjectRef: the hot path of every reference, so it is read inline.
 namespace object_registry {
-SceneObject* Resolve(std::uint32_t slot, std::uint32_t generation);
+struct Slot {
+    SceneObject* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// By slot; slot 0 stands for "no object". Constant-initialised, so it is there before any
+// object and after the last one.
+inline constinit std::vector<Slot> slots;
+
+inline SceneObject* Resolve(std::uint32_t slot, std::uint32_t generation) {
+    if (slot >= slots.size()) {
+        return nullptr;
+    }
+    const Slot& entry = slots[slot];
+    return entry.generation == generation ? entry.object : nullptr;
+}
+}  // namespace object_registry
+
+namespace scene_detail {
+// The version of the trees (see SceneObject::treeVersion), asked for several times a frame.
+inline constinit std::uint64_t treeChanges = 0;
+}  // namespace scene_detail
+
+std::uint64_t SceneObject::treeVersion() {
+    return scene_detail::treeChanges;
+}
+
+std::uint32_t SceneObject::generation() const {
+    return object_registry::slots[objectSlot].generation;
 }
 
 template <typename T>

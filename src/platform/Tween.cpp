@@ -225,8 +225,14 @@ struct TweenState {
     std::function<void()> onComplete;
     // Routines standing in for the routines that await this tween (see await_suspend).
     std::vector<RoutineHandle> waiters;
-    // The target's slot, under which the manager files the tween (0 without a target).
+    // The target's slot, under which the manager files the tween (0 without a target), and
+    // the tween's neighbours among that slot's tweens while it runs.
     std::uint32_t targetSlot = 0;
+    TweenState* previousOfTarget = nullptr;
+    TweenState* nextOfTarget = nullptr;
+    bool filed = false;
+    // Made order: a kill of a target's tweens leaves alone those its on-completes make.
+    std::uint64_t sequence = 0;
     std::int64_t madeOnFrame = 0;
     double elapsed = 0;
     bool started = false;
@@ -511,23 +517,50 @@ bool Tween::IsTweening(const SceneObject* target) {
     return TweenManager::Get().CountOf(target) > 0;
 }
 
+constinit TweenManager TweenManager::instance;
+
 TweenManager& TweenManager::Get() {
-    static TweenManager manager;
-    return manager;
+    return instance;
 }
 
 TweenHandle TweenManager::Add(std::shared_ptr<TweenState> tween) {
     tween->madeOnFrame = Time::frameCount();
+    tween->sequence = ++madeCount;
     if (tween->hasTarget) {
-        byTarget[tween->targetSlot].push_back(tween);
+        File(*tween);
     }
     ++runningCount;
-    if (updating == 0 && tweens.size() >= 32 &&
+    if (busy == 0 && tweens.size() >= 32 &&
         tweens.size() > 2 * static_cast<std::size_t>(runningCount)) {
         DropFinished();
     }
     tweens.push_back(tween);
     return TweenHandle(tween);
+}
+
+void TweenManager::File(TweenState& tween) {
+    if (byTarget.size() <= tween.targetSlot) {
+        byTarget.resize(tween.targetSlot + 1);
+    }
+    TargetTweens& list = byTarget[tween.targetSlot];
+    tween.previousOfTarget = list.last;
+    tween.nextOfTarget = nullptr;
+    (list.last ? list.last->nextOfTarget : list.first) = &tween;
+    list.last = &tween;
+    tween.filed = true;
+}
+
+void TweenManager::Unfile(TweenState& tween) {
+    if (!tween.filed) {
+        return;
+    }
+    TargetTweens& list = byTarget[tween.targetSlot];
+    (tween.previousOfTarget ? tween.previousOfTarget->nextOfTarget : list.first) =
+        tween.nextOfTarget;
+    (tween.nextOfTarget ? tween.nextOfTarget->previousOfTarget : list.last) =
+        tween.previousOfTarget;
+    tween.previousOfTarget = tween.nextOfTarget = nullptr;
+    tween.filed = false;
 }
 
 void TweenManager::DropFinished() {
@@ -537,74 +570,76 @@ void TweenManager::DropFinished() {
 void TweenManager::Update(float deltaSeconds) {
     // Tweens made during the phase wait for the next one; finished ones leave the list after
     // it, so that nothing is copied or moved while it runs.
-    ++updating;
+    ++busy;
     const std::size_t count = tweens.size();
     for (std::size_t i = 0; i < count && i < tweens.size(); ++i) {
-        if (!tweens[i]->finished) {
-            const std::shared_ptr<TweenState> tween = tweens[i];
+        TweenState& tween = *tweens[i];
+        if (!tween.finished) {
             Advance(tween, deltaSeconds);
         }
     }
-    if (--updating == 0) {
+    if (--busy == 0) {
         DropFinished();
     }
 }
 
-void TweenManager::Advance(const std::shared_ptr<TweenState>& tween, float deltaSeconds) {
+void TweenManager::Advance(TweenState& tween, float deltaSeconds) {
     SceneObject* object = nullptr;
-    if (tween->hasTarget) {
-        object = Resolve(*tween);
+    if (tween.hasTarget) {
+        object = Resolve(tween);
         if (!object) {
             Finish(tween, false);
             return;
         }
     }
-    if (tween->madeOnFrame < Time::frameCount()) {
-        tween->elapsed += deltaSeconds;
+    if (tween.madeOnFrame < Time::frameCount()) {
+        tween.elapsed += deltaSeconds;
     }
-    if (!tween->started) {
-        if (tween->elapsed + kTimeTolerance < tween->delay) {
+    if (!tween.started) {
+        if (tween.elapsed + kTimeTolerance < tween.delay) {
             return;
         }
-        tween->started = true;
-        tween->driver->Begin(object, tween->relative);
+        tween.started = true;
+        tween.driver->Begin(object, tween.relative);
     }
-    const double running = tween->elapsed - tween->delay;
-    if (running + kTimeTolerance >= tween->duration) {
-        tween->driver->End(object);
+    const double running = tween.elapsed - tween.delay;
+    if (running + kTimeTolerance >= tween.duration) {
+        tween.driver->End(object);
         Finish(tween, true);
         return;
     }
-    const auto progress = static_cast<float>(running / tween->duration);
-    tween->driver->Apply(object, ApplyEase(tween->ease, progress));
+    const auto progress = static_cast<float>(running / tween.duration);
+    tween.driver->Apply(object, ApplyEase(tween.ease, progress));
 }
 
-void TweenManager::CompleteNow(const std::shared_ptr<TweenState>& tween) {
+void TweenManager::CompleteNow(TweenState& tween) {
     SceneObject* object = nullptr;
-    if (tween->hasTarget) {
-        object = Resolve(*tween);
+    if (tween.hasTarget) {
+        object = Resolve(tween);
         if (!object) {
             Finish(tween, false);
             return;
         }
     }
-    if (!tween->started) {
-        tween->started = true;
-        tween->driver->Begin(object, tween->relative);
+    if (!tween.started) {
+        tween.started = true;
+        tween.driver->Begin(object, tween.relative);
     }
-    tween->driver->End(object);
+    tween.driver->End(object);
     Finish(tween, true);
 }
 
-void TweenManager::Finish(std::shared_ptr<TweenState> tween, bool runOnComplete) {
-    if (tween->finished) {
+void TweenManager::Finish(TweenState& tween, bool runOnComplete) {
+    if (tween.finished) {
         return;
     }
-    tween->finished = true;
+    // The tween stays in the list (and alive) while its on-complete and waiters run.
+    ++busy;
+    tween.finished = true;
     --runningCount;
-    Unfile(*tween);
-    auto onComplete = std::move(tween->onComplete);
-    tween->onComplete = nullptr;
+    Unfile(tween);
+    auto onComplete = std::move(tween.onComplete);
+    tween.onComplete = nullptr;
     if (runOnComplete && onComplete) {
         try {
             onComplete();
@@ -614,11 +649,12 @@ void TweenManager::Finish(std::shared_ptr<TweenState> tween, bool runOnComplete)
             Log::Error("a tween's on-complete threw");
         }
     }
-    auto waiters = std::move(tween->waiters);
-    tween->waiters.clear();
+    auto waiters = std::move(tween.waiters);
+    tween.waiters.clear();
     for (const RoutineHandle& waiter : waiters) {
         waiter.Stop();
     }
+    --busy;
 }
 
 void TweenManager::Kill(const std::shared_ptr<TweenState>& tween, bool complete) {
@@ -626,56 +662,56 @@ void TweenManager::Kill(const std::shared_ptr<TweenState>& tween, bool complete)
         return;
     }
     if (complete) {
-        CompleteNow(tween);
+        CompleteNow(*tween);
     } else {
-        Finish(tween, false);
-    }
-}
-
-void TweenManager::Unfile(const TweenState& tween) {
-    if (!tween.hasTarget) {
-        return;
-    }
-    const auto filed = byTarget.find(tween.targetSlot);
-    if (filed == byTarget.end()) {
-        return;
-    }
-    std::erase_if(filed->second, [&tween](const auto& other) { return other.get() == &tween; });
-    if (filed->second.empty()) {
-        byTarget.erase(filed);
+        Finish(*tween, false);
     }
 }
 
 int TweenManager::Kill(const SceneObject* target, bool complete) {
-    if (!target) {
+    if (!target || target->slot() >= byTarget.size() || !byTarget[target->slot()].first) {
         return 0;
     }
-    const auto filed = byTarget.find(target->slot());
-    if (filed == byTarget.end()) {
-        return 0;
-    }
+    const std::uint32_t slot = target->slot();
     const ObjectRef<> ref(target);
-    // Only this target's tweens are copied: an on-complete may start or kill others.
-    const auto ofTarget = filed->second;
+    // The target's tweens as they stand now, in the order made: an on-complete may make or
+    // kill others, so after each kill the walk starts again from the first that is left.
+    const std::uint64_t madeBefore = madeCount;
+    ++busy;
     int killed = 0;
-    for (const auto& tween : ofTarget) {
-        if (!tween->finished && tween->target == ref) {
+    for (TweenState* tween = byTarget[slot].first; tween;) {
+        if (tween->sequence <= madeBefore && !tween->finished && tween->target == ref) {
             ++killed;
-            Kill(tween, complete);
+            if (complete) {
+                CompleteNow(*tween);
+            } else {
+                Finish(*tween, false);
+            }
+            tween = byTarget[slot].first;
+        } else {
+            tween = tween->nextOfTarget;
         }
     }
+    --busy;
     return killed;
 }
 
 int TweenManager::KillAll(bool complete) {
+    // The tweens as they stand now: those made by on-completes meanwhile come after them.
+    ++busy;
     int killed = 0;
-    auto snapshot = tweens;
-    for (const auto& tween : snapshot) {
-        if (!tween->finished) {
+    for (std::size_t i = 0, count = tweens.size(); i < count; ++i) {
+        TweenState& tween = *tweens[i];
+        if (!tween.finished) {
             ++killed;
-            Kill(tween, complete);
+            if (complete) {
+                CompleteNow(tween);
+            } else {
+                Finish(tween, false);
+            }
         }
     }
+    --busy;
     return killed;
 }
 
@@ -700,17 +736,16 @@ double TweenManager::NextEventTime() const {
 }
 
 int TweenManager::CountOf(const SceneObject* target) const {
-    if (!target) {
-        return 0;
-    }
-    const auto filed = byTarget.find(target->slot());
-    if (filed == byTarget.end()) {
+    if (!target || target->slot() >= byTarget.size()) {
         return 0;
     }
     const ObjectRef<> ref(target);
-    return static_cast<int>(
-        std::count_if(filed->second.begin(), filed->second.end(),
-                      [&](const auto& tween) { return !tween->finished && tween->target == ref; }));
+    int count = 0;
+    for (const TweenState* tween = byTarget[target->slot()].first; tween;
+         tween = tween->nextOfTarget) {
+        count += !tween->finished && tween->target == ref ? 1 : 0;
+    }
+    return count;
 }
 
 void TweenManager::Reset() {
@@ -720,6 +755,8 @@ void TweenManager::Reset() {
     runningCount = 0;
     for (const auto& tween : snapshot) {
         tween->finished = true;
+        tween->filed = false;
+        tween->previousOfTarget = tween->nextOfTarget = nullptr;
         tween->onComplete = nullptr;
         for (const RoutineHandle& waiter : tween->waiters) {
             waiter.Stop();

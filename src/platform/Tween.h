@@ -37,7 +37,6 @@
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Ease.h"
@@ -160,22 +159,33 @@ public:
     TweenHandle Add(std::shared_ptr<TweenState> tween);
 
 private:
-    TweenManager() = default;
-    void Advance(const std::shared_ptr<TweenState>& tween, float deltaSeconds);
-    void CompleteNow(const std::shared_ptr<TweenState>& tween);
-    void Finish(std::shared_ptr<TweenState> tween, bool runOnComplete);
+    // The running tweens of one target slot, in the order made.
+    struct TargetTweens {
+        TweenState* first = nullptr;
+        TweenState* last = nullptr;
+    };
+
+    constexpr TweenManager() = default;
+    void Advance(TweenState& tween, float deltaSeconds);
+    void CompleteNow(TweenState& tween);
+    void Finish(TweenState& tween, bool runOnComplete);
+    void File(TweenState& tween);
     // Takes a finished tween out of its target's list.
-    void Unfile(const TweenState& tween);
+    void Unfile(TweenState& tween);
     void DropFinished();
+
+    static TweenManager instance;
 
     // In the order made; finished ones stay until the end of the tween phase (or the next
     // Add outside it, once they outnumber the running ones).
     std::vector<std::shared_ptr<TweenState>> tweens;
-    // The tweens of each target, by the target's slot, for Kill and IsTweening.
-    std::unordered_map<std::uint32_t, std::vector<std::shared_ptr<TweenState>>> byTarget;
+    // The running tweens of each target, by the target's slot, for Kill and IsTweening.
+    std::vector<TargetTweens> byTarget;
     int runningCount = 0;
-    // Tween phases under way (one, unless an on-complete steps frames itself).
-    int updating = 0;
+    std::uint64_t madeCount = 0;
+    // Calls of the manager under way (tween phases, kills, finishes): finished tweens stay in
+    // the list, and alive, while any runs.
+    int busy = 0;
 };
 
 }  // namespace platform

@@ -474,3 +474,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadyWaitCase{"ChildRoutine", ReadyWait::ChildRoutine},
                       ReadyWaitCase{"FinishedTween", ReadyWait::FinishedTween}),
     [](const auto& instance) { return std::string(instance.param.label); });
+
+// The routines of a subtree are found through counts that follow the objects as they move:
+// a moved owner's routines stop with its new parent, not its old one, and those stopped
+// together finish in the order they were started, whichever object in the tree owns them.
+TEST_F(RoutineTest, AMovedOwnersRoutinesStopWithItsNewParentAndASweepFinishesInStartOrder) {
+    Trace trace;
+    auto* oldParent = root().CreateChild<SceneObject>("old");
+    auto* newParent = root().CreateChild<SceneObject>("new");
+    auto* mover = oldParent->CreateChild<SceneObject>("mover");
+    mover->StartRoutine(CoWaitFrames(trace, "moved", 50));
+    mover->SetParent(newParent);
+    oldParent->SetActive(false);
+    EXPECT_EQ(RoutineRunner::Get().CountOwnedBy(mover), 1);
+    newParent->SetActive(false);
+    EXPECT_EQ(RoutineRunner::Get().CountOwnedBy(mover), 0);
+
+    auto* parent = root().CreateChild<SceneObject>("parent");
+    auto* child = parent->CreateChild<SceneObject>("child");
+    RoutineHandle first = child->StartRoutine(CoWaitFrames(trace, "child's", 50));
+    RoutineHandle second = parent->StartRoutine(CoWaitFrames(trace, "parent's", 50));
+    auto* outside = root().CreateChild<SceneObject>("outside");
+    auto waiter = [&](RoutineHandle target, std::string label) -> Routine {
+        co_await target;
+        trace.Add(label);
+    };
+    outside->StartRoutine(waiter(second, "after the parent's"));
+    outside->StartRoutine(waiter(first, "after the child's"));
+    trace.events.clear();
+    Destroy(parent);
+    EXPECT_EQ(trace.events,
+              (std::vector<std::string>{"after the child's@0", "after the parent's@0"}));
+    harness.StepFrames(2);
+    EXPECT_EQ(RoutineRunner::Get().Count(), 0);
+}

@@ -354,3 +354,28 @@ TEST_F(SceneTest, EveryChildHearsOfTheDeactivationEvenWhenASiblingLeavesDuringIt
 
     EXPECT_EQ(log, (std::vector<std::string>{"first.OnDisable@0", "second.OnDisable@0"}));
 }
+
+// The frame's list of what updates follows the trees as they change: an updating object moved
+// under a parent with nothing to update, or made deep under such objects, updates on the next
+// frame, in tree order, and one taken out of the trees stops updating.
+TEST_F(SceneTest, TheFrameUpdatesWhatMovesOrIsMadeUnderObjectsWithNothingToUpdate) {
+    auto* left = root().CreateChild<SceneObject>("left");
+    auto* right = root().CreateChild<SceneObject>("right");
+    auto* probe = left->CreateChild<Probe>(&log, "a");
+    harness.StepFrames(2);
+    probe->SetParent(right);
+    auto* deep = right->CreateChild<SceneObject>("deep")->CreateChild<SceneObject>("deeper");
+    deep->CreateChild<Probe>(&log, "b");
+    log.clear();
+    harness.StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update@3", "b.Start@3", "b.Update@3"}));
+    probe->SetAsLastSibling();
+    log.clear();
+    harness.StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Update@4", "a.Update@4"}));
+    std::unique_ptr<SceneObject> loose = right->DetachChild(probe);
+    log.clear();
+    harness.StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Update@5"}));
+    loose.reset();
+}

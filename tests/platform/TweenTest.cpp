@@ -287,6 +287,30 @@ TEST_F(TweenTest, KillByTargetWithCompletingJumpsToTheEndAndRunsOnCompleteOnce) 
     EXPECT_EQ(trace.size(), 2u);
 }
 
+// A kill of a target's tweens takes those it had when it began, in the order made: a tween an
+// on-complete makes on the same target runs on, one an on-complete kills is not counted again.
+TEST_F(TweenTest, KillByTargetLeavesWhatItsOnCompletesMakeAndCountsWhatTheyKillOnce) {
+    auto* object = Make();
+    std::vector<std::string> trace;
+    TweenHandle second;
+    TweenHandle made;
+    Tween::LocalMoveX(object, 5, 1).OnComplete([&] {
+        trace.push_back("first");
+        second.Kill();
+        made = Tween::LocalMoveY(object, 8, 1).OnComplete([&] { trace.push_back("made"); });
+    });
+    second = Tween::Scale(object, 2, 1).OnComplete([&] { trace.push_back("second"); });
+    Tween::Rotate(object, 30, 1).OnComplete([&] { trace.push_back("third"); });
+    harness.StepFrames(2);
+    EXPECT_EQ(Tween::Kill(object, true), 2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"first", "third"}));
+    EXPECT_TRUE(made.IsRunning());
+    EXPECT_EQ(TweenManager::Get().CountOf(object), 1);
+    harness.StepFrames(70);
+    EXPECT_EQ(trace.back(), "made");
+    EXPECT_EQ(object->localPosition.y, 8);
+}
+
 TEST_F(TweenTest, KillByHandleAndKillAll) {
     auto* object = Make();
     int completed = 0;
