@@ -1,13 +1,12 @@
 #include "platform/Routine.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <memory>
-#include <new>
 #include <utility>
 #include <vector>
 
+#include "platform/BlockPool.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -15,68 +14,14 @@
 namespace platform {
 namespace {
 constexpr double kWaitTolerance = 1e-5;
-
-// Free lists of the memory of routine frames and states, by size in steps of kBlockStep: a
-// routine that ends gives its memory to the next one of about its size. Kept for the thread's
-// life (never given back); larger blocks, and every block under AddressSanitizer (which
-// should see each frame come and go), come from the global heap.
-constexpr std::size_t kBlockStep = 64;
-constexpr std::size_t kLargestPooledBlock = 4096;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolBlocks = false;
-#else
-constexpr bool kPoolBlocks = true;
-#endif
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-constinit thread_local std::array<FreeBlock*, kLargestPooledBlock / kBlockStep> freeBlocks{};
-
-void* TakeBlock(std::size_t size) {
-    if (!kPoolBlocks || size == 0 || size > kLargestPooledBlock) {
-        return ::operator new(size);
-    }
-    const std::size_t index = (size - 1) / kBlockStep;
-    if (FreeBlock* block = freeBlocks[index]) {
-        freeBlocks[index] = block->next;
-        return block;
-    }
-    return ::operator new((index + 1) * kBlockStep);
-}
-
-void GiveBlock(void* memory, std::size_t size) noexcept {
-    if (!kPoolBlocks || size == 0 || size > kLargestPooledBlock) {
-        ::operator delete(memory);
-        return;
-    }
-    const std::size_t index = (size - 1) / kBlockStep;
-    freeBlocks[index] = new (memory) FreeBlock{freeBlocks[index]};
-}
-
-// For the shared states of started routines.
-template <typename T>
-struct BlockAllocator {
-    using value_type = T;
-    BlockAllocator() = default;
-    template <typename U>
-    BlockAllocator(const BlockAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
-    T* allocate(std::size_t count) { return static_cast<T*>(TakeBlock(count * sizeof(T))); }
-    void deallocate(T* memory, std::size_t count) noexcept { GiveBlock(memory, count * sizeof(T)); }
-    template <typename U>
-    bool operator==(const BlockAllocator<U>&) const noexcept {
-        return true;
-    }
-};
-
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
-    return TakeBlock(size);
+    return block_pool::Take(size);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    GiveBlock(frame, size);
+    block_pool::Give(frame, size);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -184,6 +129,10 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle caller) const {
     RoutineRunner::Suspend(caller, RoutineWait::EndOfFrame);
 }
 
+void WaitUntilStopped::await_suspend(Routine::Handle caller) const {
+    RoutineRunner::Suspend(caller, RoutineWait::Stopped);
+}
+
 constinit RoutineRunner RoutineRunner::instance;
 
 RoutineRunner& RoutineRunner::Get() {
@@ -267,7 +216,7 @@ RoutineHandle RoutineRunner::Start(Routine routine, SceneObject* owner, std::str
         routines.size() > 2 * static_cast<std::size_t>(live)) {
         Compact();
     }
-    auto state = std::allocate_shared<RoutineState>(BlockAllocator<RoutineState>{});
+    auto state = std::allocate_shared<RoutineState>(block_pool::Allocator<RoutineState>{});
     state->self = state;
     state->root = routine.Release();
     state->leaf = state->root;
@@ -527,6 +476,7 @@ bool RoutineRunner::IsWaitOver(RoutineState& state, bool endOfFrame) {
         case RoutineWait::Routine:
             return !state.awaited || state.awaited->finished;
         case RoutineWait::EndOfFrame:
+        case RoutineWait::Stopped:
         case RoutineWait::None:
             return false;
     }
@@ -579,6 +529,7 @@ double RoutineRunner::NextWakeTime() {
                     earliest = std::min(earliest, state->wakeTime);
                     break;
                 case RoutineWait::AnimationFrame:
+                case RoutineWait::Stopped:
                     break;
                 case RoutineWait::Until:
                     if (IsConditionMet(*state)) {

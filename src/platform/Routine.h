@@ -111,7 +111,16 @@ private:
 };
 
 // What a suspended routine chain waits for.
-enum class RoutineWait { None, NextFrame, AnimationFrame, Seconds, Until, EndOfFrame, Routine };
+enum class RoutineWait {
+    None,
+    NextFrame,
+    AnimationFrame,
+    Seconds,
+    Until,
+    EndOfFrame,
+    Routine,
+    Stopped
+};
 
 // The bookkeeping of one started routine and the chain of children it awaits.
 struct RoutineState {
@@ -212,6 +221,14 @@ struct WaitWhile {
 };
 
 struct WaitForEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle caller) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits until the routine is stopped: for a routine that stands in for something else, which
+// stops it when it is over. Never asked about in a frame, and no wake-up of its own.
+struct WaitUntilStopped {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}

@@ -1,6 +1,7 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -70,6 +71,36 @@ void StopSubtreeRoutines(const SceneObject& top, bool selfActiveOnly) {
     }
     RoutineRunner::Get().StopSubtree(top, selfActiveOnly);
 }
+
+// The children of an object as they stand, by reference, for hooks that may move or destroy
+// them; on the stack for up to kInlineChildren of them.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const SceneObject& parent) {
+        const auto& children = parent.children();
+        count = children.size();
+        refs = inlineRefs.data();
+        if (count > inlineRefs.size()) {
+            heapRefs.resize(count);
+            refs = heapRefs.data();
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            refs[i] = children[i].get();
+        }
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    const ObjectRef<>* begin() const { return refs; }
+    const ObjectRef<>* end() const { return refs + count; }
+
+private:
+    static constexpr std::size_t kInlineChildren = 32;
+    std::array<ObjectRef<>, kInlineChildren> inlineRefs;
+    std::vector<ObjectRef<>> heapRefs;
+    ObjectRef<>* refs = nullptr;
+    std::size_t count = 0;
+};
 
 void DeleteFromParent(SceneObject* object) {
     if (SceneObject* owner = object->parent()) {
@@ -303,6 +334,9 @@ void SceneObject::SetActive(bool active) {
     ++treeChanges;
     const bool wasActive = activeInHierarchy();
     selfActive = active;
+    if (parentObject && subtreeUpdating > 0) {
+        parentObject->AddUpdating(subtreeUpdating, active);
+    }
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) {
         SetActiveInHierarchyChanged(nowActive);
@@ -348,21 +382,12 @@ void SceneObject::CallActivityHooks(bool nowActive) {
         OnDisable();
     }
     // A hook may move or destroy children: those still here are told, each once.
-    for (const auto& ref : ChildRefs()) {
+    for (const auto& ref : ChildSnapshot(*this)) {
         SceneObject* child = ref.Get();
         if (child && child->parentObject == this && child->selfActive) {
             child->CallActivityHooks(nowActive);
         }
     }
-}
-
-std::vector<ObjectRef<>> SceneObject::ChildRefs() const {
-    std::vector<ObjectRef<>> refs;
-    refs.reserve(childObjects.size());
-    for (const auto& owned : childObjects) {
-        refs.emplace_back(owned.get());
-    }
-    return refs;
 }
 
 bool SceneObject::HitTest(Vector2 worldPoint) const {
@@ -417,25 +442,30 @@ void SceneObject::RefreshUpdating() {
         return;
     }
     countedUpdating = updating;
-    for (SceneObject* object = this; object; object = object->parentObject) {
-        object->subtreeUpdating += updating ? 1u : ~0u;
+    AddUpdating(1, updating);
+}
+
+void SceneObject::AddUpdating(std::uint32_t count, bool add) {
+    // Up to the first object that is inactive by itself: what lies below it does not count
+    // further up.
+    for (SceneObject* object = this;; object = object->parentObject) {
+        object->subtreeUpdating += add ? count : 0u - count;
+        if (!object->selfActive || !object->parentObject) {
+            return;
+        }
     }
 }
 
 void SceneObject::AddCounts(const SceneObject& subtree, int sign) {
-    const std::uint32_t updating = subtree.subtreeUpdating;
+    if (subtree.selfActive && subtree.subtreeUpdating > 0) {
+        AddUpdating(subtree.subtreeUpdating, sign > 0);
+    }
     const std::uint32_t routines = subtree.subtreeRoutines;
-    if (updating == 0 && routines == 0) {
+    if (routines == 0) {
         return;
     }
     for (SceneObject* object = this; object; object = object->parentObject) {
-        if (sign > 0) {
-            object->subtreeUpdating += updating;
-            object->subtreeRoutines += routines;
-        } else {
-            object->subtreeUpdating -= updating;
-            object->subtreeRoutines -= routines;
-        }
+        object->subtreeRoutines += sign > 0 ? routines : 0u - routines;
     }
 }
 
@@ -459,7 +489,7 @@ void SceneObject::NotifyDestroyed() {
     // notified once, whatever happened to its siblings.
     for (bool notifiedOne = true; notifiedOne;) {
         notifiedOne = false;
-        for (const auto& ref : ChildRefs()) {
+        for (const auto& ref : ChildSnapshot(*this)) {
             SceneObject* child = ref.Get();
             if (child && child->parentObject == this && !child->destroyNotified) {
                 child->NotifyDestroyed();
@@ -490,7 +520,7 @@ void SceneObject::CollectUpdating(std::vector<SceneObject*>& out) {
     std::uint32_t below = subtreeUpdating - (countedUpdating ? 1 : 0);
     for (std::size_t i = 0; below > 0 && i < childObjects.size(); ++i) {
         SceneObject& child = *childObjects[i];
-        below -= std::min(below, child.subtreeUpdating);
+        below -= std::min(below, child.selfActive ? child.subtreeUpdating : 0u);
         child.CollectUpdating(out);
     }
 }

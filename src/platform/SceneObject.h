@@ -141,10 +141,12 @@ private:
     void CallActivityHooks(bool nowActive);
     // This object and its descendants (only those active by themselves, when asked).
     void CollectSubtree(std::vector<const SceneObject*>& out, bool selfActiveOnly) const;
-    std::vector<ObjectRef<SceneObject>> ChildRefs() const;
     // Whether the App has to update the object, kept in the updating counts of its line.
     bool HasToUpdate() const { return !hasStarted || !emptyUpdate; }
     void RefreshUpdating();
+    // Adds to (or takes from) the updating count of this object and of its ancestors as far as
+    // it reaches.
+    void AddUpdating(std::uint32_t count, bool add);
     // Adds a subtree's counts to this object and its ancestors (negated: takes them away).
     void AddCounts(const SceneObject& subtree, int sign);
 
@@ -158,8 +160,9 @@ private:
     bool destroyNotified = false;
     // Counted in subtreeUpdating: not started, or an Update of its own.
     bool countedUpdating = true;
-    // Of this object and its descendants: how many the App has to update, how many routines
-    // they own. The frame's walk and a subtree's routine stop leave out parts with none.
+    // Of this object and its descendants: how many the App has to update (leaving out those
+    // under a descendant that is inactive by itself), how many routines they own. The frame's
+    // walk and a subtree's routine stop leave out parts with none.
     std::uint32_t subtreeUpdating = 1;
     std::uint32_t subtreeRoutines = 0;
 };

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <random>
 
+#include "platform/BlockPool.h"
 #include "platform/Colored.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -23,6 +24,10 @@ constexpr int kCurveSamplesPerSegment = 16;
 class TweenDriver {
 public:
     virtual ~TweenDriver() = default;
+    static void* operator new(std::size_t size) { return block_pool::Take(size); }
+    static void operator delete(void* driver, std::size_t size) noexcept {
+        block_pool::Give(driver, size);
+    }
     virtual void Begin(SceneObject* target, bool relative) = 0;
     virtual void Apply(SceneObject* target, float eased) = 0;
     virtual void End(SceneObject* target) = 0;
@@ -38,21 +43,21 @@ float WrapDegrees(float degrees) {
     return wrapped;
 }
 
-// A value read from and written to the target (or only written, for a plain value tween).
-template <typename V>
+// A value read from and written to the target (or only written, for a plain value tween:
+// Get is then std::nullptr_t).
+template <typename V, typename Get, typename Set>
 class PropertyDriver final : public TweenDriver {
 public:
-    using Getter = std::function<V(SceneObject&)>;
-    using Setter = std::function<void(SceneObject*, V)>;
-
-    PropertyDriver(Getter getter, Setter setter, V from, V to)
-        : get(std::move(getter)), set(std::move(setter)), start(from), target(to), way(to) {}
-
-    // Rotations go the shorter way round.
-    bool shortestTurn = false;
+    PropertyDriver(Get getter, Set setter, V from, V to, bool shortest)
+        : get(std::move(getter)),
+          set(std::move(setter)),
+          start(from),
+          target(to),
+          way(to),
+          shortestTurn(shortest) {}
 
     void Begin(SceneObject* object, bool relative) override {
-        if (get) {
+        if constexpr (!std::is_same_v<Get, std::nullptr_t>) {
             start = get(*object);
         }
         if constexpr (requires(V a) { a + a; }) {
@@ -71,12 +76,20 @@ public:
     void End(SceneObject* object) override { set(object, target); }
 
 private:
-    Getter get;
-    Setter set;
+    Get get;
+    Set set;
     V start;
     V target;
     V way;
+    // Rotations go the shorter way round.
+    bool shortestTurn = false;
 };
+
+template <typename V, typename Get, typename Set>
+std::unique_ptr<TweenDriver> MakeDriver(Get get, Set set, V from, V to, bool shortestTurn = false) {
+    return std::make_unique<PropertyDriver<V, Get, Set>>(std::move(get), std::move(set), from, to,
+                                                         shortestTurn);
+}
 
 std::mt19937& ShakeRandom() {
     static std::mt19937 random(20240611u);
@@ -131,7 +144,7 @@ private:
     float randomness;
     bool fadeOut;
     Vector3 base;
-    std::vector<Vector2> offsets;
+    std::vector<Vector2, block_pool::Allocator<Vector2>> offsets;
 };
 
 Vector3 CatmullRom(Vector3 before, Vector3 from, Vector3 to, Vector3 after, float t) {
@@ -248,7 +261,7 @@ SceneObject* Resolve(const TweenState& tween) {
 
 TweenHandle Make(std::unique_ptr<TweenDriver> driver, SceneObject* target, float duration,
                  Ease ease = kDefaultEase) {
-    auto tween = std::make_shared<TweenState>();
+    auto tween = std::allocate_shared<TweenState>(block_pool::Allocator<TweenState>{});
     tween->driver = std::move(driver);
     tween->target = target;
     tween->hasTarget = target != nullptr;
@@ -258,18 +271,15 @@ TweenHandle Make(std::unique_ptr<TweenDriver> driver, SceneObject* target, float
     return TweenManager::Get().Add(std::move(tween));
 }
 
-template <typename V>
-TweenHandle MakeProperty(SceneObject* target, std::string_view kind,
-                         typename PropertyDriver<V>::Getter get,
-                         typename PropertyDriver<V>::Setter set, V to, float duration,
-                         bool shortestTurn = false) {
+template <typename V, typename Get, typename Set>
+TweenHandle MakeProperty(SceneObject* target, std::string_view kind, Get get, Set set, V to,
+                         float duration, bool shortestTurn = false) {
     if (!target) {
         Log::Error("{} tween without a target", kind);
         return {};
     }
-    auto driver = std::make_unique<PropertyDriver<V>>(std::move(get), std::move(set), to, to);
-    driver->shortestTurn = shortestTurn;
-    return Make(std::move(driver), target, duration);
+    return Make(MakeDriver<V>(std::move(get), std::move(set), to, to, shortestTurn), target,
+                duration);
 }
 
 Colored* ColoredOf(SceneObject* target, std::string_view kind) {
@@ -288,12 +298,10 @@ float ParentRotation(const SceneObject& object) {
     return object.parent() ? object.parent()->rotation() : 0;
 }
 
-Routine CoAwaitTween(std::weak_ptr<TweenState> tween) {
-    // The tween manager stops this routine the moment the tween ends; the check is a backstop.
-    co_await WaitUntil{[&tween] {
-        auto state = tween.lock();
-        return !state || state->finished;
-    }};
+// Every end of a tween (its completion, a kill, a stop for its target, a reset of the manager)
+// stops the routines standing in for its awaiters, so the stand-in is not asked every frame.
+Routine CoAwaitTween() {
+    co_await WaitUntilStopped{};
 }
 
 }  // namespace
@@ -362,7 +370,7 @@ bool TweenHandle::await_suspend(Routine::Handle caller) const {
     }
     // The caller awaits a stand-in routine that the tween stops when it ends: a routine
     // awaiting another through its handle resumes within that one's stop, in the same frame.
-    RoutineHandle standIn = RoutineRunner::Get().Start(CoAwaitTween(tween), nullptr, "tween");
+    RoutineHandle standIn = RoutineRunner::Get().Start(CoAwaitTween(), nullptr, "tween");
     if (!standIn.IsRunning()) {
         return false;
     }
@@ -493,16 +501,18 @@ TweenHandle Tween::ShakeScale(SceneObject* target, float duration, float strengt
 
 TweenHandle Tween::Value(float from, float to, float duration, std::function<void(float)> setter,
                          SceneObject* owner) {
-    auto driver = std::make_unique<PropertyDriver<float>>(
-        nullptr, [set = std::move(setter)](SceneObject*, float v) { set(v); }, from, to);
-    return Make(std::move(driver), owner, duration);
+    return Make(
+        MakeDriver<float>(
+            nullptr, [set = std::move(setter)](SceneObject*, float v) { set(v); }, from, to),
+        owner, duration);
 }
 
 TweenHandle Tween::Value(Vector3 from, Vector3 to, float duration,
                          std::function<void(Vector3)> setter, SceneObject* owner) {
-    auto driver = std::make_unique<PropertyDriver<Vector3>>(
-        nullptr, [set = std::move(setter)](SceneObject*, Vector3 v) { set(v); }, from, to);
-    return Make(std::move(driver), owner, duration);
+    return Make(
+        MakeDriver<Vector3>(
+            nullptr, [set = std::move(setter)](SceneObject*, Vector3 v) { set(v); }, from, to),
+        owner, duration);
 }
 
 int Tween::Kill(const SceneObject* target, bool complete) {

@@ -373,9 +373,18 @@ TEST_F(SceneTest, TheFrameUpdatesWhatMovesOrIsMadeUnderObjectsWithNothingToUpdat
     log.clear();
     harness.StepFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"b.Update@4", "a.Update@4"}));
+    // What lies under an inactive object neither updates nor counts further up; made active
+    // again, it updates as before.
+    log.clear();
+    right->SetActive(false);
+    harness.StepFrames(1);
+    right->SetActive(true);
+    harness.StepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.OnDisable@4", "a.OnDisable@4", "b.OnEnable@5",
+                                             "a.OnEnable@5", "b.Update@6", "a.Update@6"}));
     std::unique_ptr<SceneObject> loose = right->DetachChild(probe);
     log.clear();
     harness.StepFrames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"b.Update@5"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Update@7"}));
     loose.reset();
 }
