@@ -331,7 +331,7 @@ void PersistentDataManager::Save(bool canSaveCurrentData,
     persistentData.endlessGameDataData = texts->Of(endlessGameData);
     persistentData.weeklyWendlDataData = texts->Of(weeklyTavernWendlData);
     persistentData.currentGameModeData = platform::ToJsonText(currentGameMode);
-    std::string entry = texts->Of(persistentData);
+    platform::PiecedText entry = texts->Of(persistentData);
     if (comparesKeptTextsForTests) {
         CompareWithFreshTexts(entry, firstStateOfTavern);
     }
@@ -340,7 +340,7 @@ void PersistentDataManager::Save(bool canSaveCurrentData,
     store.Save();
 }
 
-void PersistentDataManager::CompareWithFreshTexts(const std::string& entry,
+void PersistentDataManager::CompareWithFreshTexts(const platform::PiecedText& entry,
                                                   bool firstStateOfTavern) {
     PersistentData fresh = persistentData;
     fresh.generalSaveDataData = platform::ToJsonText(generalSaveData);
@@ -352,7 +352,11 @@ void PersistentDataManager::CompareWithFreshTexts(const std::string& entry,
     }
     fresh.endlessGameDataData = platform::ToJsonText(endlessGameData);
     fresh.weeklyWendlDataData = platform::ToJsonText(weeklyTavernWendlData);
-    if (platform::ToJsonText(fresh) == entry) {
+    // The entry, and the entry as the store's file holds it, made of its kept pieces.
+    const std::string freshEntry = platform::ToJsonText(fresh);
+    std::string freshInTheFile;
+    platform::AppendEscapedText(freshInTheFile, freshEntry, 1);
+    if (entry.Text() == freshEntry && entry.Text(1) == freshInTheFile) {
         return;
     }
     ++keptTextMismatches;

@@ -17,6 +17,7 @@
 #include "data/Unlocks.h"
 #include "online/GameState.h"
 #include "online/WeeklyTavernWendlData.h"
+#include "platform/PiecedText.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
@@ -63,8 +64,9 @@ public:
 
     void Save(bool canSaveCurrentData, bool canSaveFirstSaveStateOfCurrentTavern);
     // Save keeps each record's text until the record changes (ProgressTexts). With this set,
-    // every save also makes the whole entry afresh and counts (and logs) the saves whose entry
-    // differs from it: a kept text that outlived a change of its record.
+    // every save also makes the whole entry afresh and counts (and logs) the saves whose entry,
+    // or its escaped form in the store's file, differs from it: a kept text that outlived a
+    // change of its record.
     bool comparesKeptTextsForTests = false;
     int keptTextMismatches = 0;
     // Texts made and texts kept by the saves so far.
@@ -128,9 +130,9 @@ private:
                            std::string_view problem,
                            std::string_view consequence = "a fresh record is used");
 
-    // Holds the entry made of kept texts against the one made afresh from the records
-    // (comparesKeptTextsForTests).
-    void CompareWithFreshTexts(const std::string& entry, bool firstStateOfTavern);
+    // Holds the entry made of kept texts, and its escaped form in the store's file, against the
+    // ones made afresh from the records (comparesKeptTextsForTests).
+    void CompareWithFreshTexts(const platform::PiecedText& entry, bool firstStateOfTavern);
 
     std::unique_ptr<ProgressTexts> texts;
     bool deferredSave = false;

@@ -1,5 +1,6 @@
 #include "data/ProgressTexts.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -52,25 +53,60 @@ void ProgressTexts::PlayerDeckText::Compose(std::string& out, const PlayerDeck& 
     });
 }
 
-std::string ProgressTexts::Of(const PersistentData& envelope) {
-    std::string out;
-    AppendObject(
-        out, envelope,
-        [&](std::string_view name, const std::optional<std::string>& text, MemberText& part) {
-            if (!text) {
-                part.made = "null";
-                return;
+platform::PiecedText ProgressTexts::Of(const PersistentData& envelope) {
+    // The members in the order of the keys of a JSON object, as the entry's own JSON is written.
+    struct Field {
+        std::string_view name;
+        const std::optional<std::string>* text;
+    };
+    std::vector<Field> members;
+    twForEachStoredMember(envelope, [&](std::string_view name, const auto& member) {
+        members.push_back({name, &member});
+    });
+    std::sort(members.begin(), members.end(),
+              [](const Field& a, const Field& b) { return a.name < b.name; });
+    platform::PiecedText out;
+    std::string punctuation = "{";
+    bool first = true;
+    for (const Field& field : members) {
+        if (!first) {
+            punctuation += ',';
+        }
+        first = false;
+        platform::AppendJsonString(punctuation, field.name);
+        punctuation += ':';
+        if (!*field.text) {
+            punctuation += "null";
+            continue;
+        }
+        const std::string& text = **field.text;
+        std::shared_ptr<const platform::TextPiece>& kept = fields[field.name];
+        if (kept && kept->text() == text) {
+            ++counts.kept;
+        } else {
+            // A field of the text of another (the tavern-start copy of the normal record) takes
+            // that field's piece, escaped once for both.
+            std::shared_ptr<const platform::TextPiece> same;
+            for (const auto& [name, piece] : fields) {
+                if (piece && piece->text().size() == text.size() && piece->text() == text) {
+                    same = piece;
+                    break;
+                }
             }
-            EscapedText& kept = escaped[name];
-            if (kept.escaped.empty() || kept.text != *text) {
-                ++counts.made;
-                kept.text = *text;
-                kept.escaped.clear();
-                platform::AppendJsonString(kept.escaped, *text);
-            } else {
+            if (same) {
                 ++counts.kept;
+                kept = std::move(same);
+            } else {
+                ++counts.made;
+                kept = std::make_shared<const platform::TextPiece>(text);
             }
-            part.Keep(kept.escaped);
-        });
+        }
+        punctuation += '"';
+        out.Append(punctuation);
+        out.Append(kept, 1);
+        punctuation = "\"";
+    }
+    punctuation += '}';
+    out.Append(punctuation);
     return out;
 }

@@ -19,6 +19,7 @@
 #include "data/Unlocks.h"
 #include "online/GameState.h"
 #include "online/WeeklyTavernWendlData.h"
+#include "platform/PiecedText.h"
 
 // The texts of the progress entry, each kept from one save to the next until its record
 // changes, so that a save costs what changed since the last one rather than the whole entry.
@@ -33,8 +34,10 @@ public:
     const std::string& Of(const WeeklyTavernWendlData& record) {
         return weekly.Text(record, counts);
     }
-    // The entry's own text: each nested text escaped again only when it changed.
-    std::string Of(const PersistentData& envelope);
+    // The entry's own text, in pieces: its punctuation, and each nested text kept as one piece
+    // until it changes (one piece for fields of the same text), whose escaped forms the store
+    // makes once.
+    platform::PiecedText Of(const PersistentData& envelope);
 
     // Texts made and texts kept since the start.
     record_texts::Counts counts;
@@ -128,17 +131,11 @@ private:
         std::string text;
     };
 
-    // A nested text and its escaped form in the entry.
-    struct EscapedText {
-        std::string text;
-        std::string escaped;
-    };
-
     record_texts::RecordText<GeneralSaveData> general;
     record_texts::RecordText<Highscores> highscores;
     record_texts::RecordText<Unlocks> unlocks;
     RunRecordText<NormalGameData> normal;
     RunRecordText<EndlessGameData> endless;
     RunRecordText<WeeklyTavernWendlData> weekly;
-    std::map<std::string_view, EscapedText> escaped;
+    std::map<std::string_view, std::shared_ptr<const platform::TextPiece>> fields;
 };

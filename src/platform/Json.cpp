@@ -128,83 +128,173 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path) {
 
 namespace {
 
-// How many bytes each ASCII byte grows by in a JSON string: the quotation mark and the
-// backslash take a backslash, the control characters with a short escape one byte, the other
-// control characters five ("\u00XX").
-constexpr std::array<std::uint8_t, 128> kEscapeGrowth = [] {
-    std::array<std::uint8_t, 128> growth{};
-    for (int c = 0; c < 0x20; ++c) {
-        growth[static_cast<std::size_t>(c)] = 5;
-    }
-    for (const char shortEscape : {'\b', '\f', '\n', '\r', '\t', '"', '\\'}) {
-        growth[static_cast<std::size_t>(shortEscape)] = 1;
-    }
-    return growth;
-}();
+// One byte as it reads inside JSON strings nested some deep, as nlohmann writes it: the
+// quotation mark and the backslash take a backslash, the control characters a short escape or
+// "\u00XX", and every other byte (those of UTF-8 included) stands as it is. One deep, the
+// quotation mark reads \"; two deep, \\\".
+struct Escape {
+    char bytes[8];
+    std::uint8_t size;
+};
+using EscapeTable = std::array<Escape, 256>;
 
-// Appends the text as a JSON string exactly as nlohmann writes it (no escapes beyond the
-// quotation mark, the backslash and control characters); false, with nothing appended, when the
-// text has a byte outside ASCII, which nlohmann must check for valid UTF-8. The saves nest texts
-// in texts, so this runs over most of a save's bytes: one pass measures the escaped text, the
-// second writes it into place.
-bool AppendAsciiString(std::string& out, std::string_view text) {
+// Writes the byte one deep; its size.
+constexpr int EscapeOnce(unsigned char byte, char* out) {
+    constexpr char kHex[] = "0123456789abcdef";
+    char shortEscape = 0;
+    switch (byte) {
+        case '"':
+        case '\\':
+            shortEscape = static_cast<char>(byte);
+            break;
+        case '\b':
+            shortEscape = 'b';
+            break;
+        case '\f':
+            shortEscape = 'f';
+            break;
+        case '\n':
+            shortEscape = 'n';
+            break;
+        case '\r':
+            shortEscape = 'r';
+            break;
+        case '\t':
+            shortEscape = 't';
+            break;
+        default:
+            break;
+    }
+    if (shortEscape != 0) {
+        out[0] = '\\';
+        out[1] = shortEscape;
+        return 2;
+    }
+    if (byte < 0x20) {
+        const char escape[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+        for (int i = 0; i < 6; ++i) {
+            out[i] = escape[i];
+        }
+        return 6;
+    }
+    out[0] = static_cast<char>(byte);
+    return 1;
+}
+
+// Every byte as it reads depth strings deep. The longest, a control character two deep
+// ("\\u0001"), takes seven bytes.
+constexpr EscapeTable MakeEscapeTable(int depth) {
+    EscapeTable table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        char text[8] = {static_cast<char>(byte)};
+        int size = 1;
+        for (int level = 0; level < depth; ++level) {
+            char deeper[16] = {};
+            int deeperSize = 0;
+            for (int i = 0; i < size; ++i) {
+                deeperSize += EscapeOnce(static_cast<unsigned char>(text[i]), deeper + deeperSize);
+            }
+            for (int i = 0; i < deeperSize; ++i) {
+                text[i] = deeper[i];
+            }
+            size = deeperSize;
+        }
+        Escape& escape = table[static_cast<std::size_t>(byte)];
+        for (int i = 0; i < size; ++i) {
+            escape.bytes[i] = text[i];
+        }
+        escape.size = static_cast<std::uint8_t>(size);
+    }
+    return table;
+}
+
+constexpr int kTabledDepths = 2;
+constexpr std::array<EscapeTable, kTabledDepths> kEscapeTables = {MakeEscapeTable(1),
+                                                                  MakeEscapeTable(2)};
+
+// Whether the text is well-formed UTF-8, as nlohmann's writer requires: no overlong forms, no
+// surrogates, nothing beyond U+10FFFF, no sequence cut short.
+bool IsUtf8(std::string_view text) {
+    const auto* byte = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = byte + text.size();
+    while (byte < end) {
+        const unsigned char lead = *byte;
+        if (lead < 0x80) {
+            ++byte;
+            continue;
+        }
+        std::ptrdiff_t following = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            following = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            following = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - byte <= following || byte[1] < low || byte[1] > high) {
+            return false;
+        }
+        for (std::ptrdiff_t i = 2; i <= following; ++i) {
+            if ((byte[i] & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        byte += following + 1;
+    }
+    return true;
+}
+
+// Appends the text as it reads depth (1 or 2) strings deep, exactly as nlohmann writes it;
+// false, with nothing appended, when the text is not UTF-8, which nlohmann refuses or replaces.
+// The saves nest texts in texts, so this runs over most of a save's bytes: one pass measures,
+// the second writes every byte's escape whole, without a branch on what the byte is.
+bool AppendEscapedIfUtf8(std::string& out, std::string_view text, int depth) {
+    const EscapeTable& table = kEscapeTables[static_cast<std::size_t>(depth - 1)];
     unsigned char seen = 0;
-    std::size_t growth = 0;
+    std::size_t size = 0;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         seen |= byte;
-        growth += kEscapeGrowth[byte & 0x7F];
+        size += table[byte].size;
     }
-    if (seen & 0x80) {
+    if ((seen & 0x80) != 0 && !IsUtf8(text)) {
         return false;
     }
-    const std::size_t start = out.size();
-    out.resize(start + text.size() + growth + 2);
-    char* write = out.data() + start;
-    *write++ = '"';
-    if (growth == 0) {
-        std::memcpy(write, text.data(), text.size());
-        write += text.size();
-    } else {
-        constexpr char kHex[] = "0123456789abcdef";
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (kEscapeGrowth[byte] == 0) {
-                *write++ = c;
-                continue;
-            }
-            *write++ = '\\';
-            switch (byte) {
-                case '"':
-                case '\\':
-                    *write++ = c;
-                    break;
-                case '\b':
-                    *write++ = 'b';
-                    break;
-                case '\f':
-                    *write++ = 'f';
-                    break;
-                case '\n':
-                    *write++ = 'n';
-                    break;
-                case '\r':
-                    *write++ = 'r';
-                    break;
-                case '\t':
-                    *write++ = 't';
-                    break;
-                default:
-                    *write++ = 'u';
-                    *write++ = '0';
-                    *write++ = '0';
-                    *write++ = kHex[byte >> 4];
-                    *write++ = kHex[byte & 0xF];
-                    break;
-            }
-        }
+    if (size == text.size()) {
+        out.append(text);
+        return true;
     }
-    *write = '"';
+    const std::size_t start = out.size();
+    // Room for the last escape's eight bytes.
+    out.resize(start + size + sizeof(Escape::bytes));
+    char* write = out.data() + start;
+    for (const char c : text) {
+        const Escape& escape = table[static_cast<unsigned char>(c)];
+        std::memcpy(write, escape.bytes, sizeof escape.bytes);
+        write += escape.size;
+    }
+    out.resize(start + size);
+    return true;
+}
+
+// Appends the text as a JSON string exactly as nlohmann writes it; false, with nothing
+// appended, when the text is not UTF-8.
+bool AppendUtf8String(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    out += '"';
+    if (!AppendEscapedIfUtf8(out, text, 1)) {
+        out.resize(start);
+        return false;
+    }
+    out += '"';
     return true;
 }
 
@@ -217,8 +307,8 @@ void AppendInteger(std::string& out, Number number) {
 
 // The compact text of the value, as nlohmann's dump writes it. nlohmann's own string escaping
 // goes byte by byte through a UTF-8 decoder, and the saves escape texts that hold texts that
-// hold texts: the ASCII strings, which are nearly all of them, are copied in runs here, and
-// whatever else (text outside ASCII, floating-point numbers) is left to nlohmann.
+// hold texts: strings are escaped here, and whatever else (text that is not UTF-8,
+// floating-point numbers) is left to nlohmann.
 void AppendCompact(std::string& out, const nlohmann::json& json) {
     using Type = nlohmann::json::value_t;
     switch (json.type()) {
@@ -235,7 +325,7 @@ void AppendCompact(std::string& out, const nlohmann::json& json) {
             AppendInteger(out, json.get_ref<const nlohmann::json::number_unsigned_t&>());
             return;
         case Type::string:
-            if (!AppendAsciiString(out, json.get_ref<const std::string&>())) {
+            if (!AppendUtf8String(out, json.get_ref<const std::string&>())) {
                 out += json.dump();
             }
             return;
@@ -247,7 +337,7 @@ void AppendCompact(std::string& out, const nlohmann::json& json) {
                     out += ',';
                 }
                 first = false;
-                if (!AppendAsciiString(out, key)) {
+                if (!AppendUtf8String(out, key)) {
                     out += nlohmann::json(key).dump();
                 }
                 out += ':';
@@ -280,9 +370,29 @@ void AppendCompact(std::string& out, const nlohmann::json& json) {
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
-    if (!AppendAsciiString(out, text)) {
+    if (!AppendUtf8String(out, text)) {
         out += DumpJson(nlohmann::json(text));
     }
+}
+
+bool AppendEscapedText(std::string& out, std::string_view text, int depth) {
+    if (depth <= 0) {
+        out.append(text);
+        return true;
+    }
+    if (depth <= kTabledDepths && AppendEscapedIfUtf8(out, text, depth)) {
+        return true;
+    }
+    // One deep first, then the rest; the text one deep is UTF-8, whatever the text was.
+    std::string once;
+    bool wasUtf8 = true;
+    if (!AppendEscapedIfUtf8(once, text, 1)) {
+        wasUtf8 = false;
+        once = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        once = once.substr(1, once.size() - 2);
+    }
+    AppendEscapedText(out, once, depth - 1);
+    return wasUtf8;
 }
 
 std::string DumpJson(const nlohmann::json& json, int indent) {

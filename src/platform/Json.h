@@ -69,6 +69,13 @@ std::string DumpJson(const nlohmann::json& json, int indent = -1);
 // Appends the text as a JSON string, exactly as DumpJson writes a string value.
 void AppendJsonString(std::string& out, std::string_view text);
 
+// Appends the text as it reads inside JSON strings nested depth deep, without their quotation
+// marks: 1, inside the string DumpJson writes of it; 2, inside the string written of that
+// string's text; 0, as it is. Text that is not UTF-8 is written with replacement characters, as
+// DumpJson writes it, and then false is returned; nothing is logged, so that any thread may
+// call it.
+bool AppendEscapedText(std::string& out, std::string_view text, int depth);
+
 template <typename T>
 nlohmann::json ToJson(const T& value, JsonEnumStyle style = JsonEnumStyle::Names) {
     ScopedJsonEnumStyle scoped(style);

@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 
 std::atomic<std::uint64_t> syncs{0};
 
+constexpr std::string_view kReplacedBytes =
+    "text that is not UTF-8 was written to the preferences with replacement characters";
+
 std::string ErrnoText() {
     return std::error_code(errno, std::generic_category()).message();
 }
@@ -38,10 +41,13 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
-// Writes the file and waits until it is on the disk, so that a rename of it never exposes a
-// file whose content is still in flight.
+// Writes the text over the file (made when it is not there) with one write, and waits until
+// it is on the disk, so that a rename of it never exposes a file whose content is still in
+// flight. The file is written over in place and cut to the text's length, not emptied first: the
+// disk keeps the blocks it holds, and syncing the data (and the length) of those costs it about
+// half of what syncing a new file's blocks does.
 bool WriteDurably(const fs::path& path, std::string_view text, std::string& problem) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         problem = ErrnoText();
         return false;
@@ -59,8 +65,13 @@ bool WriteDurably(const fs::path& path, std::string_view text, std::string& prob
         }
         written += static_cast<std::size_t>(count);
     }
+    if (::ftruncate(descriptor, static_cast<off_t>(text.size())) != 0) {
+        problem = ErrnoText();
+        ::close(descriptor);
+        return false;
+    }
     syncs.fetch_add(1, std::memory_order_relaxed);
-    if (::fsync(descriptor) != 0) {
+    if (::fdatasync(descriptor) != 0) {
         problem = ErrnoText();
         ::close(descriptor);
         return false;
@@ -97,10 +108,10 @@ struct WriteOutcome {
     std::string warning;
 };
 
-// Replaces the file with the text: the temporary is written and synced, the file becomes the
-// backup, the temporary becomes the file. Touches nothing but the disk, so that the store's
-// writer can run it on its own thread.
-WriteOutcome ReplaceFile(const fs::path& folder, const std::string& text,
+// Replaces the file with the text: the temporary (the backup that the file is to replace,
+// renamed) is written and synced, the file becomes the backup, the temporary becomes the file.
+// Touches nothing but the disk, so that the store's writer can run it on its own thread.
+WriteOutcome ReplaceFile(const fs::path& folder, std::string_view text,
                          PreferenceStore::FlushInterruption interruption) {
     using FlushInterruption = PreferenceStore::FlushInterruption;
     const fs::path file = folder / PreferenceStore::fileName;
@@ -121,6 +132,18 @@ WriteOutcome ReplaceFile(const fs::path& folder, const std::string& text,
         std::error_code ignored;
         fs::remove(temporary, ignored);
     };
+    // Renames of a file that was already there need no sync of the folder: whichever of them
+    // a crash keeps, the folder holds a complete copy that Open finds (the file, the
+    // temporary or the backup). A new file is made durable in the folder once.
+    const bool isNewFile = !fs::exists(file, error);
+    // The backup that the file is about to replace becomes the temporary, and the text is
+    // written over its blocks. Until the renames below, the file holds the last save whole
+    // (and a crash before they are done finds it); a temporary left by an earlier save is
+    // written over instead.
+    if (!isNewFile && fs::symlink_status(backup, error).type() == fs::file_type::regular &&
+        !fs::exists(fs::symlink_status(temporary, error))) {
+        fs::rename(backup, temporary, error);
+    }
     if (!WriteDurably(temporary, text, problem)) {
         removeTemporary();
         return fail(
@@ -129,10 +152,6 @@ WriteOutcome ReplaceFile(const fs::path& folder, const std::string& text,
     if (interruption == FlushInterruption::AfterTemporary) {
         return fail({});
     }
-    // Renames of a file that was already there need no sync of the folder: whichever of them
-    // a crash keeps, the folder holds a complete copy that Open finds (the file, the
-    // temporary or the backup). A new file is made durable in the folder once.
-    const bool isNewFile = !fs::exists(file, error);
     if (!isNewFile) {
         fs::rename(file, backup, error);
         if (error) {
@@ -231,7 +250,12 @@ private:
             waiting.reset();
             writing = true;
             lock.unlock();
-            WriteOutcome outcome = ReplaceFile(job.folder, FileText(job.lines), job.interruption);
+            const bool utf8 = FileText(job.lines, text);
+            WriteOutcome outcome = ReplaceFile(job.folder, text, job.interruption);
+            if (!utf8) {
+                outcome.warning +=
+                    std::string(outcome.warning.empty() ? "" : "; ") + std::string(kReplacedBytes);
+            }
             lock.lock();
             writing = false;
             if (!outcome.done || !outcome.warning.empty()) {
@@ -247,6 +271,8 @@ private:
     bool writing = false;
     bool stopping = false;
     std::vector<WriteOutcome> outcomes;
+    // The file's text, its room kept from one save to the next.
+    std::string text;
     // Last: it starts once the fields above are made.
     std::thread thread;
 };
@@ -457,6 +483,9 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
         if (const auto* text = std::get_if<std::string>(&found->second)) {
             return *text;
         }
+        if (const auto* pieces = std::get_if<PiecedText>(&found->second)) {
+            return pieces->Text();
+        }
     }
     return std::string(defaultValue);
 }
@@ -507,7 +536,17 @@ void PreferenceStore::SetValue(std::string_view key, Value value) {
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    if (value.size() >= kTextKeptInAPiece) {
+        PiecedText pieces;
+        pieces.Append(std::make_shared<const TextPiece>(std::string(value)), 0);
+        SetValue(key, std::move(pieces));
+        return;
+    }
     SetValue(key, std::string(value));
+}
+
+void PreferenceStore::SetString(std::string_view key, PiecedText value) {
+    SetValue(key, std::move(value));
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -537,8 +576,11 @@ std::optional<std::string> PreferenceStore::GetJsonText(std::string_view key) co
     }
     return std::visit(
         [](const auto& stored) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(stored)>, OtherValue>) {
+            using Stored = std::decay_t<decltype(stored)>;
+            if constexpr (std::is_same_v<Stored, OtherValue>) {
                 return DumpJson(stored.json);
+            } else if constexpr (std::is_same_v<Stored, PiecedText>) {
+                return DumpJson(nlohmann::json(stored.Text()));
             } else {
                 return DumpJson(nlohmann::json(stored));
             }
@@ -566,23 +608,17 @@ bool PreferenceStore::Save() {
         Log::Error("the preferences cannot be saved: no data folder was opened");
         return false;
     }
-    // Each value's lines are kept until it changes. Written behind, a long text's lines (the
-    // progress entry, which changes with every save) are made by the writer from a copy: the
-    // escaping of its nested texts is most of a save.
+    // Each value's lines are kept until it changes; a text in pieces has its own escaped
+    // pieces kept, and its line is made by the writer when writing behind.
     std::vector<Line> lines;
     lines.reserve(values.size());
     for (const auto& [key, value] : values) {
         auto written = writtenText.find(key);
         if (written == writtenText.end()) {
-            const auto* text = std::get_if<std::string>(&value);
-            if (writer && text && text->size() >= kTextWrittenByTheWriter && IsAscii(*text) &&
-                IsAscii(key)) {
-                lines.push_back({{}, key, *text});
-                continue;
-            }
             written = writtenText.emplace(key, WrittenText(key, value)).first;
         }
-        lines.push_back({written->second, {}, std::nullopt});
+        const auto* pieces = std::get_if<PiecedText>(&value);
+        lines.push_back({written->second, pieces ? std::optional(*pieces) : std::nullopt});
     }
 
     if (writer) {
@@ -590,8 +626,10 @@ bool PreferenceStore::Save() {
         writer->Hand(storeFolder, std::move(lines), interruptFlushForTests);
         return earlierOnesWritten;
     }
-    const std::string text = FileText(lines);
-    const WriteOutcome outcome = ReplaceFile(storeFolder, text, interruptFlushForTests);
+    if (!FileText(lines, fileText)) {
+        Log::Warning("{}", kReplacedBytes);
+    }
+    const WriteOutcome outcome = ReplaceFile(storeFolder, fileText, interruptFlushForTests);
     if (!outcome.error.empty()) {
         Log::Error("{}", outcome.error);
     }
@@ -601,26 +639,24 @@ bool PreferenceStore::Save() {
     return outcome.done;
 }
 
-bool PreferenceStore::IsAscii(std::string_view text) {
-    unsigned char seen = 0;
-    for (const char c : text) {
-        seen |= static_cast<unsigned char>(c);
-    }
-    return (seen & 0x80) == 0;
-}
-
-std::string PreferenceStore::FileText(const std::vector<Line>& lines) {
+bool PreferenceStore::FileText(const std::vector<Line>& lines, std::string& out) {
     // The store's object as nlohmann writes it with an indent of two, one line a value (arrays
     // and objects over several).
-    std::string text = "{";
+    out.clear();
+    out += "{";
     bool first = true;
+    bool utf8 = true;
     for (const Line& line : lines) {
-        text += first ? "\n" : ",\n";
-        text += line.text ? WrittenText(line.key, Value{*line.text}) : line.written;
+        out += first ? "\n" : ",\n";
+        out += line.written;
+        if (line.pieces) {
+            utf8 = line.pieces->AppendTo(out, 1) && utf8;
+            out += '"';
+        }
         first = false;
     }
-    text += lines.empty() ? "}\n" : "\n}\n";
-    return text;
+    out += lines.empty() ? "}\n" : "\n}\n";
+    return utf8;
 }
 
 std::string PreferenceStore::WrittenText(const std::string& key, const Value& value) {
@@ -633,7 +669,10 @@ std::string PreferenceStore::WrittenText(const std::string& key, const Value& va
     std::string text = "  " + DumpJson(nlohmann::json(key)) + ": ";
     std::visit(
         [&text](const auto& stored) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(stored)>, OtherValue>) {
+            using Stored = std::decay_t<decltype(stored)>;
+            if constexpr (std::is_same_v<Stored, PiecedText>) {
+                text += '"';
+            } else if constexpr (!std::is_same_v<Stored, OtherValue>) {
                 text += DumpJson(nlohmann::json(stored));
             }
         },

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/PiecedText.h"
+
 namespace platform {
 
 // The player's key-value store of texts, integers, floats and flags, kept in one JSON file in
@@ -22,7 +24,7 @@ public:
     // Where Save stops when a test plays a crash in the middle of a flush.
     enum class FlushInterruption {
         None,
-        // The temporary file is written and synced; nothing is renamed yet.
+        // The temporary file is written and synced; nothing is renamed after it.
         AfterTemporary,
         // The current file has become the backup; the temporary is not renamed yet.
         AfterBackup,
@@ -55,6 +57,10 @@ public:
     bool GetBool(std::string_view key, bool defaultValue = false) const;
 
     void SetString(std::string_view key, std::string_view value);
+    // The text of the pieces, whose escaped forms are kept with them: a long text that changed
+    // in some pieces is written without escaping the others again. Pieces hold whole UTF-8
+    // characters.
+    void SetString(std::string_view key, PiecedText value);
     void SetInt(std::string_view key, int value);
     // A value that is not finite cannot be written to the file and is refused (logged).
     void SetFloat(std::string_view key, float value);
@@ -68,7 +74,7 @@ public:
 
     // Writes every value to disk; false (logged) when it could not, and then the last saved
     // content stays readable and no temporary file is left behind. Behind (SetWriteBehind), the
-    // file's text is made here and written by the writer; false then tells of an earlier
+    // file's text is made and written by the writer; false then tells of an earlier
     // written-behind save that failed (logged here).
     bool Save();
 
@@ -98,7 +104,7 @@ private:
     struct OtherValue {
         nlohmann::json json;
     };
-    using Value = std::variant<bool, int, float, std::string, OtherValue>;
+    using Value = std::variant<bool, int, float, std::string, OtherValue, PiecedText>;
     using Values = std::map<std::string, Value, std::less<>>;
 
     class Writer;
@@ -107,26 +113,28 @@ private:
     // Logs what the writer could not write since the last call; false when it failed.
     bool ReportWriterProblems();
     void SetValue(std::string_view key, Value value);
-    // The value's lines in the file: "  \"key\": value". Of ASCII texts only, it logs nothing
-    // and may run on the writer's thread.
+    // The value's lines in the file: "  \"key\": value"; for a text in pieces, the line up to
+    // the text.
     static std::string WrittenText(const std::string& key, const Value& value);
-    // One value's part of the file: its written lines, or the key and the text whose lines
-    // the writer makes.
+    // One value's part of the file: its written lines, then, for a text in pieces, the text
+    // (made by the writer when writing behind) and its closing quotation mark.
     struct Line {
         std::string written;
-        std::string key;
-        std::optional<std::string> text;
+        std::optional<PiecedText> pieces;
     };
-    static std::string FileText(const std::vector<Line>& lines);
-    static bool IsAscii(std::string_view text);
-    // Texts from this length on have their lines made by the writer.
-    static constexpr std::size_t kTextWrittenByTheWriter = 4096;
+    // The file's text into out; false when a piece had bytes that are not UTF-8 to replace.
+    // Logs nothing, so that the writer may run it.
+    static bool FileText(const std::vector<Line>& lines, std::string& out);
+    // Texts from this length on are kept in one piece, escaped once until they change.
+    static constexpr std::size_t kTextKeptInAPiece = 4096;
 
     Values values;
     // The written lines of each value, until it changes.
     std::map<std::string, std::string, std::less<>> writtenText;
     std::filesystem::path storeFolder;
     std::unique_ptr<Writer> writer;
+    // The file's text of a save written here, its room kept from one save to the next.
+    std::string fileText;
 };
 
 }  // namespace platform

@@ -418,3 +418,74 @@ TEST(JsonText, StoredEntriesAreWrittenBackAsNlohmannWritesThem) {
         }
     }
 }
+
+namespace {
+
+// A text with bytes that nlohmann's writer may refuse: its escaped forms must be nlohmann's own.
+struct EscapedCase {
+    const char* name;
+    std::string text;
+};
+
+// The text inside the string nlohmann writes of it, bytes that are not UTF-8 replaced.
+std::string NlohmannEscaped(const std::string& text) {
+    const std::string dumped =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return dumped.substr(1, dumped.size() - 2);
+}
+
+bool NlohmannTakesIt(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+class JsonEscapedText : public ::testing::TestWithParam<EscapedCase> {};
+
+}  // namespace
+
+// One and two strings deep, as the progress entry nests its texts in the store's file, and as
+// DumpJson writes the string.
+TEST_P(JsonEscapedText, IsNlohmannsOwnStringNestedByteForByte) {
+    const std::string& text = GetParam().text;
+    const std::string once = NlohmannEscaped(text);
+    const bool utf8 = NlohmannTakesIt(text);
+    std::string escaped = "kept ";
+    EXPECT_EQ(platform::AppendEscapedText(escaped, text, 1), utf8);
+    EXPECT_EQ(escaped, "kept " + once);
+    std::string twice;
+    EXPECT_EQ(platform::AppendEscapedText(twice, text, 2), utf8);
+    EXPECT_EQ(twice, NlohmannEscaped(once));
+    std::string threeTimes;
+    platform::AppendEscapedText(threeTimes, text, 3);
+    EXPECT_EQ(threeTimes, NlohmannEscaped(NlohmannEscaped(once)));
+    LogCapture log;
+    EXPECT_EQ(platform::DumpJson(nlohmann::json(text)), "\"" + once + "\"");
+    EXPECT_EQ(log.Count(Log::Level::Warning), utf8 ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , JsonEscapedText,
+    ::testing::Values(
+        EscapedCase{"Empty", ""}, EscapedCase{"Plain", "plain text"},
+        EscapedCase{"QuotesAndBackslashes", R"({"a":"x\"y\\z"})"},
+        EscapedCase{"Controls", std::string("\x01\x08\t\n\x0c\r\x1f\x7f nul \0 end", 21)},
+        EscapedCase{"TwoByte", "Zo\xc3\xab"},
+        EscapedCase{"ThreeByteEdges", "\xe0\xa0\x80 \xed\x9f\xbf \xee\x80\x80 \xef\xbf\xbf"},
+        EscapedCase{"FourByteEdges", "\xf0\x90\x80\x80 \xf4\x8f\xbf\xbf \xf0\x9f\x8e\xb2"},
+        EscapedCase{"OverlongTwoByte", "a\xc0\x80"}, EscapedCase{"OverlongC1", "\xc1\xbf"},
+        EscapedCase{"OverlongThreeByte", "\xe0\x9f\xbf"},
+        EscapedCase{"OverlongFourByte", "\xf0\x8f\xbf\xbf"},
+        EscapedCase{"Surrogate", "\xed\xa0\x80"},
+        EscapedCase{"BeyondTheLastCode", "\xf4\x90\x80\x80"},
+        EscapedCase{"LeadF5", "\xf5\x80\x80\x80"},
+        EscapedCase{"LoneContinuation",
+                    "a\x80"
+                    "b"},
+        EscapedCase{"CutShortAtTheEnd", "a\"\xe2\x82"},
+        EscapedCase{"CutShortBeforeAQuote", "\xe2\x82\"x"},
+        EscapedCase{"FourByteMissingOne", "\xf0\x9f\x98x"}, EscapedCase{"ByteFF", "\xff\\"}),
+    [](const auto& param) { return std::string(param.param.name); });

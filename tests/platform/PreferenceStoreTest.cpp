@@ -461,6 +461,87 @@ TEST_F(PreferenceStoreFolder, AFileWrittenBehindIsTheTextWrittenAtOnce) {
               direct.GetString("persistenData"));
 }
 
+// A text given in pieces (the progress entry: its punctuation and the JSON texts it nests) is
+// the same value as the text given whole: read back the same, and written byte for byte as
+// nlohmann writes the store's object, at once or behind, after a piece changed and after none.
+class PreferenceStorePiecedText : public PreferenceStoreFolder,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PreferenceStorePiecedText, IsWrittenAndReadAsTheTextGivenWhole) {
+    using platform::PiecedText;
+    using platform::TextPiece;
+    const auto record = std::make_shared<const TextPiece>(
+        nlohmann::json({{"cards", std::string(5000, 'c')}, {"name", "Zo\u00eb \"K\"\n"}}).dump());
+    auto entry = [&record](const std::string& score) {
+        PiecedText pieces;
+        pieces.Append("{\"copy\":\"");
+        pieces.Append(record, 1);
+        pieces.Append("\",\"record\":\"");
+        pieces.Append(record, 1);
+        pieces.Append("\",\"score\":\"");
+        pieces.Append(std::make_shared<const TextPiece>(score), 1);
+        pieces.Append("\"}");
+        return pieces;
+    };
+    PreferenceStore store(folder.path());
+    store.SetWriteBehind(GetParam());
+    store.SetInt("coins", 3);
+    for (const std::string score : {"1", "\"twelve\"", "\"twelve\""}) {
+        SCOPED_TRACE(score);
+        PiecedText pieces = entry(score);
+        const std::string whole = pieces.Text();
+        EXPECT_EQ(nlohmann::json::parse(whole)["score"], score);
+        store.SetString("persistenData", std::move(pieces));
+        EXPECT_EQ(store.GetString("persistenData"), whole);
+        EXPECT_EQ(store.GetJsonText("persistenData"), nlohmann::json(whole).dump());
+        ASSERT_TRUE(store.Save());
+        ASSERT_TRUE(store.WaitForWrites());
+        const std::string text = ReadFile(file());
+        EXPECT_EQ(text, nlohmann::json::parse(text).dump(2) + "\n");
+        const PreferenceStore reopened(folder.path());
+        EXPECT_EQ(reopened.GetString("persistenData"), whole);
+        EXPECT_EQ(reopened.GetInt("coins"), 3);
+    }
+}
+
+TEST_P(PreferenceStorePiecedText, APieceThatIsNotUtf8IsWrittenWithReplacementsAndAWarning) {
+    PreferenceStore store(folder.path());
+    store.SetWriteBehind(GetParam());
+    platform::PiecedText pieces;
+    pieces.Append("bad ");
+    pieces.Append(std::make_shared<const platform::TextPiece>("\xff byte"), 0);
+    store.SetString("text", std::move(pieces));
+    LogCapture log;
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.WaitForWrites());
+    EXPECT_EQ(log.Count(Log::Level::Warning), 1);
+    EXPECT_EQ(PreferenceStore(folder.path()).GetString("text"), "bad \xef\xbf\xbd byte");
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreferenceStorePiecedText, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Behind" : "AtOnce"; });
+
+// Each save writes over the blocks of the copy it replaces: whether its text is longer or
+// shorter than the one there, the file is exactly its text and the copy exactly the save before.
+TEST_F(PreferenceStoreFolder, EachSaveLeavesItsTextAloneAndTheSaveBeforeAsTheCopy) {
+    PreferenceStore store(folder.path());
+    std::string before;
+    for (const std::size_t length : {3000u, 9000u, 10u, 20000u, 5000u, 4999u, 0u}) {
+        SCOPED_TRACE(length);
+        store.SetString("text", std::string(length, 'x'));
+        ASSERT_TRUE(store.Save());
+        const std::string text = ReadFile(file());
+        EXPECT_EQ(nlohmann::json::parse(text),
+                  nlohmann::json({{"text", std::string(length, 'x')}}));
+        EXPECT_EQ(text, nlohmann::json::parse(text).dump(2) + "\n");
+        if (!before.empty()) {
+            EXPECT_EQ(ReadFile(backup()), before);
+        }
+        EXPECT_FALSE(fs::exists(temporary()));
+        before = text;
+    }
+}
+
 // A game saving faster than the disk syncs: each save waits for the one being written, the
 // ones overtaken while waiting are dropped, and the newest is what the folder holds.
 TEST_F(PreferenceStoreFolder, SavesWrittenBehindEndWithTheNewestOnDisk) {

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// A text that is written inside JSON strings, kept with its escaped forms (see
+// AppendEscapedText), each made once, when first needed, by whichever thread needs it first. It
+// never changes once made, so the game and the preference store's writer can share it: a long
+// text that stays as it was from one save to the next is never escaped again.
+class TextPiece {
+public:
+    static constexpr int kMaxDepth = 3;
+
+    explicit TextPiece(std::string text) : whole(std::move(text)) {}
+    TextPiece(const TextPiece&) = delete;
+    TextPiece& operator=(const TextPiece&) = delete;
+
+    const std::string& text() const { return whole; }
+    // The text as it reads depth (0 to kMaxDepth) strings deep.
+    const std::string& Escaped(int depth) const;
+    // Whether an escaped form had bytes that are not UTF-8 to replace.
+    bool replacedBytes() const { return replaced.load(std::memory_order_acquire); }
+
+private:
+    std::string whole;
+    mutable std::array<std::once_flag, kMaxDepth> made;
+    mutable std::array<std::string, kMaxDepth> escaped;
+    mutable std::atomic<bool> replaced{false};
+};
+
+// A text made of pieces that are each written some strings deep within it, so that it is made,
+// and escaped deeper still, from the kept forms of its pieces. A JSON object whose members are
+// JSON texts, say, is its punctuation as it is and each member's text one deep.
+class PiecedText {
+public:
+    // Appends literal text (punctuation, made at each use: keep it short).
+    void Append(std::string_view literal);
+    // Appends the piece as it reads depth strings deep.
+    void Append(std::shared_ptr<const TextPiece> piece, int depth);
+
+    // The text, or the text as it reads deeper strings deep (see AppendEscapedText).
+    std::string Text(int deeper = 0) const;
+    // Appends what Text(deeper) gives; false when a piece had bytes that are not UTF-8 (written
+    // with replacement characters).
+    bool AppendTo(std::string& out, int deeper = 0) const;
+    bool empty() const { return parts.empty(); }
+
+private:
+    struct Part {
+        std::shared_ptr<const TextPiece> piece;
+        int depth = 0;
+        // The text when there is no piece.
+        std::string literal;
+    };
+    std::vector<Part> parts;
+};
+
+}  // namespace platform

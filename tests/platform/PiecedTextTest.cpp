@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Json.h"
+#include "platform/PiecedText.h"
+
+using platform::PiecedText;
+using platform::TextPiece;
+
+namespace {
+
+std::string Escaped(const std::string& text, int depth) {
+    std::string out;
+    platform::AppendEscapedText(out, text, depth);
+    return out;
+}
+
+}  // namespace
+
+// An object of JSON texts as the progress entry is made of them: its text, and its text one
+// and two strings deeper, are those of the whole text, whichever piece is shared or asked for
+// first.
+TEST(PiecedText, IsTheWholeTextAtEveryDepth) {
+    const auto record = std::make_shared<const TextPiece>(R"({"name":"Zo\u00eb \"K\"","n":[1]})");
+    const auto other = std::make_shared<const TextPiece>("{\"line\":\"a\\nb\"}");
+    EXPECT_EQ(record->Escaped(2), Escaped(record->text(), 2)) << "the deeper form first";
+    PiecedText entry;
+    entry.Append("{\"first\":\"");
+    entry.Append(record, 1);
+    entry.Append("\",\"none\":null,");
+    entry.Append("\"other\":\"");
+    entry.Append(other, 1);
+    entry.Append("\",\"same\":\"");
+    entry.Append(record, 1);
+    entry.Append("\"}");
+    const std::string whole = "{\"first\":\"" + Escaped(record->text(), 1) +
+                              "\",\"none\":null,\"other\":\"" + Escaped(other->text(), 1) +
+                              "\",\"same\":\"" + Escaped(record->text(), 1) + "\"}";
+    EXPECT_EQ(entry.Text(), whole);
+    EXPECT_EQ(entry.Text(1), Escaped(whole, 1));
+    EXPECT_EQ(entry.Text(2), Escaped(whole, 2));
+    std::string appended = "before ";
+    EXPECT_TRUE(entry.AppendTo(appended, 1));
+    EXPECT_EQ(appended, "before " + Escaped(whole, 1));
+}
+
+TEST(PiecedText, APieceThatIsNotUtf8IsWrittenWithReplacementsAndTold) {
+    const auto bad = std::make_shared<const TextPiece>("bad \xff byte");
+    PiecedText text;
+    text.Append("\"");
+    text.Append(bad, 0);
+    text.Append("\"");
+    std::string out;
+    EXPECT_FALSE(text.AppendTo(out, 1));
+    EXPECT_TRUE(bad->replacedBytes());
+    EXPECT_EQ(out, Escaped("\"bad \xff byte\"", 1));
+    EXPECT_EQ(text.Text(), "\"bad \xff byte\"") << "the text itself is kept as it was";
+}
