@@ -10,43 +10,47 @@ using record_texts::MemberText;
 
 const std::string& ProgressTexts::GameStateText::Text(const GameState& state, Counts& counts) {
     return whole.Text(state, counts,
-                      [&](std::string& out, const GameState& made) { Compose(out, made, counts); });
+                      [&](std::string& out, platform::PiecedText& pieces, const GameState& made) {
+                          Compose(out, pieces, made, counts);
+                      });
 }
 
-void ProgressTexts::GameStateText::Compose(std::string& out, const GameState& state,
-                                           Counts& counts) {
-    AppendObject(out, state, [&](std::string_view name, const auto& member, MemberText& part) {
-        using T = std::decay_t<decltype(member)>;
-        if constexpr (std::is_same_v<T, std::vector<DeckData>>) {
-            part.Keep(lists[name].Text(member, counts));
-        } else if constexpr (std::is_same_v<T, std::optional<std::vector<DeckData>>>) {
-            if (member) {
-                part.Keep(lists[name].Text(*member, counts));
-            } else {
-                part.made = "null";
-            }
-        } else if constexpr (std::is_same_v<T, std::vector<BoardCardData>>) {
-            part.Keep(boardCards.Text(member, counts));
-        } else {
-            part.made = platform::ToJsonText(member);
-        }
-    });
+void ProgressTexts::GameStateText::Compose(std::string& out, platform::PiecedText& pieces,
+                                           const GameState& state, Counts& counts) {
+    AppendObject(out, pieces, state,
+                 [&](std::string_view name, const auto& member, MemberText& part) {
+                     using T = std::decay_t<decltype(member)>;
+                     if constexpr (std::is_same_v<T, std::vector<DeckData>>) {
+                         part.Keep(lists[name], member, counts);
+                     } else if constexpr (std::is_same_v<T, std::optional<std::vector<DeckData>>>) {
+                         if (member) {
+                             part.Keep(lists[name], *member, counts);
+                         } else {
+                             part.made = "null";
+                         }
+                     } else if constexpr (std::is_same_v<T, std::vector<BoardCardData>>) {
+                         part.Keep(boardCards, member, counts);
+                     } else {
+                         part.made = platform::ToJsonText(member);
+                     }
+                 });
 }
 
 const std::string& ProgressTexts::PlayerDeckText::Text(const PlayerDeck& deck, Counts& counts) {
-    return whole.Text(deck, counts, [&](std::string& out, const PlayerDeck& made) {
-        Compose(out, made, counts);
-    });
+    return whole.Text(deck, counts,
+                      [&](std::string& out, platform::PiecedText& pieces, const PlayerDeck& made) {
+                          Compose(out, pieces, made, counts);
+                      });
 }
 
-void ProgressTexts::PlayerDeckText::Compose(std::string& out, const PlayerDeck& deck,
-                                            Counts& counts) {
-    AppendObject(out, deck, [&](std::string_view, const auto& member, MemberText& part) {
+void ProgressTexts::PlayerDeckText::Compose(std::string& out, platform::PiecedText& pieces,
+                                            const PlayerDeck& deck, Counts& counts) {
+    AppendObject(out, pieces, deck, [&](std::string_view, const auto& member, MemberText& part) {
         using T = std::decay_t<decltype(member)>;
         if constexpr (std::is_same_v<T, std::vector<PlayerDeck::CardDataWithID>>) {
-            part.Keep(cards.Text(member, counts));
+            part.Keep(cards, member, counts);
         } else if constexpr (std::is_same_v<T, std::vector<CardData>>) {
-            part.Keep(cardsShownInDraft.Text(member, counts));
+            part.Keep(cardsShownInDraft, member, counts);
         } else {
             part.made = platform::ToJsonText(member);
         }
@@ -65,6 +69,11 @@ platform::PiecedText ProgressTexts::Of(const PersistentData& envelope) {
     });
     std::sort(members.begin(), members.end(),
               [](const Field& a, const Field& b) { return a.name < b.name; });
+    const std::pair<const std::string*, const platform::PiecedText*> records[] = {
+        {&general.last(), &general.Pieces()}, {&highscores.last(), &highscores.Pieces()},
+        {&unlocks.last(), &unlocks.Pieces()}, {&normal.last(), &normal.Pieces()},
+        {&endless.last(), &endless.Pieces()}, {&weekly.last(), &weekly.Pieces()},
+    };
     platform::PiecedText out;
     std::string punctuation = "{";
     bool first = true;
@@ -80,6 +89,22 @@ platform::PiecedText ProgressTexts::Of(const PersistentData& envelope) {
             continue;
         }
         const std::string& text = **field.text;
+        punctuation += '"';
+        out.Append(punctuation);
+        punctuation = "\"";
+        // The text of a record made by this save (or kept by it) goes in as that record's
+        // pieces, so that only its changed pieces are escaped for the store's file.
+        const platform::PiecedText* recordPieces = nullptr;
+        for (const auto& [recordText, pieces] : records) {
+            if (recordText->size() == text.size() && *recordText == text) {
+                recordPieces = pieces;
+                break;
+            }
+        }
+        if (recordPieces) {
+            out.Append(*recordPieces, 1);
+            continue;
+        }
         std::shared_ptr<const platform::TextPiece>& kept = fields[field.name];
         if (kept && kept->text() == text) {
             ++counts.kept;
@@ -101,10 +126,7 @@ platform::PiecedText ProgressTexts::Of(const PersistentData& envelope) {
                 kept = std::make_shared<const platform::TextPiece>(text);
             }
         }
-        punctuation += '"';
-        out.Append(punctuation);
         out.Append(kept, 1);
-        punctuation = "\"";
     }
     punctuation += '}';
     out.Append(punctuation);

@@ -34,9 +34,10 @@ public:
     const std::string& Of(const WeeklyTavernWendlData& record) {
         return weekly.Text(record, counts);
     }
-    // The entry's own text, in pieces: its punctuation, and each nested text kept as one piece
-    // until it changes (one piece for fields of the same text), whose escaped forms the store
-    // makes once.
+    // The entry's own text, in pieces: its punctuation, and each nested text as the pieces of
+    // its record's text (see record_texts::RecordText) or, for a text no record made (the
+    // tavern-start copy of an earlier save, a text read at start-up), as one piece kept until
+    // it changes. The store makes each piece's escaped forms once.
     platform::PiecedText Of(const PersistentData& envelope);
 
     // Texts made and texts kept since the start.
@@ -48,9 +49,12 @@ private:
     class GameStateText {
     public:
         const std::string& Text(const GameState& state, record_texts::Counts& counts);
+        const std::string& last() const { return whole.last(); }
+        const platform::PiecedText& Pieces() const { return whole.Pieces(); }
 
     private:
-        void Compose(std::string& out, const GameState& state, record_texts::Counts& counts);
+        void Compose(std::string& out, platform::PiecedText& pieces, const GameState& state,
+                     record_texts::Counts& counts);
 
         record_texts::RecordText<GameState> whole;
         std::map<std::string_view, record_texts::ListText<DeckData>> lists;
@@ -62,9 +66,12 @@ private:
     class PlayerDeckText {
     public:
         const std::string& Text(const PlayerDeck& deck, record_texts::Counts& counts);
+        const std::string& last() const { return whole.last(); }
+        const platform::PiecedText& Pieces() const { return whole.Pieces(); }
 
     private:
-        void Compose(std::string& out, const PlayerDeck& deck, record_texts::Counts& counts);
+        void Compose(std::string& out, platform::PiecedText& pieces, const PlayerDeck& deck,
+                     record_texts::Counts& counts);
 
         record_texts::RecordText<PlayerDeck> whole;
         record_texts::ListText<PlayerDeck::CardDataWithID> cards;
@@ -95,9 +102,12 @@ private:
             ++counts.made;
             madeParts = std::move(made);
             text.clear();
-            record_texts::AppendParts(text, std::move(parts));
+            textPieces.clear();
+            record_texts::AppendParts(text, textPieces, std::move(parts));
             return text;
         }
+        const std::string& last() const { return text; }
+        const platform::PiecedText& Pieces() const { return textPieces; }
 
     private:
         template <typename T>
@@ -106,17 +116,17 @@ private:
                 if (!member) {
                     part.made = "null";
                 } else if constexpr (std::is_same_v<T, std::shared_ptr<GameState>>) {
-                    part.Keep(state.Text(*member, counts));
+                    part.Keep(state, *member, counts);
                 } else if constexpr (std::is_same_v<T, std::shared_ptr<PlayerDeck>>) {
-                    part.Keep(deck.Text(*member, counts));
+                    part.Keep(deck, *member, counts);
                 } else if constexpr (std::is_same_v<T, std::shared_ptr<PlayerEquipment>>) {
-                    part.Keep(equipment.Text(*member, counts));
+                    part.Keep(equipment, *member, counts);
                 } else {
                     static_assert(std::is_same_v<T, std::shared_ptr<TavernData>>);
-                    part.Keep(taverns.Text(*member, counts));
+                    part.Keep(taverns, *member, counts);
                 }
             } else if constexpr (std::is_same_v<T, Character>) {
-                part.Keep(character.Text(member, counts));
+                part.Keep(character, member, counts);
             } else {
                 part.made = platform::ToJsonText(member);
             }
@@ -129,6 +139,7 @@ private:
         record_texts::RecordText<Character> character;
         std::vector<std::string> madeParts;
         std::string text;
+        platform::PiecedText textPieces;
     };
 
     record_texts::RecordText<GeneralSaveData> general;

@@ -20,6 +20,7 @@
 
 #include "data/RecordJson.h"
 #include "platform/Json.h"
+#include "platform/PiecedText.h"
 
 namespace record_texts {
 
@@ -29,16 +30,23 @@ struct Counts {
     std::size_t kept = 0;
 };
 
-// The text of one record, made again when the record changes: by compose(out, value) when
-// given (a record whose parts keep texts of their own), or whole. The record is held as a copy
-// to compare the next one with, so it must not share parts with the live one: a record of
+// The text of one record, made again when the record changes: by compose(out, pieces, value)
+// when given (a record whose parts keep texts of their own), or whole. The record is held as a
+// copy to compare the next one with, so it must not share parts with the live one: a record of
 // shared run records would compare a part with itself.
+//
+// The text is kept in pieces too (platform::PiecedText): the kept texts of its parts, down to
+// each card of a list, and its own punctuation, so that what holds it inside JSON strings (the
+// progress entry, the store's file) escapes only the pieces that changed.
 template <typename T>
 class RecordText {
 public:
     const std::string& Text(const T& value, Counts& counts) {
         return Text(value, counts,
-                    [](std::string& out, const T& made) { out = platform::ToJsonText(made); });
+                    [](std::string& out, platform::PiecedText& pieces, const T& made) {
+                        out = platform::ToJsonText(made);
+                        pieces.Append(std::make_shared<const platform::TextPiece>(out), 0);
+                    });
     }
 
     template <typename Compose>
@@ -51,14 +59,20 @@ public:
         // Nothing is held while the text is made, so a text cut short is never kept.
         held.reset();
         text.clear();
-        compose(text, value);
+        textPieces.clear();
+        compose(text, textPieces, value);
         held = value;
         return text;
     }
 
+    // The last text made, and its pieces.
+    const std::string& last() const { return text; }
+    const platform::PiecedText& Pieces() const { return textPieces; }
+
 private:
     std::optional<T> held;
     std::string text;
+    platform::PiecedText textPieces;
 };
 
 // The key a list's element is found again by: a card's id (within the deck for a card of the
@@ -79,38 +93,45 @@ template <typename T>
 class ListText {
 public:
     const std::string& Text(const std::vector<T>& list, Counts& counts) {
-        return whole.Text(list, counts, [&](std::string& out, const std::vector<T>& made) {
-            Compose(out, made, counts);
-        });
+        return whole.Text(list, counts,
+                          [&](std::string& out, platform::PiecedText& pieces,
+                              const std::vector<T>& made) { Compose(out, pieces, made, counts); });
     }
+    const std::string& last() const { return whole.last(); }
+    const platform::PiecedText& Pieces() const { return whole.Pieces(); }
 
 private:
     struct Entry {
         T value;
-        std::string text;
+        std::shared_ptr<const platform::TextPiece> text;
     };
     using Entries = std::unordered_map<std::int32_t, std::vector<Entry>>;
 
-    void Compose(std::string& out, const std::vector<T>& list, Counts& counts) {
+    void Compose(std::string& out, platform::PiecedText& pieces, const std::vector<T>& list,
+                 Counts& counts) {
         overflow.clear();
         Entries next;
         next.reserve(list.size());
-        std::vector<const std::string*> texts;
+        std::vector<const std::shared_ptr<const platform::TextPiece>*> texts;
         texts.reserve(list.size());
         std::size_t size = 2;
         for (const T& element : list) {
             texts.push_back(&Find(element, next, counts).text);
-            size += texts.back()->size() + 1;
+            size += (*texts.back())->text().size() + 1;
         }
         out.reserve(size);
         out += '[';
+        pieces.Append("[");
         for (std::size_t i = 0; i < texts.size(); ++i) {
             if (i > 0) {
                 out += ',';
+                pieces.Append(",");
             }
-            out += *texts[i];
+            out += (*texts[i])->text();
+            pieces.Append(*texts[i], 0);
         }
         out += ']';
+        pieces.Append("]");
         entries = std::move(next);
     }
 
@@ -144,12 +165,13 @@ private:
             }
         }
         ++counts.made;
+        auto text = std::make_shared<const platform::TextPiece>(platform::ToJsonText(element));
         if (!room) {
             // Many cards of one id: their texts are made and not kept.
-            overflow.push_back(Entry{element, platform::ToJsonText(element)});
+            overflow.push_back(Entry{element, std::move(text)});
             return overflow.back();
         }
-        taken.push_back(Entry{element, platform::ToJsonText(element)});
+        taken.push_back(Entry{element, std::move(text)});
         return taken.back();
     }
 
@@ -159,19 +181,29 @@ private:
     std::deque<Entry> overflow;
 };
 
-// One member's part of a composed object: its name and its text, made for this save or kept.
+// One member's part of a composed object: its name and its text, made for this save or kept
+// with its pieces.
 struct MemberText {
     std::string_view name;
     std::string made;
     const std::string* kept = nullptr;
+    const platform::PiecedText* keptPieces = nullptr;
 
-    void Keep(const std::string& text) { kept = &text; }
+    // The text that kept (a RecordText, a ListText) keeps of the value, made again if the value
+    // changed.
+    template <typename Kept, typename Value>
+    void Keep(Kept& texts, const Value& value, Counts& counts) {
+        texts.Text(value, counts);
+        kept = &texts.last();
+        keptPieces = &texts.Pieces();
+    }
     const std::string& text() const { return kept ? *kept : made; }
 };
 
-// Appends an object's text from its members' parts, in the order of the keys of a JSON object
-// (sorted byte by byte), as a record's own JSON is written.
-inline void AppendParts(std::string& out, std::vector<MemberText> parts) {
+// Appends an object's text, and its pieces, from its members' parts, in the order of the keys
+// of a JSON object (sorted byte by byte), as a record's own JSON is written.
+inline void AppendParts(std::string& out, platform::PiecedText& pieces,
+                        std::vector<MemberText> parts) {
     std::sort(parts.begin(), parts.end(),
               [](const MemberText& a, const MemberText& b) { return a.name < b.name; });
     std::size_t size = 2;
@@ -179,31 +211,42 @@ inline void AppendParts(std::string& out, std::vector<MemberText> parts) {
         size += part.name.size() + part.text().size() + 4;
     }
     out.reserve(out.size() + size);
-    out += '{';
+    std::string punctuation = "{";
     bool first = true;
     for (const MemberText& part : parts) {
         if (!first) {
-            out += ',';
+            punctuation += ',';
         }
         first = false;
-        platform::AppendJsonString(out, part.name);
-        out += ':';
-        out += part.text();
+        platform::AppendJsonString(punctuation, part.name);
+        punctuation += ':';
+        if (part.keptPieces) {
+            out += punctuation;
+            out += *part.kept;
+            pieces.Append(punctuation);
+            pieces.Append(*part.keptPieces, 0);
+            punctuation.clear();
+        } else {
+            punctuation += part.made;
+        }
     }
-    out += '}';
+    punctuation += '}';
+    out += punctuation;
+    pieces.Append(punctuation);
 }
 
-// Appends the object text of a record from its members' texts: text(name, member, part) fills
-// each member's part.
+// Appends the object text of a record, and its pieces, from its members' texts:
+// text(name, member, part) fills each member's part.
 template <typename Record, typename Text>
-void AppendObject(std::string& out, const Record& record, Text&& text) {
+void AppendObject(std::string& out, platform::PiecedText& pieces, const Record& record,
+                  Text&& text) {
     std::vector<MemberText> parts;
     twForEachStoredMember(record, [&](std::string_view name, const auto& member) {
         MemberText& part = parts.emplace_back();
         part.name = name;
         text(name, member, part);
     });
-    AppendParts(out, std::move(parts));
+    AppendParts(out, pieces, std::move(parts));
 }
 
 }  // namespace record_texts

@@ -21,16 +21,42 @@ const std::string& TextPiece::Escaped(int depth) const {
     return escaped[index];
 }
 
-void PiecedText::Append(std::string_view literal) {
-    if (!parts.empty() && !parts.back().piece) {
-        parts.back().literal.append(literal);
+void PiecedText::Append(std::string_view text, int depth) {
+    if (text.empty()) {
         return;
     }
-    parts.push_back(Part{nullptr, 0, std::string(literal)});
+    if (!literal.empty() && literalDepth != depth) {
+        Seal();
+    }
+    literal.append(text);
+    literalDepth = depth;
+}
+
+void PiecedText::Seal() {
+    if (!literal.empty()) {
+        parts.push_back(Part{std::make_shared<const TextPiece>(std::move(literal)), literalDepth});
+        literal.clear();
+    }
 }
 
 void PiecedText::Append(std::shared_ptr<const TextPiece> piece, int depth) {
-    parts.push_back(Part{std::move(piece), depth, {}});
+    Seal();
+    parts.push_back(Part{std::move(piece), depth});
+}
+
+void PiecedText::Append(const PiecedText& other, int depth) {
+    Seal();
+    parts.reserve(parts.size() + other.parts.size());
+    for (const Part& part : other.parts) {
+        parts.push_back(Part{part.piece, part.depth + depth});
+    }
+    Append(other.literal, other.literalDepth + depth);
+}
+
+void PiecedText::clear() {
+    parts.clear();
+    literal.clear();
+    literalDepth = 0;
 }
 
 std::string PiecedText::Text(int deeper) const {
@@ -42,14 +68,10 @@ std::string PiecedText::Text(int deeper) const {
 bool PiecedText::AppendTo(std::string& out, int deeper) const {
     bool utf8 = true;
     for (const Part& part : parts) {
-        if (part.piece) {
-            out += part.piece->Escaped(part.depth + deeper);
-            utf8 = utf8 && !part.piece->replacedBytes();
-        } else {
-            utf8 = AppendEscapedText(out, part.literal, deeper) && utf8;
-        }
+        out += part.piece->Escaped(part.depth + deeper);
+        utf8 = utf8 && !part.piece->replacedBytes();
     }
-    return utf8;
+    return AppendEscapedText(out, literal, literalDepth + deeper) && utf8;
 }
 
 }  // namespace platform

@@ -41,26 +41,36 @@ private:
 // JSON texts, say, is its punctuation as it is and each member's text one deep.
 class PiecedText {
 public:
-    // Appends literal text (punctuation, made at each use: keep it short).
-    void Append(std::string_view literal);
+    // Appends literal text as it reads depth strings deep (punctuation, a few numbers). Literals
+    // in a row at one depth make one piece.
+    void Append(std::string_view literal, int depth = 0);
     // Appends the piece as it reads depth strings deep.
     void Append(std::shared_ptr<const TextPiece> piece, int depth);
+    // Appends the other's pieces, each depth strings deeper than it stands there. The pieces
+    // are shared, not copied.
+    void Append(const PiecedText& other, int depth);
+    void clear();
 
     // The text, or the text as it reads deeper strings deep (see AppendEscapedText).
     std::string Text(int deeper = 0) const;
     // Appends what Text(deeper) gives; false when a piece had bytes that are not UTF-8 (written
     // with replacement characters).
     bool AppendTo(std::string& out, int deeper = 0) const;
-    bool empty() const { return parts.empty(); }
+    bool empty() const { return parts.empty() && literal.empty(); }
 
 private:
     struct Part {
         std::shared_ptr<const TextPiece> piece;
         int depth = 0;
-        // The text when there is no piece.
-        std::string literal;
     };
+    // The literal text appended since the last piece becomes a piece of its own.
+    void Seal();
+
     std::vector<Part> parts;
+    // Literal text after the last part, as it stands literalDepth deep: escaped at each use
+    // until a piece follows it.
+    std::string literal;
+    int literalDepth = 0;
 };
 
 }  // namespace platform
