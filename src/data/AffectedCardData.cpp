@@ -15,6 +15,8 @@ AffectedCardData::AffectedCardData(const Card* affecting, const Card* target,
       actionType(action),
       abilityIndex(index),
       targetCardCanRevokeEffect(targetCanRevoke) {
+    static std::uint64_t recordsMade = 0;
+    madeOrder = ++recordsMade;
     if (const GameController* game = GameController::Instance()) {
         selectionStep = game->selectionStepInProgress;
     }

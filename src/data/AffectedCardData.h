@@ -63,6 +63,10 @@ struct AffectedCardData {
     // The selection step of the preview that wrote the record (0 when no selection was being
     // previewed): a deselection takes back what its own step wrote.
     std::int32_t selectionStep = 0;
+    // When the effect was applied, counted over all records ever made (the two halves of a
+    // pair are made one after the other): a deselection that must take effects back in the
+    // reverse of the order they were applied reads it. A copy keeps it.
+    std::uint64_t madeOrder = 0;
     // Whether the flag the effect sets on its target (a mark to destroy, an open lock, a
     // path-order lock, the leap) and on its acting card (a spent key) was set already before
     // it: the undo clears only a flag the effect itself set.

@@ -601,6 +601,57 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             break;
         }
     };
+    // What the selection set off that no step takes back by its own rules: an earlier path
+    // card that came back above zero fired its selection abilities again, at every target it
+    // reaches and not just at D, or D's own hit reaction, or a card that checks its auras
+    // answered a hit. Those records go newest first; effects the target may not undo stay, as
+    // in step 5. With after set, only those made after that record go: a reaction is taken
+    // back only once what was set off after it is gone (a hit's answer raised the damage that
+    // a multiplier made before it, say, so the raise goes before the division).
+    Card::AffectedCardList setOff;
+    Card::AffectedCardList reactionRecords;
+    if (hasFootprint) {
+        setOff = madeRecords;
+        std::stable_sort(setOff.begin(), setOff.end(),
+                         [](const auto& a, const auto& b) { return a->madeOrder > b->madeOrder; });
+        for (const SelectionReaction& reaction : selectionReactions) {
+            if (reaction.selectedCard.Get() == D && reaction.record) {
+                reactionRecords.push_back(reaction.record);
+            }
+        }
+    }
+    auto takeBackSetOff = [&](std::uint64_t after) -> platform::Routine {
+        const Card::AffectedCardList records = setOff;
+        for (const std::shared_ptr<AffectedCardData>& record : records) {
+            if (record->madeOrder <= after) {
+                break;
+            }
+            Card* owner = record->affectingCard.Get();
+            if (!owner || record->actionType == Action::None ||
+                record->actionType == Action::AttackOtherCard ||
+                !record->targetCardCanRevokeEffect) {
+                continue;
+            }
+            if (after != 0 && StillHolds(reactionRecords, record)) {
+                continue;
+            }
+            if (!StillHolds(owner->affectedCards, record)) {
+                continue;
+            }
+            co_await revoke(owner, record);
+            if (Card* target = record->targetCard.Get()) {
+                auto& targetList = target->affectedByCards;
+                auto pair =
+                    std::find_if(targetList.rbegin(), targetList.rend(), [&](const auto& other) {
+                        return other == record || (madeByD(other) && IsHalfOf(*other, *record));
+                    });
+                if (pair != targetList.rend()) {
+                    targetList.erase(std::next(pair).base());
+                }
+            }
+            std::erase(owner->affectedCards, record);
+        }
+    };
     // B's whole reaction to D's selection, newest record first. A reaction made before its
     // records were noted (a resumed run) gives back B's latest record of the trigger.
     // When D's selection was noted and B is not among its reactions, B did not react (it was
@@ -628,6 +679,10 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             co_return;
         }
         for (auto record = records.rbegin(); record != records.rend(); ++record) {
+            if (!StillHolds(B->affectedCards, *record)) {
+                continue;
+            }
+            co_await takeBackSetOff((*record)->madeOrder);
             co_await revoke(B, *record);
             if (Card* target = (*record)->targetCard.Get()) {
                 auto& targetList = target->affectedByCards;
@@ -794,37 +849,8 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         dropOwnRecords(Trigger::OnSelectMonsterCard, false);
     }
 
-    // What the selection set off that no step above takes back: an earlier path card that
-    // came back above zero fired its selection abilities again, at every target it reaches and
-    // not just at D, or D's own hit reaction. Those records go too; effects the target may not
-    // undo stay, as in step 5.
-    if (hasFootprint) {
-        for (auto it = madeRecords.rbegin(); it != madeRecords.rend(); ++it) {
-            const std::shared_ptr<AffectedCardData> record = *it;
-            Card* owner = record->affectingCard.Get();
-            if (!owner || record->actionType == Action::None ||
-                record->actionType == Action::AttackOtherCard ||
-                !record->targetCardCanRevokeEffect) {
-                continue;
-            }
-            auto& ownerList = owner->affectedCards;
-            if (std::find(ownerList.begin(), ownerList.end(), record) == ownerList.end()) {
-                continue;
-            }
-            co_await revoke(owner, record);
-            if (Card* target = record->targetCard.Get()) {
-                auto& targetList = target->affectedByCards;
-                auto pair =
-                    std::find_if(targetList.rbegin(), targetList.rend(), [&](const auto& other) {
-                        return other == record || (madeByD(other) && IsHalfOf(*other, *record));
-                    });
-                if (pair != targetList.rend()) {
-                    targetList.erase(std::next(pair).base());
-                }
-            }
-            std::erase(owner->affectedCards, record);
-        }
-    }
+    // What the selection set off that no step above takes back.
+    co_await takeBackSetOff(0);
 
     if (hasFootprint) {
         auraWithdrawals.Restore(madeStep);

@@ -61,10 +61,12 @@ protected:
             Revoke(card, *it);
             if (Card* target = (*it)->targetCard.Get()) {
                 auto& list = target->affectedByCards;
-                // The target's half: the same effect, whether or not the target may undo it.
+                // The target's half: the same effect, whether or not the target may undo it and
+                // made just after it.
                 auto same = std::find_if(list.begin(), list.end(), [&](const auto& other) {
                     AffectedCardData half = *other;
                     half.targetCardCanRevokeEffect = (*it)->targetCardCanRevokeEffect;
+                    half.madeOrder = (*it)->madeOrder;
                     return other == *it || half == **it;
                 });
                 if (same != list.end()) {

@@ -100,6 +100,31 @@ TEST_F(Revocation, AnswersToASelectionAreTakenBackNewestFirst) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// A monster answers every selection by tripling its own damage and then striking the board.
+// Its strike reaches a card that checks its auras, which answers the hit by raising the damage
+// of every monster off the path, the striker's too. Deselecting takes the raise back before the
+// tripling, the other way round from how they came, so the striker's damage comes back whole.
+TEST_F(Revocation, ARaiseSetOffAfterAMultiplierGoesBeforeTheMultiplierIsTakenBack) {
+    Card* striker = Place(Name::DamageDealer1, Class::Monster, Type::Minion, 2, 2, 9);
+    striker->cardAbilities = std::vector{
+        Ability(Trigger::OnSelectCard, Action::MultiplyAbilityActionAmount, 3,
+                {Filter::Specific_Self}),
+        Ability(Trigger::OnSelectCard, Action::DealDamage, 1, {Filter::Specific_NotSelf})};
+    monster->cardAbilities =
+        std::vector{Ability(Trigger::PreSelect, Action::IncreaseDamageAmount, 2,
+                            {Filter::Class_Monster, Filter::Selection_NotSelected}),
+                    Ability(Trigger::OnTurnStart, Action::AuraCheck)};
+    const std::string before = Snapshot();
+
+    Select(actor);
+    ASSERT_EQ((*striker->cardAbilities)[1].abilityActionAmount, 5)
+        << "the hit's answer did not raise the tripled damage";
+
+    Deselect(actor);
+    EXPECT_EQ((*striker->cardAbilities)[1].abilityActionAmount, 1);
+    EXPECT_EQ(Snapshot(), before);
+}
+
 // Taking a record back on a card that did not write it removes an activation only when the
 // card's own ability at the record's index is of the record's action.
 struct ActivationCase {

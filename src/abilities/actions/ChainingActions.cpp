@@ -114,7 +114,8 @@ void Drop(Card::AffectedCardList& list, const std::shared_ptr<AffectedCardData>&
     }
 }
 
-// Drops the target's half of a record pair: the same record, or the newest one equal to it.
+// Drops the target's half of a record pair: the same record, or the newest one equal to it
+// but for when it was made.
 void DropHalf(const std::shared_ptr<AffectedCardData>& record) {
     Card* target = record->targetCard.Get();
     if (!target) {
@@ -124,6 +125,7 @@ void DropHalf(const std::shared_ptr<AffectedCardData>& record) {
     for (std::size_t n = list.size(); n-- > 0;) {
         AffectedCardData half = *list[n];
         half.targetCardCanRevokeEffect = record->targetCardCanRevokeEffect;
+        half.madeOrder = record->madeOrder;
         if (list[n] == record || half == *record) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(n));
             return;
@@ -310,6 +312,7 @@ platform::Routine CoRevokeTriggerAbilityWithAmount(CardAbilityController& contro
         for (std::size_t n = own.size(); n-- > 0;) {
             AffectedCardData half = *own[n];
             half.targetCardCanRevokeEffect = made->targetCardCanRevokeEffect;
+            half.madeOrder = made->madeOrder;
             if (own[n] == made || half == *made) {
                 own.erase(own.begin() + static_cast<std::ptrdiff_t>(n));
                 break;
