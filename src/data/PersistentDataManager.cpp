@@ -331,7 +331,7 @@ void PersistentDataManager::Save(bool canSaveCurrentData,
     persistentData.endlessGameDataData = texts->Of(endlessGameData);
     persistentData.weeklyWendlDataData = texts->Of(weeklyTavernWendlData);
     persistentData.currentGameModeData = platform::ToJsonText(currentGameMode);
-    platform::PiecedText entry = texts->Of(persistentData);
+    platform::SegmentedText entry = texts->Of(persistentData);
     if (comparesKeptTextsForTests) {
         CompareWithFreshTexts(entry, firstStateOfTavern);
     }
@@ -340,7 +340,7 @@ void PersistentDataManager::Save(bool canSaveCurrentData,
     store.Save();
 }
 
-void PersistentDataManager::CompareWithFreshTexts(const platform::PiecedText& entry,
+void PersistentDataManager::CompareWithFreshTexts(const platform::SegmentedText& entry,
                                                   bool firstStateOfTavern) {
     PersistentData fresh = persistentData;
     fresh.generalSaveDataData = platform::ToJsonText(generalSaveData);

@@ -17,9 +17,9 @@
 #include "data/Unlocks.h"
 #include "online/GameState.h"
 #include "online/WeeklyTavernWendlData.h"
-#include "platform/PiecedText.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
+#include "platform/SegmentedText.h"
 #include "platform/SingleInstance.h"
 #include "run/GameController.h"
 
@@ -132,7 +132,7 @@ private:
 
     // Holds the entry made of kept texts, and its escaped form in the store's file, against the
     // ones made afresh from the records (comparesKeptTextsForTests).
-    void CompareWithFreshTexts(const platform::PiecedText& entry, bool firstStateOfTavern);
+    void CompareWithFreshTexts(const platform::SegmentedText& entry, bool firstStateOfTavern);
 
     std::unique_ptr<ProgressTexts> texts;
     bool deferredSave = false;

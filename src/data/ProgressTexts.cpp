@@ -10,12 +10,11 @@ using record_texts::MemberText;
 
 const std::string& ProgressTexts::GameStateText::Text(const GameState& state, Counts& counts) {
     return whole.Text(state, counts,
-                      [&](std::string& out, platform::PiecedText& pieces, const GameState& made) {
-                          Compose(out, pieces, made, counts);
-                      });
+                      [&](std::string& out, platform::SegmentedText& pieces,
+                          const GameState& made) { Compose(out, pieces, made, counts); });
 }
 
-void ProgressTexts::GameStateText::Compose(std::string& out, platform::PiecedText& pieces,
+void ProgressTexts::GameStateText::Compose(std::string& out, platform::SegmentedText& pieces,
                                            const GameState& state, Counts& counts) {
     AppendObject(out, pieces, state,
                  [&](std::string_view name, const auto& member, MemberText& part) {
@@ -38,12 +37,11 @@ void ProgressTexts::GameStateText::Compose(std::string& out, platform::PiecedTex
 
 const std::string& ProgressTexts::PlayerDeckText::Text(const PlayerDeck& deck, Counts& counts) {
     return whole.Text(deck, counts,
-                      [&](std::string& out, platform::PiecedText& pieces, const PlayerDeck& made) {
-                          Compose(out, pieces, made, counts);
-                      });
+                      [&](std::string& out, platform::SegmentedText& pieces,
+                          const PlayerDeck& made) { Compose(out, pieces, made, counts); });
 }
 
-void ProgressTexts::PlayerDeckText::Compose(std::string& out, platform::PiecedText& pieces,
+void ProgressTexts::PlayerDeckText::Compose(std::string& out, platform::SegmentedText& pieces,
                                             const PlayerDeck& deck, Counts& counts) {
     AppendObject(out, pieces, deck, [&](std::string_view, const auto& member, MemberText& part) {
         using T = std::decay_t<decltype(member)>;
@@ -57,7 +55,7 @@ void ProgressTexts::PlayerDeckText::Compose(std::string& out, platform::PiecedTe
     });
 }
 
-platform::PiecedText ProgressTexts::Of(const PersistentData& envelope) {
+platform::SegmentedText ProgressTexts::Of(const PersistentData& envelope) {
     // The members in the order of the keys of a JSON object, as the entry's own JSON is written.
     struct Field {
         std::string_view name;
@@ -69,12 +67,12 @@ platform::PiecedText ProgressTexts::Of(const PersistentData& envelope) {
     });
     std::sort(members.begin(), members.end(),
               [](const Field& a, const Field& b) { return a.name < b.name; });
-    const std::pair<const std::string*, const platform::PiecedText*> records[] = {
+    const std::pair<const std::string*, const platform::SegmentedText*> records[] = {
         {&general.last(), &general.Pieces()}, {&highscores.last(), &highscores.Pieces()},
         {&unlocks.last(), &unlocks.Pieces()}, {&normal.last(), &normal.Pieces()},
         {&endless.last(), &endless.Pieces()}, {&weekly.last(), &weekly.Pieces()},
     };
-    platform::PiecedText out;
+    platform::SegmentedText out;
     std::string punctuation = "{";
     bool first = true;
     for (const Field& field : members) {
@@ -94,7 +92,7 @@ platform::PiecedText ProgressTexts::Of(const PersistentData& envelope) {
         punctuation = "\"";
         // The text of a record made by this save (or kept by it) goes in as that record's
         // pieces, so that only its changed pieces are escaped for the store's file.
-        const platform::PiecedText* recordPieces = nullptr;
+        const platform::SegmentedText* recordPieces = nullptr;
         for (const auto& [recordText, pieces] : records) {
             if (recordText->size() == text.size() && *recordText == text) {
                 recordPieces = pieces;
@@ -105,13 +103,13 @@ platform::PiecedText ProgressTexts::Of(const PersistentData& envelope) {
             out.Append(*recordPieces, 1);
             continue;
         }
-        std::shared_ptr<const platform::TextPiece>& kept = fields[field.name];
+        std::shared_ptr<const platform::TextSegment>& kept = fields[field.name];
         if (kept && kept->text() == text) {
             ++counts.kept;
         } else {
             // A field of the text of another (the tavern-start copy of the normal record) takes
             // that field's piece, escaped once for both.
-            std::shared_ptr<const platform::TextPiece> same;
+            std::shared_ptr<const platform::TextSegment> same;
             for (const auto& [name, piece] : fields) {
                 if (piece && piece->text().size() == text.size() && piece->text() == text) {
                     same = piece;
@@ -123,7 +121,7 @@ platform::PiecedText ProgressTexts::Of(const PersistentData& envelope) {
                 kept = std::move(same);
             } else {
                 ++counts.made;
-                kept = std::make_shared<const platform::TextPiece>(text);
+                kept = std::make_shared<const platform::TextSegment>(text);
             }
         }
         out.Append(kept, 1);

@@ -19,7 +19,7 @@
 #include "data/Unlocks.h"
 #include "online/GameState.h"
 #include "online/WeeklyTavernWendlData.h"
-#include "platform/PiecedText.h"
+#include "platform/SegmentedText.h"
 
 // The texts of the progress entry, each kept from one save to the next until its record
 // changes, so that a save costs what changed since the last one rather than the whole entry.
@@ -38,7 +38,7 @@ public:
     // its record's text (see record_texts::RecordText) or, for a text no record made (the
     // tavern-start copy of an earlier save, a text read at start-up), as one piece kept until
     // it changes. The store makes each piece's escaped forms once.
-    platform::PiecedText Of(const PersistentData& envelope);
+    platform::SegmentedText Of(const PersistentData& envelope);
 
     // Texts made and texts kept since the start.
     record_texts::Counts counts;
@@ -50,10 +50,10 @@ private:
     public:
         const std::string& Text(const GameState& state, record_texts::Counts& counts);
         const std::string& last() const { return whole.last(); }
-        const platform::PiecedText& Pieces() const { return whole.Pieces(); }
+        const platform::SegmentedText& Pieces() const { return whole.Pieces(); }
 
     private:
-        void Compose(std::string& out, platform::PiecedText& pieces, const GameState& state,
+        void Compose(std::string& out, platform::SegmentedText& pieces, const GameState& state,
                      record_texts::Counts& counts);
 
         record_texts::RecordText<GameState> whole;
@@ -67,10 +67,10 @@ private:
     public:
         const std::string& Text(const PlayerDeck& deck, record_texts::Counts& counts);
         const std::string& last() const { return whole.last(); }
-        const platform::PiecedText& Pieces() const { return whole.Pieces(); }
+        const platform::SegmentedText& Pieces() const { return whole.Pieces(); }
 
     private:
-        void Compose(std::string& out, platform::PiecedText& pieces, const PlayerDeck& deck,
+        void Compose(std::string& out, platform::SegmentedText& pieces, const PlayerDeck& deck,
                      record_texts::Counts& counts);
 
         record_texts::RecordText<PlayerDeck> whole;
@@ -107,7 +107,7 @@ private:
             return text;
         }
         const std::string& last() const { return text; }
-        const platform::PiecedText& Pieces() const { return textPieces; }
+        const platform::SegmentedText& Pieces() const { return textPieces; }
 
     private:
         template <typename T>
@@ -139,7 +139,7 @@ private:
         record_texts::RecordText<Character> character;
         std::vector<std::string> madeParts;
         std::string text;
-        platform::PiecedText textPieces;
+        platform::SegmentedText textPieces;
     };
 
     record_texts::RecordText<GeneralSaveData> general;
@@ -148,5 +148,5 @@ private:
     RunRecordText<NormalGameData> normal;
     RunRecordText<EndlessGameData> endless;
     RunRecordText<WeeklyTavernWendlData> weekly;
-    std::map<std::string_view, std::shared_ptr<const platform::TextPiece>> fields;
+    std::map<std::string_view, std::shared_ptr<const platform::TextSegment>> fields;
 };

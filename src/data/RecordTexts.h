@@ -20,7 +20,7 @@
 
 #include "data/RecordJson.h"
 #include "platform/Json.h"
-#include "platform/PiecedText.h"
+#include "platform/SegmentedText.h"
 
 namespace record_texts {
 
@@ -35,7 +35,7 @@ struct Counts {
 // copy to compare the next one with, so it must not share parts with the live one: a record of
 // shared run records would compare a part with itself.
 //
-// The text is kept in pieces too (platform::PiecedText): the kept texts of its parts, down to
+// The text is kept in pieces too (platform::SegmentedText): the kept texts of its parts, down to
 // each card of a list, and its own punctuation, so that what holds it inside JSON strings (the
 // progress entry, the store's file) escapes only the pieces that changed.
 template <typename T>
@@ -43,9 +43,9 @@ class RecordText {
 public:
     const std::string& Text(const T& value, Counts& counts) {
         return Text(value, counts,
-                    [](std::string& out, platform::PiecedText& pieces, const T& made) {
+                    [](std::string& out, platform::SegmentedText& pieces, const T& made) {
                         out = platform::ToJsonText(made);
-                        pieces.Append(std::make_shared<const platform::TextPiece>(out), 0);
+                        pieces.Append(std::make_shared<const platform::TextSegment>(out), 0);
                     });
     }
 
@@ -67,12 +67,12 @@ public:
 
     // The last text made, and its pieces.
     const std::string& last() const { return text; }
-    const platform::PiecedText& Pieces() const { return textPieces; }
+    const platform::SegmentedText& Pieces() const { return textPieces; }
 
 private:
     std::optional<T> held;
     std::string text;
-    platform::PiecedText textPieces;
+    platform::SegmentedText textPieces;
 };
 
 // The key a list's element is found again by: a card's id (within the deck for a card of the
@@ -94,25 +94,25 @@ class ListText {
 public:
     const std::string& Text(const std::vector<T>& list, Counts& counts) {
         return whole.Text(list, counts,
-                          [&](std::string& out, platform::PiecedText& pieces,
+                          [&](std::string& out, platform::SegmentedText& pieces,
                               const std::vector<T>& made) { Compose(out, pieces, made, counts); });
     }
     const std::string& last() const { return whole.last(); }
-    const platform::PiecedText& Pieces() const { return whole.Pieces(); }
+    const platform::SegmentedText& Pieces() const { return whole.Pieces(); }
 
 private:
     struct Entry {
         T value;
-        std::shared_ptr<const platform::TextPiece> text;
+        std::shared_ptr<const platform::TextSegment> text;
     };
     using Entries = std::unordered_map<std::int32_t, std::vector<Entry>>;
 
-    void Compose(std::string& out, platform::PiecedText& pieces, const std::vector<T>& list,
+    void Compose(std::string& out, platform::SegmentedText& pieces, const std::vector<T>& list,
                  Counts& counts) {
         overflow.clear();
         Entries next;
         next.reserve(list.size());
-        std::vector<const std::shared_ptr<const platform::TextPiece>*> texts;
+        std::vector<const std::shared_ptr<const platform::TextSegment>*> texts;
         texts.reserve(list.size());
         std::size_t size = 2;
         for (const T& element : list) {
@@ -165,7 +165,7 @@ private:
             }
         }
         ++counts.made;
-        auto text = std::make_shared<const platform::TextPiece>(platform::ToJsonText(element));
+        auto text = std::make_shared<const platform::TextSegment>(platform::ToJsonText(element));
         if (!room) {
             // Many cards of one id: their texts are made and not kept.
             overflow.push_back(Entry{element, std::move(text)});
@@ -187,7 +187,7 @@ struct MemberText {
     std::string_view name;
     std::string made;
     const std::string* kept = nullptr;
-    const platform::PiecedText* keptPieces = nullptr;
+    const platform::SegmentedText* keptPieces = nullptr;
 
     // The text that kept (a RecordText, a ListText) keeps of the value, made again if the value
     // changed.
@@ -202,7 +202,7 @@ struct MemberText {
 
 // Appends an object's text, and its pieces, from its members' parts, in the order of the keys
 // of a JSON object (sorted byte by byte), as a record's own JSON is written.
-inline void AppendParts(std::string& out, platform::PiecedText& pieces,
+inline void AppendParts(std::string& out, platform::SegmentedText& pieces,
                         std::vector<MemberText> parts) {
     std::sort(parts.begin(), parts.end(),
               [](const MemberText& a, const MemberText& b) { return a.name < b.name; });
@@ -238,7 +238,7 @@ inline void AppendParts(std::string& out, platform::PiecedText& pieces,
 // Appends the object text of a record, and its pieces, from its members' texts:
 // text(name, member, part) fills each member's part.
 template <typename Record, typename Text>
-void AppendObject(std::string& out, platform::PiecedText& pieces, const Record& record,
+void AppendObject(std::string& out, platform::SegmentedText& pieces, const Record& record,
                   Text&& text) {
     std::vector<MemberText> parts;
     twForEachStoredMember(record, [&](std::string_view name, const auto& member) {

@@ -483,7 +483,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
         if (const auto* text = std::get_if<std::string>(&found->second)) {
             return *text;
         }
-        if (const auto* pieces = std::get_if<PiecedText>(&found->second)) {
+        if (const auto* pieces = std::get_if<SegmentedText>(&found->second)) {
             return pieces->Text();
         }
     }
@@ -537,15 +537,15 @@ void PreferenceStore::SetValue(std::string_view key, Value value) {
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     if (value.size() >= kTextKeptInAPiece) {
-        PiecedText pieces;
-        pieces.Append(std::make_shared<const TextPiece>(std::string(value)), 0);
+        SegmentedText pieces;
+        pieces.Append(std::make_shared<const TextSegment>(std::string(value)), 0);
         SetValue(key, std::move(pieces));
         return;
     }
     SetValue(key, std::string(value));
 }
 
-void PreferenceStore::SetString(std::string_view key, PiecedText value) {
+void PreferenceStore::SetString(std::string_view key, SegmentedText value) {
     SetValue(key, std::move(value));
 }
 
@@ -579,7 +579,7 @@ std::optional<std::string> PreferenceStore::GetJsonText(std::string_view key) co
             using Stored = std::decay_t<decltype(stored)>;
             if constexpr (std::is_same_v<Stored, OtherValue>) {
                 return DumpJson(stored.json);
-            } else if constexpr (std::is_same_v<Stored, PiecedText>) {
+            } else if constexpr (std::is_same_v<Stored, SegmentedText>) {
                 return DumpJson(nlohmann::json(stored.Text()));
             } else {
                 return DumpJson(nlohmann::json(stored));
@@ -617,7 +617,7 @@ bool PreferenceStore::Save() {
         if (written == writtenText.end()) {
             written = writtenText.emplace(key, WrittenText(key, value)).first;
         }
-        const auto* pieces = std::get_if<PiecedText>(&value);
+        const auto* pieces = std::get_if<SegmentedText>(&value);
         lines.push_back({written->second, pieces ? std::optional(*pieces) : std::nullopt});
     }
 
@@ -670,7 +670,7 @@ std::string PreferenceStore::WrittenText(const std::string& key, const Value& va
     std::visit(
         [&text](const auto& stored) {
             using Stored = std::decay_t<decltype(stored)>;
-            if constexpr (std::is_same_v<Stored, PiecedText>) {
+            if constexpr (std::is_same_v<Stored, SegmentedText>) {
                 text += '"';
             } else if constexpr (!std::is_same_v<Stored, OtherValue>) {
                 text += DumpJson(nlohmann::json(stored));

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/PiecedText.h"
+#include "platform/SegmentedText.h"
 
 namespace platform {
 
@@ -60,7 +60,7 @@ public:
     // The text of the pieces, whose escaped forms are kept with them: a long text that changed
     // in some pieces is written without escaping the others again. Pieces hold whole UTF-8
     // characters.
-    void SetString(std::string_view key, PiecedText value);
+    void SetString(std::string_view key, SegmentedText value);
     void SetInt(std::string_view key, int value);
     // A value that is not finite cannot be written to the file and is refused (logged).
     void SetFloat(std::string_view key, float value);
@@ -104,7 +104,7 @@ private:
     struct OtherValue {
         nlohmann::json json;
     };
-    using Value = std::variant<bool, int, float, std::string, OtherValue, PiecedText>;
+    using Value = std::variant<bool, int, float, std::string, OtherValue, SegmentedText>;
     using Values = std::map<std::string, Value, std::less<>>;
 
     class Writer;
@@ -120,7 +120,7 @@ private:
     // (made by the writer when writing behind) and its closing quotation mark.
     struct Line {
         std::string written;
-        std::optional<PiecedText> pieces;
+        std::optional<SegmentedText> pieces;
     };
     // The file's text into out; false when a piece had bytes that are not UTF-8 to replace.
     // Logs nothing, so that the writer may run it.

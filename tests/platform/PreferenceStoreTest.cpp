@@ -464,22 +464,22 @@ TEST_F(PreferenceStoreFolder, AFileWrittenBehindIsTheTextWrittenAtOnce) {
 // A text given in pieces (the progress entry: its punctuation and the JSON texts it nests) is
 // the same value as the text given whole: read back the same, and written byte for byte as
 // nlohmann writes the store's object, at once or behind, after a piece changed and after none.
-class PreferenceStorePiecedText : public PreferenceStoreFolder,
-                                  public ::testing::WithParamInterface<bool> {};
+class PreferenceStoreSegmentedText : public PreferenceStoreFolder,
+                                     public ::testing::WithParamInterface<bool> {};
 
-TEST_P(PreferenceStorePiecedText, IsWrittenAndReadAsTheTextGivenWhole) {
-    using platform::PiecedText;
-    using platform::TextPiece;
-    const auto record = std::make_shared<const TextPiece>(
+TEST_P(PreferenceStoreSegmentedText, IsWrittenAndReadAsTheTextGivenWhole) {
+    using platform::SegmentedText;
+    using platform::TextSegment;
+    const auto record = std::make_shared<const TextSegment>(
         nlohmann::json({{"cards", std::string(5000, 'c')}, {"name", "Zo\u00eb \"K\"\n"}}).dump());
     auto entry = [&record](const std::string& score) {
-        PiecedText pieces;
+        SegmentedText pieces;
         pieces.Append("{\"copy\":\"");
         pieces.Append(record, 1);
         pieces.Append("\",\"record\":\"");
         pieces.Append(record, 1);
         pieces.Append("\",\"score\":\"");
-        pieces.Append(std::make_shared<const TextPiece>(score), 1);
+        pieces.Append(std::make_shared<const TextSegment>(score), 1);
         pieces.Append("\"}");
         return pieces;
     };
@@ -488,7 +488,7 @@ TEST_P(PreferenceStorePiecedText, IsWrittenAndReadAsTheTextGivenWhole) {
     store.SetInt("coins", 3);
     for (const std::string score : {"1", "\"twelve\"", "\"twelve\""}) {
         SCOPED_TRACE(score);
-        PiecedText pieces = entry(score);
+        SegmentedText pieces = entry(score);
         const std::string whole = pieces.Text();
         EXPECT_EQ(nlohmann::json::parse(whole)["score"], score);
         store.SetString("persistenData", std::move(pieces));
@@ -504,12 +504,12 @@ TEST_P(PreferenceStorePiecedText, IsWrittenAndReadAsTheTextGivenWhole) {
     }
 }
 
-TEST_P(PreferenceStorePiecedText, APieceThatIsNotUtf8IsWrittenWithReplacementsAndAWarning) {
+TEST_P(PreferenceStoreSegmentedText, APieceThatIsNotUtf8IsWrittenWithReplacementsAndAWarning) {
     PreferenceStore store(folder.path());
     store.SetWriteBehind(GetParam());
-    platform::PiecedText pieces;
+    platform::SegmentedText pieces;
     pieces.Append("bad ");
-    pieces.Append(std::make_shared<const platform::TextPiece>("\xff byte"), 0);
+    pieces.Append(std::make_shared<const platform::TextSegment>("\xff byte"), 0);
     store.SetString("text", std::move(pieces));
     LogCapture log;
     EXPECT_TRUE(store.Save());
@@ -518,7 +518,7 @@ TEST_P(PreferenceStorePiecedText, APieceThatIsNotUtf8IsWrittenWithReplacementsAn
     EXPECT_EQ(PreferenceStore(folder.path()).GetString("text"), "bad \xef\xbf\xbd byte");
 }
 
-INSTANTIATE_TEST_SUITE_P(, PreferenceStorePiecedText, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(, PreferenceStoreSegmentedText, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "Behind" : "AtOnce"; });
 
 // Each save writes over the blocks of the copy it replaces: whether its text is longer or

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/Json.h"
-#include "platform/PiecedText.h"
+#include "platform/SegmentedText.h"
 
-using platform::PiecedText;
-using platform::TextPiece;
+using platform::SegmentedText;
+using platform::TextSegment;
 
 namespace {
 
@@ -20,13 +20,13 @@ std::string Escaped(const std::string& text, int depth) {
 }  // namespace
 
 // An object of JSON texts as the progress entry is made of them: its text, and its text one
-// and two strings deeper, are those of the whole text, whichever piece is shared or asked for
+// and two strings deeper, are those of the whole text, whichever segment is shared or asked for
 // first.
-TEST(PiecedText, IsTheWholeTextAtEveryDepth) {
-    const auto record = std::make_shared<const TextPiece>(R"({"name":"Zo\u00eb \"K\"","n":[1]})");
-    const auto other = std::make_shared<const TextPiece>("{\"line\":\"a\\nb\"}");
+TEST(SegmentedText, IsTheWholeTextAtEveryDepth) {
+    const auto record = std::make_shared<const TextSegment>(R"({"name":"Zo\u00eb \"K\"","n":[1]})");
+    const auto other = std::make_shared<const TextSegment>("{\"line\":\"a\\nb\"}");
     EXPECT_EQ(record->Escaped(2), Escaped(record->text(), 2)) << "the deeper form first";
-    PiecedText entry;
+    SegmentedText entry;
     entry.Append("{\"first\":\"");
     entry.Append(record, 1);
     entry.Append("\",\"none\":null,");
@@ -46,9 +46,9 @@ TEST(PiecedText, IsTheWholeTextAtEveryDepth) {
     EXPECT_EQ(appended, "before " + Escaped(whole, 1));
 }
 
-TEST(PiecedText, APieceThatIsNotUtf8IsWrittenWithReplacementsAndTold) {
-    const auto bad = std::make_shared<const TextPiece>("bad \xff byte");
-    PiecedText text;
+TEST(SegmentedText, ASegmentThatIsNotUtf8IsWrittenWithReplacementsAndTold) {
+    const auto bad = std::make_shared<const TextSegment>("bad \xff byte");
+    SegmentedText text;
     text.Append("\"");
     text.Append(bad, 0);
     text.Append("\"");

@@ -1,4 +1,4 @@
-#include "platform/PiecedText.h"
+#include "platform/SegmentedText.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 
 namespace platform {
 
-const std::string& TextPiece::Escaped(int depth) const {
+const std::string& TextSegment::Escaped(int depth) const {
     if (depth <= 0) {
         return whole;
     }
@@ -21,7 +21,7 @@ const std::string& TextPiece::Escaped(int depth) const {
     return escaped[index];
 }
 
-void PiecedText::Append(std::string_view text, int depth) {
+void SegmentedText::Append(std::string_view text, int depth) {
     if (text.empty()) {
         return;
     }
@@ -32,44 +32,45 @@ void PiecedText::Append(std::string_view text, int depth) {
     literalDepth = depth;
 }
 
-void PiecedText::Seal() {
+void SegmentedText::Seal() {
     if (!literal.empty()) {
-        parts.push_back(Part{std::make_shared<const TextPiece>(std::move(literal)), literalDepth});
+        segments.push_back(
+            Segment{std::make_shared<const TextSegment>(std::move(literal)), literalDepth});
         literal.clear();
     }
 }
 
-void PiecedText::Append(std::shared_ptr<const TextPiece> piece, int depth) {
+void SegmentedText::Append(std::shared_ptr<const TextSegment> segment, int depth) {
     Seal();
-    parts.push_back(Part{std::move(piece), depth});
+    segments.push_back(Segment{std::move(segment), depth});
 }
 
-void PiecedText::Append(const PiecedText& other, int depth) {
+void SegmentedText::Append(const SegmentedText& other, int depth) {
     Seal();
-    parts.reserve(parts.size() + other.parts.size());
-    for (const Part& part : other.parts) {
-        parts.push_back(Part{part.piece, part.depth + depth});
+    segments.reserve(segments.size() + other.segments.size());
+    for (const Segment& segment : other.segments) {
+        segments.push_back(Segment{segment.segment, segment.depth + depth});
     }
     Append(other.literal, other.literalDepth + depth);
 }
 
-void PiecedText::clear() {
-    parts.clear();
+void SegmentedText::clear() {
+    segments.clear();
     literal.clear();
     literalDepth = 0;
 }
 
-std::string PiecedText::Text(int deeper) const {
+std::string SegmentedText::Text(int deeper) const {
     std::string text;
     AppendTo(text, deeper);
     return text;
 }
 
-bool PiecedText::AppendTo(std::string& out, int deeper) const {
+bool SegmentedText::AppendTo(std::string& out, int deeper) const {
     bool utf8 = true;
-    for (const Part& part : parts) {
-        out += part.piece->Escaped(part.depth + deeper);
-        utf8 = utf8 && !part.piece->replacedBytes();
+    for (const Segment& segment : segments) {
+        out += segment.segment->Escaped(segment.depth + deeper);
+        utf8 = utf8 && !segment.segment->replacedBytes();
     }
     return AppendEscapedText(out, literal, literalDepth + deeper) && utf8;
 }

@@ -15,13 +15,13 @@ namespace platform {
 // AppendEscapedText), each made once, when first needed, by whichever thread needs it first. It
 // never changes once made, so the game and the preference store's writer can share it: a long
 // text that stays as it was from one save to the next is never escaped again.
-class TextPiece {
+class TextSegment {
 public:
     static constexpr int kMaxDepth = 3;
 
-    explicit TextPiece(std::string text) : whole(std::move(text)) {}
-    TextPiece(const TextPiece&) = delete;
-    TextPiece& operator=(const TextPiece&) = delete;
+    explicit TextSegment(std::string text) : whole(std::move(text)) {}
+    TextSegment(const TextSegment&) = delete;
+    TextSegment& operator=(const TextSegment&) = delete;
 
     const std::string& text() const { return whole; }
     // The text as it reads depth (0 to kMaxDepth) strings deep.
@@ -36,39 +36,39 @@ private:
     mutable std::atomic<bool> replaced{false};
 };
 
-// A text made of pieces that are each written some strings deep within it, so that it is made,
-// and escaped deeper still, from the kept forms of its pieces. A JSON object whose members are
+// A text made of segments that are each written some strings deep within it, so that it is made,
+// and escaped deeper still, from the kept forms of its segments. A JSON object whose members are
 // JSON texts, say, is its punctuation as it is and each member's text one deep.
-class PiecedText {
+class SegmentedText {
 public:
     // Appends literal text as it reads depth strings deep (punctuation, a few numbers). Literals
-    // in a row at one depth make one piece.
+    // in a row at one depth make one segment.
     void Append(std::string_view literal, int depth = 0);
-    // Appends the piece as it reads depth strings deep.
-    void Append(std::shared_ptr<const TextPiece> piece, int depth);
-    // Appends the other's pieces, each depth strings deeper than it stands there. The pieces
+    // Appends the segment as it reads depth strings deep.
+    void Append(std::shared_ptr<const TextSegment> segment, int depth);
+    // Appends the other's segments, each depth strings deeper than it stands there. The segments
     // are shared, not copied.
-    void Append(const PiecedText& other, int depth);
+    void Append(const SegmentedText& other, int depth);
     void clear();
 
     // The text, or the text as it reads deeper strings deep (see AppendEscapedText).
     std::string Text(int deeper = 0) const;
-    // Appends what Text(deeper) gives; false when a piece had bytes that are not UTF-8 (written
+    // Appends what Text(deeper) gives; false when a segment had bytes that are not UTF-8 (written
     // with replacement characters).
     bool AppendTo(std::string& out, int deeper = 0) const;
-    bool empty() const { return parts.empty() && literal.empty(); }
+    bool empty() const { return segments.empty() && literal.empty(); }
 
 private:
-    struct Part {
-        std::shared_ptr<const TextPiece> piece;
+    struct Segment {
+        std::shared_ptr<const TextSegment> segment;
         int depth = 0;
     };
-    // The literal text appended since the last piece becomes a piece of its own.
+    // The literal text appended since the last segment becomes a segment of its own.
     void Seal();
 
-    std::vector<Part> parts;
-    // Literal text after the last part, as it stands literalDepth deep: escaped at each use
-    // until a piece follows it.
+    std::vector<Segment> segments;
+    // Literal text after the last segment, as it stands literalDepth deep: escaped at each use
+    // until a segment follows it.
     std::string literal;
     int literalDepth = 0;
 };
