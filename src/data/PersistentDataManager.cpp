@@ -352,7 +352,7 @@ void PersistentDataManager::CompareWithFreshTexts(const platform::SegmentedText&
     }
     fresh.endlessGameDataData = platform::ToJsonText(endlessGameData);
     fresh.weeklyWendlDataData = platform::ToJsonText(weeklyTavernWendlData);
-    // The entry, and the entry as the store's file holds it, made of its kept pieces.
+    // The entry, and the entry as the store's file holds it, made of its kept segments.
     const std::string freshEntry = platform::ToJsonText(fresh);
     std::string freshInTheFile;
     platform::AppendEscapedText(freshInTheFile, freshEntry, 1);

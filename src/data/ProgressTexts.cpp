@@ -10,13 +10,13 @@ using record_texts::MemberText;
 
 const std::string& ProgressTexts::GameStateText::Text(const GameState& state, Counts& counts) {
     return whole.Text(state, counts,
-                      [&](std::string& out, platform::SegmentedText& pieces,
-                          const GameState& made) { Compose(out, pieces, made, counts); });
+                      [&](std::string& out, platform::SegmentedText& segments,
+                          const GameState& made) { Compose(out, segments, made, counts); });
 }
 
-void ProgressTexts::GameStateText::Compose(std::string& out, platform::SegmentedText& pieces,
+void ProgressTexts::GameStateText::Compose(std::string& out, platform::SegmentedText& segments,
                                            const GameState& state, Counts& counts) {
-    AppendObject(out, pieces, state,
+    AppendObject(out, segments, state,
                  [&](std::string_view name, const auto& member, MemberText& part) {
                      using T = std::decay_t<decltype(member)>;
                      if constexpr (std::is_same_v<T, std::vector<DeckData>>) {
@@ -37,13 +37,13 @@ void ProgressTexts::GameStateText::Compose(std::string& out, platform::Segmented
 
 const std::string& ProgressTexts::PlayerDeckText::Text(const PlayerDeck& deck, Counts& counts) {
     return whole.Text(deck, counts,
-                      [&](std::string& out, platform::SegmentedText& pieces,
-                          const PlayerDeck& made) { Compose(out, pieces, made, counts); });
+                      [&](std::string& out, platform::SegmentedText& segments,
+                          const PlayerDeck& made) { Compose(out, segments, made, counts); });
 }
 
-void ProgressTexts::PlayerDeckText::Compose(std::string& out, platform::SegmentedText& pieces,
+void ProgressTexts::PlayerDeckText::Compose(std::string& out, platform::SegmentedText& segments,
                                             const PlayerDeck& deck, Counts& counts) {
-    AppendObject(out, pieces, deck, [&](std::string_view, const auto& member, MemberText& part) {
+    AppendObject(out, segments, deck, [&](std::string_view, const auto& member, MemberText& part) {
         using T = std::decay_t<decltype(member)>;
         if constexpr (std::is_same_v<T, std::vector<PlayerDeck::CardDataWithID>>) {
             part.Keep(cards, member, counts);
@@ -68,9 +68,9 @@ platform::SegmentedText ProgressTexts::Of(const PersistentData& envelope) {
     std::sort(members.begin(), members.end(),
               [](const Field& a, const Field& b) { return a.name < b.name; });
     const std::pair<const std::string*, const platform::SegmentedText*> records[] = {
-        {&general.last(), &general.Pieces()}, {&highscores.last(), &highscores.Pieces()},
-        {&unlocks.last(), &unlocks.Pieces()}, {&normal.last(), &normal.Pieces()},
-        {&endless.last(), &endless.Pieces()}, {&weekly.last(), &weekly.Pieces()},
+        {&general.last(), &general.Segments()}, {&highscores.last(), &highscores.Segments()},
+        {&unlocks.last(), &unlocks.Segments()}, {&normal.last(), &normal.Segments()},
+        {&endless.last(), &endless.Segments()}, {&weekly.last(), &weekly.Segments()},
     };
     platform::SegmentedText out;
     std::string punctuation = "{";
@@ -91,16 +91,16 @@ platform::SegmentedText ProgressTexts::Of(const PersistentData& envelope) {
         out.Append(punctuation);
         punctuation = "\"";
         // The text of a record made by this save (or kept by it) goes in as that record's
-        // pieces, so that only its changed pieces are escaped for the store's file.
-        const platform::SegmentedText* recordPieces = nullptr;
-        for (const auto& [recordText, pieces] : records) {
+        // segments, so that only its changed segments are escaped for the store's file.
+        const platform::SegmentedText* recordSegments = nullptr;
+        for (const auto& [recordText, segments] : records) {
             if (recordText->size() == text.size() && *recordText == text) {
-                recordPieces = pieces;
+                recordSegments = segments;
                 break;
             }
         }
-        if (recordPieces) {
-            out.Append(*recordPieces, 1);
+        if (recordSegments) {
+            out.Append(*recordSegments, 1);
             continue;
         }
         std::shared_ptr<const platform::TextSegment>& kept = fields[field.name];
@@ -108,11 +108,11 @@ platform::SegmentedText ProgressTexts::Of(const PersistentData& envelope) {
             ++counts.kept;
         } else {
             // A field of the text of another (the tavern-start copy of the normal record) takes
-            // that field's piece, escaped once for both.
+            // that field's segment, escaped once for both.
             std::shared_ptr<const platform::TextSegment> same;
-            for (const auto& [name, piece] : fields) {
-                if (piece && piece->text().size() == text.size() && piece->text() == text) {
-                    same = piece;
+            for (const auto& [name, segment] : fields) {
+                if (segment && segment->text().size() == text.size() && segment->text() == text) {
+                    same = segment;
                     break;
                 }
             }

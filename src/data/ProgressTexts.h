@@ -34,10 +34,10 @@ public:
     const std::string& Of(const WeeklyTavernWendlData& record) {
         return weekly.Text(record, counts);
     }
-    // The entry's own text, in pieces: its punctuation, and each nested text as the pieces of
+    // The entry's own text, in segments: its punctuation, and each nested text as the segments of
     // its record's text (see record_texts::RecordText) or, for a text no record made (the
-    // tavern-start copy of an earlier save, a text read at start-up), as one piece kept until
-    // it changes. The store makes each piece's escaped forms once.
+    // tavern-start copy of an earlier save, a text read at start-up), as one segment kept until
+    // it changes. The store makes each segment's escaped forms once.
     platform::SegmentedText Of(const PersistentData& envelope);
 
     // Texts made and texts kept since the start.
@@ -50,10 +50,10 @@ private:
     public:
         const std::string& Text(const GameState& state, record_texts::Counts& counts);
         const std::string& last() const { return whole.last(); }
-        const platform::SegmentedText& Pieces() const { return whole.Pieces(); }
+        const platform::SegmentedText& Segments() const { return whole.Segments(); }
 
     private:
-        void Compose(std::string& out, platform::SegmentedText& pieces, const GameState& state,
+        void Compose(std::string& out, platform::SegmentedText& segments, const GameState& state,
                      record_texts::Counts& counts);
 
         record_texts::RecordText<GameState> whole;
@@ -67,10 +67,10 @@ private:
     public:
         const std::string& Text(const PlayerDeck& deck, record_texts::Counts& counts);
         const std::string& last() const { return whole.last(); }
-        const platform::SegmentedText& Pieces() const { return whole.Pieces(); }
+        const platform::SegmentedText& Segments() const { return whole.Segments(); }
 
     private:
-        void Compose(std::string& out, platform::SegmentedText& pieces, const PlayerDeck& deck,
+        void Compose(std::string& out, platform::SegmentedText& segments, const PlayerDeck& deck,
                      record_texts::Counts& counts);
 
         record_texts::RecordText<PlayerDeck> whole;
@@ -102,12 +102,12 @@ private:
             ++counts.made;
             madeParts = std::move(made);
             text.clear();
-            textPieces.clear();
-            record_texts::AppendParts(text, textPieces, std::move(parts));
+            textSegments.clear();
+            record_texts::AppendParts(text, textSegments, std::move(parts));
             return text;
         }
         const std::string& last() const { return text; }
-        const platform::SegmentedText& Pieces() const { return textPieces; }
+        const platform::SegmentedText& Segments() const { return textSegments; }
 
     private:
         template <typename T>
@@ -139,7 +139,7 @@ private:
         record_texts::RecordText<Character> character;
         std::vector<std::string> madeParts;
         std::string text;
-        platform::SegmentedText textPieces;
+        platform::SegmentedText textSegments;
     };
 
     record_texts::RecordText<GeneralSaveData> general;

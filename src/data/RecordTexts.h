@@ -30,22 +30,22 @@ struct Counts {
     std::size_t kept = 0;
 };
 
-// The text of one record, made again when the record changes: by compose(out, pieces, value)
+// The text of one record, made again when the record changes: by compose(out, segments, value)
 // when given (a record whose parts keep texts of their own), or whole. The record is held as a
 // copy to compare the next one with, so it must not share parts with the live one: a record of
 // shared run records would compare a part with itself.
 //
-// The text is kept in pieces too (platform::SegmentedText): the kept texts of its parts, down to
+// The text is kept in segments too (platform::SegmentedText): the kept texts of its parts, down to
 // each card of a list, and its own punctuation, so that what holds it inside JSON strings (the
-// progress entry, the store's file) escapes only the pieces that changed.
+// progress entry, the store's file) escapes only the segments that changed.
 template <typename T>
 class RecordText {
 public:
     const std::string& Text(const T& value, Counts& counts) {
         return Text(value, counts,
-                    [](std::string& out, platform::SegmentedText& pieces, const T& made) {
+                    [](std::string& out, platform::SegmentedText& segments, const T& made) {
                         out = platform::ToJsonText(made);
-                        pieces.Append(std::make_shared<const platform::TextSegment>(out), 0);
+                        segments.Append(std::make_shared<const platform::TextSegment>(out), 0);
                     });
     }
 
@@ -59,20 +59,20 @@ public:
         // Nothing is held while the text is made, so a text cut short is never kept.
         held.reset();
         text.clear();
-        textPieces.clear();
-        compose(text, textPieces, value);
+        textSegments.clear();
+        compose(text, textSegments, value);
         held = value;
         return text;
     }
 
-    // The last text made, and its pieces.
+    // The last text made, and its segments.
     const std::string& last() const { return text; }
-    const platform::SegmentedText& Pieces() const { return textPieces; }
+    const platform::SegmentedText& Segments() const { return textSegments; }
 
 private:
     std::optional<T> held;
     std::string text;
-    platform::SegmentedText textPieces;
+    platform::SegmentedText textSegments;
 };
 
 // The key a list's element is found again by: a card's id (within the deck for a card of the
@@ -93,12 +93,14 @@ template <typename T>
 class ListText {
 public:
     const std::string& Text(const std::vector<T>& list, Counts& counts) {
-        return whole.Text(list, counts,
-                          [&](std::string& out, platform::SegmentedText& pieces,
-                              const std::vector<T>& made) { Compose(out, pieces, made, counts); });
+        return whole.Text(
+            list, counts,
+            [&](std::string& out, platform::SegmentedText& segments, const std::vector<T>& made) {
+                Compose(out, segments, made, counts);
+            });
     }
     const std::string& last() const { return whole.last(); }
-    const platform::SegmentedText& Pieces() const { return whole.Pieces(); }
+    const platform::SegmentedText& Segments() const { return whole.Segments(); }
 
 private:
     struct Entry {
@@ -107,7 +109,7 @@ private:
     };
     using Entries = std::unordered_map<std::int32_t, std::vector<Entry>>;
 
-    void Compose(std::string& out, platform::SegmentedText& pieces, const std::vector<T>& list,
+    void Compose(std::string& out, platform::SegmentedText& segments, const std::vector<T>& list,
                  Counts& counts) {
         overflow.clear();
         Entries next;
@@ -121,17 +123,17 @@ private:
         }
         out.reserve(size);
         out += '[';
-        pieces.Append("[");
+        segments.Append("[");
         for (std::size_t i = 0; i < texts.size(); ++i) {
             if (i > 0) {
                 out += ',';
-                pieces.Append(",");
+                segments.Append(",");
             }
             out += (*texts[i])->text();
-            pieces.Append(*texts[i], 0);
+            segments.Append(*texts[i], 0);
         }
         out += ']';
-        pieces.Append("]");
+        segments.Append("]");
         entries = std::move(next);
     }
 
@@ -182,12 +184,12 @@ private:
 };
 
 // One member's part of a composed object: its name and its text, made for this save or kept
-// with its pieces.
+// with its segments.
 struct MemberText {
     std::string_view name;
     std::string made;
     const std::string* kept = nullptr;
-    const platform::SegmentedText* keptPieces = nullptr;
+    const platform::SegmentedText* keptSegments = nullptr;
 
     // The text that kept (a RecordText, a ListText) keeps of the value, made again if the value
     // changed.
@@ -195,14 +197,14 @@ struct MemberText {
     void Keep(Kept& texts, const Value& value, Counts& counts) {
         texts.Text(value, counts);
         kept = &texts.last();
-        keptPieces = &texts.Pieces();
+        keptSegments = &texts.Segments();
     }
     const std::string& text() const { return kept ? *kept : made; }
 };
 
-// Appends an object's text, and its pieces, from its members' parts, in the order of the keys
+// Appends an object's text, and its segments, from its members' parts, in the order of the keys
 // of a JSON object (sorted byte by byte), as a record's own JSON is written.
-inline void AppendParts(std::string& out, platform::SegmentedText& pieces,
+inline void AppendParts(std::string& out, platform::SegmentedText& segments,
                         std::vector<MemberText> parts) {
     std::sort(parts.begin(), parts.end(),
               [](const MemberText& a, const MemberText& b) { return a.name < b.name; });
@@ -220,11 +222,11 @@ inline void AppendParts(std::string& out, platform::SegmentedText& pieces,
         first = false;
         platform::AppendJsonString(punctuation, part.name);
         punctuation += ':';
-        if (part.keptPieces) {
+        if (part.keptSegments) {
             out += punctuation;
             out += *part.kept;
-            pieces.Append(punctuation);
-            pieces.Append(*part.keptPieces, 0);
+            segments.Append(punctuation);
+            segments.Append(*part.keptSegments, 0);
             punctuation.clear();
         } else {
             punctuation += part.made;
@@ -232,13 +234,13 @@ inline void AppendParts(std::string& out, platform::SegmentedText& pieces,
     }
     punctuation += '}';
     out += punctuation;
-    pieces.Append(punctuation);
+    segments.Append(punctuation);
 }
 
-// Appends the object text of a record, and its pieces, from its members' texts:
+// Appends the object text of a record, and its segments, from its members' texts:
 // text(name, member, part) fills each member's part.
 template <typename Record, typename Text>
-void AppendObject(std::string& out, platform::SegmentedText& pieces, const Record& record,
+void AppendObject(std::string& out, platform::SegmentedText& segments, const Record& record,
                   Text&& text) {
     std::vector<MemberText> parts;
     twForEachStoredMember(record, [&](std::string_view name, const auto& member) {
@@ -246,7 +248,7 @@ void AppendObject(std::string& out, platform::SegmentedText& pieces, const Recor
         part.name = name;
         text(name, member, part);
     });
-    AppendParts(out, pieces, std::move(parts));
+    AppendParts(out, segments, std::move(parts));
 }
 
 }  // namespace record_texts

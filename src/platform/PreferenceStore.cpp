@@ -483,8 +483,8 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
         if (const auto* text = std::get_if<std::string>(&found->second)) {
             return *text;
         }
-        if (const auto* pieces = std::get_if<SegmentedText>(&found->second)) {
-            return pieces->Text();
+        if (const auto* segments = std::get_if<SegmentedText>(&found->second)) {
+            return segments->Text();
         }
     }
     return std::string(defaultValue);
@@ -536,10 +536,10 @@ void PreferenceStore::SetValue(std::string_view key, Value value) {
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    if (value.size() >= kTextKeptInAPiece) {
-        SegmentedText pieces;
-        pieces.Append(std::make_shared<const TextSegment>(std::string(value)), 0);
-        SetValue(key, std::move(pieces));
+    if (value.size() >= kTextKeptInASegment) {
+        SegmentedText segments;
+        segments.Append(std::make_shared<const TextSegment>(std::string(value)), 0);
+        SetValue(key, std::move(segments));
         return;
     }
     SetValue(key, std::string(value));
@@ -608,8 +608,8 @@ bool PreferenceStore::Save() {
         Log::Error("the preferences cannot be saved: no data folder was opened");
         return false;
     }
-    // Each value's lines are kept until it changes; a text in pieces has its own escaped
-    // pieces kept, and its line is made by the writer when writing behind.
+    // Each value's lines are kept until it changes; a text in segments has its own escaped
+    // segments kept, and its line is made by the writer when writing behind.
     std::vector<Line> lines;
     lines.reserve(values.size());
     for (const auto& [key, value] : values) {
@@ -617,8 +617,8 @@ bool PreferenceStore::Save() {
         if (written == writtenText.end()) {
             written = writtenText.emplace(key, WrittenText(key, value)).first;
         }
-        const auto* pieces = std::get_if<SegmentedText>(&value);
-        lines.push_back({written->second, pieces ? std::optional(*pieces) : std::nullopt});
+        const auto* segments = std::get_if<SegmentedText>(&value);
+        lines.push_back({written->second, segments ? std::optional(*segments) : std::nullopt});
     }
 
     if (writer) {
@@ -649,8 +649,8 @@ bool PreferenceStore::FileText(const std::vector<Line>& lines, std::string& out)
     for (const Line& line : lines) {
         out += first ? "\n" : ",\n";
         out += line.written;
-        if (line.pieces) {
-            utf8 = line.pieces->AppendTo(out, 1) && utf8;
+        if (line.segments) {
+            utf8 = line.segments->AppendTo(out, 1) && utf8;
             out += '"';
         }
         first = false;

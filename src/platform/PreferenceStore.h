@@ -57,8 +57,8 @@ public:
     bool GetBool(std::string_view key, bool defaultValue = false) const;
 
     void SetString(std::string_view key, std::string_view value);
-    // The text of the pieces, whose escaped forms are kept with them: a long text that changed
-    // in some pieces is written without escaping the others again. Pieces hold whole UTF-8
+    // The text of the segments, whose escaped forms are kept with them: a long text that changed
+    // in some segments is written without escaping the others again. Segments hold whole UTF-8
     // characters.
     void SetString(std::string_view key, SegmentedText value);
     void SetInt(std::string_view key, int value);
@@ -113,20 +113,20 @@ private:
     // Logs what the writer could not write since the last call; false when it failed.
     bool ReportWriterProblems();
     void SetValue(std::string_view key, Value value);
-    // The value's lines in the file: "  \"key\": value"; for a text in pieces, the line up to
+    // The value's lines in the file: "  \"key\": value"; for a text in segments, the line up to
     // the text.
     static std::string WrittenText(const std::string& key, const Value& value);
-    // One value's part of the file: its written lines, then, for a text in pieces, the text
+    // One value's part of the file: its written lines, then, for a text in segments, the text
     // (made by the writer when writing behind) and its closing quotation mark.
     struct Line {
         std::string written;
-        std::optional<SegmentedText> pieces;
+        std::optional<SegmentedText> segments;
     };
-    // The file's text into out; false when a piece had bytes that are not UTF-8 to replace.
+    // The file's text into out; false when a segment had bytes that are not UTF-8 to replace.
     // Logs nothing, so that the writer may run it.
     static bool FileText(const std::vector<Line>& lines, std::string& out);
-    // Texts from this length on are kept in one piece, escaped once until they change.
-    static constexpr std::size_t kTextKeptInAPiece = 4096;
+    // Texts from this length on are kept in one segment, escaped once until they change.
+    static constexpr std::size_t kTextKeptInASegment = 4096;
 
     Values values;
     // The written lines of each value, until it changes.

@@ -75,12 +75,12 @@ TEST(ListText, EachStepWritesTheListAsItIsNow) {
         step.change();
         const std::string fresh = platform::ToJsonText(list);
         EXPECT_EQ(kept.Text(list, counts), fresh);
-        // Its pieces, each card's kept on its own, make the same text, and the same text
+        // Its segments, each card's kept on its own, make the same text, and the same text
         // escaped as the progress entry holds it.
-        EXPECT_EQ(kept.Pieces().Text(), fresh);
+        EXPECT_EQ(kept.Segments().Text(), fresh);
         std::string escaped;
         platform::AppendEscapedText(escaped, fresh, 1);
-        EXPECT_EQ(kept.Pieces().Text(1), escaped);
+        EXPECT_EQ(kept.Segments().Text(1), escaped);
     }
     EXPECT_GT(counts.kept, 0u);
 }

@@ -461,9 +461,9 @@ TEST_F(PreferenceStoreFolder, AFileWrittenBehindIsTheTextWrittenAtOnce) {
               direct.GetString("persistenData"));
 }
 
-// A text given in pieces (the progress entry: its punctuation and the JSON texts it nests) is
+// A text given in segments (the progress entry: its punctuation and the JSON texts it nests) is
 // the same value as the text given whole: read back the same, and written byte for byte as
-// nlohmann writes the store's object, at once or behind, after a piece changed and after none.
+// nlohmann writes the store's object, at once or behind, after a segment changed and after none.
 class PreferenceStoreSegmentedText : public PreferenceStoreFolder,
                                      public ::testing::WithParamInterface<bool> {};
 
@@ -473,25 +473,25 @@ TEST_P(PreferenceStoreSegmentedText, IsWrittenAndReadAsTheTextGivenWhole) {
     const auto record = std::make_shared<const TextSegment>(
         nlohmann::json({{"cards", std::string(5000, 'c')}, {"name", "Zo\u00eb \"K\"\n"}}).dump());
     auto entry = [&record](const std::string& score) {
-        SegmentedText pieces;
-        pieces.Append("{\"copy\":\"");
-        pieces.Append(record, 1);
-        pieces.Append("\",\"record\":\"");
-        pieces.Append(record, 1);
-        pieces.Append("\",\"score\":\"");
-        pieces.Append(std::make_shared<const TextSegment>(score), 1);
-        pieces.Append("\"}");
-        return pieces;
+        SegmentedText segments;
+        segments.Append("{\"copy\":\"");
+        segments.Append(record, 1);
+        segments.Append("\",\"record\":\"");
+        segments.Append(record, 1);
+        segments.Append("\",\"score\":\"");
+        segments.Append(std::make_shared<const TextSegment>(score), 1);
+        segments.Append("\"}");
+        return segments;
     };
     PreferenceStore store(folder.path());
     store.SetWriteBehind(GetParam());
     store.SetInt("coins", 3);
     for (const std::string score : {"1", "\"twelve\"", "\"twelve\""}) {
         SCOPED_TRACE(score);
-        SegmentedText pieces = entry(score);
-        const std::string whole = pieces.Text();
+        SegmentedText segments = entry(score);
+        const std::string whole = segments.Text();
         EXPECT_EQ(nlohmann::json::parse(whole)["score"], score);
-        store.SetString("persistenData", std::move(pieces));
+        store.SetString("persistenData", std::move(segments));
         EXPECT_EQ(store.GetString("persistenData"), whole);
         EXPECT_EQ(store.GetJsonText("persistenData"), nlohmann::json(whole).dump());
         ASSERT_TRUE(store.Save());
@@ -504,13 +504,13 @@ TEST_P(PreferenceStoreSegmentedText, IsWrittenAndReadAsTheTextGivenWhole) {
     }
 }
 
-TEST_P(PreferenceStoreSegmentedText, APieceThatIsNotUtf8IsWrittenWithReplacementsAndAWarning) {
+TEST_P(PreferenceStoreSegmentedText, ASegmentThatIsNotUtf8IsWrittenWithReplacementsAndAWarning) {
     PreferenceStore store(folder.path());
     store.SetWriteBehind(GetParam());
-    platform::SegmentedText pieces;
-    pieces.Append("bad ");
-    pieces.Append(std::make_shared<const platform::TextSegment>("\xff byte"), 0);
-    store.SetString("text", std::move(pieces));
+    platform::SegmentedText segments;
+    segments.Append("bad ");
+    segments.Append(std::make_shared<const platform::TextSegment>("\xff byte"), 0);
+    store.SetString("text", std::move(segments));
     LogCapture log;
     EXPECT_TRUE(store.Save());
     EXPECT_TRUE(store.WaitForWrites());
