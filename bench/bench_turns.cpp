@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -11,6 +12,8 @@
 
 #include "BenchScene.h"
 #include "RatioReporter.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Time.h"
 
 namespace {
 
@@ -30,13 +33,27 @@ Scene& TheScene(bool fastForward) {
     return *currentScene;
 }
 
+// Each turn's frames and the store's disk syncs (a save written behind counts when its writer
+// syncs, so the figure is a mean over the run, not exact per turn).
 void PlayTurns(benchmark::State& state, bool fastForward) {
     Scene& scene = TheScene(fastForward);
+    const std::int64_t framesBefore = platform::Time::frameCount();
+    const std::uint64_t syncsBefore = platform::PreferenceStore::SyncCount();
+    std::int64_t turns = 0;
     for (auto _ : state) {
         if (!scene.PlayTurn()) {
             state.SkipWithError("the scripted turn could not be played");
             break;
         }
+        ++turns;
+    }
+    platform::PreferenceStore::Get().WaitForWrites();
+    if (turns > 0) {
+        const auto perTurn = [&](double total) { return total / static_cast<double>(turns); };
+        state.counters["frames"] =
+            perTurn(static_cast<double>(platform::Time::frameCount() - framesBefore));
+        state.counters["syncs"] =
+            perTurn(static_cast<double>(platform::PreferenceStore::SyncCount() - syncsBefore));
     }
 }
 
