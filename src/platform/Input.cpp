@@ -62,20 +62,12 @@ std::optional<int> ButtonFromSdl(Uint8 button) {
 
 }  // namespace
 
-Input& Input::Get() {
-    static Input input;
-    return input;
-}
-
 bool Input::BeginFrame(bool pollPlatformEvents) {
-    for (auto& button : buttons) {
-        button.down = false;
-        button.up = false;
+    for (ButtonState* state : changedThisFrame) {
+        state->down = false;
+        state->up = false;
     }
-    for (auto& key : keys) {
-        key.down = false;
-        key.up = false;
-    }
+    changedThisFrame.clear();
     scrollDelta = {};
     if (pollPlatformEvents) {
         PollPlatformEvents();
@@ -87,19 +79,36 @@ bool Input::BeginFrame(bool pollPlatformEvents) {
 }
 
 bool Input::IsIdle() const {
-    auto held = [](const ButtonState& state) { return state.held || state.down || state.up; };
-    return pending.empty() && scrollDelta.x == 0 && scrollDelta.y == 0 &&
-           std::none_of(buttons.begin(), buttons.end(), held) &&
-           std::none_of(keys.begin(), keys.end(), held);
+    return pending.empty() && scrollDelta.x == 0 && scrollDelta.y == 0 && heldCount == 0 &&
+           changedThisFrame.empty();
 }
 
 void Input::Reset() {
     pending.clear();
     buttons = {};
     keys = {};
+    changedThisFrame.clear();
+    heldCount = 0;
     pointer = {};
+    hasPointer = false;
     scrollDelta = {};
     quitAsked = false;
+}
+
+bool Input::Change(ButtonState& state, bool press) {
+    if (press ? state.up : state.down) {
+        return false;
+    }
+    if (press == state.held) {
+        return true;
+    }
+    if (!state.down && !state.up) {
+        changedThisFrame.push_back(&state);
+    }
+    state.held = press;
+    (press ? state.down : state.up) = true;
+    heldCount += press ? 1 : -1;
+    return true;
 }
 
 bool Input::Apply(const Event& event) {
@@ -110,40 +119,23 @@ bool Input::Apply(const Event& event) {
                 return true;
             }
             ButtonState& state = buttons[static_cast<std::size_t>(event.button)];
-            const bool press = event.kind == Event::Kind::MouseDown;
-            if (press ? state.up : state.down) {
+            if (!Change(state, event.kind == Event::Kind::MouseDown)) {
                 return false;
             }
             pointer = event.position;
-            if (press && !state.held) {
-                state.held = state.down = true;
-            } else if (!press && state.held) {
-                state.held = false;
-                state.up = true;
-            }
+            hasPointer = true;
             return true;
         }
         case Event::Kind::MouseMove:
             pointer = event.position;
+            hasPointer = true;
             return true;
         case Event::Kind::MouseWheel:
             scrollDelta = {scrollDelta.x + event.position.x, scrollDelta.y + event.position.y};
             return true;
         case Event::Kind::KeyDown:
-        case Event::Kind::KeyUp: {
-            ButtonState& state = keys[Index(event.key)];
-            const bool press = event.kind == Event::Kind::KeyDown;
-            if (press ? state.up : state.down) {
-                return false;
-            }
-            if (press && !state.held) {
-                state.held = state.down = true;
-            } else if (!press && state.held) {
-                state.held = false;
-                state.up = true;
-            }
-            return true;
-        }
+        case Event::Kind::KeyUp:
+            return Change(keys[Index(event.key)], event.kind == Event::Kind::KeyDown);
         case Event::Kind::Quit:
             quitAsked = true;
             return true;

@@ -71,7 +71,10 @@ public:
     // Mouse buttons: 0 is the left one (the finger), 1 the right one, 2 the middle one.
     static constexpr int mouseButtons = 3;
 
-    static Input& Get();
+    static Input& Get() {
+        static Input input;
+        return input;
+    }
 
     // Applies the events queued since the last frame, after reading the platform's events when
     // asked; false when the player asked to quit.
@@ -85,6 +88,9 @@ public:
     bool GetMouseButtonUp(int button) const;
     // In screen pixels, y down.
     Vector2 mousePosition() const { return pointer; }
+    // A mouse event has said where the pointer is (none has before the mouse first moves over
+    // the window, nor on a touch screen before the first touch): until then it hovers nothing.
+    bool pointerKnown() const { return hasPointer; }
     Vector3 MouseWorldPosition(const Camera& camera) const { return camera.ScreenToWorld(pointer); }
     // Through the App's camera (the default camera when there is no App).
     Vector3 mouseWorldPosition() const;
@@ -142,11 +148,18 @@ private:
     void PollPlatformEvents();
     // False when the event must wait for the next frame (it would undo a change of this frame).
     bool Apply(const Event& event);
+    // Presses or releases a button or key, as Apply; false when it must wait for the next frame.
+    bool Change(ButtonState& state, bool press);
 
     std::deque<Event> pending;
     std::array<ButtonState, mouseButtons> buttons{};
     std::array<ButtonState, static_cast<std::size_t>(Key::Count)> keys{};
+    // The buttons and keys pressed or released this frame, and how many are held: a frame
+    // clears and an idle check reads only those.
+    std::vector<ButtonState*> changedThisFrame;
+    int heldCount = 0;
     Vector2 pointer;
+    bool hasPointer = false;
     Vector2 scrollDelta;
     bool quitAsked = false;
 };

@@ -110,9 +110,16 @@ void TextTooltipController::Update() {
     if (!TextTooltipManager::Instance()) {
         return;
     }
+    const platform::Input& input = platform::Input::Get();
+    if (!input.pointerKnown()) {
+        // No pointer has come over the window yet (a touch screen before its first touch, a
+        // headless run): nothing is hovered.
+        TutorialCheck();
+        return;
+    }
     // Hit-testing the text costs a walk up its parents: a pointer that rests away from a text
     // that stays the same is taken to stay away.
-    const platform::Vector2 pointer = platform::Input::Get().mousePosition();
+    const platform::Vector2 pointer = input.mousePosition();
     if (checkedAway && currentIndex == -1 && pointer == checkedPointer && text &&
         text->text == checkedText) {
         TutorialCheck();
@@ -130,22 +137,19 @@ void TextTooltipController::Update() {
         return;
     }
     const platform::Camera* camera = MainCamera();
-    const int found =
-        camera ? text->FindLinkAt(camera->ScreenToWorld(platform::Input::Get().mousePosition()))
-               : -1;
+    const int found = camera ? text->FindLinkAt(camera->ScreenToWorld(pointer)) : -1;
     if ((found == -1 && currentIndex == -1) || found == currentIndex) {
         return;
     }
     // A quick tap is the board's (it selects the card): only a pointer that rests, or a finger
     // that stays down, opens a box.
-    const platform::Input& input = platform::Input::Get();
     if (found != -1 && (input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0))) {
         return;
     }
     if (currentIndex != -1) {
         Hide();
     }
-    if (found != -1 && !CoveredAt(camera->ScreenToWorld(platform::Input::Get().mousePosition()))) {
+    if (found != -1 && !CoveredAt(camera->ScreenToWorld(pointer))) {
         currentIndex = found;
         StartRoutine(CoDisplayToolTip(found));
     }

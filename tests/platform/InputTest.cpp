@@ -180,6 +180,57 @@ TEST_F(InputTest, QuitIsRequestedAtTheNextFrameAndResetForgetsEverything) {
     EXPECT_EQ(ReadFinger(), Finger{});
 }
 
+TEST_F(InputTest, IdleOnlyOnceEveryPressIsReleasedAndItsReleaseFrameIsOver) {
+    // Frame by frame: a button and a key pressed on different frames, released together.
+    EXPECT_TRUE(input.IsIdle());
+    input.InjectMouseDown({1, 1});
+    EXPECT_FALSE(input.IsIdle()) << "an event waits for the next frame";
+    harness.StepFrames(1);
+    input.InjectKeyDown(Key::Left);
+    harness.StepFrames(2);
+    EXPECT_FALSE(input.IsIdle()) << "held";
+    input.InjectMouseUp({1, 1});
+    input.InjectKeyUp(Key::Left);
+    harness.StepFrames(1);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_TRUE(input.GetKeyUp(Key::Left));
+    EXPECT_FALSE(input.IsIdle()) << "the frame of the releases";
+    harness.StepFrames(1);
+    EXPECT_FALSE(input.GetMouseButtonUp(0));
+    EXPECT_FALSE(input.GetKeyUp(Key::Left));
+    EXPECT_TRUE(input.IsIdle());
+
+    // A press and a release that change nothing leave it idle; a reset forgets what was held.
+    input.InjectMouseUp({1, 1});
+    harness.StepFrames(1);
+    EXPECT_TRUE(input.IsIdle());
+    input.InjectKeyDown(Key::Right);
+    harness.StepFrames(2);
+    EXPECT_FALSE(input.IsIdle());
+    input.Reset();
+    EXPECT_TRUE(input.IsIdle());
+    input.InjectKeyDown(Key::Right);
+    harness.StepFrames(1);
+    EXPECT_TRUE(input.GetKeyDown(Key::Right)) << "pressed again after the reset";
+}
+
+TEST_F(InputTest, ThePointerIsUnknownUntilAMouseEventAndAfterAReset) {
+    EXPECT_FALSE(input.pointerKnown());
+    input.InjectKeyDown(Key::Left);
+    input.InjectMouseWheel({0, 1});
+    harness.StepFrames(1);
+    EXPECT_FALSE(input.pointerKnown()) << "keys and the wheel say nothing of where it is";
+    input.InjectMouseMove({3, 4});
+    EXPECT_FALSE(input.pointerKnown()) << "not before the next frame";
+    harness.StepFrames(1);
+    EXPECT_TRUE(input.pointerKnown());
+    input.Reset();
+    EXPECT_FALSE(input.pointerKnown());
+    input.InjectMouseDown({5, 5});
+    harness.StepFrames(1);
+    EXPECT_TRUE(input.pointerKnown());
+}
+
 namespace {
 
 // Three overlapping raycast targets on a plain root.

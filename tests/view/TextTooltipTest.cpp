@@ -73,6 +73,20 @@ TEST_F(TextTooltipTest, TheBoxFollowsThePointerFromLinkToLinkAndHidesOffTheText)
     EXPECT_EQ(driver->currentIndex, -1);
 }
 
+TEST_F(TextTooltipTest, NoBoxOpensBeforeAnyPointerHasComeOverTheWindow) {
+    // The keyword lies under the screen's top-left corner, where a pointer that never moved
+    // would read as standing.
+    const platform::Rect link = text->links().at(0).boxes.at(0);
+    const platform::Vector3 corner = h.app().camera().ScreenToWorld({0, 0});
+    text->localPosition =
+        corner - platform::Vector3{link.x + link.width / 2, link.y + link.height / 2, 0};
+    h.StepFrames(3);
+    EXPECT_FALSE(Box().activeSelf()) << "a touch screen before its first touch";
+    platform::Input::Get().InjectMouseMove({0, 0});
+    h.StepFrames(2);
+    EXPECT_TRUE(Box().activeSelf());
+}
+
 TEST_F(TextTooltipTest, AQuickTapOpensNoBoxButAFingerThatStaysDoes) {
     const platform::Rect link = text->links().at(0).boxes.at(0);
     const platform::Vector2 screen = h.app().camera().WorldToScreen(
