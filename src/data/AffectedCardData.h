@@ -55,6 +55,10 @@ struct AffectedCardData {
     // targetAbilityIndex, and the target's filter lists, ability by ability, before it.
     std::int32_t abilityAmountChange = 0;
     std::vector<std::vector<CardAbility::AbilityTargetFilter>> targetFiltersBefore;
+    // The filter a filter removal took out of those lists (Target_None for any other effect):
+    // its undo puts back only what it took, where it stood, so that an undo that comes after
+    // another one on the same lists does not take that one back with it.
+    CardAbility::AbilityTargetFilter removedFilter = CardAbility::AbilityTargetFilter::Target_None;
     bool isEnergyDrain = false;
     // Whether deselecting the target may undo the effect.
     bool targetCardCanRevokeEffect = false;

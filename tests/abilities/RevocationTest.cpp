@@ -100,6 +100,33 @@ TEST_F(Revocation, AnswersToASelectionAreTakenBackNewestFirst) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// The card's own selection takes a filter off a chest's ability; a card answering the
+// selection would take the same filter and finds it gone. The card's own effect is taken back
+// before the answer, and the answer, having taken nothing, puts nothing back and takes nothing
+// away: the chest gets its filter back where it stood.
+TEST_F(Revocation, AFilterTheCardTookComesBackThoughAnAnswerFoundItGone) {
+    const auto taken = static_cast<std::int32_t>(Filter::Target_Card);
+    actor->cardAbilities = std::vector{Ability(
+        Trigger::OnSelect, Action::RemoveAbilitySpecificFilter, taken, {Filter::Class_Obstacle})};
+    Place(Name::Swordmaster, Class::Ally, Type::Ally, 0, 0)->cardAbilities =
+        std::vector{Ability(Trigger::OnSelectCard, Action::RemoveAbilitySpecificFilter, taken,
+                            {Filter::Class_Obstacle})};
+    Card* chest = Place(Name::BlueCrystal, Class::Obstacle, Type::Minion, 2, 0);
+    chest->cardAbilities = std::vector{
+        Ability(Trigger::OnSelect, Action::Gold, 1, {Filter::Selection_All, Filter::Target_Card})};
+    const std::string before = Snapshot();
+
+    Select(actor);
+    ASSERT_EQ((*chest->cardAbilities)[0].abilityTargetFilters,
+              std::vector<Filter>{Filter::Selection_All});
+    ASSERT_EQ(chest->affectedByCards.size(), 2u) << "the answer did not reach the chest";
+
+    Deselect(actor);
+    EXPECT_EQ((*chest->cardAbilities)[0].abilityTargetFilters,
+              (std::vector<Filter>{Filter::Selection_All, Filter::Target_Card}));
+    EXPECT_EQ(Snapshot(), before);
+}
+
 // A monster answers every selection by tripling its own damage and then striking the board.
 // Its strike reaches a card that checks its auras, which answers the hit by raising the damage
 // of every monster off the path, the striker's too. Deselecting takes the raise back before the

@@ -219,8 +219,10 @@ platform::Routine CoRemoveAbilitySpecificFilter(AbilityRun& run) {
                 std::erase(ability.abilityTargetFilters, removed);
             }
         }
-        run.WriteRecordPair(target).Both(
-            [&](AffectedCardData& record) { record.targetFiltersBefore = filtersBefore; });
+        run.WriteRecordPair(target).Both([&](AffectedCardData& record) {
+            record.targetFiltersBefore = filtersBefore;
+            record.removedFilter = removed;
+        });
         run.Activate();
         AbilityRun::Redraw(run.card);
     }
@@ -827,8 +829,9 @@ platform::Routine CoResetAbilities(Card* acting, Card* target) {
 }
 
 // Takes back exactly what the record changed, so that what other effects changed on the card
-// since stays: the filters go back to the lists the record saw, a grown ability loses what it
-// grew by. A card being reset (its turn's changes all go) gets its dealt abilities back.
+// since stays: a removed filter comes back, widened selections go back to the lists the record
+// saw, a grown ability loses what it grew by. A card being reset (its turn's changes all go) gets
+// its dealt abilities back.
 platform::Routine CoRevokeAbilityChange(CardAbilityController& controller,
                                         std::shared_ptr<AffectedCardData> record,
                                         bool isCardReset) {
@@ -852,7 +855,22 @@ platform::Routine CoRevokeAbilityChange(CardAbilityController& controller,
         co_return;
     }
     auto& abilities = *target->cardAbilities;
-    if (!record->targetFiltersBefore.empty()) {
+    if (record->actionType == Action::RemoveAbilitySpecificFilter) {
+        // The removed filter goes back where it stood in each list; a list it was not in
+        // stays as it is now, whatever another effect has done to it since.
+        const std::size_t count = std::min(abilities.size(), record->targetFiltersBefore.size());
+        for (std::size_t p = 0; p < count; ++p) {
+            auto& filters = abilities[p].abilityTargetFilters;
+            const auto& before = record->targetFiltersBefore[p];
+            for (std::size_t at = 0; at < before.size(); ++at) {
+                if (before[at] == record->removedFilter) {
+                    filters.insert(
+                        filters.begin() + static_cast<std::ptrdiff_t>(std::min(at, filters.size())),
+                        record->removedFilter);
+                }
+            }
+        }
+    } else if (!record->targetFiltersBefore.empty()) {
         const std::size_t count = std::min(abilities.size(), record->targetFiltersBefore.size());
         for (std::size_t p = 0; p < count; ++p) {
             abilities[p].abilityTargetFilters = record->targetFiltersBefore[p];
