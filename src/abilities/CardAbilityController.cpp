@@ -275,7 +275,7 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
         return record->actionType == Action::AttackOtherCard &&
                (!targetCard || (attacked && attacked->cardID == targetID)) &&
                record->triggerType != Trigger::NonRevokableEquipmentItemTrigger &&
-               ofStep(record->selectionStep);
+               ofStep(record->selectionStep) && !StillHolds(attacksBeingTakenBack, record);
     };
 
     // 1. The attacks to take back; those an item made under its own trigger stay for good.
@@ -285,6 +285,8 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
             affectedCards.push_back(record);
         }
     }
+    attacksBeingTakenBack.insert(attacksBeingTakenBack.end(), affectedCards.begin(),
+                                 affectedCards.end());
     Card::AffectedCardList affectedCardsToRemove;
     for (const auto& record : affectedCards) {
         Card* attacked = record->targetCard.Get();
@@ -421,6 +423,7 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
     }
     // 3. The attack records go, and the attacked card once for each.
     for (const auto& record : affectedCardsToRemove) {
+        std::erase(attacksBeingTakenBack, record);
         std::erase(card->affectedCards, record);
         Card* attacked = record->targetCard.Get();
         auto& list = card->otherAttackedCards;

@@ -100,7 +100,8 @@ public:
     static platform::Color DamageColor(DamageType damageType);
 
     // Takes back this card's attacks, on every target when targetCard is null. Attacks made
-    // with NonRevokableEquipmentItemTrigger stay.
+    // with NonRevokableEquipmentItemTrigger stay, and so do those an undo of them already
+    // under way is taking back.
     virtual platform::Routine CoRevokeAttackOtherCard(Card* targetCard);
 
     // Marks one of the card's abilities as having acted (an index may stand several times).
@@ -132,6 +133,13 @@ public:
     static bool GetHiddenSymbol(std::int32_t symbolID);
 
 protected:
+    // The attacks an undo of this card's attacks is taking back. That undo waits for the
+    // undos of the target's answers, and one of those can ask for this card's attacks on the
+    // target to go again (an answer's bleed took a curse with it whose item struck the card):
+    // the attacks are already going, and taking them back a second time would undo the
+    // answers again, and so on without end.
+    std::vector<std::shared_ptr<AffectedCardData>> attacksBeingTakenBack;
+
     // Removes one occurrence of the index from the card's activated list; the card stops
     // showing as activated when none is left.
     void RemoveActivatedAbilityID(std::int32_t abilityIndex);

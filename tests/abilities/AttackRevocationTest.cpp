@@ -116,6 +116,31 @@ TEST_F(AttackRevocation, AnItemAttackUndoTakesEveryHitOfThePlayersCardOnThatCard
     ASSERT_EQ(player->otherAttackedCards.size(), 1u);
 }
 
+// The struck card answers the hit by bleeding; the whetstone curses the bleeding card and the
+// sigil strikes the cursed card, a second attack of the player's card. Taking the attacks back
+// undoes the answer, whose bleed takes the curse and so the sigil's strike with it: that asks
+// for the player's attacks on the card again, which are already going. The undo ends, and
+// every attack, the answer and both items' entries are gone once.
+TEST_F(AttackRevocation, AnAnswerWhoseUndoAsksForTheSameAttacksAgainEnds) {
+    Wear(Item::Whetstone4);
+    Wear(Item::BoneSigil2);
+    target->cardAbilities =
+        std::vector{Ability(Trigger::OnHit, Action::Bleed, 1, {F::Specific_Self})};
+    const std::string before = Snapshot();
+    Attack(player, target, 2);
+    ASSERT_TRUE(target->hasBleed);
+    ASSERT_TRUE(target->hasCurse);
+    ASSERT_EQ(player->affectedCards.size(), 2u) << "the sigil did not strike the cursed card";
+
+    RevokeAttacks(player, target);
+
+    EXPECT_TRUE(player->affectedCards.empty());
+    EXPECT_TRUE(player->otherAttackedCards.empty());
+    EXPECT_TRUE(equipment->activeEquipmentEffects.empty());
+    EXPECT_EQ(target->currentHealth(), 6);
+    EXPECT_EQ(Snapshot(), before);
+}
+
 // A deselection that knows its selection takes back that selection's attacks and hits alone.
 TEST_F(AttackRevocation, ADeselectionTakesBackOnlyTheAttacksOfItsSelection) {
     game->selectionStepInProgress = 4;
