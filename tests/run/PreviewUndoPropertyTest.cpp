@@ -207,7 +207,13 @@ protected:
     }
 
     // Draws boards and paths from seeds 1 to seeds and checks every deselection.
-    void CheckEveryDeselection(std::int32_t seeds, bool realEngine);
+    void CheckEveryDeselection(std::int32_t seeds, bool realEngine) {
+        for (std::int32_t seed = 1; seed <= seeds && !HasFatalFailure(); ++seed) {
+            CheckSeed(seed, realEngine);
+        }
+    }
+    // The board and path of one seed, every deselection checked.
+    void CheckSeed(std::int32_t seed, bool realEngine);
 
     // As a tap on the last card of the path does, with the next cards' preview run again.
     void DeselectLast(Card* card) {
@@ -227,49 +233,56 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardOnTheRealEngine) {
     CheckEveryDeselection(4000, true);
 }
 
-void PreviewUndoProperty::CheckEveryDeselection(std::int32_t seeds, bool realEngine) {
-    for (std::int32_t seed = 1; seed <= seeds; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        for (Card* card : game->cards) {
-            platform::Destroy(card);
-        }
-        game->cards.clear();
-        game->selectedCards.clear();
-        equipment->activeEquipmentEffects.clear();
-        progress->currentPlayerEquipment->equipment.clear();
-        player->energyChangedThisTurn.clear();
-        player->damageRecievedThisTurn.clear();
-        player->affectedByCards.clear();
-        player->affectedCards.clear();
-        player->otherAttackedCards.clear();
-        player->activatedAbilityIDs.clear();
-        player->healthIncreasedThisTurn = 0;
-        // The floaters of the last board finish showing, as they would between two turns.
-        h.Advance(5.0);
+// Boards from seeds past those above that once broke a deselection: a filter that the card's
+// own selection took and an answer to it found gone came back lost (20407, 39628); an answer's
+// undo asked for the same strikes to go again, without end (24609).
+TEST_F(PreviewUndoProperty, DeselectionsOfBoardsThatOnceBrokeThemRestoreTheBoard) {
+    for (const std::int32_t seed : {20407, 24609, 39628}) {
+        CheckSeed(seed, true);
+    }
+}
 
-        game->exitWasActivated = false;
-        SubtractiveRandom random(seed);
-        DealBoard(random, realEngine);
-        const std::vector<Card*> path = DrawPath(random);
-        std::vector<std::string> before;
-        for (Card* card : path) {
-            before.push_back(Snapshot());
-            Select(card);
-        }
-        std::ostringstream context;
-        context << "path";
-        for (const Card* card : path) {
-            context << " " << card->cardID;
-        }
-        context << ", worn";
-        for (const auto& worn : progress->currentPlayerEquipment->equipment) {
-            context << " " << platform::EnumName(worn.equipmentItem);
-        }
-        for (std::size_t n = path.size(); n-- > 0;) {
-            DeselectLast(path[n]);
-            ASSERT_EQ(Snapshot(), before[n])
-                << "after deselecting path card " << n << " (" << context.str() << ")";
-        }
+void PreviewUndoProperty::CheckSeed(std::int32_t seed, bool realEngine) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (Card* card : game->cards) {
+        platform::Destroy(card);
+    }
+    game->cards.clear();
+    game->selectedCards.clear();
+    equipment->activeEquipmentEffects.clear();
+    progress->currentPlayerEquipment->equipment.clear();
+    player->energyChangedThisTurn.clear();
+    player->damageRecievedThisTurn.clear();
+    player->affectedByCards.clear();
+    player->affectedCards.clear();
+    player->otherAttackedCards.clear();
+    player->activatedAbilityIDs.clear();
+    player->healthIncreasedThisTurn = 0;
+    // The floaters of the last board finish showing, as they would between two turns.
+    h.Advance(5.0);
+
+    game->exitWasActivated = false;
+    SubtractiveRandom random(seed);
+    DealBoard(random, realEngine);
+    const std::vector<Card*> path = DrawPath(random);
+    std::vector<std::string> before;
+    for (Card* card : path) {
+        before.push_back(Snapshot());
+        Select(card);
+    }
+    std::ostringstream context;
+    context << "path";
+    for (const Card* card : path) {
+        context << " " << card->cardID;
+    }
+    context << ", worn";
+    for (const auto& worn : progress->currentPlayerEquipment->equipment) {
+        context << " " << platform::EnumName(worn.equipmentItem);
+    }
+    for (std::size_t n = path.size(); n-- > 0;) {
+        DeselectLast(path[n]);
+        ASSERT_EQ(Snapshot(), before[n])
+            << "after deselecting path card " << n << " (" << context.str() << ")";
     }
 }
 
