@@ -17,7 +17,10 @@ std::unique_ptr<EngineRandom::RandomSource>& CurrentSource() {
     return source;
 }
 
+constinit std::uint64_t draws = 0;
+
 std::uint32_t NextRaw() {
+    ++draws;
     return CurrentSource()->NextUInt32();
 }
 
@@ -103,6 +106,10 @@ void EngineRandom::SetSeed(std::uint32_t seed) {
 
 void EngineRandom::ResetToDefault() {
     SetSource(nullptr);
+}
+
+std::uint64_t EngineRandom::drawCount() {
+    return draws;
 }
 
 std::uint32_t EngineRandom::ClockSeed() {

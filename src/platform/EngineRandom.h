@@ -59,6 +59,10 @@ public:
     // A default generator seeded from the clock, as at start-up.
     static void ResetToDefault();
 
+    // Raw draws taken since the program started, from whatever source: runs that should match
+    // draw by draw can be held against each other.
+    static std::uint64_t drawCount();
+
     // The seed of a default generator: the clock's ticks folded into 32 bits.
     static std::uint32_t ClockSeed();
 };
