@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "data/GameDataManager.h"
@@ -60,7 +61,9 @@ std::optional<T> ReadRecord(const nlohmann::json& json, std::string& problem) {
 }  // namespace
 
 PersistentDataManager::PersistentDataManager()
-    : platform::SceneObject("PersistentDataManager"), texts(std::make_unique<ProgressTexts>()) {}
+    : platform::SceneObject("PersistentDataManager"), texts(std::make_unique<ProgressTexts>()) {
+    SetReportsTimedUpdates(true);
+}
 
 PersistentDataManager::~PersistentDataManager() = default;
 
@@ -279,16 +282,26 @@ void PersistentDataManager::SaveWithNextSavePoint() {
     }
 }
 
-void PersistentDataManager::Update() {
-    if (!deferredSave || platform::Time::time() - deferredSince < deferredSaveSeconds) {
-        return;
-    }
+bool PersistentDataManager::DefersToTheNextDeal() {
     // In a tavern the turn's deal ends with an autosave however long the player thinks: the
     // turn's progress then reaches the disk with one sync, not one more of its own.
-    if (const GameController* game = GameController::Instance(); game && !game->isTutorial) {
+    const GameController* game = GameController::Instance();
+    return game && !game->isTutorial;
+}
+
+void PersistentDataManager::Update() {
+    if (!deferredSave || !platform::Time::Reached(deferredSince + deferredSaveSeconds) ||
+        DefersToTheNextDeal()) {
         return;
     }
     Save(false, false);
+}
+
+double PersistentDataManager::NextTimedUpdate() const {
+    if (!deferredSave || DefersToTheNextDeal()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return deferredSince + deferredSaveSeconds;
 }
 
 void PersistentDataManager::OnDestroy() {

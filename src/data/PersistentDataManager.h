@@ -80,6 +80,7 @@ public:
     static constexpr double deferredSaveSeconds = 5.0;
     bool hasDeferredSave() const { return deferredSave; }
     void Update() override;
+    double NextTimedUpdate() const override;
     void OnDestroy() override;
     void CreateSaveWithActiveGame(bool hasActiveGame);
     void LoadCurrentData();
@@ -133,6 +134,9 @@ private:
     // Holds the entry made of kept texts, and its escaped form in the store's file, against the
     // ones made afresh from the records (comparesKeptTextsForTests).
     void CompareWithFreshTexts(const platform::SegmentedText& entry, bool firstStateOfTavern);
+
+    // A deferred save waits for the deal's autosave instead of its own time.
+    static bool DefersToTheNextDeal();
 
     std::unique_ptr<ProgressTexts> texts;
     bool deferredSave = false;

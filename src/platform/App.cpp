@@ -85,6 +85,13 @@ void App::Frame(double seconds, std::int64_t steps) {
         scenes.persistentRoot().CollectUpdating(collected);
         scenes.sceneRoot().CollectUpdating(collected);
         activeList.assign(collected.begin(), collected.end());
+        // The few whose Update acts at times of their own, for fast-forward to ask.
+        timedList.clear();
+        for (SceneObject* object : collected) {
+            if (object->reportsTimedUpdates()) {
+                timedList.emplace_back(object);
+            }
+        }
         activeListVersion = collectedTreeVersion;
         hasActiveList = true;
     }
@@ -124,16 +131,21 @@ std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) const
         // Objects that joined since the last frame start on the next one.
         return 1;
     }
-    const double wake =
+    double wake =
         std::min(RoutineRunner::Get().NextWakeTime(), TweenManager::Get().NextEventTime());
+    // The trees are as collected: every object of the list is there and active.
+    for (const ObjectRef<>& ref : timedList) {
+        if (const SceneObject* object = ref.Get()) {
+            wake = std::min(wake, object->NextTimedUpdate());
+        }
+    }
     if (!std::isfinite(wake)) {
         return untimed;
     }
-    // The same tolerance as the waits and tweens themselves.
-    constexpr double kTolerance = 1e-5;
     // The frame just before the wake-up is kept: whatever acts then reads the tweens as they
-    // stood one step earlier, as it does frame by frame.
-    const double steps = std::ceil((wake - Time::time() - kTolerance) / fixedStep()) - 1;
+    // stood one step earlier, as it does frame by frame. The same tolerance as the waits and
+    // tweens themselves.
+    const double steps = std::ceil((wake - Time::time() - Time::tolerance) / fixedStep()) - 1;
     return steps < 1 ? 1 : static_cast<std::int64_t>(std::min<double>(steps, limit));
 }
 

@@ -23,11 +23,11 @@ struct AppOptions {
     // a software frame costs more than the game logic of the frame.
     bool renderEveryFrame = true;
     // Headless runs of whole games: while no input is pending, a fixed-step frame moves the
-    // clock straight on to the next wake-up of a routine or the next start or end of a tween,
-    // in whole fixed steps. Routines and tweens see the times they would see frame by frame,
+    // clock straight on to the next wake-up of a routine, the next start or end of a tween or
+    // the next timed act of an object's Update (SceneObject::NextTimedUpdate), in whole fixed
+    // steps. Routines, tweens and such objects see the times they would see frame by frame,
     // so the rules play out the same; the frames in between, in which nothing would happen,
-    // are skipped. Only for code that waits on the clock, routines and tweens, not on the
-    // frames themselves.
+    // are skipped. Only for code that waits on the clock, not on the frames themselves.
     bool fastForward = false;
 };
 
@@ -83,6 +83,8 @@ private:
     std::uint64_t collectedTreeVersion = 0;
     // The active objects of both trees that update, in tree order, as of activeListVersion.
     std::vector<ObjectRef<>> activeList;
+    // Those of activeList that report timed updates (SceneObject::NextTimedUpdate).
+    std::vector<ObjectRef<>> timedList;
     // Kept from frame to frame, so that collecting allocates nothing.
     std::vector<SceneObject*> collected;
     std::uint64_t activeListVersion = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/Log.h"
@@ -425,6 +426,17 @@ void SceneObject::Update() {
     if (!emptyUpdate) {
         emptyUpdate = true;
         RefreshUpdating();
+    }
+}
+
+double SceneObject::NextTimedUpdate() const {
+    return std::numeric_limits<double>::infinity();
+}
+
+void SceneObject::SetReportsTimedUpdates(bool reports) {
+    if (reports != timedUpdates) {
+        timedUpdates = reports;
+        ++treeChanges;
     }
 }
 

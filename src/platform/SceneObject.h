@@ -32,6 +32,12 @@ public:
     virtual void Start() {}
     // Every frame while the object is active in the hierarchy.
     virtual void Update();
+    // The game time at which Update next does something at a time of its own (an animation
+    // event, a deferred save), rather than when a routine, a tween or input sets it off; the
+    // current time when it acts on the next frame whatever the clock says; infinity when
+    // nothing is due. A fast-forward frame ends before it. Asked only of objects that
+    // reportsTimedUpdates().
+    virtual double NextTimedUpdate() const;
     // When the object becomes active or inactive in the hierarchy.
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -106,6 +112,8 @@ public:
     void Invalidate();
 
     bool started() const { return hasStarted; }
+    // The object's Update acts at times of its own, told by NextTimedUpdate.
+    bool reportsTimedUpdates() const { return timedUpdates; }
     // The object's Update has been seen to be the empty one of SceneObject: the App need not
     // call it again.
     bool updatesNothing() const { return emptyUpdate; }
@@ -136,6 +144,11 @@ public:
     // Adds to the routine count of this object and its ancestors (the routine runner).
     void CountRoutines(int delta);
 
+protected:
+    // Whether NextTimedUpdate is to be asked. An object that turns it on or off while in a
+    // tree counts as a change of the trees, so that the App collects it afresh.
+    void SetReportsTimedUpdates(bool reports);
+
 private:
     void SetActiveInHierarchyChanged(bool nowActive);
     void CallActivityHooks(bool nowActive);
@@ -156,6 +169,7 @@ private:
     bool selfActive = true;
     bool hasStarted = false;
     bool emptyUpdate = false;
+    bool timedUpdates = false;
     bool destroyPending = false;
     bool destroyNotified = false;
     // Counted in subtreeUpdating: not started, or an Update of its own.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -305,6 +307,101 @@ void AnimationState::Update(float seconds) {
     }
 }
 
+// Seconds of the state's time (its timeScale left out) until the entry's own Update next fires
+// something: an event someone listens to, or a completion that can still be seen.
+float AnimationState::EntrySecondsToNextChange(const TrackEntry& entry) const {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    const float duration = entry.duration();
+    if (duration <= 0) {
+        return entry.completedOnce ? kNever : 0.0f;
+    }
+    const float before = entry.trackTime;
+    // Track seconds until the earliest change.
+    float ahead = kNever;
+    const bool heard = entry.onEvent || onEvent;
+    const std::vector<AnimationEvent>& events = entry.animation->events;
+    if (!entry.loop) {
+        if (before >= duration) {
+            return kNever;
+        }
+        // The completion, and the events up to it.
+        ahead = duration - before;
+        if (heard) {
+            for (const AnimationEvent& event : events) {
+                if ((before <= 0 ? event.time >= 0 : event.time > before) &&
+                    event.time <= duration) {
+                    ahead = std::min(ahead, event.time - before);
+                }
+            }
+        }
+    } else {
+        // A completion at the end of every loop: seen through IsComplete until the first one,
+        // through the callbacks after it.
+        const float loopStart = std::floor(before / duration) * duration;
+        if (!entry.completedOnce || entry.onComplete || onComplete) {
+            ahead = loopStart + duration - before;
+        }
+        if (heard) {
+            // This loop's events still to come, else the next loop's.
+            for (const AnimationEvent& event : events) {
+                for (const float at : {loopStart + event.time, loopStart + duration + event.time}) {
+                    if (before <= 0 ? at >= 0 : at > before) {
+                        ahead = std::min(ahead, at - before);
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (ahead <= 0) {
+        return 0;
+    }
+    return entry.timeScale > 0 ? ahead / entry.timeScale : kNever;
+}
+
+float AnimationState::SecondsToNextChange() const {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    // Seconds of the state's time (timeScale left out) until the earliest change.
+    float ahead = kNever;
+    const auto consider = [&ahead](float seconds) {
+        ahead = std::min(ahead, std::max(0.0f, seconds));
+    };
+    for (const auto& slot : tracks) {
+        if (!slot) {
+            continue;
+        }
+        const TrackEntry& entry = *slot;
+        if (entry.delay > 0) {
+            // Nothing of the track moves before the delay is over.
+            consider(entry.delay);
+            continue;
+        }
+        if (entry.mixingFrom) {
+            // The entry mixed from ends with the mix.
+            consider(entry.mixDuration - entry.mixTime);
+            consider(EntrySecondsToNextChange(*entry.mixingFrom));
+        }
+        consider(EntrySecondsToNextChange(entry));
+        const auto atTrackTime = [&](float trackTime) {
+            if (entry.trackTime >= trackTime) {
+                consider(0);
+            } else if (entry.timeScale > 0) {
+                consider((trackTime - entry.trackTime) / entry.timeScale);
+            }
+        };
+        if (std::isfinite(entry.trackEnd)) {
+            atTrackTime(entry.trackEnd);
+        }
+        if (entry.next) {
+            atTrackTime(entry.duration() + entry.next->delay);
+        }
+    }
+    if (ahead <= 0) {
+        return 0;
+    }
+    return timeScale > 0 ? ahead / timeScale : kNever;
+}
+
 void AnimationState::ApplyEntry(const TrackEntry& entry, Skeleton& skeleton, float alpha) const {
     if (entry.mixingFrom) {
         const float mix =
@@ -420,12 +517,28 @@ SkeletonAnimation::SkeletonAnimation(std::string objectName,
     : SceneObject(std::move(objectName)),
       skeletonData(std::move(data)),
       pose(skeletonData),
-      animationState(skeletonData) {}
+      animationState(skeletonData) {
+    SetReportsTimedUpdates(true);
+}
 
 void SkeletonAnimation::Update() {
+    const std::int64_t steps = Time::frameSteps();
+    if (steps == 1) {
+        animationState.Update(Time::deltaTime());
+    } else {
+        // A fast-forward frame: the tracks move on step by step, so that their times add up
+        // as they do frame by frame and an event or an end comes on the same step.
+        const float step = Time::stepDeltaTime();
+        for (std::int64_t n = 0; n < steps; ++n) {
+            animationState.Update(step);
+        }
+    }
     // A pose nobody saw is not needed: the next one is made from the tracks alone.
-    animationState.Update(Time::deltaTime());
     poseIsStale = true;
+}
+
+double SkeletonAnimation::NextTimedUpdate() const {
+    return Time::time() + static_cast<double>(animationState.SecondsToNextChange());
 }
 
 void SkeletonAnimation::PoseIfNeeded() const {

@@ -150,8 +150,14 @@ public:
     void Update(float seconds);
     // Poses the skeleton: the rest pose, then every track in order.
     void Apply(Skeleton& skeleton) const;
+    // Seconds (before timeScale) until an Update next changes something that can be seen
+    // other than the pose: an event someone listens to, a completion, an entry's end, a mix or
+    // delay running out, a queued entry starting. 0 when the next Update does so whatever its
+    // length, infinity when nothing is due.
+    float SecondsToNextChange() const;
 
 private:
+    float EntrySecondsToNextChange(const TrackEntry& entry) const;
     TrackEntry* Start(int trackIndex, const SkeletonAnimationData* animation, bool loop);
     void UpdateEntry(TrackEntry& entry, float seconds);
     void EndEntry(std::unique_ptr<TrackEntry> entry);
@@ -213,6 +219,7 @@ public:
     void SetColor(Color newColor) override { tint = newColor; }
 
     void Update() override;
+    double NextTimedUpdate() const override;
     void Render(Renderer& renderer) const override;
     // Where a part is drawn now, in world units (its centre), for tests and effects.
     Vector2 SlotWorldPosition(std::string_view slotName) const;

@@ -6,15 +6,20 @@ void Time::SetTargetFrameRate(int framesPerSecond) {
     targetRate = framesPerSecond > 0 ? framesPerSecond : 60;
 }
 
-void Time::BeginFrame(double seconds, std::int64_t steps) {
+void Time::BeginFrame(double seconds, std::int64_t frameSteps) {
+    steps = frameSteps > 0 ? frameSteps : 1;
     delta = static_cast<float>(seconds);
+    // A whole number of fixed steps divides back into the step exactly.
+    stepDelta = static_cast<float>(seconds / static_cast<double>(steps));
     now += seconds;
-    frames += steps > 0 ? steps : 1;
+    frames += steps;
 }
 
 void Time::Reset() {
     now = 0;
     delta = 0;
+    steps = 1;
+    stepDelta = 0;
     frames = 0;
 }
 

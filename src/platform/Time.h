@@ -12,8 +12,17 @@ public:
     static double time() { return now; }
     // Seconds the current frame covers.
     static float deltaTime() { return delta; }
+    // Fixed steps the current frame stands for: 1, or more for a fast-forward frame, which
+    // covers stepDeltaTime() that many times over.
+    static std::int64_t frameSteps() { return steps; }
+    static float stepDeltaTime() { return stepDelta; }
     // Frames begun since the App started; the first frame is 1.
     static std::int64_t frameCount() { return frames; }
+    // Waits and tweens count a time as come when the clock is within this of it, so that the
+    // rounding of the summed steps does not cost a frame.
+    static constexpr double tolerance = 1e-5;
+    // Whether the clock has come to the given game time.
+    static bool Reached(double gameTime) { return now + tolerance >= gameTime; }
     // Frames per second the App aims for (30 or 60).
     static int targetFrameRate() { return targetRate; }
     static void SetTargetFrameRate(int framesPerSecond);
@@ -21,13 +30,15 @@ public:
     // Advances the clock by one frame of the given length (the App calls this). A frame that
     // stands for several fixed steps (fast-forward) counts as that many frames, so that frame
     // counts keep pace with the clock.
-    static void BeginFrame(double seconds, std::int64_t steps = 1);
+    static void BeginFrame(double seconds, std::int64_t frameSteps = 1);
     // Back to zero (a new App).
     static void Reset();
 
 private:
     static inline double now = 0;
     static inline float delta = 0;
+    static inline std::int64_t steps = 1;
+    static inline float stepDelta = 0;
     static inline std::int64_t frames = 0;
     static inline int targetRate = 60;
 };

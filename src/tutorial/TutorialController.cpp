@@ -1,7 +1,10 @@
 #include "tutorial/TutorialController.h"
 
+#include <limits>
+
 #include "data/PersistentDataManager.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuText.h"
 #include "shell/StandInPopup.h"
@@ -72,10 +75,23 @@ platform::Routine TutorialController::CoNextTutorialStep() {
     co_return;
 }
 
+TutorialController::TutorialController() : platform::SceneObject("TutorialController") {
+    SetReportsTimedUpdates(true);
+}
+
+bool TutorialController::FirstGameInfoAnswered() const {
+    return firstGameInfoOpen && reminder && reminder->isDone;
+}
+
 void TutorialController::Update() {
     // The hint's panel closes on a whole click (or Return), not on the release of a press that
     // began before it showed.
-    if (firstGameInfoOpen && reminder && reminder->isDone) {
+    if (FirstGameInfoAnswered()) {
         DismissFirstGameInfo();
     }
+}
+
+double TutorialController::NextTimedUpdate() const {
+    return FirstGameInfoAnswered() ? platform::Time::time()
+                                   : std::numeric_limits<double>::infinity();
 }

@@ -28,7 +28,7 @@ class TutorialController : public platform::SceneObject {
 public:
     TW_ENUM_VALUED(TutorialType, TW_TUTORIAL_TYPE_LIST)
 
-    TutorialController() : platform::SceneObject("TutorialController") {}
+    TutorialController();
 
     TutorialType currentTutorialType = TutorialType::introduction;
     std::int32_t currentTutorialStep = 0;
@@ -50,10 +50,15 @@ public:
     platform::Routine CoNextTutorialStep();
     // The hint's panel was answered: the hint is tapped away.
     void Update() override;
+    // The frame after the panel was answered, whatever the clock says.
+    double NextTimedUpdate() const override;
 
     // The bubble of the first-game hint, while the bubbles are stand-ins.
     StandInPopup* reminder = nullptr;
 
     // The (type, step) pairs asked for, in order.
     std::vector<std::pair<TutorialType, std::int32_t>> requestedSteps;
+
+private:
+    bool FirstGameInfoAnswered() const;
 };

@@ -1,11 +1,13 @@
 #include "view/TextTooltip.h"
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"
@@ -213,21 +215,33 @@ platform::Routine TextTooltipController::CoDisplayToolTip(int linkIndex) {
         game->tutorialController->currentTutorialType == TutorialController::TutorialType::cards &&
         game->tutorialController->currentTutorialStep == 6) {
         hasStoppedReminder = true;
+        // From now on the frame's check may move the tutorial on.
+        SetReportsTimedUpdates(true);
     }
     co_return;
 }
 
-void TextTooltipController::TutorialCheck() {
+bool TextTooltipController::TutorialStepDue() const {
     if (!hasStoppedReminder) {
+        return false;
+    }
+    const GameController* game = GameController::Instance();
+    return platform::SceneManager::Get().activeSceneName() == "GameScene" && game &&
+           game->isTutorial && game->tutorialController &&
+           game->tutorialController->currentTutorialType ==
+               TutorialController::TutorialType::cards &&
+           game->tutorialController->currentTutorialStep == 6;
+}
+
+double TextTooltipController::NextTimedUpdate() const {
+    return TutorialStepDue() ? platform::Time::time() : std::numeric_limits<double>::infinity();
+}
+
+void TextTooltipController::TutorialCheck() {
+    if (!TutorialStepDue()) {
         return;
     }
     GameController* game = GameController::Instance();
-    if (platform::SceneManager::Get().activeSceneName() != "GameScene" || !game ||
-        !game->isTutorial || !game->tutorialController ||
-        game->tutorialController->currentTutorialType != TutorialController::TutorialType::cards ||
-        game->tutorialController->currentTutorialStep != 6) {
-        return;
-    }
     game->canTap = false;
     game->tutorialController->currentTutorialStep = 3;
     game->tutorialController->StartRoutine(game->tutorialController->CoNextTutorialStep());

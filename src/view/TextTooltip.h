@@ -54,6 +54,8 @@ public:
     bool hasStoppedReminder = false;
 
     void Update() override;
+    // The frame after the reminder was stopped, while the tutorial waits on it.
+    double NextTimedUpdate() const override;
     platform::Routine CoDisplayToolTip(int linkIndex);
 
     // Where the box goes for a text at textPosition (world) with a box of boxSize (world
@@ -72,6 +74,8 @@ private:
     // The pointer is over the watched text (its laid-out box).
     bool PointerOverText() const;
     void TutorialCheck();
+    // The tutorial's card step waits for the reminder this text stopped.
+    bool TutorialStepDue() const;
     // A raycast target of another object lies over the text at this point.
     bool CoveredAt(platform::Vector3 world) const;
 

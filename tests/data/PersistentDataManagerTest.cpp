@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "support/Harness.h"
 
 namespace {
@@ -380,6 +382,48 @@ TEST(PersistentDataManagerRecords, ADeferredSaveWaitsForTheNextSavePointOrItsTim
     progress.SaveWithNextSavePoint();
     platform::DestroyImmediate(&progress);
     EXPECT_EQ(storedGamesPlayed(), 3);
+}
+
+// Notes the frame of the first Update after the deferred save went.
+class SaveWatcher : public platform::SceneObject {
+public:
+    explicit SaveWatcher(const PersistentDataManager& watched)
+        : platform::SceneObject("SaveWatcher"), progress(watched) {}
+    void Update() override {
+        ++updates;
+        if (savedAt < 0 && !progress.hasDeferredSave()) {
+            savedAt = platform::Time::frameCount();
+        }
+    }
+    const PersistentDataManager& progress;
+    std::int64_t savedAt = -1;
+    int updates = 0;
+};
+
+// The save a deferral holds comes at its own time on the fast-forward clock too, not at the
+// end of whatever stretch the clock skips.
+TEST(PersistentDataManagerRecords, ADeferredSaveComesOnItsFrameOnTheFastForwardClock) {
+    struct Seen {
+        std::int64_t frames = 0;
+        int updates = 0;
+    };
+    auto play = [](testing_support::Clock clock) {
+        Harness h(clock);
+        PersistentDataManager& progress = Boot(h);
+        // At a time that no other wake-up of the booted game shares.
+        h.Advance(2.1);
+        progress.SaveWithNextSavePoint();
+        auto* watcher =
+            platform::SceneManager::Get().sceneRoot().CreateChild<SaveWatcher>(progress);
+        const std::int64_t asked = platform::Time::frameCount();
+        h.Advance(8.0);
+        return Seen{watcher->savedAt - asked, watcher->updates};
+    };
+    const Seen everyFrame = play(testing_support::Clock::EveryFrame);
+    const Seen fastForward = play(testing_support::Clock::FastForward);
+    EXPECT_EQ(everyFrame.frames, 300) << "5 s at 60 frames a second";
+    EXPECT_EQ(fastForward.frames, everyFrame.frames);
+    EXPECT_LT(fastForward.updates * 3, everyFrame.updates) << fastForward.updates;
 }
 
 TEST(PersistentDataManagerRecords, ActiveGameEntryIsOnePerMode) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/Routine.h"
 #include "platform/SceneManager.h"
 #include "platform/SceneObject.h"
+#include "platform/Skeleton.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "support/Harness.h"
@@ -165,6 +167,92 @@ TEST(FastForward, AnAnimationFrameComesWithWhateverFrameRunsNext) {
     EXPECT_EQ(everyFrame.resumes, 102) << "1.7 s at 60 frames a second";
     EXPECT_LT(fastForward.resumes * 5, everyFrame.resumes) << fastForward.resumes;
     EXPECT_GE(fastForward.resumes, 1);
+}
+
+// A figure whose swing hits at 0.5 s of its 1 s, and whose blink, looping over 0.8 s, shuts
+// at 0.4 s of each loop.
+std::shared_ptr<platform::SkeletonData> SwingingFigure() {
+    auto figure = std::make_shared<platform::SkeletonData>();
+    figure->name = "Swinger";
+    figure->bones = {{"root", -1, {0, 0}, 0, {1, 1}}};
+    platform::SlotData body;
+    body.name = "body";
+    figure->slots.push_back(body);
+    auto add = [&](const std::string& name, float duration,
+                   std::vector<platform::AnimationEvent> events) {
+        platform::SkeletonAnimationData& animation = figure->animations[name];
+        animation.name = name;
+        animation.duration = duration;
+        animation.timelines.push_back(
+            {platform::Timeline::Property::rotate, 0, {{0, 0}, {duration, 90}}});
+        animation.events = std::move(events);
+    };
+    add("swing", 1.0f, {{0.5f, "hit"}});
+    add("blink", 0.8f, {{0.4f, "shut"}});
+    add("idle", 2.0f, {});
+    return figure;
+}
+
+// Plays a swing, then an idle queued after it; a scaled looping blink beside it, later mixed
+// out; the state's own time scale changes half-way. Notes every callback and the frame a
+// routine sees the swing complete.
+platform::Routine CoSwing(platform::SkeletonAnimation& figure, std::vector<std::string>& events) {
+    platform::AnimationState& state = figure.state();
+    state.onEvent = [&events](platform::TrackEntry& entry, const platform::AnimationEvent& event) {
+        Note(events, std::string(entry.animationName()) + " " + event.name, 0);
+    };
+    platform::TrackEntry* swing = state.SetAnimation(0, "swing", false);
+    swing->onEnd = [&events](platform::TrackEntry&) { Note(events, "swing ended", 0); };
+    platform::TrackEntry* idle = state.AddAnimation(0, "idle", true, 0.25f);
+    idle->onComplete = [&events](platform::TrackEntry&) { Note(events, "idle looped", 0); };
+    platform::TrackEntry* blink = state.SetAnimation(1, "blink", true);
+    blink->timeScale = 0.7f;
+    blink->onEnd = [&events](platform::TrackEntry&) { Note(events, "blink ended", 0); };
+    co_await platform::WaitUntil{[swing] { return swing->IsComplete(); }};
+    Note(events, "swing seen complete", 0);
+    co_await platform::WaitForSeconds{1.1f};
+    state.timeScale = 1.5f;
+    co_await platform::WaitForSeconds{1.2f};
+    state.SetEmptyAnimation(1, 0.3f);
+    co_await platform::WaitForSeconds{2.0f};
+    state.ClearTracks();
+    Note(events, "cleared", 0);
+}
+
+struct Swung {
+    std::vector<std::string> events;
+    std::int64_t frames = 0;
+};
+
+Swung Swing(Clock clock) {
+    Harness h(clock);
+    h.LoadScene(testing_support::kEmptyScene);
+    auto* figure =
+        platform::SceneManager::Get().sceneRoot().CreateChild<platform::SkeletonAnimation>(
+            "figure", SwingingFigure());
+    Swung swung;
+    h.StepFrames(1);
+    const std::int64_t begun = Time::frameCount();
+    std::int64_t updates = 0;
+    figure->StartRoutine(CoSwing(*figure, swung.events));
+    while (figure->routinesInSubtree() > 0 && updates < 2000) {
+        h.StepFrames(1);
+        ++updates;
+    }
+    swung.frames = updates;
+    Note(swung.events, "end", static_cast<float>(Time::frameCount() - begun));
+    return swung;
+}
+
+// Events, completions and ends come from the figure's own Update: fast-forward stops for them
+// as for a routine's wake-up.
+TEST(FastForward, AnimationEventsComeOnTheFramesOfEveryFrame) {
+    const Swung everyFrame = Swing(Clock::EveryFrame);
+    const Swung fastForward = Swing(Clock::FastForward);
+    EXPECT_EQ(fastForward.events, everyFrame.events);
+    EXPECT_EQ(everyFrame.events.size(), 12u);
+    EXPECT_LT(fastForward.frames * 3, everyFrame.frames)
+        << fastForward.frames << " frames against " << everyFrame.frames;
 }
 
 }  // namespace

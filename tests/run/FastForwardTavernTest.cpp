@@ -11,6 +11,7 @@
 #include "data/SubtractiveRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/Time.h"
+#include "progression/TavernCharacterAnimationController.h"
 #include "run/BoardSnapshot.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"
@@ -25,9 +26,10 @@ using testing_support::Harness;
 
 constexpr int kTurns = 12;
 
-// The board after each turn, the counters the rules keep, the streams' draw counts and the
-// game time at which input opened again.
-std::string Describe(const GameController& game) {
+// The board after each turn, the counters the rules keep, the streams' draw counts (the
+// engine generator's since the run began among them) and the game time at which input opened
+// again.
+std::string Describe(const GameController& game, std::uint64_t engineDraws) {
     std::ostringstream out;
     out << board_snapshot::DescribeBoard(game) << "turn " << game.turnCounter << " deals "
         << game.boardController->dealCounter << " cycle " << game.cycle << " score "
@@ -36,7 +38,8 @@ std::string Describe(const GameController& game) {
         << game.merchantSeedCalledAmount << " " << game.bonfireRewardCalledAmount << " "
         << game.tavernRewardSeedCalledAmount << " " << game.bountyRewardSeedCalledAmount << " "
         << game.treasureSeedCalledAmount << " " << game.monsterGenerationSeedCalledAmount
-        << " floaters " << game.floaterId << " at " << platform::Time::frameCount() << "\n";
+        << " engine " << platform::EngineRandom::drawCount() - engineDraws << " floaters "
+        << game.floaterId << " at " << platform::Time::frameCount() << "\n";
     return out.str();
 }
 
@@ -44,7 +47,10 @@ std::string Describe(const GameController& game) {
 // the record of every turn.
 class Player {
 public:
-    Player(Clock clock, std::int32_t seed) : engine(static_cast<std::uint32_t>(seed)), h(clock) {
+    Player(Clock clock, std::int32_t seed)
+        : engine(static_cast<std::uint32_t>(seed)),
+          engineDraws(platform::EngineRandom::drawCount()),
+          h(clock) {
         ExtensionMethods::rng = SubtractiveRandom(seed);
         Start(seed);
     }
@@ -57,7 +63,9 @@ public:
         player.emplace(h.app(), game);
     }
 
-    std::string Play() {
+    // Every turn; on the turn given the boss bangs its fist on the table before the player
+    // moves, which shakes the screen with the engine generator's draws.
+    std::string Play(int angryTurn = -1) {
         std::string record;
         // The first deal is the one after the popup.
         std::int32_t deals = game->boardController->dealCounter;
@@ -65,8 +73,21 @@ public:
             if (!player->WaitForInput(deals)) {
                 return record + "input stayed closed\n";
             }
-            record += Describe(*game);
+            record += Describe(*game, engineDraws);
             game->playerCard->health = game->playerCard->currentCardData->maxHealth;
+            if (turn == angryTurn) {
+                if (!game->tavernCharacterAnimationController ||
+                    !game->tavernCharacterAnimationController->currentBossAnimation) {
+                    return record + "no boss\n";
+                }
+                TavernCharacterAnimationController& characters =
+                    *game->tavernCharacterAnimationController;
+                characters.StartRoutine(characters.CoPlayBossAnimation(
+                    TavernCharacterAnimationController::BossAnimationType::angry,
+                    Tavern::TavernBossName::SleepySlime));
+                // The player looks on while the fist comes down.
+                h.Advance(2.0);
+            }
             if (!player->SelectTwo()) {
                 return record + "no path\n";
             }
@@ -78,31 +99,44 @@ public:
 
 private:
     platform::EngineRandom::ScopedSource engine;
+    std::uint64_t engineDraws = 0;
     Harness h;
     GameController* game = nullptr;
     std::optional<tavern_player::Player> player;
 };
 
-class FastForwardTavern : public ::testing::TestWithParam<std::int32_t> {};
+class FastForwardTavern : public ::testing::TestWithParam<std::int32_t> {
+protected:
+    // The records of a game played frame by frame and one played fast-forward.
+    void PlayBothWays(int angryTurn) {
+        std::string everyFrame;
+        {
+            Player player(Clock::EveryFrame, GetParam());
+            ASSERT_FALSE(HasFatalFailure());
+            everyFrame = player.Play(angryTurn);
+        }
+        std::string fastForward;
+        {
+            Player player(Clock::FastForward, GetParam());
+            ASSERT_FALSE(HasFatalFailure());
+            fastForward = player.Play(angryTurn);
+        }
+        EXPECT_EQ(fastForward, everyFrame);
+        for (const char* failure : {"input stayed closed", "no path", "no boss"}) {
+            EXPECT_EQ(everyFrame.find(failure), std::string::npos) << everyFrame;
+        }
+    }
+};
 
 TEST_P(FastForwardTavern, PlaysTheSameTurnsAsEveryFrame) {
-    std::string everyFrame;
-    {
-        Player player(Clock::EveryFrame, GetParam());
-        ASSERT_FALSE(HasFatalFailure());
-        everyFrame = player.Play();
-    }
-    std::string fastForward;
-    {
-        Player player(Clock::FastForward, GetParam());
-        ASSERT_FALSE(HasFatalFailure());
-        fastForward = player.Play();
-    }
-    EXPECT_EQ(fastForward, everyFrame);
-    EXPECT_EQ(everyFrame.find("input stayed closed"), std::string::npos) << everyFrame;
-    EXPECT_EQ(everyFrame.find("no path"), std::string::npos);
+    PlayBothWays(-1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FastForwardTavern, ::testing::Values(100, 2024));
+// The fist comes from the figure's own clock, not from a routine's wait.
+TEST_P(FastForwardTavern, TheBossShakesTheTableOnTheFrameOfEveryFrame) {
+    PlayBothWays(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FastForwardTavern, ::testing::Values(7, 100, 2024));
 
 }  // namespace
