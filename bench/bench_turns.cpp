@@ -33,28 +33,28 @@ Scene& TheScene(bool fastForward) {
     return *currentScene;
 }
 
-// Each turn's frames and the store's disk syncs (a save written behind counts when its writer
-// syncs, so the figure is a mean over the run, not exact per turn).
+// Each turn's frames, the fixed steps of game time they cover, and the store's disk syncs (a
+// save written behind counts when its writer syncs, so the figure is a mean over the run, not
+// exact per turn).
 void PlayTurns(benchmark::State& state, bool fastForward) {
     Scene& scene = TheScene(fastForward);
-    const std::int64_t framesBefore = platform::Time::frameCount();
+    const std::int64_t framesBefore = scene.app->framesRun();
+    const std::int64_t stepsBefore = platform::Time::frameCount();
     const std::uint64_t syncsBefore = platform::PreferenceStore::SyncCount();
-    std::int64_t turns = 0;
     for (auto _ : state) {
         if (!scene.PlayTurn()) {
             state.SkipWithError("the scripted turn could not be played");
             break;
         }
-        ++turns;
     }
     platform::PreferenceStore::Get().WaitForWrites();
-    if (turns > 0) {
-        const auto perTurn = [&](double total) { return total / static_cast<double>(turns); };
-        state.counters["frames"] =
-            perTurn(static_cast<double>(platform::Time::frameCount() - framesBefore));
-        state.counters["syncs"] =
-            perTurn(static_cast<double>(platform::PreferenceStore::SyncCount() - syncsBefore));
-    }
+    const auto perTurn = [](auto total) {
+        return benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+    };
+    // The frames the App ran for a turn: what fast-forward leaves of the turn's steps.
+    state.counters["frames"] = perTurn(scene.app->framesRun() - framesBefore);
+    state.counters["steps"] = perTurn(platform::Time::frameCount() - stepsBefore);
+    state.counters["syncs"] = perTurn(platform::PreferenceStore::SyncCount() - syncsBefore);
 }
 
 void BM_WholeTurnEveryFrame(benchmark::State& state) {

@@ -62,6 +62,7 @@ void App::Frame(float seconds) {
 }
 
 void App::Frame(double seconds, std::int64_t steps) {
+    ++framesRunCount;
     Time::BeginFrame(seconds, steps);
     if (!Input::Get().BeginFrame(!appOptions.headless)) {
         quitRequested = true;

@@ -58,6 +58,8 @@ public:
     void Quit() { quitRequested = true; }
 
     float fixedStep() const;
+    // Frames the loop has run: a fast-forward frame counts once, however many steps it covers.
+    std::int64_t framesRun() const { return framesRunCount; }
     const AppOptions& options() const { return appOptions; }
     const std::string& dataFolder() const { return folder; }
     Camera& camera() { return mainCamera; }
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<Renderer> renderer;
     Camera mainCamera;
     bool quitRequested = false;
+    std::int64_t framesRunCount = 0;
 };
 
 }  // namespace platform
