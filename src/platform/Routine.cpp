@@ -12,10 +12,6 @@
 #include "platform/Time.h"
 
 namespace platform {
-namespace {
-constexpr double kWaitTolerance = 1e-5;
-}  // namespace
-
 void* Routine::promise_type::operator new(std::size_t size) {
     return block_pool::Take(size);
 }
@@ -94,6 +90,9 @@ void NextFrame::await_suspend(Routine::Handle caller) const {
 
 void NextAnimationFrame::await_suspend(Routine::Handle caller) const {
     RoutineRunner::Suspend(caller, RoutineWait::AnimationFrame);
+    if (RoutineState* state = RoutineRunner::StateOf(caller)) {
+        state->wakeTime = until;
+    }
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle caller) const {
@@ -470,7 +469,7 @@ bool RoutineRunner::IsWaitOver(RoutineState& state, bool endOfFrame) {
         case RoutineWait::AnimationFrame:
             return true;
         case RoutineWait::Seconds:
-            return Time::time() + kWaitTolerance >= state.wakeTime;
+            return Time::Reached(state.wakeTime);
         case RoutineWait::Until:
             return IsConditionMet(state);
         case RoutineWait::Routine:
@@ -526,9 +525,9 @@ double RoutineRunner::NextWakeTime() {
             }
             switch (state->wait) {
                 case RoutineWait::Seconds:
+                case RoutineWait::AnimationFrame:
                     earliest = std::min(earliest, state->wakeTime);
                     break;
-                case RoutineWait::AnimationFrame:
                 case RoutineWait::Stopped:
                     break;
                 case RoutineWait::Until:

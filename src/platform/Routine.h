@@ -17,6 +17,9 @@
 // - NextAnimationFrame resumes in the routine phase of the next frame that runs, like
 //   NextFrame, but a fast-forward frame does not stop for it: for routines that only move
 //   things on the screen, reading Time::deltaTime for the steps the frame covered.
+//   NextAnimationFrame{until} also gives the game time at which the motion ends: fast-forward
+//   stops there as for a timed wait, so that a loop that asks Time::Reached(until) ends on
+//   the frame it ends on frame by frame.
 // - WaitForSeconds{s} resumes in the routine phase of the first frame after F whose
 //   Time::time() is at least the time of frame F plus s (within 10 microseconds). At a fixed
 //   step of 1/60 s, a wait of 0.6 s begun on frame 0 resumes on frame 36.
@@ -48,6 +51,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -176,6 +180,8 @@ struct NextFrame {
 };
 
 struct NextAnimationFrame {
+    // The game time at which the motion ends; none by default.
+    double until = std::numeric_limits<double>::infinity();
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
@@ -263,8 +269,8 @@ public:
     // The game time at which a routine will next resume by itself: the current time when one
     // resumes on the next frame (a frame wait, a condition that holds already, a stop to
     // finish), the earliest end of a timed wait otherwise, infinity when every routine waits
-    // for something that only another event can bring. Animation frames do not count: they
-    // come with whatever frame runs next.
+    // for something that only another event can bring. Animation frames do not count, as
+    // they come with whatever frame runs next, but the end time of one does.
     double NextWakeTime();
 
     // Resumes the routines whose wait is over: once per frame after the objects' updates.
