@@ -72,30 +72,8 @@ void App::Frame(double seconds, std::int64_t steps) {
     if (renderer && renderer->width() > 0 && renderer->height() > 0) {
         mainCamera.SetScreenSize(renderer->width(), renderer->height());
     }
-    SceneManager& scenes = SceneManager::Get();
-    scenes.Update();
-
-    // The active objects are collected again only when a tree has changed since the last
-    // collection; in between, the list is the one a fresh walk would give.
-    collectedTreeVersion = SceneObject::treeVersion();
-    if (!hasActiveList || activeListVersion != collectedTreeVersion) {
-        // An object that has started and whose Update is the empty one has nothing to do in
-        // a frame: most of a board's objects are sprites and texts. The trees count such
-        // objects as they change, so the walk goes only where there is something to update.
-        collected.clear();
-        scenes.persistentRoot().CollectUpdating(collected);
-        scenes.sceneRoot().CollectUpdating(collected);
-        activeList.assign(collected.begin(), collected.end());
-        // The few whose Update acts at times of their own, for fast-forward to ask.
-        timedList.clear();
-        for (SceneObject* object : collected) {
-            if (object->reportsTimedUpdates()) {
-                timedList.emplace_back(object);
-            }
-        }
-        activeListVersion = collectedTreeVersion;
-        hasActiveList = true;
-    }
+    SceneManager::Get().Update();
+    CollectIfChanged();
     // Updates may change the trees; this frame goes through the objects as collected. While
     // the trees stay as they were collected, every object of the list is still active and the
     // walk up its parents is left out.
@@ -113,6 +91,10 @@ void App::Frame(double seconds, std::int64_t steps) {
             }
         }
     }
+    // With the trees as collected, every object of the list has run its Start.
+    if (SceneObject::treeVersion() == activeListVersion) {
+        hasUnstarted = false;
+    }
 
     // Tweens step before routines resume, so a routine that waited as long as a tween runs sees
     // it finished.
@@ -126,10 +108,44 @@ void App::Frame(double seconds, std::int64_t steps) {
     FlushDestroyed();
 }
 
-std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) const {
+void App::CollectIfChanged() {
+    // The active objects are collected again only when a tree has changed since the last
+    // collection; in between, the list is the one a fresh walk would give.
+    const std::uint64_t version = SceneObject::treeVersion();
+    if (hasActiveList && activeListVersion == version) {
+        return;
+    }
+    // An object that has started and whose Update is the empty one has nothing to do in a
+    // frame: most of a board's objects are sprites and texts. The trees count such objects as
+    // they change, so the walk goes only where there is something to update.
+    collected.clear();
+    SceneManager& scenes = SceneManager::Get();
+    scenes.persistentRoot().CollectUpdating(collected);
+    scenes.sceneRoot().CollectUpdating(collected);
+    activeList.assign(collected.begin(), collected.end());
+    // The few whose Update acts at times of their own, for fast-forward to ask.
+    timedList.clear();
+    hasUnstarted = false;
+    for (SceneObject* object : collected) {
+        if (object->reportsTimedUpdates()) {
+            timedList.emplace_back(object);
+        }
+        hasUnstarted = hasUnstarted || !object->started();
+    }
+    activeListVersion = version;
+    hasActiveList = true;
+}
+
+std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) {
     if (!appOptions.fastForward || limit <= 1 || !Input::Get().IsIdle() ||
-        SceneManager::Get().isLoading() || SceneObject::treeVersion() != collectedTreeVersion) {
-        // Objects that joined since the last frame start on the next one.
+        SceneManager::Get().isLoading()) {
+        return 1;
+    }
+    // Objects that joined since the last frame start on the next one, which is a single step:
+    // what their Start sets off is timed from then on. Otherwise a change of the trees costs
+    // no frame of its own.
+    CollectIfChanged();
+    if (hasUnstarted) {
         return 1;
     }
     double wake =

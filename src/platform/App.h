@@ -78,11 +78,11 @@ private:
     void Frame(double seconds, std::int64_t steps);
     // How many fixed steps the next frame may cover: 1 unless fast-forward finds nothing to do
     // before then, at most limit; untimed when nothing is timed at all.
-    std::int64_t IdleStepsAhead(std::int64_t limit, std::int64_t untimed) const;
+    std::int64_t IdleStepsAhead(std::int64_t limit, std::int64_t untimed);
+    // Collects the objects to update afresh when the trees have changed since the last time.
+    void CollectIfChanged();
 
     AppOptions appOptions;
-    // The trees' version when the last frame collected its objects.
-    std::uint64_t collectedTreeVersion = 0;
     // The active objects of both trees that update, in tree order, as of activeListVersion.
     std::vector<ObjectRef<>> activeList;
     // Those of activeList that report timed updates (SceneObject::NextTimedUpdate).
@@ -91,6 +91,8 @@ private:
     std::vector<SceneObject*> collected;
     std::uint64_t activeListVersion = 0;
     bool hasActiveList = false;
+    // Some object of activeList has not run its Start yet.
+    bool hasUnstarted = false;
     std::string folder;
     std::unique_ptr<Renderer> renderer;
     Camera mainCamera;

@@ -169,6 +169,70 @@ TEST(FastForward, AnAnimationFrameComesWithWhateverFrameRunsNext) {
     EXPECT_GE(fastForward.resumes, 1);
 }
 
+// A motion of 0.7 s that asks the clock whether it is over, as the shakes do.
+platform::Routine CoTimedMotion(int& resumes, std::int64_t& endedAt) {
+    const double end = Time::time() + 0.7;
+    while (!Time::Reached(end)) {
+        ++resumes;
+        co_await platform::NextAnimationFrame{end};
+    }
+    endedAt = Time::frameCount();
+}
+
+// A motion with an end time ends on its frame of every frame, though the frames before it are
+// skipped.
+TEST(FastForward, AnAnimationFrameWithAnEndStopsTheClockThere) {
+    struct Moved {
+        int resumes = 0;
+        std::int64_t frames = 0;
+    };
+    auto move = [](Clock clock) {
+        Harness h(clock);
+        h.LoadScene(testing_support::kEmptyScene);
+        auto* owner = platform::SceneManager::Get().sceneRoot().CreateChild<FrameCounter>();
+        h.StepFrames(1);
+        Moved moved;
+        std::int64_t endedAt = -1;
+        const std::int64_t begun = Time::frameCount();
+        owner->StartRoutine(CoTimedMotion(moved.resumes, endedAt));
+        h.Advance(2);
+        moved.frames = endedAt - begun;
+        return moved;
+    };
+    const Moved everyFrame = move(Clock::EveryFrame);
+    const Moved fastForward = move(Clock::FastForward);
+    EXPECT_EQ(everyFrame.frames, 42) << "0.7 s at 60 frames a second";
+    EXPECT_EQ(fastForward.frames, everyFrame.frames);
+    EXPECT_LE(fastForward.resumes, 3) << "the start, the frame before the end";
+}
+
+// Objects that have started already move, come and go without a frame of their own; one that
+// is new starts on a single step.
+TEST(FastForward, OnlyANewObjectCostsAFrameOfItsOwn) {
+    Harness h(Clock::FastForward);
+    h.LoadScene(testing_support::kEmptyScene);
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    auto* timer = root.CreateChild<platform::SceneObject>("timer");
+    auto* counter = root.CreateChild<FrameCounter>();
+    auto* holder = root.CreateChild<platform::SceneObject>("holder");
+    bool flag = false;
+    const std::int64_t started = Time::frameCount();
+    timer->StartRoutine(CoRaise(flag));
+    h.StepFrames(1);
+    ASSERT_EQ(Time::frameCount(), started + 1) << "the newcomers' Start";
+    const int before = counter->updates;
+    counter->SetParent(holder);
+    holder->SetActive(false);
+    holder->SetActive(true);
+    h.StepFrames(1);
+    EXPECT_EQ(Time::frameCount(), started + 101) << "straight on to the step before the wake-up";
+    EXPECT_EQ(counter->updates, before + 1);
+    holder->CreateChild<FrameCounter>();
+    h.StepFrames(1);
+    EXPECT_EQ(Time::frameCount(), started + 102) << "the newcomer's Start";
+    EXPECT_TRUE(flag);
+}
+
 // A figure whose swing hits at 0.5 s of its 1 s, and whose blink, looping over 0.8 s, shuts
 // at 0.4 s of each loop.
 std::shared_ptr<platform::SkeletonData> SwingingFigure() {
