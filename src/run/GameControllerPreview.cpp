@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
+#include "platform/Time.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"
 #include "run/TavernQuestController.h"
@@ -110,20 +112,21 @@ std::vector<std::shared_ptr<AffectedCardData>> AllRecords(const std::vector<Card
     return records;
 }
 
-// A small shake of an anchor's local position that always comes back to where it started.
+// A small shake of an anchor's local position that always comes back to where it started. The
+// pose follows the frame count, so that it is the same on any frame, however many frames were
+// skipped before it.
 platform::Routine CoShake(float magnitude, float duration, platform::SceneObject* anchor) {
     if (!anchor) {
         co_return;
     }
     const platform::Vector3 rest = anchor->localPosition;
-    float elapsed = 0;
-    int step = 0;
-    while (elapsed < duration) {
-        const float sign = (step++ % 2 == 0) ? 1.0f : -1.0f;
+    const std::int64_t firstFrame = platform::Time::frameCount();
+    const double end = platform::Time::time() + duration;
+    while (!platform::Time::Reached(end)) {
+        const float sign = (platform::Time::frameCount() - firstFrame) % 2 == 0 ? 1.0f : -1.0f;
         anchor->localPosition = {rest.x + sign * magnitude, rest.y - sign * magnitude * 0.5f,
                                  rest.z};
-        co_await platform::NextFrame{};
-        elapsed += 1.0f / 60.0f;
+        co_await platform::NextAnimationFrame{end};
     }
     anchor->localPosition = rest;
 }
@@ -1300,14 +1303,16 @@ platform::Routine CoOpenMechanicalLock(platform::Sprite* lock) {
     }
     constexpr float kShakeTime = 0.7f;
     constexpr float kStrength = 0.2f;
-    float elapsed = 0;
-    int step = 0;
-    while (elapsed < kShakeTime) {
+    const double start = platform::Time::time();
+    const std::int64_t firstFrame = platform::Time::frameCount();
+    const double end = start + kShakeTime;
+    while (!platform::Time::Reached(end)) {
+        const auto elapsed = static_cast<float>(platform::Time::time() - start);
         const float fade = 1.0f - elapsed / kShakeTime;
-        const float offset = ((step++ % 2 == 0) ? 1.0f : -1.0f) * kStrength * fade;
+        const float sign = (platform::Time::frameCount() - firstFrame) % 2 == 0 ? 1.0f : -1.0f;
+        const float offset = sign * kStrength * fade;
         lock->localScale = {1 + offset, 1 - offset, 1};
-        co_await platform::NextFrame{};
-        elapsed += 1.0f / 60.0f;
+        co_await platform::NextAnimationFrame{end};
     }
     lock->localScale = platform::Vector3::One();
     if (platform::SceneObject* burst = burstRef.Get()) {

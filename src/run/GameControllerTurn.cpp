@@ -471,9 +471,8 @@ platform::Routine CoEndOfTurn(GameController& game) {
     platform::ObjectPool& pool = platform::ObjectPool::Get("Game");
     for (std::size_t i = 0; i < game.removedCards.size(); ++i) {
         Card* card = game.removedCards[i];
-        while (card->cardUI && card->cardUI->hasRemoveAnimation) {
-            co_await platform::NextFrame{};
-        }
+        co_await platform::WaitWhile{
+            [card] { return card->cardUI && card->cardUI->hasRemoveAnimation; }};
         // A card that never came from the pool (a test's own) simply goes.
         if (pool.IsSpawned(card)) {
             pool.Despawn(card);

@@ -940,7 +940,8 @@ platform::Routine CardUI::CoCircleMove() {
     constexpr float secondsPerTurn = 2;
     float elapsed = 0;
     for (;;) {
-        co_await platform::NextFrame{};
+        // Only the card's picture moves: a skipped stretch of frames is taken in one step.
+        co_await platform::NextAnimationFrame{};
         elapsed += platform::Time::deltaTime();
         const float angle = 2 * std::numbers::pi_v<float> * elapsed / secondsPerTurn;
         localPosition = {radius * std::sin(angle), radius * (1 - std::cos(angle)), -kRaise};
