@@ -375,7 +375,9 @@ void PersistentDataManager::CompareWithFreshTexts(const platform::SegmentedText&
     ++keptTextMismatches;
     const nlohmann::json kept = platform::ToJson(persistentData);
     bool fieldDiffers = false;
-    for (const auto& [field, text] : platform::ToJson(fresh).items()) {
+    // Held: items() refers to the object it walks, which must outlive the loop.
+    const nlohmann::json made = platform::ToJson(fresh);
+    for (const auto& [field, text] : made.items()) {
         if (kept[field] != text) {
             fieldDiffers = true;
             Log::Error("a kept text of the progress entry differs from its record: {}", field);
