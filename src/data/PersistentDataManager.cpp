@@ -7,6 +7,7 @@
 
 #include "data/GameDataManager.h"
 #include "data/ProgressTexts.h"
+#include "data/RecordJsonText.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/Json.h"
@@ -343,7 +344,7 @@ void PersistentDataManager::Save(bool canSaveCurrentData,
     }
     persistentData.endlessGameDataData = texts->Of(endlessGameData);
     persistentData.weeklyWendlDataData = texts->Of(weeklyTavernWendlData);
-    persistentData.currentGameModeData = platform::ToJsonText(currentGameMode);
+    persistentData.currentGameModeData = record_json::JsonText(currentGameMode);
     platform::SegmentedText entry = texts->Of(persistentData);
     if (comparesKeptTextsForTests) {
         CompareWithFreshTexts(entry, firstStateOfTavern);

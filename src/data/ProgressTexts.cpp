@@ -30,7 +30,7 @@ void ProgressTexts::GameStateText::Compose(std::string& out, platform::Segmented
                      } else if constexpr (std::is_same_v<T, std::vector<BoardCardData>>) {
                          part.Keep(boardCards, member, counts);
                      } else {
-                         part.made = platform::ToJsonText(member);
+                         part.made = record_json::JsonText(member);
                      }
                  });
 }
@@ -50,7 +50,7 @@ void ProgressTexts::PlayerDeckText::Compose(std::string& out, platform::Segmente
         } else if constexpr (std::is_same_v<T, std::vector<CardData>>) {
             part.Keep(cardsShownInDraft, member, counts);
         } else {
-            part.made = platform::ToJsonText(member);
+            part.made = record_json::JsonText(member);
         }
     });
 }

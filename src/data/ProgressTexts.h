@@ -128,7 +128,7 @@ private:
             } else if constexpr (std::is_same_v<T, Character>) {
                 part.Keep(character, member, counts);
             } else {
-                part.made = platform::ToJsonText(member);
+                part.made = record_json::JsonText(member);
             }
         }
 

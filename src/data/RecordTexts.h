@@ -6,7 +6,8 @@
 // record is no longer written the same. A kept text is never used for a record that differs
 // from the copy it was made of in any written member.
 //
-// Every text here is byte for byte the text platform::ToJsonText makes of the same value.
+// Every text here is byte for byte the text platform::ToJsonText makes of the same value, written
+// straight from the record (record_json::AppendJsonText) rather than through the JSON tree.
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "data/RecordJson.h"
+#include "data/RecordJsonText.h"
 #include "platform/Json.h"
 #include "platform/SegmentedText.h"
 
@@ -44,7 +46,7 @@ public:
     const std::string& Text(const T& value, Counts& counts) {
         return Text(value, counts,
                     [](std::string& out, platform::SegmentedText& segments, const T& made) {
-                        out = platform::ToJsonText(made);
+                        record_json::AppendJsonText(out, made);
                         segments.Append(std::make_shared<const platform::TextSegment>(out), 0);
                     });
     }
@@ -167,7 +169,7 @@ private:
             }
         }
         ++counts.made;
-        auto text = std::make_shared<const platform::TextSegment>(platform::ToJsonText(element));
+        auto text = std::make_shared<const platform::TextSegment>(record_json::JsonText(element));
         if (!room) {
             // Many cards of one id: their texts are made and not kept.
             overflow.push_back(Entry{element, std::move(text)});

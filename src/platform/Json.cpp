@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -373,6 +374,18 @@ void AppendJsonString(std::string& out, std::string_view text) {
     if (!AppendUtf8String(out, text)) {
         out += DumpJson(nlohmann::json(text));
     }
+}
+
+void AppendJsonNumber(std::string& out, double number) {
+    if (!std::isfinite(number)) {
+        out += "null";
+        return;
+    }
+    // nlohmann's writer formats into a buffer of this size.
+    std::array<char, 64> digits{};
+    char* const end =
+        nlohmann::detail::to_chars(digits.data(), digits.data() + digits.size(), number);
+    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
 }
 
 bool AppendEscapedText(std::string& out, std::string_view text, int depth) {

@@ -69,6 +69,11 @@ std::string DumpJson(const nlohmann::json& json, int indent = -1);
 // Appends the text as a JSON string, exactly as DumpJson writes a string value.
 void AppendJsonString(std::string& out, std::string_view text);
 
+// Appends the number exactly as DumpJson writes a floating-point value: the shortest digits
+// that read back as the same double, ".0" after a whole number, null for NaN and the
+// infinities.
+void AppendJsonNumber(std::string& out, double number);
+
 // Appends the text as it reads inside JSON strings nested depth deep, without their quotation
 // marks: 1, inside the string DumpJson writes of it; 2, inside the string written of that
 // string's text; 0, as it is. Text that is not UTF-8 is written with replacement characters, as

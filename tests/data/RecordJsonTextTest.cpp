@@ -1,0 +1,394 @@
+// The text the saves write straight from a record is byte for byte the text of the nlohmann
+// tree of the same record (platform::ToJsonText), for the shipped cards, for the records of a
+// played tavern and for the values at the edges of every kind a record holds.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "data/GameDataManager.h"
+#include "data/PersistentDataManager.h"
+#include "data/RecordJson.h"
+#include "data/RecordJsonText.h"
+#include "data/SharedRecordJson.h"
+#include "platform/EnumNames.h"
+#include "platform/Json.h"
+#include "run/StoredRun.h"
+#include "support/Harness.h"
+
+namespace {
+
+using platform::JsonEnumStyle;
+using testing_support::Harness;
+using testing_support::LogCapture;
+
+constexpr JsonEnumStyle kStyles[] = {JsonEnumStyle::Names, JsonEnumStyle::Numbers};
+
+const char* StyleName(JsonEnumStyle style) {
+    return style == JsonEnumStyle::Names ? "names" : "numbers";
+}
+
+// Where the two texts part, with a little of each around it: a whole snapshot is too long to
+// read in a failure.
+std::string WhereTheyDiffer(const std::string& direct, const std::string& tree) {
+    std::size_t at = 0;
+    while (at < direct.size() && at < tree.size() && direct[at] == tree[at]) {
+        ++at;
+    }
+    const std::size_t from = at > 60 ? at - 60 : 0;
+    return "at byte " + std::to_string(at) + "\n  direct: ..." + direct.substr(from, 140) +
+           "\n  tree:   ..." + tree.substr(from, 140);
+}
+
+// Whether the direct text of the value is the tree's, in both enumeration styles; a failure
+// names what was written.
+template <typename T>
+bool SameText(const T& value, const std::string& what) {
+    bool same = true;
+    for (const JsonEnumStyle style : kStyles) {
+        const std::string direct = record_json::JsonText(value, style);
+        const std::string tree = platform::ToJsonText(value, style);
+        if (direct != tree) {
+            ADD_FAILURE() << what << " (" << StyleName(style) << ") "
+                          << WhereTheyDiffer(direct, tree);
+            same = false;
+        }
+        // Appended after text already there, as the saves append.
+        std::string appended = "[";
+        record_json::AppendJsonText(appended, value, style);
+        EXPECT_EQ(appended, "[" + tree) << what;
+    }
+    return same;
+}
+
+class ShippedRecordTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.LoadScene("SplashScene");
+        h.Advance(1.2);
+        data = GameDataManager::Instance();
+        ASSERT_TRUE(data && data->dataIsLoaded);
+        ASSERT_FALSE(data->cardDatabase.empty());
+    }
+
+    Harness h;
+    GameDataManager* data = nullptr;
+};
+
+// Every card as the piles, the board and the player's deck hold it, each once with a hex (the
+// next card of the database) so that the hex's card is written too.
+TEST_F(ShippedRecordTexts, EveryCardIsWrittenAsTheTreeWritesIt) {
+    const std::vector<CardData>& cards = data->cardDatabase;
+    int differing = 0;
+    for (std::size_t i = 0; i < cards.size() && differing < 5; ++i) {
+        const CardData& card = cards[i];
+        const CardData& other = cards[(i + 1) % cards.size()];
+        const std::string name =
+            "card " + std::to_string(i) + " " + platform::EnumNameString(card.cardName);
+        DeckData entry;
+        entry.cardID = static_cast<std::int32_t>(i) + 1;
+        entry.currentCardData = card;
+        entry.originalCardData = other;
+        BoardCardData onBoard;
+        onBoard.cardID = entry.cardID;
+        onBoard.currentCardData = card;
+        onBoard.originalCardData = card;
+        onBoard.x = static_cast<std::int32_t>(i % 5);
+        onBoard.y = -1;
+        DeckData hexed = entry;
+        hexed.hexCardData = other;
+        BoardCardData hexedOnBoard = onBoard;
+        hexedOnBoard.hexCardData = other;
+        const PlayerDeck::CardDataWithID inDeck(card, entry.cardID);
+        const bool same = SameText(card, name) && SameText(entry, name + " in a pile") &&
+                          SameText(hexed, name + " hexed in a pile") &&
+                          SameText(onBoard, name + " on the board") &&
+                          SameText(hexedOnBoard, name + " hexed on the board") &&
+                          SameText(inDeck, name + " in the player's deck");
+        differing += same ? 0 : 1;
+    }
+}
+
+// The rest of the database, each list whole: the starting decks, items, taverns' traits and
+// quests, characters and the rest hold every kind of member the saves write.
+TEST_F(ShippedRecordTexts, EveryOtherDatabaseIsWrittenAsTheTreeWritesIt) {
+    SameText(data->cardDatabase, "the card database");
+    SameText(data->playerDecks, "the starting decks");
+    SameText(data->dungeonDecks, "the dungeon decks");
+    SameText(data->equipmentDatabase, "the items");
+    SameText(data->equipmentUnlockDatabase, "the item unlocks");
+    SameText(data->tavernTraitDatabase, "the tavern traits");
+    SameText(data->tavernQuestDatabase, "the tavern quests");
+    SameText(data->bountyRewardDatabase, "the bounty rewards");
+    SameText(data->treasureEventDatabase, "the treasure events");
+    SameText(data->characterDatabase, "the characters");
+    SameText(data->characterAchievementDatabase, "the achievements");
+    SameText(data->cardSynergyDatabase, "the synergies");
+}
+
+// What the saves' speed rests on: no member of a saved record is left to the tree.
+TEST(RecordJsonText, EverySavedRecordIsWrittenWithoutTheTree) {
+    EXPECT_TRUE(record_json::WritesDirectly<CardData>());
+    EXPECT_TRUE(record_json::WritesDirectly<DeckData>());
+    EXPECT_TRUE(record_json::WritesDirectly<BoardCardData>());
+    EXPECT_TRUE(record_json::WritesDirectly<GameState>());
+    EXPECT_TRUE(record_json::WritesDirectly<PlayerDeck>());
+    EXPECT_TRUE(record_json::WritesDirectly<PlayerEquipment>());
+    EXPECT_TRUE(record_json::WritesDirectly<TavernData>());
+    EXPECT_TRUE(record_json::WritesDirectly<Character>());
+    EXPECT_TRUE(record_json::WritesDirectly<NormalGameData>());
+    EXPECT_TRUE(record_json::WritesDirectly<EndlessGameData>());
+    EXPECT_TRUE(record_json::WritesDirectly<WeeklyTavernWendlData>());
+    EXPECT_TRUE(record_json::WritesDirectly<GeneralSaveData>());
+    EXPECT_TRUE(record_json::WritesDirectly<Highscores>());
+    EXPECT_TRUE(record_json::WritesDirectly<Unlocks>());
+    EXPECT_TRUE(record_json::WritesDirectly<PersistentData>());
+}
+
+// A tavern played for some turns, each ended by its autosave: every record the progress entry
+// is made of, as it stands then, and the entry the save made of its kept texts.
+class PlayedTavernRecords : public stored_run::StoredTavern {};
+
+TEST_P(PlayedTavernRecords, AreWrittenAsTheTreeWritesThem) {
+    progress->comparesKeptTextsForTests = true;
+    ASSERT_TRUE(WaitForInput(game->boardController->dealCounter));
+    constexpr int kTurns = 4;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        const std::int32_t deals = game->boardController->dealCounter;
+        PlayTwoCardTurn();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(WaitForInput(deals));
+    }
+    progress->Save(true, false);
+    EXPECT_EQ(progress->keptTextMismatches, 0);
+
+    const NormalGameData& run = progress->normalGameData;
+    ASSERT_TRUE(run.gameState && run.playerDeck && run.playerEquipment && run.taverns);
+    const GameState& snapshot = *run.gameState;
+    EXPECT_FALSE(snapshot.boardCards.empty());
+    EXPECT_GT(snapshot.turnCounter, 0);
+    SameText(snapshot, "the snapshot");
+    for (const BoardCardData& card : snapshot.boardCards) {
+        SameText(card, "board card " + std::to_string(card.cardID));
+    }
+    SameText(*run.playerDeck, "the player's deck");
+    SameText(*run.playerEquipment, "the items");
+    SameText(*run.taverns, "the taverns");
+    SameText(run, "the stored run");
+    SameText(progress->generalSaveData, "the general progress");
+    SameText(progress->highscores, "the scores");
+    SameText(progress->unlocks, "the unlocks");
+    SameText(progress->persistentData, "the progress entry");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayedTavernRecords, ::testing::Values(100, 2024),
+                         [](const ::testing::TestParamInfo<std::int32_t>& param) {
+                             return "Seed" + std::to_string(param.param);
+                         });
+
+// A record of every kind of value, with keys whose byte order differs from their order here
+// (capitals and the underscore sort before small letters).
+#define TW_TEST_SHADE_LIST(X) X(Light) X(Dark)
+
+struct Inner {
+    std::int32_t b = 0;
+    std::string a;
+    TW_RECORD_JSON(Inner, b, a)
+};
+
+// A member of a type the direct writer does not know, which it leaves to the tree.
+struct ByName {
+    std::map<std::string, std::int32_t> values;
+    friend void to_json(nlohmann::json& json, const ByName& value) { json = value.values; }
+    friend void from_json(const nlohmann::json& json, ByName& value) {
+        value.values = json.get<std::map<std::string, std::int32_t>>();
+    }
+    friend bool twSameStored(const ByName& a, const ByName& b) { return a.values == b.values; }
+};
+
+struct Edges {
+    TW_ENUM(Shade, TW_TEST_SHADE_LIST)
+
+    float real = 0;
+    double wide = 0;
+    std::int32_t number = 0;
+    std::int64_t large = 0;
+    std::uint32_t count = 0;
+    std::uint64_t Huge = 0;
+    // Written through the tree: a type the direct writer leaves to it.
+    std::int8_t tiny = 0;
+    ByName _byName;
+    bool flag = false;
+    std::string text;
+    std::vector<std::string> texts;
+    Shade shade = Shade::Light;
+    std::vector<Shade> shades;
+    std::optional<std::optional<std::int32_t>> maybeMaybe;
+    std::optional<std::vector<Inner>> inners;
+    std::vector<std::vector<float>> rows;
+    std::array<std::array<std::int32_t, 3>, 3> cells{};
+    std::shared_ptr<Inner> shared;
+    std::vector<bool> bits;
+    Inner Z;
+
+    TW_RECORD_JSON(Edges, real, wide, number, large, count, Huge, tiny, _byName, flag, text, texts,
+                   shade, shades, maybeMaybe, inners, rows, cells, shared, bits, Z)
+};
+
+struct EdgeCase {
+    const char* name;
+    std::function<void(Edges&)> set;
+};
+
+const std::vector<EdgeCase>& EdgeCases() {
+    using F = std::numeric_limits<float>;
+    using D = std::numeric_limits<double>;
+    static const std::vector<EdgeCase> cases{
+        {"Fresh", [](Edges&) {}},
+        {"FloatNegativeZero", [](Edges& e) { e.real = -0.0f; }},
+        {"FloatOne", [](Edges& e) { e.real = 1.0f; }},
+        {"FloatTenth", [](Edges& e) { e.real = 0.1f; }},
+        {"FloatTenMillionth", [](Edges& e) { e.real = 1e-7f; }},
+        {"FloatTenToTheTwenty", [](Edges& e) { e.real = 1e20f; }},
+        {"FloatMax", [](Edges& e) { e.real = F::max(); }},
+        {"FloatLowest", [](Edges& e) { e.real = F::lowest(); }},
+        {"FloatSmallestNormal", [](Edges& e) { e.real = F::min(); }},
+        {"FloatDenormal", [](Edges& e) { e.real = F::denorm_min(); }},
+        {"FloatNaN", [](Edges& e) { e.real = F::quiet_NaN(); }},
+        {"FloatInfinity", [](Edges& e) { e.real = F::infinity(); }},
+        {"FloatMinusInfinity", [](Edges& e) { e.real = -F::infinity(); }},
+        {"FloatsInAList",
+         [](Edges& e) {
+             e.rows = {{}, {0.5f, -2.25f, 3.0f, F::quiet_NaN()}, {1e-40f}};
+         }},
+        {"DoubleTenth", [](Edges& e) { e.wide = 0.1; }},
+        {"DoubleNegativeZero", [](Edges& e) { e.wide = -0.0; }},
+        {"DoubleWholeLarge", [](Edges& e) { e.wide = 1e16; }},
+        {"DoubleTenToTheTwentyOne", [](Edges& e) { e.wide = 1e21; }},
+        {"DoubleTenThousandth", [](Edges& e) { e.wide = 1e-5; }},
+        {"DoubleMax", [](Edges& e) { e.wide = D::max(); }},
+        {"DoubleDenormal", [](Edges& e) { e.wide = D::denorm_min(); }},
+        {"DoubleNaN", [](Edges& e) { e.wide = -D::quiet_NaN(); }},
+        {"DoubleInfinity", [](Edges& e) { e.wide = D::infinity(); }},
+        {"IntegersAtTheirLowest",
+         [](Edges& e) {
+             e.number = std::numeric_limits<std::int32_t>::min();
+             e.large = std::numeric_limits<std::int64_t>::min();
+             e.tiny = std::numeric_limits<std::int8_t>::min();
+         }},
+        {"IntegersAtTheirHighest",
+         [](Edges& e) {
+             e.number = std::numeric_limits<std::int32_t>::max();
+             e.large = std::numeric_limits<std::int64_t>::max();
+             e.count = std::numeric_limits<std::uint32_t>::max();
+             e.Huge = std::numeric_limits<std::uint64_t>::max();
+             e.tiny = std::numeric_limits<std::int8_t>::max();
+         }},
+        {"MinusOne",
+         [](Edges& e) {
+             e.number = -1;
+             e.large = -1;
+         }},
+        {"Flags",
+         [](Edges& e) {
+             e.flag = true;
+             e.bits = {true, false, true};
+         }},
+        {"QuotationMarkAndBackslash", [](Edges& e) { e.text = "say \"hi\" \\ / done"; }},
+        {"EveryControlCharacter",
+         [](Edges& e) {
+             for (int c = 0; c < 0x20; ++c) {
+                 e.text += static_cast<char>(c);
+             }
+             e.text += '\x7f';
+         }},
+        {"NotAscii", [](Edges& e) { e.text = "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x83\x8f"; }},
+        {"InvalidUtf8LoneContinuation", [](Edges& e) { e.text = "a\x80z"; }},
+        {"InvalidUtf8Overlong", [](Edges& e) { e.text = "\xc0\xaf"; }},
+        {"InvalidUtf8Surrogate", [](Edges& e) { e.text = "\xed\xa0\x80"; }},
+        {"InvalidUtf8CutShort",
+         [](Edges& e) {
+             e.texts = {"fine", "\xf0\x9f\x83", "\xff"};
+         }},
+        {"InvalidUtf8DeepInARecord",
+         [](Edges& e) {
+             e.inners = std::vector<Inner>{{1, "ok"}, {2, "bad \xfe \"quoted\""}};
+         }},
+        {"InvalidUtf8InATreeMember",
+         [](Edges& e) {
+             e._byName.values = {{"\xc3", 1}, {"b", 2}};
+         }},
+        {"EnumValueWithoutAName", [](Edges& e) { e.shade = static_cast<Edges::Shade>(42); }},
+        {"EnumList",
+         [](Edges& e) {
+             e.shade = Edges::Shade::Dark;
+             e.shades = {Edges::Shade::Dark, Edges::Shade::Light, static_cast<Edges::Shade>(-3)};
+         }},
+        {"OptionalHoldingNone", [](Edges& e) { e.maybeMaybe = std::optional<std::int32_t>{}; }},
+        {"OptionalHoldingAValue", [](Edges& e) { e.maybeMaybe = std::optional<std::int32_t>{7}; }},
+        {"EmptyListOfRecords", [](Edges& e) { e.inners = std::vector<Inner>{}; }},
+        {"EmptyLists",
+         [](Edges& e) {
+             e.rows = {{}, {}};
+             e.texts = {""};
+         }},
+        {"CellGrid",
+         [](Edges& e) {
+             e.cells = {{{1, 0, 1}, {0, -1, 0}, {1, 1, 1}}};
+         }},
+        {"SharedRecord",
+         [](Edges& e) {
+             e.shared = std::make_shared<Inner>(Inner{-5, "shared"});
+         }},
+        {"TreeMember",
+         [](Edges& e) {
+             e._byName.values = {{"b", 2}, {"a", 1}, {"", 0}};
+         }},
+        {"NestedRecord",
+         [](Edges& e) {
+             e.Z = Inner{3, "\t"};
+         }},
+    };
+    return cases;
+}
+
+class EdgeValues : public ::testing::TestWithParam<std::tuple<EdgeCase, JsonEnumStyle>> {};
+
+TEST_P(EdgeValues, AreWrittenAsTheTreeWritesThem) {
+    const auto& [edge, style] = GetParam();
+    Edges edges;
+    edge.set(edges);
+    // Text that is not UTF-8 is written with replacement characters and a warning.
+    LogCapture log;
+    EXPECT_EQ(record_json::JsonText(edges, style), platform::ToJsonText(edges, style));
+    // Each member on its own too, as the saves write some members alone.
+    twForEachStoredMember(edges, [&, style = style](std::string_view name, const auto& member) {
+        EXPECT_EQ(record_json::JsonText(member, style), platform::ToJsonText(member, style))
+            << name;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EdgeValues,
+    ::testing::Combine(::testing::ValuesIn(EdgeCases()),
+                       ::testing::Values(JsonEnumStyle::Names, JsonEnumStyle::Numbers)),
+    [](const ::testing::TestParamInfo<std::tuple<EdgeCase, JsonEnumStyle>>& param) {
+        const JsonEnumStyle style = std::get<1>(param.param);
+        return std::string(std::get<0>(param.param).name) +
+               (style == JsonEnumStyle::Names ? "_EnumNames" : "_EnumNumbers");
+    });
+
+}  // namespace
