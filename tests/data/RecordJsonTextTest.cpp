@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -252,6 +253,11 @@ struct EdgeCase {
     const char* name;
     std::function<void(Edges&)> set;
 };
+
+// Named, rather than shown as bytes, in the test's listing.
+void PrintTo(const EdgeCase& edge, std::ostream* out) {
+    *out << edge.name;
+}
 
 const std::vector<EdgeCase>& EdgeCases() {
     using F = std::numeric_limits<float>;
