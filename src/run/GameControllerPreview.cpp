@@ -2,11 +2,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "abilities/AbilityActionTable.h"
 #include "abilities/AbilityRun.h"
 #include "abilities/CardAbilityController.h"
 #include "board/Card.h"
@@ -41,13 +44,56 @@ using IconType = CardStatusIcon::CardStatusIconType;
 using CardName = Card::CardName;
 
 // Whether other is the target's half of the effect whose actor half is record: the same
-// ability's effect on the same card in the same selection. The halves may differ in what only
-// one of them notes, as whether the target may take the effect back.
+// ability's effect on the same card in the same selection, on the same ability of the card (one
+// growth writes a pair for each ability it grows). The halves may differ in what only one of
+// them notes, as whether the target may take the effect back.
 bool IsHalfOf(const AffectedCardData& other, const AffectedCardData& record) {
     return other.affectingCard.Get() == record.affectingCard.Get() &&
            other.targetCard.Get() == record.targetCard.Get() &&
            other.triggerType == record.triggerType && other.actionType == record.actionType &&
-           other.abilityIndex == record.abilityIndex && other.selectionStep == record.selectionStep;
+           other.abilityIndex == record.abilityIndex &&
+           other.targetAbilityIndex == record.targetAbilityIndex &&
+           other.selectionStep == record.selectionStep;
+}
+
+// One ability of one card, as an undo finds it.
+struct AbilityAt {
+    const Card* card = nullptr;
+    std::int32_t index = -1;
+    bool operator==(const AbilityAt&) const = default;
+};
+
+// The ability whose amount, as it is at undo time, the record's undo takes off its target:
+// a raise of damage gives back the raising ability's amount, not what it added.
+std::optional<AbilityAt> AmountItsUndoReads(const AffectedCardData& record) {
+    if (record.actionType == Action::IncreaseDamageAmount) {
+        return AbilityAt{record.affectingCard.Get(), record.abilityIndex};
+    }
+    return std::nullopt;
+}
+
+// The ability whose amount the record's effect moved by what it noted.
+std::optional<AbilityAt> AmountItMoved(const AffectedCardData& record) {
+    const AbilityActionTable::Row& row = AbilityActionTable::Get().Find(record.actionType);
+    if (row.family != AbilityActionTable::Family::Modifiers ||
+        record.actionType == Action::MultiplyAbilityActionAmount ||
+        record.actionType == Action::ChangeAbilitySelectionToAll ||
+        record.actionType == Action::RemoveAbilitySpecificFilter ||
+        !record.targetFiltersBefore.empty() || record.abilityAmountChange == 0) {
+        return std::nullopt;
+    }
+    return AbilityAt{record.targetCard.Get(), record.targetAbilityIndex};
+}
+
+// Whether taking back one record before the other changes what an undo finds: one of them
+// reads an ability's amount that the other moved.
+bool MeetOnAnAmount(const AffectedCardData& one, const AffectedCardData& other) {
+    const auto readsMoved = [](const AffectedCardData& reader, const AffectedCardData& mover) {
+        const auto read = AmountItsUndoReads(reader);
+        const auto moved = AmountItMoved(mover);
+        return read && moved && read->card && *read == *moved;
+    };
+    return readsMoved(one, other) || readsMoved(other, one);
 }
 
 // The path particles of the preview's reactions take the colours the cards' texts give them.
@@ -536,10 +582,68 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     auto madeByD = [&](const std::shared_ptr<AffectedCardData>& record) {
         return !hasFootprint || record->selectionStep == madeStep;
     };
-    auto revoke = [](Card* through, std::shared_ptr<AffectedCardData> record) -> platform::Routine {
+    // What the selection made, newest first.
+    Card::AffectedCardList setOff;
+    Card::AffectedCardList reactionRecords;
+    if (hasFootprint) {
+        setOff = madeRecords;
+        std::stable_sort(setOff.begin(), setOff.end(),
+                         [](const auto& a, const auto& b) { return a->madeOrder > b->madeOrder; });
+        for (const SelectionReaction& reaction : selectionReactions) {
+            if (reaction.selectedCard.Get() == D && reaction.record) {
+                reactionRecords.push_back(reaction.record);
+            }
+        }
+    }
+    // One record of the selection taken back with both its halves, unless it is gone already
+    // or its target may not undo it.
+    std::function<platform::Routine(std::shared_ptr<AffectedCardData>)> takeBackOne;
+    // What was taken back so far: a step takes its records out of the lists only once its walk
+    // is over.
+    Card::AffectedCardList revokedSoFar;
+    // An undo that reads an ability's amount as it is now gives back the board only when the
+    // amount is what it was when the effect was made: before a record goes, what the
+    // selection made after it that moved the amount it reads, or that read the amount it
+    // moved, goes first, newest first. The steps below keep their order otherwise.
+    std::function<platform::Routine(Card*, std::shared_ptr<AffectedCardData>)> revoke =
+        [&](Card* through, std::shared_ptr<AffectedCardData> record) -> platform::Routine {
+        if (record) {
+            revokedSoFar.push_back(record);
+        }
+        if (hasFootprint && record && madeByD(record)) {
+            for (const std::shared_ptr<AffectedCardData>& later : setOff) {
+                if (later->madeOrder <= record->madeOrder) {
+                    break;
+                }
+                if (MeetOnAnAmount(*record, *later)) {
+                    co_await takeBackOne(later);
+                }
+            }
+        }
         if (through && through->cardAbilityController) {
             co_await through->cardAbilityController->CoRevokeAbility(std::move(record), false);
         }
+    };
+    takeBackOne = [&](std::shared_ptr<AffectedCardData> record) -> platform::Routine {
+        Card* owner = record->affectingCard.Get();
+        if (!owner || record->actionType == Action::None ||
+            record->actionType == Action::AttackOtherCard ||
+            (!record->targetCardCanRevokeEffect && owner != D) ||
+            !StillHolds(owner->affectedCards, record) || StillHolds(revokedSoFar, record)) {
+            co_return;
+        }
+        co_await revoke(owner, record);
+        if (Card* target = record->targetCard.Get()) {
+            auto& targetList = target->affectedByCards;
+            auto pair =
+                std::find_if(targetList.rbegin(), targetList.rend(), [&](const auto& other) {
+                    return other == record || (madeByD(other) && IsHalfOf(*other, *record));
+                });
+            if (pair != targetList.rend()) {
+                targetList.erase(std::next(pair).base());
+            }
+        }
+        std::erase(owner->affectedCards, record);
     };
     auto reacts = [](const Card* card, Trigger trigger) {
         return card && !card->isShocked && card->HasAbilityWithTrigger(trigger);
@@ -566,6 +670,9 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             }
         }
         for (const auto& record : matching) {
+            if (!StillHolds(B->affectedCards, record)) {
+                continue;
+            }
             co_await revoke(B, record);
             if (Card* target = record->targetCard.Get()) {
                 auto& list = target->affectedByCards;
@@ -611,18 +718,6 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     // in step 5. With after set, only those made after that record go: a reaction is taken
     // back only once what was set off after it is gone (a hit's answer raised the damage that
     // a multiplier made before it, say, so the raise goes before the division).
-    Card::AffectedCardList setOff;
-    Card::AffectedCardList reactionRecords;
-    if (hasFootprint) {
-        setOff = madeRecords;
-        std::stable_sort(setOff.begin(), setOff.end(),
-                         [](const auto& a, const auto& b) { return a->madeOrder > b->madeOrder; });
-        for (const SelectionReaction& reaction : selectionReactions) {
-            if (reaction.selectedCard.Get() == D && reaction.record) {
-                reactionRecords.push_back(reaction.record);
-            }
-        }
-    }
     auto takeBackSetOff = [&](std::uint64_t after) -> platform::Routine {
         const Card::AffectedCardList records = setOff;
         for (const std::shared_ptr<AffectedCardData>& record : records) {

@@ -152,6 +152,54 @@ TEST_F(Revocation, ARaiseSetOffAfterAMultiplierGoesBeforeTheMultiplierIsTakenBac
     EXPECT_EQ(Snapshot(), before);
 }
 
+// The card raises a monster's damage by its own ability's amount; an ally answers the
+// selection by growing that very ability. The raise's undo takes off the ability's amount as it
+// is then, so the growth goes back first, though the card's own effects go before the answers.
+TEST_F(Revocation, AGrowthOfARaiseMadeAfterItGoesBeforeTheRaiseIsTakenBack) {
+    actor->cardAbilities = std::vector{
+        Ability(Trigger::OnSelect, Action::IncreaseDamageAmount, 1, {Filter::Class_Monster})};
+    monster->cardAbilities = std::vector{Ability(Trigger::OnTurnEnd, Action::DealDamage, 1)};
+    Place(Name::Swordmaster, Class::Ally, Type::Ally, 2, 2)->cardAbilities =
+        std::vector{Ability(Trigger::OnSelectCard, Action::ChangeAbilityActionAmount, 2,
+                            {Filter::Selection_Selected, Filter::Specific_FirstAbility})};
+    const std::string before = Snapshot();
+
+    Select(actor);
+    ASSERT_EQ((*monster->cardAbilities)[0].abilityActionAmount, 2);
+    ASSERT_EQ((*actor->cardAbilities)[0].abilityActionAmount, 3) << "the answer grew nothing";
+
+    Deselect(actor);
+    EXPECT_EQ((*monster->cardAbilities)[0].abilityActionAmount, 1);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// The card grows its own raise on selection; a blocked monster answering the selection sets
+// the raise off at the board. The growth is the card's own effect and goes before what the
+// answer set off, yet the raise's undo must find the grown amount: the raise goes first.
+TEST_F(Revocation, ARaiseSetOffAfterItsGrowthGoesBeforeTheGrowthIsTakenBack) {
+    actor->cardAbilities = std::vector{
+        Ability(Trigger::OnCardBlocked, Action::IncreaseDamageAmount, 1, {Filter::Class_Monster}),
+        Ability(Trigger::OnSelect, Action::ChangeAbilityActionAmount, 2,
+                {Filter::Specific_Self, Filter::Specific_FirstAbility})};
+    Card* blocked = Place(Name::DamageDealer1, Class::Monster, Type::Minion, 2, 2, 9);
+    blocked->cardAbilities = std::vector{
+        Ability(Trigger::OnSelectCard, Action::DealDamage, 1, {Filter::Specific_NotSelf})};
+    blocked->isBlocked = true;
+    if (blocked->currentCardData) {
+        blocked->currentCardData->isBlocked = true;
+    }
+    const std::string before = Snapshot();
+
+    Select(actor);
+    ASSERT_EQ((*actor->cardAbilities)[0].abilityActionAmount, 3);
+    ASSERT_EQ((*blocked->cardAbilities)[0].abilityActionAmount, 4)
+        << "the block did not set the grown raise off";
+
+    Deselect(actor);
+    EXPECT_EQ((*blocked->cardAbilities)[0].abilityActionAmount, 1);
+    EXPECT_EQ(Snapshot(), before);
+}
+
 // Taking a record back on a card that did not write it removes an activation only when the
 // card's own ability at the record's index is of the record's action.
 struct ActivationCase {

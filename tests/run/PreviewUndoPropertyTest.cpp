@@ -235,9 +235,11 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardOnTheRealEngine) {
 
 // Boards from seeds past those above that once broke a deselection: a filter that the card's
 // own selection took and an answer to it found gone came back lost (20407, 39628); an answer's
-// undo asked for the same strikes to go again, without end (24609).
+// undo asked for the same strikes to go again, without end (24609); a raise of damage was taken
+// back by its ability's amount after a growth of that amount had already gone, or before a
+// growth made after it (40625, 82521).
 TEST_F(PreviewUndoProperty, DeselectionsOfBoardsThatOnceBrokeThemRestoreTheBoard) {
-    for (const std::int32_t seed : {20407, 24609, 39628}) {
+    for (const std::int32_t seed : {20407, 24609, 39628, 40625, 82521}) {
         CheckSeed(seed, true);
     }
 }
