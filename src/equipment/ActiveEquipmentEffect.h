@@ -31,6 +31,10 @@ struct ActiveEquipmentEffect {
     // The selection step of the preview that registered it (0 outside a selection preview):
     // deselecting a card takes back the effects its own selection set off. Not saved.
     std::int32_t selectionStep = 0;
+    // What a curse the entry stands for moved its target's energy by: a monster or obstacle
+    // that cost less than 1 is set to -1, so lifting the curse by one does not give back a
+    // cost below 0. Not saved; none for an entry that noted nothing.
+    std::optional<std::int32_t> curseEnergyMove;
 
     bool operator==(const ActiveEquipmentEffect&) const = default;
     TW_RECORD_JSON(ActiveEquipmentEffect, cardID, itemType, affectedAbilities, targetCardID,

@@ -183,7 +183,8 @@ platform::Routine EquipmentAbilityController::CoRevokePlayerAttack(Card* targetC
     co_await player->cardAbilityController->CoRevokeAttackOtherCard(targetCard);
 }
 
-platform::Routine EquipmentAbilityController::CoUndoChainedEntry(Card* card, bool isCurse) {
+platform::Routine EquipmentAbilityController::CoUndoChainedEntry(
+    Card* card, bool isCurse, std::optional<std::int32_t> curseEnergyMove) {
     if (!isCurse) {
         co_await CoRevokePlayerAttack(card);
     } else if (card) {
@@ -192,12 +193,17 @@ platform::Routine EquipmentAbilityController::CoUndoChainedEntry(Card* card, boo
         // A deselection takes back exactly the cost the curse added, also when an effect after
         // the curse took the card's cost to nothing: that effect's undo comes later in the same
         // deselection (the selection's reactions go after its items) and gives back on top
-        // what it took.
+        // what it took. A monster or obstacle gets back what the curse took, also the cost
+        // below 0 it had when the curse set it to -1.
         const GameController* game = GameController::Instance();
-        if (game && game->selectionStepBeingTakenBack != 0 && !card->IsMonsterOrObstacle() &&
-            energyBefore < 1) {
-            card->energy = energyBefore - 1;
-            card->UpdateCard();
+        if (game && game->selectionStepBeingTakenBack != 0) {
+            if (!card->IsMonsterOrObstacle() && energyBefore < 1) {
+                card->energy = energyBefore - 1;
+                card->UpdateCard();
+            } else if (card->IsMonsterOrObstacle() && curseEnergyMove) {
+                card->energy = energyBefore - *curseEnergyMove;
+                card->UpdateCard();
+            }
         }
     }
 }
@@ -216,7 +222,8 @@ platform::Routine EquipmentAbilityController::CoRevokeChainedEntries(ActiveEquip
                                                                      bool isCurse) {
     if (entry.cardID == entry.targetCardID) {
         Card* own = affectedCard ? affectedCard : BoardOrPlayerCard(entry.targetCardID);
-        co_await CoUndoChainedEntry(isCurse ? own : BoardOrPlayerCard(entry.targetCardID), isCurse);
+        co_await CoUndoChainedEntry(isCurse ? own : BoardOrPlayerCard(entry.targetCardID), isCurse,
+                                    entry.curseEnergyMove);
         co_return;
     }
     // The other entries of the item that one card made on behalf of another, of the same
@@ -232,14 +239,15 @@ platform::Routine EquipmentAbilityController::CoRevokeChainedEntries(ActiveEquip
     std::vector<ActiveEquipmentEffect> collected;
     for (const auto& other : others) {
         if (Card* target = BoardOrPlayerCard(other.targetCardID)) {
-            co_await CoUndoChainedEntry(target, isCurse);
+            co_await CoUndoChainedEntry(target, isCurse, other.curseEnergyMove);
             collected.push_back(other);
         }
     }
     for (const auto& done : collected) {
         RemoveEntry(done);
     }
-    co_await CoUndoChainedEntry(BoardOrPlayerCard(entry.targetCardID), isCurse);
+    co_await CoUndoChainedEntry(BoardOrPlayerCard(entry.targetCardID), isCurse,
+                                entry.curseEnergyMove);
 }
 
 platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentEffect(

@@ -190,8 +190,10 @@ private:
     // other entries of the item made on behalf of another card.
     platform::Routine CoRevokeChainedEntries(ActiveEquipmentEffect entry, Card* affectedCard,
                                              bool isCurse);
-    // Lifts the card's curse, or takes back the player's attack on it.
-    platform::Routine CoUndoChainedEntry(Card* card, bool isCurse);
+    // Lifts the card's curse, or takes back the player's attack on it. curseEnergyMove is what
+    // the curse moved the card's energy by, when its entry noted it.
+    platform::Routine CoUndoChainedEntry(Card* card, bool isCurse,
+                                         std::optional<std::int32_t> curseEnergyMove);
     // The undo rows of the class items and charms, each beside its family's routines; a row
     // that removes the entry itself clears canRevokeEffect.
     platform::Routine CoUndoFireStoneEffect(const ActiveEquipmentEffect& entry);

@@ -200,6 +200,45 @@ TEST_F(Revocation, ARaiseSetOffAfterItsGrowthGoesBeforeTheGrowthIsTakenBack) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// The card makes a monster bleed and the whetstone curses it: a cursed monster costs one less,
+// and one that cost less than 1 is set to -1. Deselecting lifts the curse and gives back the
+// cost the monster had, also one below 0 that the curse's -1 hid.
+struct CursedCostCase {
+    std::string name;
+    std::int32_t energy;
+    std::int32_t cursed;
+};
+
+class RevocationOfACurse : public Revocation,
+                           public ::testing::WithParamInterface<CursedCostCase> {};
+
+TEST_P(RevocationOfACurse, DeselectingGivesTheMonsterBackItsCostBeforeTheCurse) {
+    const CursedCostCase& testCase = GetParam();
+    Wear(Item::Whetstone4);
+    actor->cardAbilities = std::vector{
+        Ability(Trigger::OnSelect, Action::Bleed, 1, {Filter::Target_Card, Filter::Class_Monster})};
+    monster->energy = testCase.energy;
+    const std::string before = Snapshot();
+
+    Select(actor);
+    ASSERT_TRUE(monster->hasCurse) << "the whetstone did not curse the bleeding monster";
+    ASSERT_EQ(monster->energy, testCase.cursed);
+
+    Deselect(actor);
+    EXPECT_FALSE(monster->hasCurse);
+    EXPECT_EQ(monster->energy, testCase.energy);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RevocationOfACurse,
+                         ::testing::Values(CursedCostCase{"CostOfTwo", 2, 1},
+                                           CursedCostCase{"Free", 0, -1},
+                                           CursedCostCase{"CostBelowZero", -1, -1},
+                                           CursedCostCase{"CostFarBelowZero", -3, -1}),
+                         [](const ::testing::TestParamInfo<CursedCostCase>& caseInfo) {
+                             return caseInfo.param.name;
+                         });
+
 // Taking a record back on a card that did not write it removes an activation only when the
 // card's own ability at the record's index is of the record's action.
 struct ActivationCase {

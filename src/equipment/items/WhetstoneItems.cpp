@@ -109,7 +109,13 @@ platform::Routine EquipmentAbilityController::CoWhetstone4(Card* targetCard, Car
     }
     const Card* source =
         attackingCard && attackingCard->cardAbilities && !bleedsAfter ? attackingCard : targetCard;
-    RegisterActiveEquipmentEffect(source, Item::Whetstone4, targetCard->cardID);
+    const std::int32_t energyBefore = targetCard->energy;
+    std::int32_t energyAfter = energyBefore + 1;
+    if (targetCard->IsMonsterOrObstacle()) {
+        energyAfter = energyBefore >= 1 ? energyBefore - 1 : -1;
+    }
+    RegisterActiveEquipmentEffect(source, Item::Whetstone4, targetCard->cardID).curseEnergyMove =
+        energyAfter - energyBefore;
     ShowInteractionAt(Item::Whetstone4, targetCard);
     co_await targetCard->CoToggleCurse(true, nullptr);
     targetCard->UpdateCard();
