@@ -200,8 +200,10 @@ platform::Routine EquipmentAbilityController::CoUndoChainedEntry(
             if (!card->IsMonsterOrObstacle() && energyBefore < 1) {
                 card->energy = energyBefore - 1;
                 card->UpdateCard();
-            } else if (card->IsMonsterOrObstacle() && curseEnergyMove) {
-                card->energy = energyBefore - *curseEnergyMove;
+            } else if (card->IsMonsterOrObstacle() && curseEnergyMove && *curseEnergyMove != -1) {
+                // Lifting gave back 1; the rest of what the curse moved goes on top, so that what
+                // the sigil's strike on the cursed card moved and its undo has given back stays.
+                card->energy -= *curseEnergyMove + 1;
                 card->UpdateCard();
             }
         }
