@@ -237,10 +237,11 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardOnTheRealEngine) {
 // own selection took and an answer to it found gone came back lost (20407, 39628); an answer's
 // undo asked for the same strikes to go again, without end (24609); a raise of damage was taken
 // back by its ability's amount after a growth of that amount had already gone, or before a
-// growth made after it (40625, 82521); a cursed monster whose cost was below 0 got back 0
-// (58916).
+// growth made after it (40625, 49574, 82521, 87878); a cursed monster whose cost was below 0
+// got back 0 (48828, 58916).
 TEST_F(PreviewUndoProperty, DeselectionsOfBoardsThatOnceBrokeThemRestoreTheBoard) {
-    for (const std::int32_t seed : {20407, 24609, 39628, 40625, 58916, 82521}) {
+    for (const std::int32_t seed :
+         {20407, 24609, 39628, 40625, 48828, 49574, 58916, 82521, 87878}) {
         CheckSeed(seed, true);
     }
 }
