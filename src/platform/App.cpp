@@ -148,21 +148,28 @@ std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) {
     if (hasUnstarted) {
         return 1;
     }
+    // The frame just before the wake-up is kept: whatever acts then reads the tweens as they
+    // stood one step earlier, as it does frame by frame. The same tolerance as the waits and
+    // tweens themselves.
+    const auto stepsBefore = [this](double wake) {
+        return std::ceil((wake - Time::time() - Time::tolerance) / fixedStep()) - 1;
+    };
     double wake =
         std::min(RoutineRunner::Get().NextWakeTime(), TweenManager::Get().NextEventTime());
-    // The trees are as collected: every object of the list is there and active.
-    for (const ObjectRef<>& ref : timedList) {
-        if (const SceneObject* object = ref.Get()) {
-            wake = std::min(wake, object->NextTimedUpdate());
+    // The objects' times can only bring the wake-up nearer: a frame that is a single step
+    // anyway need not ask them. The trees are as collected: every object of the list is there
+    // and active.
+    if (stepsBefore(wake) > 1) {
+        for (const ObjectRef<>& ref : timedList) {
+            if (const SceneObject* object = ref.Get()) {
+                wake = std::min(wake, object->NextTimedUpdate());
+            }
         }
     }
     if (!std::isfinite(wake)) {
         return untimed;
     }
-    // The frame just before the wake-up is kept: whatever acts then reads the tweens as they
-    // stood one step earlier, as it does frame by frame. The same tolerance as the waits and
-    // tweens themselves.
-    const double steps = std::ceil((wake - Time::time() - Time::tolerance) / fixedStep()) - 1;
+    const double steps = stepsBefore(wake);
     return steps < 1 ? 1 : static_cast<std::int64_t>(std::min<double>(steps, limit));
 }
 
