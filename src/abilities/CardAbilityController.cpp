@@ -249,10 +249,32 @@ platform::Routine CardAbilityController::CoRevokeAbility(
              affectedCardData->actionType);
     const AbilityActionTable::Row& row =
         AbilityActionTable::Get().Find(affectedCardData->actionType);
+    // A record stands for one activation. An undo that reaches the record this card is taking
+    // back already (a card's answer that struck the card itself, taken back with the answers
+    // to its hit) leaves the activation to the undo further up; a record handed on to the card
+    // that attached its ability is that card's own undo.
+    using Undo = std::pair<const Card*, const AffectedCardData*>;
+    static std::vector<Undo> beingTakenBack;
+    const Undo undo{card, affectedCardData.get()};
+    const bool nested =
+        std::find(beingTakenBack.begin(), beingTakenBack.end(), undo) != beingTakenBack.end();
+    struct TakingBack {
+        Undo undo;
+        explicit TakingBack(Undo u) : undo(u) { beingTakenBack.push_back(u); }
+        ~TakingBack() {
+            auto found = std::find(beingTakenBack.rbegin(), beingTakenBack.rend(), undo);
+            if (found != beingTakenBack.rend()) {
+                beingTakenBack.erase(std::next(found).base());
+            }
+        }
+        TakingBack(const TakingBack&) = delete;
+        TakingBack& operator=(const TakingBack&) = delete;
+    };
+    const TakingBack guard(undo);
     if (row.revoke) {
         co_await row.revoke(*this, affectedCardData, isCardReset);
     }
-    if (matched) {
+    if (matched && !nested) {
         RemoveActivatedAbilityID(index);
     }
 }

@@ -272,4 +272,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ActivationCase{"AnotherActionAtTheIndex", Action::Block, false}),
     [](const ::testing::TestParamInfo<ActivationCase>& caseInfo) { return caseInfo.param.name; });
 
+// A card whose answer to a hit struck the card itself: taking that strike back takes back the
+// card's answers to it, the strike among them. The strike still costs the card one activation
+// only, and the card keeps the activation of its earlier strike.
+TEST_F(Revocation, AStrikeOfACardOnItselfIsTakenBackWithOneActivation) {
+    monster->cardAbilities = std::vector{Ability(Trigger::OnHit, Action::DealDamage, 1)};
+    monster->activatedAbilityIDs = {0, 0};
+    monster->wasActivated = true;
+    auto record = std::make_shared<AffectedCardData>(monster, monster, Trigger::OnHit,
+                                                     Action::DealDamage, 0, true);
+    record->damage = 1;
+    record->cardThatTriggeredThisAbility = monster;
+    monster->affectedCards.push_back(record);
+    monster->affectedByCards.push_back(record);
+
+    RunOnGame(monster->cardAbilityController->CoRevokeAbility(record, false));
+
+    EXPECT_EQ(monster->activatedAbilityIDs, std::vector<std::int32_t>{0});
+}
+
 }  // namespace
