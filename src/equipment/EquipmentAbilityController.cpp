@@ -187,7 +187,9 @@ platform::Routine EquipmentAbilityController::CoUndoChainedEntry(
     Card* card, bool isCurse, std::optional<std::int32_t> curseEnergyMove) {
     if (!isCurse) {
         co_await CoRevokePlayerAttack(card);
-    } else if (card) {
+    } else if (card && card->hasCurse) {
+        // A curse already lifted (by an undo this lift or another one set off, which took the
+        // rest of the chain with it) is not lifted twice.
         const std::int32_t energyBefore = card->energy;
         co_await card->CoToggleCurse(false, nullptr);
         // A deselection takes back exactly the cost the curse added, also when an effect after
@@ -198,7 +200,9 @@ platform::Routine EquipmentAbilityController::CoUndoChainedEntry(
         const GameController* game = GameController::Instance();
         if (game && game->selectionStepBeingTakenBack != 0) {
             if (!card->IsMonsterOrObstacle() && energyBefore < 1) {
-                card->energy = energyBefore - 1;
+                // Relative to what the lift left: the lift takes back the sigil's strike on the
+                // card, and what that strike's answers took comes back on top.
+                card->energy -= 1 - energyBefore;
                 card->UpdateCard();
             } else if (card->IsMonsterOrObstacle() && curseEnergyMove && *curseEnergyMove != -1) {
                 // Lifting gave back 1; the rest of what the curse moved goes on top, so that what

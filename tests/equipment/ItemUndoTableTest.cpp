@@ -49,8 +49,13 @@ public:
         RealEngine(card);
         return card;
     }
-    Card* Ally(std::int32_t x, std::int32_t y) {
+    Card* Ally(std::int32_t x, std::int32_t y, std::vector<CardAbility> abilities = {}) {
         Card* card = AddCard(Class::Ally, x, y);
+        if (!abilities.empty()) {
+            card->cardAbilities = abilities;
+            card->currentCardData->cardAbilities = abilities;
+            card->originalCardData->cardAbilities = abilities;
+        }
         RealEngine(card);
         return card;
     }
@@ -301,6 +306,46 @@ const UndoRow kRows[] = {
      {Item::Whetstone4},
      CurseThenEnergyRemoval(Trigger::OnSelectCardWithBurn, true),
      CostTakenAfterTheCurse},
+    // The sigil strikes the cursed ally, and the ally answers the strike by taking all of its
+    // own cost. Lifting the curse takes the strike back, and the answer's cost with it, so the
+    // lift's own share comes off what the lift left.
+    {"AnAnswerToTheSigilsStrikeThatTookTheCostComesBackWithTheLift",
+     {Item::Whetstone4, Item::BoneSigil2},
+     [](ItemUndo& t) {
+         Card* bleeder =
+             t.Monster(1, 1, {Ability(Trigger::OnSelect, Action::Bleed, 1, {Filter::Class_Ally})});
+         t.Ally(0, 0, {Ability(Trigger::OnHit, Action::RemoveEnergy, 1, {Filter::Specific_Self})})
+             ->energy = 2;
+         return std::vector<Card*>{bleeder};
+     },
+     [](ItemUndo& t, const std::vector<Card*>&) {
+         Card* ally = t.game->cards[1];
+         EXPECT_TRUE(ally->hasCurse);
+         EXPECT_EQ(t.HitsBy(ally, t.player).size(), 1u);
+         EXPECT_EQ(ally->energy, 0);
+     }},
+    // The sigil strikes the cursed ally, and the ally answers the strike by bleeding the
+    // monsters, whose curses it answers for. Lifting the first curse takes the strike back and
+    // the curses of the answer with it; each curse is lifted once.
+    {"CursesOfAnAnswerToTheSigilsStrikeAreLiftedOnce",
+     {Item::Whetstone4, Item::BoneSigil2},
+     [](ItemUndo& t) {
+         Card* bleeder =
+             t.Monster(1, 1, {Ability(Trigger::OnSelect, Action::Bleed, 1, {Filter::Class_Ally})});
+         t.Ally(0, 0,
+                {Ability(Trigger::OnHit, Action::Bleed, 1,
+                         {Filter::Class_Monster, Filter::Selection_NotSelected})})
+             ->energy = 2;
+         t.Monster(2, 2)->energy = 2;
+         t.Monster(0, 2)->energy = 3;
+         return std::vector<Card*>{bleeder};
+     },
+     [](ItemUndo& t, const std::vector<Card*>&) {
+         EXPECT_TRUE(t.game->cards[1]->hasCurse);
+         EXPECT_TRUE(t.game->cards[2]->hasCurse);
+         EXPECT_TRUE(t.game->cards[3]->hasCurse);
+         EXPECT_EQ(t.Entries(Item::Whetstone4), 3);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ItemUndoRow, ::testing::ValuesIn(kRows),

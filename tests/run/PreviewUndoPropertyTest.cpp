@@ -238,10 +238,12 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardOnTheRealEngine) {
 // undo asked for the same strikes to go again, without end (24609); a raise of damage was taken
 // back by its ability's amount after a growth of that amount had already gone, or before a
 // growth made after it (40625, 49574, 82521, 87878); a cursed monster whose cost was below 0
-// got back 0 (48828, 58916).
+// got back 0 (48828, 58916); a card's answer that struck the card itself lost two activations
+// (77781); lifting a curse whose sigil strike an answer had answered by taking the card's cost
+// gave back too little (73065), or lifted the curses of the answer twice (83539).
 TEST_F(PreviewUndoProperty, DeselectionsOfBoardsThatOnceBrokeThemRestoreTheBoard) {
     for (const std::int32_t seed :
-         {20407, 24609, 39628, 40625, 48828, 49574, 58916, 82521, 87878}) {
+         {20407, 24609, 39628, 40625, 48828, 49574, 58916, 73065, 77781, 82521, 83539, 87878}) {
         CheckSeed(seed, true);
     }
 }
