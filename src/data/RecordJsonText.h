@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <memory>
@@ -125,13 +124,6 @@ const std::vector<Member>& MembersInKeyOrder() {
 }
 
 template <typename T>
-void AppendInteger(std::string& out, T number) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
-template <typename T>
 bool WrittenDirectly() {
     if constexpr (std::same_as<T, bool> || PlainInteger<T> || PlainFloat<T> ||
                   std::same_as<T, std::string> || platform::NamedEnum<T>) {
@@ -169,7 +161,7 @@ void AppendJsonText(std::string& out, const T& value, platform::JsonEnumStyle st
     if constexpr (std::same_as<T, bool>) {
         out += value ? "true" : "false";
     } else if constexpr (json_text::PlainInteger<T>) {
-        json_text::AppendInteger(out, value);
+        platform::AppendJsonInteger(out, value);
     } else if constexpr (json_text::PlainFloat<T>) {
         platform::AppendJsonNumber(out, static_cast<double>(value));
     } else if constexpr (std::same_as<T, std::string>) {
@@ -178,7 +170,7 @@ void AppendJsonText(std::string& out, const T& value, platform::JsonEnumStyle st
         // As platform::EnumToJson: a value without a name is its number in either style.
         const std::string_view name = platform::EnumName(value);
         if (style == platform::JsonEnumStyle::Numbers || name.empty()) {
-            json_text::AppendInteger(out, static_cast<long long>(value));
+            platform::AppendJsonInteger(out, static_cast<long long>(value));
         } else {
             platform::AppendJsonString(out, name);
         }

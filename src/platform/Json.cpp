@@ -1,7 +1,6 @@
 #include "platform/Json.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -299,13 +298,6 @@ bool AppendUtf8String(std::string& out, std::string_view text) {
     return true;
 }
 
-template <typename Number>
-void AppendInteger(std::string& out, Number number) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    out.append(digits, end);
-}
-
 // The compact text of the value, as nlohmann's dump writes it. nlohmann's own string escaping
 // goes byte by byte through a UTF-8 decoder, and the saves escape texts that hold texts that
 // hold texts: strings are escaped here, and whatever else (text that is not UTF-8,
@@ -320,10 +312,10 @@ void AppendCompact(std::string& out, const nlohmann::json& json) {
             out += json.get_ref<const bool&>() ? "true" : "false";
             return;
         case Type::number_integer:
-            AppendInteger(out, json.get_ref<const nlohmann::json::number_integer_t&>());
+            AppendJsonInteger(out, json.get_ref<const nlohmann::json::number_integer_t&>());
             return;
         case Type::number_unsigned:
-            AppendInteger(out, json.get_ref<const nlohmann::json::number_unsigned_t&>());
+            AppendJsonInteger(out, json.get_ref<const nlohmann::json::number_unsigned_t&>());
             return;
         case Type::string:
             if (!AppendUtf8String(out, json.get_ref<const std::string&>())) {

@@ -4,6 +4,8 @@
 // run snapshot, game database) and as numbers (deep copies), plus reading JSON at the edges,
 // where bad text is logged once and answered with nothing.
 
+#include <charconv>
+#include <concepts>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -68,6 +70,14 @@ std::string DumpJson(const nlohmann::json& json, int indent = -1);
 
 // Appends the text as a JSON string, exactly as DumpJson writes a string value.
 void AppendJsonString(std::string& out, std::string_view text);
+
+// Appends the integer as DumpJson writes it: its plain digits.
+template <std::integral Number>
+void AppendJsonInteger(std::string& out, Number number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
 
 // Appends the number exactly as DumpJson writes a floating-point value: the shortest digits
 // that read back as the same double, ".0" after a whole number, null for NaN and the
