@@ -582,6 +582,21 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     auto madeByD = [&](const std::shared_ptr<AffectedCardData>& record) {
         return !hasFootprint || record->selectionStep == madeStep;
     };
+    // Takes the target's half of this very pair off the target's list; D's other records on
+    // the target (its aura, its reactions to earlier selections) stay with their effects.
+    auto dropTargetHalf = [&](const std::shared_ptr<AffectedCardData>& record) {
+        Card* target = record->targetCard.Get();
+        if (!target) {
+            return;
+        }
+        auto& targetList = target->affectedByCards;
+        auto pair = std::find_if(targetList.rbegin(), targetList.rend(), [&](const auto& other) {
+            return other == record || (madeByD(other) && IsHalfOf(*other, *record));
+        });
+        if (pair != targetList.rend()) {
+            targetList.erase(std::next(pair).base());
+        }
+    };
     // What the selection made, newest first.
     Card::AffectedCardList setOff;
     Card::AffectedCardList reactionRecords;
@@ -633,16 +648,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             co_return;
         }
         co_await revoke(owner, record);
-        if (Card* target = record->targetCard.Get()) {
-            auto& targetList = target->affectedByCards;
-            auto pair =
-                std::find_if(targetList.rbegin(), targetList.rend(), [&](const auto& other) {
-                    return other == record || (madeByD(other) && IsHalfOf(*other, *record));
-                });
-            if (pair != targetList.rend()) {
-                targetList.erase(std::next(pair).base());
-            }
-        }
+        dropTargetHalf(record);
         std::erase(owner->affectedCards, record);
     };
     auto reacts = [](const Card* card, Trigger trigger) {
@@ -737,16 +743,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
                 continue;
             }
             co_await revoke(owner, record);
-            if (Card* target = record->targetCard.Get()) {
-                auto& targetList = target->affectedByCards;
-                auto pair =
-                    std::find_if(targetList.rbegin(), targetList.rend(), [&](const auto& other) {
-                        return other == record || (madeByD(other) && IsHalfOf(*other, *record));
-                    });
-                if (pair != targetList.rend()) {
-                    targetList.erase(std::next(pair).base());
-                }
-            }
+            dropTargetHalf(record);
             std::erase(owner->affectedCards, record);
         }
     };
@@ -856,23 +853,14 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             }
             co_await revoke(D, record);
             marked.push_back(record);
-            if (Card* target = record->targetCard.Get()) {
-                auto& targetList = target->affectedByCards;
-                if (Card* attacher = record->cardThatAttachedAbility.Get()) {
-                    std::erase_if(targetList, [&](const auto& other) {
+            if (Card* attacher = record->cardThatAttachedAbility.Get()) {
+                if (Card* target = record->targetCard.Get()) {
+                    std::erase_if(target->affectedByCards, [&](const auto& other) {
                         return other->cardThatAttachedAbility.Get() == attacher && madeByD(other);
                     });
-                } else {
-                    // The target's half of this very pair; D's other records on the target
-                    // (its aura, its reactions to earlier selections) stay with their effects.
-                    auto pair = std::find_if(
-                        targetList.rbegin(), targetList.rend(), [&](const auto& other) {
-                            return other == record || (madeByD(other) && IsHalfOf(*other, *record));
-                        });
-                    if (pair != targetList.rend()) {
-                        targetList.erase(std::next(pair).base());
-                    }
                 }
+            } else {
+                dropTargetHalf(record);
             }
         }
         std::erase_if(D->affectedCards, [&](const auto& record) {
