@@ -242,6 +242,10 @@ void RoutineRunner::Resume(RoutineState& state) {
     }
     ++busy;
     state.running = true;
+    // A routine that follows the clock takes in every step the frame covered; any other comes
+    // to act on the frame's last step, as it does on a frame of its own frame by frame, and
+    // reads the time of one step.
+    const Time::StepView view(state.wait == RoutineWait::AnimationFrame);
     SetWait(state, RoutineWait::None);
     state.leaf.resume();
     state.running = false;

@@ -16,7 +16,10 @@
 // - NextFrame resumes in the routine phase of frame F + 1.
 // - NextAnimationFrame resumes in the routine phase of the next frame that runs, like
 //   NextFrame, but a fast-forward frame does not stop for it: for routines that only move
-//   things on the screen, reading Time::deltaTime for the steps the frame covered.
+//   things on the screen, reading Time::deltaTime for the steps the frame covered. A routine
+//   that resumes from any other wait (or is started, or is woken by another's end) acts on
+//   the last step of a fast-forward frame, as on a frame of its own frame by frame, and reads
+//   Time::deltaTime of one step.
 //   NextAnimationFrame{until} also gives the game time at which the motion ends: fast-forward
 //   stops there as for a timed wait, so that a loop that asks Time::Reached(until) ends on
 //   the frame it ends on frame by frame.

@@ -528,7 +528,9 @@ void SkeletonAnimation::Update() {
     } else {
         // A fast-forward frame: the tracks move on step by step, so that their times add up
         // as they do frame by frame and an event or an end comes on the same step.
+        // What an event sets off reads the time of the step it comes on.
         const float step = Time::stepDeltaTime();
+        const Time::StepView view;
         for (std::int64_t n = 0; n < steps; ++n) {
             animationState.Update(step);
         }

@@ -262,8 +262,9 @@ std::shared_ptr<platform::SkeletonData> SwingingFigure() {
 // routine sees the swing complete.
 platform::Routine CoSwing(platform::SkeletonAnimation& figure, std::vector<std::string>& events) {
     platform::AnimationState& state = figure.state();
+    // An event comes on a step: what it sets off reads one step's time.
     state.onEvent = [&events](platform::TrackEntry& entry, const platform::AnimationEvent& event) {
-        Note(events, std::string(entry.animationName()) + " " + event.name, 0);
+        Note(events, std::string(entry.animationName()) + " " + event.name, Time::deltaTime());
     };
     platform::TrackEntry* swing = state.SetAnimation(0, "swing", false);
     swing->onEnd = [&events](platform::TrackEntry&) { Note(events, "swing ended", 0); };
