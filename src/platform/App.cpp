@@ -73,6 +73,15 @@ void App::Frame(double seconds, std::int64_t steps) {
         mainCamera.SetScreenSize(renderer->width(), renderer->height());
     }
     SceneManager::Get().Update();
+    // A fast-forward frame ends on the first step on which anything acts (or at its limit).
+    // The tweens go through all its steps but the last before the objects' updates, so that
+    // these see the tweens as they stood one step before the end, as they do frame by frame;
+    // no tween starts or ends within those steps. No tween callback reads the clock, which
+    // stands at the frame's end already.
+    const double step = seconds / static_cast<double>(steps);
+    if (steps > 1) {
+        TweenManager::Get().Update(static_cast<float>(static_cast<double>(steps - 1) * step));
+    }
     CollectIfChanged();
     // Updates may change the trees; this frame goes through the objects as collected. While
     // the trees stay as they were collected, every object of the list is still active and the
@@ -97,8 +106,11 @@ void App::Frame(double seconds, std::int64_t steps) {
     }
 
     // Tweens step before routines resume, so a routine that waited as long as a tween runs sees
-    // it finished.
-    TweenManager::Get().Update(seconds);
+    // it finished. The last step is one step, for what a tween's end sets off.
+    {
+        const Time::StepView lastStep;
+        TweenManager::Get().Update(static_cast<float>(step));
+    }
     RoutineRunner::Get().RunFramePhase();
 
     if (appOptions.renderEveryFrame) {
@@ -148,18 +160,17 @@ std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) {
     if (hasUnstarted) {
         return 1;
     }
-    // The frame just before the wake-up is kept: whatever acts then reads the tweens as they
-    // stood one step earlier, as it does frame by frame. The same tolerance as the waits and
-    // tweens themselves.
-    const auto stepsBefore = [this](double wake) {
-        return std::ceil((wake - Time::time() - Time::tolerance) / fixedStep()) - 1;
+    // The frame ends on the step of the wake-up (see Frame for what sees what on it). The same
+    // tolerance as the waits and tweens themselves.
+    const auto stepsTo = [this](double wake) {
+        return std::ceil((wake - Time::time() - Time::tolerance) / fixedStep());
     };
     double wake =
         std::min(RoutineRunner::Get().NextWakeTime(), TweenManager::Get().NextEventTime());
     // The objects' times can only bring the wake-up nearer: a frame that is a single step
     // anyway need not ask them. The trees are as collected: every object of the list is there
     // and active.
-    if (stepsBefore(wake) > 1) {
+    if (stepsTo(wake) > 1) {
         for (const ObjectRef<>& ref : timedList) {
             if (const SceneObject* object = ref.Get()) {
                 wake = std::min(wake, object->NextTimedUpdate());
@@ -169,7 +180,7 @@ std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) {
     if (!std::isfinite(wake)) {
         return untimed;
     }
-    const double steps = stepsBefore(wake);
+    const double steps = stepsTo(wake);
     return steps < 1 ? 1 : static_cast<std::int64_t>(std::min<double>(steps, limit));
 }
 

@@ -119,8 +119,8 @@ TEST(FastForward, PendingOrHeldInputStepsOneFrameAtATime) {
     h.StepFrames(2);
     EXPECT_EQ(Time::frameCount() - before, 5) << "the release is a frame of its own";
     EXPECT_FALSE(flag);
-    // Idle again: one frame goes on to the step before the wake-up, the next one wakes it.
-    h.StepFrames(2);
+    // Idle again: one frame goes straight on to the wake-up.
+    h.StepFrames(1);
     EXPECT_TRUE(flag);
     EXPECT_EQ(Time::frameCount(), started + 102) << "1.7 s after the start";
 }
@@ -203,7 +203,79 @@ TEST(FastForward, AnAnimationFrameWithAnEndStopsTheClockThere) {
     const Moved fastForward = move(Clock::FastForward);
     EXPECT_EQ(everyFrame.frames, 42) << "0.7 s at 60 frames a second";
     EXPECT_EQ(fastForward.frames, everyFrame.frames);
-    EXPECT_LE(fastForward.resumes, 3) << "the start, the frame before the end";
+    EXPECT_EQ(fastForward.resumes, 1) << "the start; the frame of the end ends the motion";
+}
+
+// Notes the length of every frame it updates on.
+class DeltaReader : public platform::SceneObject {
+public:
+    DeltaReader() : platform::SceneObject("DeltaReader") {}
+    void Update() override { seen = Time::deltaTime(); }
+    float seen = 0;
+};
+
+platform::Routine CoReadAfterWait(float& seen, std::int64_t& steps) {
+    co_await platform::WaitForSeconds{1};
+    seen = Time::deltaTime();
+    steps = Time::frameSteps();
+}
+
+platform::Routine CoReadAfterTween(platform::SceneObject& mover, float& seen) {
+    co_await platform::Tween::LocalMoveX(&mover, 5, 1);
+    seen = Time::deltaTime();
+}
+
+platform::Routine CoReadAtOnce(float& seen) {
+    seen = Time::deltaTime();
+    co_return;
+}
+
+platform::Routine CoReadWhileFollowing(float& seen) {
+    for (;;) {
+        co_await platform::NextAnimationFrame{};
+        seen = Time::deltaTime();
+    }
+}
+
+// A frame that covers a second in one go ends on the step on which a wait and two tweens
+// end. What acts then acts on that step, as it does on a frame of its own frame by frame, and
+// reads one step's time (a shake started then draws as many offsets as it does frame by
+// frame); what follows the clock, and the objects' updates, take in the whole second.
+TEST(FastForward, WhatActsOnTheWakeUpReadsOneStep) {
+    Harness h(Clock::FastForward);
+    h.LoadScene(testing_support::kEmptyScene);
+    auto* reader = platform::SceneManager::Get().sceneRoot().CreateChild<DeltaReader>();
+    h.StepFrames(1);
+    struct Seen {
+        float woken = 0;
+        std::int64_t wokenSteps = 0;
+        float awaitedTween = 0;
+        float startedByTween = 0;
+        float following = 0;
+    } seen;
+    reader->StartRoutine(CoReadAfterWait(seen.woken, seen.wokenSteps));
+    reader->StartRoutine(CoReadAfterTween(*reader, seen.awaitedTween));
+    platform::Tween::LocalMoveY(reader, 5, 1).OnComplete([&] {
+        reader->StartRoutine(CoReadAtOnce(seen.startedByTween));
+    });
+    reader->StartRoutine(CoReadWhileFollowing(seen.following));
+    // The tweens read their start values on a frame of its own.
+    h.StepFrames(1);
+    const std::int64_t frame = Time::frameCount();
+    const std::int64_t framesRun = h.app().framesRun();
+    h.StepFrames(1);
+    ASSERT_EQ(Time::frameCount() - frame, 59);
+    ASSERT_EQ(h.app().framesRun() - framesRun, 1);
+    const float step = 1.0f / 60;
+    EXPECT_FLOAT_EQ(seen.woken, step);
+    EXPECT_EQ(seen.wokenSteps, 1);
+    EXPECT_FLOAT_EQ(seen.awaitedTween, step);
+    EXPECT_FLOAT_EQ(seen.startedByTween, step);
+    EXPECT_FLOAT_EQ(seen.following, 59 * step);
+    EXPECT_FLOAT_EQ(reader->seen, 59 * step);
+    // Once the frame is over, it reads as the whole frame again.
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 59 * step);
+    EXPECT_EQ(Time::frameSteps(), 59);
 }
 
 // Objects that have started already move, come and go without a frame of their own; one that
@@ -225,11 +297,16 @@ TEST(FastForward, OnlyANewObjectCostsAFrameOfItsOwn) {
     holder->SetActive(false);
     holder->SetActive(true);
     h.StepFrames(1);
-    EXPECT_EQ(Time::frameCount(), started + 101) << "straight on to the step before the wake-up";
+    EXPECT_EQ(Time::frameCount(), started + 102) << "straight on to the wake-up";
     EXPECT_EQ(counter->updates, before + 1);
+    EXPECT_TRUE(flag);
+    flag = false;
+    timer->StartRoutine(CoRaise(flag));
     holder->CreateChild<FrameCounter>();
     h.StepFrames(1);
-    EXPECT_EQ(Time::frameCount(), started + 102) << "the newcomer's Start";
+    EXPECT_EQ(Time::frameCount(), started + 103) << "the newcomer's Start";
+    h.StepFrames(1);
+    EXPECT_EQ(Time::frameCount(), started + 204);
     EXPECT_TRUE(flag);
 }
 
