@@ -33,6 +33,8 @@ struct AppOptions {
 
 // The main loop. One frame: the clock, input, the scene loader, every active object's Update,
 // tweens, routines, rendering, end-of-frame routines, then the objects destroyed this frame.
+// A fast-forward frame of several steps moves the tweens through all of them but the last
+// before the updates, and through the last one after them.
 class App {
 public:
     explicit App(AppOptions appOptions);
