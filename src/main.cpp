@@ -1,89 +1,25 @@
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/App.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "run/DevRun.h"
+#include "shell/CommandLine.h"
 #include "shell/GameScenes.h"
 
-namespace {
-
-struct CommandLine {
-    bool headless = false;
-    int frames = -1;
-    std::string screenshot;
-    std::string dataFolder;
-    bool keepLog = false;
-    // --dev-run CHARACTER: a normal run of that character, straight to the table.
-    std::optional<Character::CharacterName> devRunCharacter;
-    // --tavern-seed N: the dev run's taverns drawn from the seed a log named.
-    std::optional<std::int32_t> tavernSeed;
-    bool ok = true;
-};
-
-void PrintUsage() {
-    std::fprintf(stderr,
-                 "usage: tarnwick [--headless] [--frames N] [--screenshot FILE.png] "
-                 "[--data-dir DIR] [--log] [--dev-run CHARACTER [--tavern-seed N]]\n");
-}
-
-CommandLine Parse(int argc, char** argv) {
-    CommandLine line;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (argument == "--headless") {
-            line.headless = true;
-        } else if (argument == "--frames") {
-            const char* frames = value();
-            line.frames = frames ? std::atoi(frames) : -1;
-            line.ok = line.ok && frames && line.frames >= 0;
-        } else if (argument == "--screenshot") {
-            const char* file = value();
-            line.screenshot = file ? file : "";
-            line.ok = line.ok && file;
-        } else if (argument == "--log") {
-            line.keepLog = true;
-        } else if (argument == "--data-dir") {
-            const char* folder = value();
-            line.dataFolder = folder ? folder : "";
-            line.ok = line.ok && folder;
-        } else if (argument == "--dev-run") {
-            const char* character = value();
-            line.devRunCharacter = character ? DevRun::ParseCharacter(character) : std::nullopt;
-            if (character && !line.devRunCharacter) {
-                std::fprintf(stderr, "tarnwick: unknown character %s\n", character);
-            }
-            line.ok = line.ok && line.devRunCharacter.has_value();
-        } else if (argument == "--tavern-seed") {
-            const char* seed = value();
-            std::int32_t number = 0;
-            const std::string_view text = seed ? seed : "";
-            const auto [end, error] =
-                std::from_chars(text.data(), text.data() + text.size(), number);
-            line.ok = line.ok && seed && error == std::errc{} && end == text.data() + text.size() &&
-                      !text.empty();
-            line.tavernSeed = number;
-        } else {
-            line.ok = false;
-        }
-    }
-    return line;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    CommandLine line = Parse(argc, argv);
-    if (!line.ok) {
-        PrintUsage();
+    const CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.ok()) {
+        for (const std::string& problem : line.problems) {
+            std::fprintf(stderr, "tarnwick: %s\n", problem.c_str());
+        }
+        std::fprintf(stderr, "%s\n", CommandLine::Usage());
         return 2;
     }
     if (!line.headless && !platform::App::HasDisplay()) {
@@ -101,6 +37,16 @@ int main(int argc, char** argv) {
     options.renderEveryFrame = !line.headless;
     options.dataFolder = line.dataFolder;
     platform::App app(options);
+    if (app.dataFolderInUse()) {
+        const std::string message = "Tarnwick cannot start: the data folder " + app.dataFolder() +
+                                    " cannot be used (" + app.dataFolderProblem() +
+                                    "). Close the other copy of the game and start it again.";
+        std::fprintf(stderr, "tarnwick: %s\n", message.c_str());
+        if (!line.headless) {
+            platform::App::ShowAlert("Tarnwick", message);
+        }
+        return 3;
+    }
     // The disk's waits of a save stay out of the frame; the App waits for them at the end.
     platform::PreferenceStore::Get().SetWriteBehind(true);
     if (!app.ok()) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -109,9 +111,12 @@ CardAbilityController::CardAbilityController(Card* owner)
 
 SubtractiveRandom& CardAbilityController::DefaultSeededRandom() {
     GameController* game = GameController::Instance();
-    const std::int32_t turn = game ? game->turnCounter : 0;
-    const std::int32_t cell = card ? card->x + card->y : 0;
-    seededRandomForThisAbility = std::make_unique<SubtractiveRandom>(turn + cell);
+    const std::int64_t turn = game ? game->turnCounter : 0;
+    const std::int64_t cell = card ? card->x + card->y : 0;
+    // Within a seed's range whatever the counter holds.
+    const auto seed = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(turn + cell, 0, std::numeric_limits<std::int32_t>::max()));
+    seededRandomForThisAbility = std::make_unique<SubtractiveRandom>(seed);
     return *seededRandomForThisAbility;
 }
 

@@ -8,9 +8,12 @@
 #include "data/GameDataManager.h"
 #include "data/ProgressTexts.h"
 #include "data/RecordJsonText.h"
+#include "data/StoredBounds.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
+#include "platform/EnumNames.h"
 #include "platform/Json.h"
+#include "platform/JsonMembers.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
@@ -57,6 +60,114 @@ std::optional<T> ReadRecord(const nlohmann::json& json, std::string& problem) {
         problem = error.what();
         return std::nullopt;
     }
+}
+
+// What can be read of a stored record that cannot be read whole: each member of its object (as
+// parsed, or as found in a text that does not parse) laid over the fresh record, kept when the
+// record still reads with it. The names of the members left out go to lost.
+template <typename T>
+std::optional<T> SalvageRecord(std::string_view text, const std::optional<nlohmann::json>& parsed,
+                               std::vector<std::string>& lost) {
+    std::vector<std::pair<std::string, nlohmann::json>> members;
+    if (parsed && parsed->is_object()) {
+        for (const auto& [key, value] : parsed->items()) {
+            members.emplace_back(key, value);
+        }
+    } else if (auto readable = platform::ReadableMembers(text, lost)) {
+        for (auto& [key, value] : readable->items()) {
+            members.emplace_back(key, std::move(value));
+        }
+    } else {
+        return std::nullopt;
+    }
+    nlohmann::json record = platform::ToJson(T{});
+    bool keptAny = false;
+    for (auto& [key, value] : members) {
+        if (!record.contains(key)) {
+            continue;
+        }
+        nlohmann::json trial = record;
+        trial[key] = std::move(value);
+        std::string problem;
+        if (ReadRecord<T>(trial, problem)) {
+            record = std::move(trial);
+            keptAny = true;
+        } else {
+            lost.push_back(key);
+        }
+    }
+    if (!keptAny) {
+        return std::nullopt;
+    }
+    std::string problem;
+    return ReadRecord<T>(record, problem);
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+    std::string listed;
+    for (const std::string& name : names) {
+        listed += (listed.empty() ? "" : ", ") + name;
+    }
+    return listed;
+}
+
+// Whether the mode's stored record holds a run that can be played on.
+template <typename T>
+bool HoldsARun(const T& record) {
+    return record.playerDeck && record.playerEquipment && record.taverns &&
+           !record.taverns->taverns.empty();
+}
+
+// The number within [low, high]; a change is noted for the log.
+void Bound(std::int32_t& number, std::int32_t low, std::int32_t high, const char* name,
+           std::vector<std::string>& changes) {
+    const std::int32_t bounded = std::clamp(number, low, high);
+    if (bounded != number) {
+        changes.push_back(fmt::format("{} {} became {}", name, number, bounded));
+        number = bounded;
+    }
+}
+
+// A stored deck's numbers within what play reaches, and every card with an id of its own.
+void BoundDeck(PlayerDeck& deck, std::vector<std::string>& changes) {
+    using namespace stored_bounds;
+    Bound(deck.gold, 0, kMaxGold, "gold", changes);
+    Bound(deck.playerHealth, 1, kMaxHealth, "playerHealth", changes);
+    Bound(deck.playerEnergy, 0, kMaxHealth, "playerEnergy", changes);
+    Bound(deck.torchAmount, 0, kMaxHealth, "torchAmount", changes);
+    Bound(deck.talismanLevel, 0, kMaxHealth, "talismanLevel", changes);
+    Bound(deck.playerDeckCardID, 0, kMaxCount, "playerDeckCardID", changes);
+    std::int32_t highest = deck.playerDeckCardID;
+    for (const auto& card : deck.cards) {
+        if (card.playerDeckCardID > 0 && card.playerDeckCardID <= kMaxCount) {
+            highest = std::max(highest, card.playerDeckCardID);
+        }
+    }
+    std::vector<std::int32_t> seen;
+    for (auto& card : deck.cards) {
+        // Ids are given from 1 on; a card without one (0) is left as it was written.
+        if (card.playerDeckCardID == 0) {
+            continue;
+        }
+        const bool unusable = card.playerDeckCardID < 0 || card.playerDeckCardID > kMaxCount;
+        if (unusable || std::find(seen.begin(), seen.end(), card.playerDeckCardID) != seen.end()) {
+            changes.push_back(
+                fmt::format("deck card id {} became {}", card.playerDeckCardID, highest + 1));
+            card.playerDeckCardID = ++highest;
+        }
+        seen.push_back(card.playerDeckCardID);
+    }
+    deck.playerDeckCardID = highest;
+}
+
+// The level of the tavern set within its taverns (an endless set grows as it is played).
+void BoundTaverns(TavernData& taverns, bool growsAsPlayed, std::vector<std::string>& changes) {
+    const auto count = static_cast<std::int32_t>(
+        std::min<std::size_t>(taverns.taverns.size(), stored_bounds::kMaxCount));
+    Bound(taverns.currentTavernLevel, 0, growsAsPlayed ? stored_bounds::kMaxCount : count + 1,
+          "currentTavernLevel", changes);
+    Bound(taverns.tavernDiscoverCounter, 0, stored_bounds::kMaxCount, "tavernDiscoverCounter",
+          changes);
 }
 
 }  // namespace
@@ -112,21 +223,31 @@ void PersistentDataManager::BackUpDamagedText(std::string_view field, const std:
 }
 
 template <typename T>
-void PersistentDataManager::ReadField(const std::optional<std::string>& text,
-                                      std::string_view field, T& record) {
+std::vector<std::string> PersistentDataManager::ReadField(const std::optional<std::string>& text,
+                                                          std::string_view field, T& record) {
     if (!text || text->empty()) {
-        return;
+        return {};
     }
     std::string problem;
     std::optional<T> parsed;
-    if (auto json = ParseStoredText(*text, problem)) {
+    const auto json = ParseStoredText(*text, problem);
+    if (json) {
         parsed = ReadRecord<T>(*json, problem);
     }
     if (parsed) {
         record = std::move(*parsed);
-    } else {
-        BackUpDamagedText(field, *text, problem);
+        return {};
     }
+    std::vector<std::string> lost;
+    if (auto salvaged = SalvageRecord<T>(*text, json, lost)) {
+        record = std::move(*salvaged);
+        BackUpDamagedText(field, *text, problem,
+                          lost.empty() ? std::string("the rest of it is used")
+                                       : "the rest of it is used without " + Listed(lost));
+        return lost;
+    }
+    BackUpDamagedText(field, *text, problem);
+    return {"*"};
 }
 
 template <typename T>
@@ -137,6 +258,12 @@ void PersistentDataManager::ReadRunRecord(const std::optional<std::string>& text
     }
     std::string problem;
     auto json = ParseStoredText(*text, problem);
+    // A text that does not parse whole gives what can be read of it, snapshot checks included.
+    std::vector<std::string> lost;
+    const bool parsedWhole = json.has_value();
+    if (!json) {
+        json = platform::ReadableMembers(*text, lost);
+    }
     // A damaged snapshot is refused on its own: the deck, the items and the taverns of the run
     // are read without it, and the tavern is dealt again from its seeds.
     if (json && json->is_object()) {
@@ -154,14 +281,24 @@ void PersistentDataManager::ReadRunRecord(const std::optional<std::string>& text
         }
     }
     std::optional<T> parsed;
-    if (json) {
+    if (json && parsedWhole) {
         parsed = ReadRecord<T>(*json, problem);
     }
     if (parsed) {
         record = std::move(*parsed);
-    } else {
-        BackUpDamagedText(field, *text, problem);
+        return;
     }
+    // What survives of a damaged run is kept when the run can still be played on; a run
+    // without its deck, items or taverns cannot, and goes whole (its text kept aside).
+    auto salvaged = SalvageRecord<T>(*text, json, lost);
+    if (salvaged && HoldsARun(*salvaged)) {
+        record = std::move(*salvaged);
+        BackUpDamagedText(field, *text, problem,
+                          lost.empty() ? std::string("the rest of the run is used")
+                                       : "the run goes on without " + Listed(lost));
+        return;
+    }
+    BackUpDamagedText(field, *text, problem);
 }
 
 void PersistentDataManager::ReadEnvelope(const std::string& stored) {
@@ -172,8 +309,17 @@ void PersistentDataManager::ReadEnvelope(const std::string& stored) {
         envelope.reset();
     }
     if (!envelope) {
-        BackUpDamagedText("envelope", stored, problem);
-        return;
+        // A damaged field costs that field: the ones that can be read are kept.
+        std::vector<std::string> lost;
+        nlohmann::json readable =
+            platform::ReadableMembers(stored, lost, 0).value_or(nlohmann::json::object());
+        if (readable.empty()) {
+            BackUpDamagedText("envelope", stored, problem);
+            return;
+        }
+        BackUpDamagedText("envelope", stored, problem,
+                          "the rest of it is used without " + Listed(lost));
+        envelope = std::move(readable);
     }
     const nlohmann::json fields = platform::ToJson(PersistentData{});
     for (auto field = envelope->begin(); field != envelope->end();) {
@@ -216,7 +362,8 @@ void PersistentDataManager::ReadRecords() {
         BackUpDamagedText("envelope", *other, "it is not a text");
     }
     const PersistentData& data = persistentData;
-    ReadField(data.generalSaveDataData, "generalSaveDataData", generalSaveData);
+    const std::vector<std::string> generalLost =
+        ReadField(data.generalSaveDataData, "generalSaveDataData", generalSaveData);
     ReadField(data.highscoresData, "highscoresData", highscores);
     ReadField(data.unlocksData, "unlocksData", unlocks);
     ReadRunRecord(data.weeklyWendlDataData, "weeklyWendlDataData", weeklyTavernWendlData);
@@ -228,6 +375,82 @@ void PersistentDataManager::ReadRecords() {
               *currentPlayerEquipment);
     ReadField(data.currentTavernsDataData, "currentTavernsDataData", *currentTaverns);
     ReadField(data.currentGameStateData, "currentGameStateData", *currentGameState);
+    if (!generalLost.empty()) {
+        RestoreGeneralFromSurvivors(generalLost);
+    }
+    BoundStoredNumbers();
+}
+
+void PersistentDataManager::BoundStoredNumbers() {
+    const auto bound = [](std::string_view where, PlayerDeck* deck, TavernData* taverns,
+                          bool growsAsPlayed) {
+        std::vector<std::string> changes;
+        if (deck) {
+            BoundDeck(*deck, changes);
+        }
+        if (taverns) {
+            BoundTaverns(*taverns, growsAsPlayed, changes);
+        }
+        if (!changes.empty()) {
+            Log::Warning("stored {} held numbers that play does not reach: {}", where,
+                         Listed(changes));
+        }
+    };
+    bound("normal run", normalGameData.playerDeck.get(), normalGameData.taverns.get(), false);
+    bound("endless run", endlessGameData.playerDeck.get(), endlessGameData.taverns.get(), true);
+    bound("weekly run", weeklyTavernWendlData.playerDeck.get(), weeklyTavernWendlData.taverns.get(),
+          false);
+    bound("current run", currentPlayerDeck.get(), currentTaverns.get(),
+          currentGameMode == GameMode::endless);
+}
+
+void PersistentDataManager::RestoreGeneralFromSurvivors(const std::vector<std::string>& lost) {
+    const auto wasLost = [&lost](std::string_view member) {
+        return std::find(lost.begin(), lost.end(), "*") != lost.end() ||
+               std::find(lost.begin(), lost.end(), member) != lost.end();
+    };
+    GeneralSaveData& general = generalSaveData;
+    // Whether a stored run was abandoned cannot be told any more: it is offered to go on,
+    // and the player may still abandon it. Nothing then starts a new run over it unasked.
+    std::vector<GameMode> restored;
+    if (wasLost("activeSaveGames")) {
+        const auto offer = [&](GameMode mode, bool holdsARun) {
+            const bool listed = std::any_of(
+                general.activeSaveGames.begin(), general.activeSaveGames.end(),
+                [mode](const ActiveSaveGame& save) { return save.activeSaveGameMode == mode; });
+            if (holdsARun && !listed) {
+                general.activeSaveGames.push_back(ActiveSaveGame{true, mode});
+                restored.push_back(mode);
+            }
+        };
+        const GameMode normalMode =
+            normalGameData.gameMode == GameMode::cursed ? GameMode::cursed : GameMode::normal;
+        offer(normalMode, HoldsARun(normalGameData));
+        offer(GameMode::endless, HoldsARun(endlessGameData));
+    }
+    const bool hasPlayed = !restored.empty() || HoldsARun(normalGameData) ||
+                           HoldsARun(endlessGameData) || !highscores.highscoreList.empty();
+    if (hasPlayed) {
+        if (wasLost("hasShownTutorialIntroduction")) {
+            general.hasShownTutorialIntroduction = true;
+        }
+        if (wasLost("hasStartedFirstGame")) {
+            general.hasStartedFirstGame = true;
+        }
+    }
+    if (!highscores.highscoreList.empty() && wasLost("hasCompletedFirstGame")) {
+        general.hasCompletedFirstGame = true;
+    }
+    if (!restored.empty()) {
+        std::string modes;
+        for (GameMode mode : restored) {
+            modes += (modes.empty() ? "" : ", ") + std::string(platform::EnumName(mode));
+        }
+        Log::Warning(
+            "the general progress lost its list of runs in progress; the stored runs "
+            "are offered again: {}",
+            modes);
+    }
 }
 
 platform::Routine PersistentDataManager::CoInit() {

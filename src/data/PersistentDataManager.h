@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/Character.h"
 #include "data/EndlessGameData.h"
@@ -120,13 +121,23 @@ private:
     // Takes the nested texts of the stored entry into persistentData; a field that is not a
     // text is backed up and left out.
     void ReadEnvelope(const std::string& stored);
-    // Parses one nested text into its record; a text that does not parse leaves the fresh
-    // record, is logged and is backed up.
+    // Parses one nested text into its record. A damaged text is logged and backed up, and what
+    // can be read of it is kept: its members one by one over the fresh record's. The members
+    // that could not be read, by name ("*" when nothing of the text could be).
     template <typename T>
-    void ReadField(const std::optional<std::string>& text, std::string_view field, T& record);
-    // A mode's run record, whose damaged snapshot is backed up and left out on its own.
+    std::vector<std::string> ReadField(const std::optional<std::string>& text,
+                                       std::string_view field, T& record);
+    // A mode's run record, whose damaged snapshot is backed up and left out on its own. A run
+    // whose deck, items or taverns cannot be read is left out whole.
     template <typename T>
     void ReadRunRecord(const std::optional<std::string>& text, std::string_view field, T& record);
+    // What a damaged general record lost and the main screen needs, taken from the records that
+    // survived: the runs stored are offered again, and a player with runs or scores is not
+    // treated as on a first launch.
+    void RestoreGeneralFromSurvivors(const std::vector<std::string>& lost);
+    // The numbers of the stored runs brought within what play reaches (logged), so that no
+    // damaged or hand-written value can overflow the rules.
+    void BoundStoredNumbers();
     void BackUpDamagedText(std::string_view field, const std::string& text,
                            std::string_view problem,
                            std::string_view consequence = "a fresh record is used");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 #include <utility>
 
 #include "abilities/CardAbilityController.h"
@@ -9,6 +10,7 @@
 #include "board/Card.h"
 #include "board/DeckController.h"
 #include "data/PersistentDataManager.h"
+#include "data/StoredBounds.h"
 #include "data/SubtractiveRandom.h"
 #include "data/Tavern.h"
 #include "data/VectorExtensionMethods.h"
@@ -78,6 +80,54 @@ std::string GameSaveManager::SnapshotProblem(const GameState& state) {
             return fmt::format("two board cards lie in the cell ({}, {})", entry.x, entry.y);
         }
         taken[entry.x][entry.y] = true;
+    }
+    // A board stands only while a tavern is played, as its exit is taken, or beside an endless
+    // chest's reward: a board under the later screens after a tavern would open them on it.
+    if (!state.boardCards.empty() &&
+        state.currentResultState != GameState::ResultState::TavernCompleted &&
+        !CanRebuildBoard(state, GameMode::endless)) {
+        return fmt::format("the board is saved with the screen {} after its tavern",
+                           platform::EnumName(state.currentResultState));
+    }
+    const std::pair<const char*, std::int32_t> counts[] = {
+        {"cycle", state.cycle},
+        {"turnCounter", state.turnCounter},
+        {"requiredTavernScore", state.requiredTavernScore},
+        {"currentTavernScore", state.currentTavernScore},
+        {"id", state.id},
+        {"dealCounter", state.dealCounter},
+        {"dealPerCycleCounter", state.dealPerCycleCounter},
+        {"drawPileCardsAmount", state.drawPileCardsAmount},
+        {"discardPileCardsAmount", state.discardPileCardsAmount},
+        {"bountyRolls", state.bountyRolls},
+        {"amountOfTurnsTaken", state.amountOfTurnsTaken},
+        {"amountOfMonstersKilled", state.amountOfMonstersKilled},
+    };
+    for (const auto& [name, count] : counts) {
+        if (count < 0 || count > stored_bounds::kMaxCount) {
+            return fmt::format("{} is {}, not between 0 and {}", name, count,
+                               stored_bounds::kMaxCount);
+        }
+    }
+    if (state.playerCard && (state.playerCard->currentPlayerHealth > stored_bounds::kMaxHealth ||
+                             state.playerCard->currentPlayerHealth < -stored_bounds::kMaxHealth)) {
+        return fmt::format("the player's health {} is past what play reaches",
+                           state.playerCard->currentPlayerHealth);
+    }
+    // Every card of the tavern has an id of its own: the rules find cards by it.
+    std::unordered_set<std::int32_t> ids;
+    const auto idTaken = [&ids](std::int32_t id) { return !ids.insert(id).second; };
+    for (const BoardCardData& entry : state.boardCards) {
+        if (idTaken(entry.cardID)) {
+            return fmt::format("the card id {} is held by two cards", entry.cardID);
+        }
+    }
+    for (const auto* pile : {&state.deck, &state.discard}) {
+        for (const DeckData& entry : *pile) {
+            if (idTaken(entry.cardID)) {
+                return fmt::format("the card id {} is held by two cards", entry.cardID);
+            }
+        }
     }
     const std::array<std::int32_t, 6> draws{
         state.bonfireRewardSeedCalledAmount, state.merchantSeedCalledAmount,

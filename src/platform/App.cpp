@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/DataFolderLock.h"
 #include "platform/DrawOrder.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -29,6 +30,12 @@ App::App(AppOptions options) : appOptions(std::move(options)) {
     }
     Time::Reset();
     folder = ResolveDataFolder(appOptions.dataFolder);
+    folderLock = std::make_unique<DataFolderLock>();
+    if (!folderLock->Acquire(folder, folderProblem)) {
+        folderIsInUse = true;
+        Log::Error("the data folder {} cannot be used: {}", folder, folderProblem);
+        return;
+    }
     PreferenceStore::Get().Open(folder);
     mainCamera.SetScreenSize(appOptions.width, appOptions.height);
     renderer = Renderer::Create(
@@ -43,6 +50,7 @@ App::~App() {
     renderer.reset();
     // Whatever the game saved on its way out is on the disk before the program goes.
     PreferenceStore::Get().WaitForWrites();
+    folderLock.reset();
     Time::Reset();
     if (currentApp == this) {
         currentApp = nullptr;
@@ -258,6 +266,11 @@ bool App::HasDisplay() {
     const bool any = SDL_GetNumVideoDisplays() > 0 && (!showsNothing || chosen);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return any;
+}
+
+bool App::ShowAlert(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(),
+                                    nullptr) == 0;
 }
 
 std::string App::ResolveDataFolder(const std::string& requested) {

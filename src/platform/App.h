@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class DataFolderLock;
+
 struct AppOptions {
     // No window: frames are drawn into a surface (screenshots) and the clock is virtual.
     bool headless = false;
@@ -44,8 +46,14 @@ public:
 
     static App* Instance();
 
-    // False when no renderer could be made (the reason has been logged).
-    bool ok() const { return renderer != nullptr; }
+    // False when no renderer could be made (the reason has been logged), or when the data
+    // folder is another copy's.
+    bool ok() const { return renderer != nullptr && !folderIsInUse; }
+    // Another copy of the game holds the data folder: this one touched none of its files and
+    // must not run.
+    bool dataFolderInUse() const { return folderIsInUse; }
+    // Why the data folder could not be taken; empty when it was.
+    const std::string& dataFolderProblem() const { return folderProblem; }
 
     // One frame covering the given seconds of game time.
     void Frame(float seconds);
@@ -75,6 +83,8 @@ public:
     static std::string ResolveDataFolder(const std::string& requested);
     // Whether a window could be opened here.
     static bool HasDisplay();
+    // The system's message box with one OK button; false when none could be shown.
+    static bool ShowAlert(const std::string& title, const std::string& message);
 
 private:
     void Frame(double seconds, std::int64_t steps);
@@ -96,6 +106,10 @@ private:
     // Some object of activeList has not run its Start yet.
     bool hasUnstarted = false;
     std::string folder;
+    // Held for the App's life, so that a second copy of the game leaves the folder alone.
+    std::unique_ptr<DataFolderLock> folderLock;
+    bool folderIsInUse = false;
+    std::string folderProblem;
     std::unique_ptr<Renderer> renderer;
     Camera mainCamera;
     bool quitRequested = false;

@@ -1,11 +1,14 @@
 #include "platform/Json.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace platform {
@@ -89,25 +92,52 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view 
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::string& problem) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Opened without waiting, so that a pipe in the file's place cannot hang the caller, and
+    // checked on the open descriptor, so that what is read is the regular file that was checked:
+    // a device such as /dev/zero would otherwise be read for ever.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
         problem = "it cannot be opened";
         return std::nullopt;
     }
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxOutsideTextBytes) {
-        problem = fmt::format("it is {} bytes long, more than the {} bytes allowed", size,
-                              kMaxOutsideTextBytes);
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        problem = "it is not a regular file";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        problem = "it cannot be read";
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxOutsideTextBytes) {
+        ::close(descriptor);
+        problem = fmt::format("it is {} bytes long, more than the {} bytes allowed",
+                              static_cast<std::uintmax_t>(info.st_size), kMaxOutsideTextBytes);
         return std::nullopt;
     }
-    return std::move(text).str();
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ::close(descriptor);
+            problem = "it cannot be read";
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        // A file that grows while it is read is held to the same cap.
+        if (text.size() + static_cast<std::size_t>(count) > kMaxOutsideTextBytes) {
+            ::close(descriptor);
+            problem = fmt::format("it is more than the {} bytes allowed", kMaxOutsideTextBytes);
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return text;
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {

@@ -19,6 +19,7 @@
 
 #include "platform/EnumNames.h"
 #include "platform/Json.h"
+#include "platform/JsonMembers.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -136,15 +137,14 @@ WriteOutcome ReplaceFile(const fs::path& folder, std::string_view text,
     // a crash keeps, the folder holds a complete copy that Open finds (the file, the
     // temporary or the backup). A new file is made durable in the folder once.
     const bool isNewFile = !fs::exists(file, error);
-    // The backup that the file is about to replace becomes the temporary, and the text is
-    // written over its blocks. Until the renames below, the file holds the last save whole
-    // (and a crash before they are done finds it); a temporary left by an earlier save is
-    // written over instead.
-    if (!isNewFile && fs::symlink_status(backup, error).type() == fs::file_type::regular &&
-        !fs::exists(fs::symlink_status(temporary, error))) {
-        fs::rename(backup, temporary, error);
+    // The temporary is a file of its own: until the renames below, both the file and its
+    // backup stay whole, so a save that fails (a full disk) leaves the two good copies there.
+    if (interruption == FlushInterruption::TemporaryWriteFails) {
+        WriteDurably(temporary, text.substr(0, text.size() / 2), problem);
+        problem = "No space left on device";
     }
-    if (!WriteDurably(temporary, text, problem)) {
+    if (interruption == FlushInterruption::TemporaryWriteFails ||
+        !WriteDurably(temporary, text, problem)) {
         removeTemporary();
         return fail(
             fmt::format("the preferences cannot be saved to {}: {}", temporary.string(), problem));
@@ -178,6 +178,19 @@ WriteOutcome ReplaceFile(const fs::path& folder, std::string_view text,
     return outcome;
 }
 
+// Logs what the replacement came to; whether it was done. A crash that a test plays has no
+// error: only a save the disk refused counts as failed.
+bool Report(const WriteOutcome& outcome, int& failedSaves) {
+    if (!outcome.error.empty()) {
+        Log::Error("{}", outcome.error);
+        ++failedSaves;
+    }
+    if (!outcome.warning.empty()) {
+        Log::Warning("{}", outcome.warning);
+    }
+    return outcome.done;
+}
+
 // A name beside the file that no other file has, stamped with the time it was set aside.
 fs::path CorruptName(const fs::path& file) {
     const std::time_t now = std::time(nullptr);
@@ -192,6 +205,24 @@ fs::path CorruptName(const fs::path& file) {
         candidate = WithSuffix(base, "-" + std::to_string(attempt));
     }
     return candidate;
+}
+
+// The members of the object in the text that can be read, when the text as a whole cannot
+// (a number out of range or nesting past the limit in one value): one damaged value costs that
+// value, not the file. Nothing when the object itself is broken or no member can be read;
+// problem then keeps what was wrong with the whole text.
+std::optional<nlohmann::json> SalvagedMembers(std::string_view text, std::string& problem) {
+    std::vector<std::string> dropped;
+    auto salvaged = ReadableMembers(text, dropped, 0);
+    if (!salvaged || salvaged->empty()) {
+        return std::nullopt;
+    }
+    std::string keys;
+    for (const std::string& key : dropped) {
+        keys += (keys.empty() ? "" : ", ") + key;
+    }
+    problem = "left out " + keys;
+    return salvaged;
 }
 
 }  // namespace
@@ -318,13 +349,7 @@ bool PreferenceStore::WaitForWrites() {
     }
     bool ok = true;
     for (const WriteOutcome& outcome : writer->Drain()) {
-        ok = ok && outcome.done;
-        if (!outcome.error.empty()) {
-            Log::Error("{}", outcome.error);
-        }
-        if (!outcome.warning.empty()) {
-            Log::Warning("{}", outcome.warning);
-        }
+        ok = Report(outcome, failedSaveCount) && ok;
     }
     return ok;
 }
@@ -332,15 +357,13 @@ bool PreferenceStore::WaitForWrites() {
 bool PreferenceStore::ReportWriterProblems() {
     bool ok = true;
     for (const WriteOutcome& outcome : writer->Outcomes()) {
-        ok = ok && outcome.done;
-        if (!outcome.error.empty()) {
-            Log::Error("{}", outcome.error);
-        }
-        if (!outcome.warning.empty()) {
-            Log::Warning("{}", outcome.warning);
-        }
+        ok = Report(outcome, failedSaveCount) && ok;
     }
     return ok;
+}
+
+bool PreferenceStore::CheckWrites() {
+    return !writer || ReportWriterProblems();
 }
 
 std::uint64_t PreferenceStore::SyncCount() {
@@ -371,7 +394,19 @@ bool PreferenceStore::LoadFrom(const fs::path& path, std::string& problem) {
     }
     auto json = TryParseJson(*text, problem);
     if (!json) {
-        return false;
+        json = SalvagedMembers(*text, problem);
+        if (!json) {
+            return false;
+        }
+        // The file as it was is kept beside it before anything is saved over it.
+        const fs::path aside = CorruptName(path);
+        std::error_code error;
+        fs::copy_file(path, aside, error);
+        Log::Error(
+            "some preferences in {} cannot be read ({}); the rest is used and the file is "
+            "kept as {}",
+            path.string(), problem,
+            error ? "nowhere: " + error.message() : aside.filename().string());
     }
     if (!json->is_object()) {
         problem = "it does not hold an object of keys";
@@ -629,14 +664,7 @@ bool PreferenceStore::Save() {
     if (!FileText(lines, fileText)) {
         Log::Warning("{}", kReplacedBytes);
     }
-    const WriteOutcome outcome = ReplaceFile(storeFolder, fileText, interruptFlushForTests);
-    if (!outcome.error.empty()) {
-        Log::Error("{}", outcome.error);
-    }
-    if (!outcome.warning.empty()) {
-        Log::Warning("{}", outcome.warning);
-    }
-    return outcome.done;
+    return Report(ReplaceFile(storeFolder, fileText, interruptFlushForTests), failedSaveCount);
 }
 
 bool PreferenceStore::FileText(const std::vector<Line>& lines, std::string& out) {

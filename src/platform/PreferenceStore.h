@@ -28,6 +28,8 @@ public:
         AfterTemporary,
         // The current file has become the backup; the temporary is not renamed yet.
         AfterBackup,
+        // Not a crash: the temporary's write fails half way, as on a full disk.
+        TemporaryWriteFails,
     };
 
     static constexpr std::string_view fileName = "preferences.json";
@@ -88,6 +90,13 @@ public:
     // written. Without writing behind there is nothing to wait for.
     bool WaitForWrites();
 
+    // Without waiting, logs what the writer could not write since the last look; false when a
+    // save failed. Without writing behind there is nothing to look at.
+    bool CheckWrites();
+    // How many saves have failed since the store was made (full disk, no access): a player
+    // who is told once per failure knows that progress is not on the disk yet.
+    int failedSaves() const { return failedSaveCount; }
+
     // How many times the stores have asked the disk to sync a file or a folder since the
     // program started: what a save costs beyond its writes.
     static std::uint64_t SyncCount();
@@ -135,6 +144,7 @@ private:
     std::unique_ptr<Writer> writer;
     // The file's text of a save written here, its room kept from one save to the next.
     std::string fileText;
+    int failedSaveCount = 0;
 };
 
 }  // namespace platform

@@ -105,6 +105,7 @@ SDL_Rect ClipArea(const SceneObject& clipper, const Camera& frameCamera, int wid
 }  // namespace
 
 void SdlRenderer::RenderFrame(const std::vector<SceneObject*>& objects, const Camera& camera) {
+    BeforeFrame();
     frameCamera = camera;
     const SDL_Color background = ToSdl(camera.backgroundColor);
     SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, background.a);

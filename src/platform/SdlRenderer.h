@@ -50,6 +50,8 @@ protected:
     void DestroyRenderer();
     SDL_Renderer* sdlRenderer() const { return renderer; }
     virtual void Present() = 0;
+    // Before a frame is drawn: a window renderer checks its window's size there.
+    virtual void BeforeFrame() {}
     // PNG files then only have their size read when loaded; their pixels are decoded at the
     // first draw. For renderers that draw only the few frames they are asked to save.
     void DecodeWhenDrawn(bool deferred) { decodeWhenDrawn = deferred; }

@@ -32,6 +32,16 @@ SDL_Point FitToDisplay(int width, int height) {
 
 }  // namespace
 
+WindowSize WithinWindowLimits(WindowSize size) {
+    const int longest = std::max(size.width, size.height);
+    if (longest <= kMaxWindowSide) {
+        return size;
+    }
+    const double scale = static_cast<double>(kMaxWindowSide) / longest;
+    return {std::clamp(static_cast<int>(size.width * scale), 1, kMaxWindowSide),
+            std::clamp(static_cast<int>(size.height * scale), 1, kMaxWindowSide)};
+}
+
 std::unique_ptr<WindowRenderer> WindowRenderer::Create(const RendererOptions& options) {
     if (options.width <= 0 || options.height <= 0) {
         Log::Error("no window of {}x{} pixels can be opened", options.width, options.height);
@@ -40,7 +50,8 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const RendererOptions& op
     if (!AcquireSdl(SDL_INIT_VIDEO)) {
         return nullptr;
     }
-    const SDL_Point size = FitToDisplay(options.width, options.height);
+    const WindowSize asked = WithinWindowLimits({options.width, options.height});
+    const SDL_Point size = FitToDisplay(asked.width, asked.height);
     SDL_Window* window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -49,6 +60,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const RendererOptions& op
         ReleaseSdl(SDL_INIT_VIDEO);
         return nullptr;
     }
+    SDL_SetWindowMaximumSize(window, kMaxWindowSide, kMaxWindowSide);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) {
         Log::Warning("no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -73,6 +85,18 @@ WindowRenderer::~WindowRenderer() {
 
 void WindowRenderer::Present() {
     SDL_RenderPresent(sdlRenderer());
+}
+
+void WindowRenderer::BeforeFrame() {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const WindowSize within = WithinWindowLimits({w, h});
+    if (within != WindowSize{w, h}) {
+        Log::Warning("the window of {}x{} is larger than the game draws; it is made {}x{}", w, h,
+                     within.width, within.height);
+        SDL_SetWindowSize(window, within.width, within.height);
+    }
 }
 
 bool WindowRenderer::SaveScreenshot(const std::string& path) {

@@ -8,6 +8,19 @@ struct SDL_Window;
 
 namespace platform {
 
+// The longest side of a window the game asks for or accepts: past it, a frame's pixels would
+// not fit in memory (a software frame of 32767x32767 is 4 GB), and no display is that large.
+inline constexpr int kMaxWindowSide = 8192;
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// The size scaled down, aspect kept, so that neither side passes kMaxWindowSide.
+WindowSize WithinWindowLimits(WindowSize size);
+
 // Draws into a resizable window, on the GPU when there is one.
 class WindowRenderer final : public SdlRenderer {
 public:
@@ -25,6 +38,9 @@ public:
 
 private:
     void Present() override;
+    // A window the system made larger than the game accepts is brought back within it before
+    // a frame is drawn into it.
+    void BeforeFrame() override;
 
     // The window's size before it went full screen, given back when it leaves full screen.
     int windowedWidth = 0;

@@ -73,6 +73,18 @@ bool DevRun::HasSavedTavernOf(const PersistentDataManager& progress,
     });
 }
 
+bool DevRun::HasRunInProgress(const PersistentDataManager& progress) {
+    const NormalGameData& record = progress.normalGameData;
+    if (record.gameMode != GameController::GameMode::normal || !record.playerDeck ||
+        !record.taverns) {
+        return false;
+    }
+    const auto& saves = progress.generalSaveData.activeSaveGames;
+    return std::any_of(saves.begin(), saves.end(), [](const ActiveSaveGame& save) {
+        return save.activeSaveGameMode == GameController::GameMode::normal && save.hasActiveGame;
+    });
+}
+
 void DevRun::Start() {
     StartRoutine(CoStartRun(), "CoStartRun");
 }
@@ -90,6 +102,12 @@ platform::Routine DevRun::CoStartRun() {
         // Closed mid-tavern, the developer comes back to the same board.
         platform::Log::Message("dev run: the saved tavern of {} goes on",
                                platform::EnumName(characterName));
+        progress.currentGameMode = GameController::GameMode::normal;
+    } else if (HasRunInProgress(progress)) {
+        // A run that was never abandoned is never written over, not even by a developer.
+        platform::Log::Warning(
+            "dev run: the data folder holds a normal run in progress, which goes on instead "
+            "(abandon it from the main screen, or use another --data-dir, for a new dev run)");
         progress.currentGameMode = GameController::GameMode::normal;
     } else if (!PrepareNormalRun(characterName, progress, *GameDataManager::Instance(),
                                  tavernSeed)) {

@@ -38,6 +38,8 @@ public:
     // The stored normal run is of that character and stands inside a tavern.
     static bool HasSavedTavernOf(const PersistentDataManager& progress,
                                  Character::CharacterName characterName);
+    // A normal run of any character is stored and was not abandoned.
+    static bool HasRunInProgress(const PersistentDataManager& progress);
 
     // Set from the command line before the first scene loads; the main screen hands over to a
     // DevRun while it is set.

@@ -31,6 +31,7 @@
 #include "shell/GameTemplates.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
+#include "shell/SaveProblemNotice.h"
 #include "shell/ShellScenes.h"
 #include "shell/StandInScenes.h"
 #include "tutorial/TutorialController.h"
@@ -90,6 +91,7 @@ void RegisterGameScenes() {
         root.CreateChild<AudioManager>();
         root.CreateChild<BackButtonController>();
         root.CreateChild<DesktopHelper>();
+        root.CreateChild<SaveProblemNotice>();
         // Fits the picture to the screen and fixes the tall-screen offset for the program run.
         root.CreateChild<CameraResizeController>();
         root.CreateChild<SplashController>();

@@ -12,7 +12,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -161,10 +160,18 @@ std::optional<int> Integer(std::string_view text) {
     return value;
 }
 
+// Digits, a point and digits, with an optional minus sign in front.
 std::optional<float> Decimal(const std::string& text) {
-    static const std::regex decimal(R"(-?[0-9]+\.[0-9]+)");
-    if (!std::regex_match(text, decimal)) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t start = text.starts_with('-') ? 1 : 0;
+    const std::size_t point = text.find('.', start);
+    if (point == std::string::npos || point == start || point + 1 == text.size()) {
         return std::nullopt;
+    }
+    for (std::size_t i = start; i < text.size(); ++i) {
+        if (i != point && !isDigit(text[i])) {
+            return std::nullopt;
+        }
     }
     return std::stof(text);
 }
@@ -445,7 +452,6 @@ TEST(ShippedGameData, CardNumbersAndAbilityColumnsAreWellFormed) {
 TEST(ShippedGameData, EveryCardHasAnEnglishNameAndTextMatchingItsAbilities) {
     const json& texts = EnglishTexts();
     ASSERT_TRUE(texts.is_object()) << "assets/localisation/English.json is not a JSON object";
-    static const std::regex placeholder("#([0-9])");
     std::vector<std::string> problems;
     const json& rows = Rows(kCards);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -460,11 +466,15 @@ TEST(ShippedGameData, EveryCardHasAnEnglishNameAndTextMatchingItsAbilities) {
         }
         std::string text = texts[name].get<std::string>();
         std::size_t abilities = AbilitiesOf(rows[i]).size();
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
-             it != std::sregex_iterator(); ++it) {
-            if (static_cast<std::size_t>(std::stoi((*it)[1])) >= abilities) {
-                problems.push_back(where + ": text shows #" + (*it)[1].str() +
-                                   " but the card has " + std::to_string(abilities) + " abilities");
+        // Each "#" and the digit after it names an ability by its index.
+        for (std::size_t at = text.find('#'); at != std::string::npos;
+             at = text.find('#', at + 1)) {
+            if (at + 1 >= text.size() || text[at + 1] < '0' || text[at + 1] > '9') {
+                continue;
+            }
+            if (static_cast<std::size_t>(text[at + 1] - '0') >= abilities) {
+                problems.push_back(where + ": text shows #" + text[at + 1] + " but the card has " +
+                                   std::to_string(abilities) + " abilities");
             }
         }
     }

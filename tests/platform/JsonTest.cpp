@@ -472,7 +472,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EscapedCase{"Empty", ""}, EscapedCase{"Plain", "plain text"},
         EscapedCase{"QuotesAndBackslashes", R"({"a":"x\"y\\z"})"},
-        EscapedCase{"Controls", std::string("\x01\x08\t\n\x0c\r\x1f\x7f nul \0 end", 21)},
+        EscapedCase{"Controls", std::string("\x01\x08\t\n\x0c\r\x1f\x7f nul \0 end",
+                                            sizeof("\x01\x08\t\n\x0c\r\x1f\x7f nul \0 end") - 1)},
         EscapedCase{"TwoByte", "Zo\xc3\xab"},
         EscapedCase{"ThreeByteEdges", "\xe0\xa0\x80 \xed\x9f\xbf \xee\x80\x80 \xef\xbf\xbf"},
         EscapedCase{"FourByteEdges", "\xf0\x90\x80\x80 \xf4\x8f\xbf\xbf \xf0\x9f\x8e\xb2"},

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -521,7 +522,7 @@ TEST_P(PreferenceStoreSegmentedText, ASegmentThatIsNotUtf8IsWrittenWithReplaceme
 INSTANTIATE_TEST_SUITE_P(, PreferenceStoreSegmentedText, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "Behind" : "AtOnce"; });
 
-// Each save writes over the blocks of the copy it replaces: whether its text is longer or
+// Whether a save's text is longer or
 // shorter than the one there, the file is exactly its text and the copy exactly the save before.
 TEST_F(PreferenceStoreFolder, EachSaveLeavesItsTextAloneAndTheSaveBeforeAsTheCopy) {
     PreferenceStore store(folder.path());
@@ -632,4 +633,92 @@ TEST_F(PreferenceStoreFolder, EachCorruptFileIsKeptUnderItsOwnName) {
     std::vector<std::string> contents = {ReadFile(aside[0]), ReadFile(aside[1])};
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"first garbage", "second garbage"}));
+}
+
+// A save that fails on a full disk leaves both good copies: the file holds the last save and
+// the backup the one before it, however the save was written.
+class PreferenceStoreFullDisk : public PreferenceStoreFolder,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PreferenceStoreFullDisk, KeepsTheFileAndItsBackup) {
+    PreferenceStore store(folder.path());
+    store.SetInt("coins", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("coins", 2);
+    ASSERT_TRUE(store.Save());
+    const std::string file1 = ReadFile(file());
+    const std::string backup1 = ReadFile(backup());
+
+    store.SetWriteBehind(GetParam());
+    store.interruptFlushForTests = PreferenceStore::FlushInterruption::TemporaryWriteFails;
+    store.SetInt("coins", 3);
+    LogCapture log;
+    const bool saved = store.Save() && store.WaitForWrites();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(store.failedSaves(), 1);
+    EXPECT_EQ(log.Count(Log::Level::Error), 1);
+    EXPECT_EQ(ReadFile(file()), file1);
+    EXPECT_EQ(ReadFile(backup()), backup1);
+    EXPECT_FALSE(fs::exists(temporary()));
+
+    // The next save point tries again, and succeeds once the disk has room.
+    store.interruptFlushForTests = PreferenceStore::FlushInterruption::None;
+    EXPECT_TRUE(store.Save() && store.WaitForWrites());
+    EXPECT_EQ(PreferenceStore(folder.path()).GetInt("coins"), 3);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(backup()))["coins"], 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PreferenceStoreFullDisk, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Behind" : "AtOnce"; });
+
+// What stands in the file's place but is not a regular file is never read: a device would be
+// read for ever and a pipe would hang start-up. It is set aside and the last good copy used.
+struct NotARegularFile {
+    std::string label;
+    std::function<void(const fs::path& file)> make;
+    friend void PrintTo(const NotARegularFile& kind, std::ostream* out) { *out << kind.label; }
+};
+
+class PreferenceStoreNotARegularFile : public PreferenceStoreFolder,
+                                       public ::testing::WithParamInterface<NotARegularFile> {};
+
+TEST_P(PreferenceStoreNotARegularFile, IsSetAsideAndTheLastGoodCopyUsed) {
+    SaveOldState();
+    fs::remove(file());
+    GetParam().make(file());
+    LogCapture log;
+    const PreferenceStore store(folder.path());
+    ExpectOldState(store);
+    EXPECT_TRUE(log.Contains("not a regular file"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PreferenceStoreNotARegularFile,
+    ::testing::Values(
+        NotARegularFile{"LinkToDevZero",
+                        [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        NotARegularFile{"Pipe",
+                        [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+        NotARegularFile{"Folder", [](const fs::path& file) { fs::create_directory(file); }}),
+    [](const auto& param) { return param.param.label; });
+
+// A value that cannot be read costs that value: the file's other values are used, and the
+// file as it was is kept aside.
+TEST_F(PreferenceStoreFolder, AnUnreadableValueCostsItselfOnly) {
+    SaveOldState();
+    const std::string damaged =
+        "{\"language\": \"Japanese\", \"soundVolume\": 1e400, \"deep\": " + std::string(300, '[') +
+        std::string(300, ']') + ", \"coins\": 20}";
+    WriteFile(file(), damaged);
+    LogCapture log;
+    PreferenceStore store(folder.path());
+    EXPECT_EQ(store.GetString("language"), "Japanese");
+    EXPECT_EQ(store.GetInt("coins"), 20);
+    EXPECT_FALSE(store.HasKey("soundVolume"));
+    EXPECT_FALSE(store.HasKey("deep"));
+    EXPECT_EQ(log.Count(Log::Level::Error), 1);
+    const auto aside = CorruptCopies(folder.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), damaged);
 }

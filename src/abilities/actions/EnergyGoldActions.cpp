@@ -5,6 +5,7 @@
 
 #include "abilities/actions/ActionFamilies.h"
 #include "abilities/actions/ActionSteps.h"
+#include "data/StoredBounds.h"
 #include "equipment/EquipmentTaskController.h"
 #include "platform/EnumNames.h"
 #include "run/TavernQuestController.h"
@@ -57,8 +58,10 @@ platform::Routine CoGold(AbilityRun& run) {
         if (!target || run.IsAlreadyAffected(target)) {
             continue;
         }
-        const std::int32_t amount = GoldOfCard(*target);
-        deck->gold += amount;
+        // What the run can hold of the card's gold: a gold count at its bound takes none.
+        const std::int32_t before = deck->gold;
+        deck->gold = stored_bounds::GoldAfter(before, GoldOfCard(*target));
+        const std::int32_t amount = deck->gold - before;
         RefreshHud();
         run.WriteRecordPair(target).Both(
             [amount](AffectedCardData& record) { record.goldChange = amount; });
@@ -103,7 +106,9 @@ platform::Routine CoChangeGold(AbilityRun& run) {
         std::int32_t amount = own ? own->abilityActionAmount : 0;
         Trace("Gold amount change: {}", amount);
         if (amount >= 1) {
-            deck->gold += amount;
+            const std::int32_t before = deck->gold;
+            deck->gold = stored_bounds::GoldAfter(before, amount);
+            amount = deck->gold - before;
             RefreshHud();
             Floater(std::to_string(amount), Floater::FloaterType::gold, target);
             if (game) {
