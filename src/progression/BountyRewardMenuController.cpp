@@ -30,6 +30,8 @@ using GameMode = GameController::GameMode;
 constexpr float kFirstOfferY = 215;
 constexpr float kOfferSpacing = 170;
 constexpr float kButtonRowY = -330;
+// Above the buttons of the screen.
+constexpr int kCaptionOrder = 320;
 
 bool ChangesOnlyThePlayer(Type type) {
     return type == Type::IncreasePlayerEnergy || type == Type::IncreasePlayerHealth;
@@ -39,6 +41,15 @@ std::string AmountText(const char* key, std::int32_t amount) {
     return TextUtility::GetTextWithIcons(
         TextUtility::ReplaceAll(LocManager::GetText(key), "#amount", std::to_string(amount)),
         false);
+}
+
+// A caption over the button that can show icons; the button's own label stays empty.
+platform::RichText* CaptionOf(platform::Button& button) {
+    auto* caption = button.CreateChild<platform::RichText>("caption");
+    caption->fontSize = 22;
+    caption->sortingOrder = kCaptionOrder;
+    caption->SetColor(menu_widgets::kTextColor);
+    return caption;
 }
 
 PlayerDeck* Deck() {
@@ -62,10 +73,10 @@ BountyRewardMenuController::BountyRewardMenuController() : RewardScreen("BountyR
     }
     refreshButton = AddScreenButton("refreshButton", {-115, kButtonRowY, 0}, {210, 64}, 22,
                                     [this] { Reroll(); });
-    refreshButtonText = refreshButton->label();
+    refreshButtonText = CaptionOf(*refreshButton);
     skipButton =
         AddScreenButton("skipButton", {115, kButtonRowY, 0}, {210, 64}, 22, [this] { Skip(); });
-    skipButtonText = skipButton->label();
+    skipButtonText = CaptionOf(*skipButton);
     equipmentButton = AddScreenButton("equipmentButton", {0, kButtonRowY - 80, 0}, {240, 58}, 22,
                                       [this] { ShowPlayerEquipment(); });
 }

@@ -38,8 +38,9 @@ public:
 
     platform::Text* headLineText = nullptr;
     platform::RichText* playerGoldText = nullptr;
-    platform::Text* refreshButtonText = nullptr;
-    platform::Text* skipButtonText = nullptr;
+    // The buttons' captions, with the gold icon in them.
+    platform::RichText* refreshButtonText = nullptr;
+    platform::RichText* skipButtonText = nullptr;
     platform::Button* refreshButton = nullptr;
     platform::Button* skipButton = nullptr;
     platform::Button* equipmentButton = nullptr;

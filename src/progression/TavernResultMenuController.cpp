@@ -52,9 +52,9 @@ TavernResultMenuController::TavernResultMenuController() : RewardScreen("TavernR
     cardAnchor->localPosition = {0, 205, 0};
     bossCompleteOverlay =
         menu_widgets::MakeSprite(*cardAnchor, "bossCompleteOverlay", {0, 0, 0}, CardUI::cardSize,
-                                 {0, 0, 0, 0.45f}, kCardLayer + 20);
+                                 {0, 0, 0, 0.45f}, kCardLayer + 40);
     bossCompleteIcon = menu_widgets::MakeText(*cardAnchor, "bossCompleteIcon", {0, 0, 0}, 96,
-                                              kCardLayer + 21, "\u2714", kCompleteColor);
+                                              kCardLayer + 41, "\u2714", kCompleteColor);
 
     bossText = AddText("bossText", {0, 72, 0}, 24, true);
     bossText->maxWidth = 460;
@@ -114,7 +114,12 @@ void TavernResultMenuController::Setup() {
     const bool endless = progress->currentGameMode == GameMode::endless;
     PlayerDeck& deck = *progress->currentPlayerDeck;
 
-    headlineText->text = LocManager::GetText(platform::EnumName(taverns.currentTavernName));
+    const std::string tavernKey(platform::EnumName(taverns.currentTavernName));
+    headlineText->text = LocManager::GetText(tavernKey);
+    if (headlineText->text == tavernKey) {
+        // No text for the tavern in the tables: its name read as words.
+        headlineText->text = ReadableName(tavernKey);
+    }
     if (endless) {
         headlineText->text += " (" + std::to_string(taverns.currentTavernLevel) + ")";
     }
