@@ -137,6 +137,7 @@ void BountyRewardMenuController::Setup() {
         RollRewards();
     }
     OpenScreen();
+    OpenAsMenu();
     StartRoutine(CoSlideIn(1.0f), "CoToggleDisplay");
 }
 
@@ -292,6 +293,7 @@ platform::Routine BountyRewardMenuController::CoSelectReward(Type type) {
 
 platform::Routine BountyRewardMenuController::CoClose() {
     StopInput();
+    CloseAsMenu();
     co_await CoSlideOut(0.8f);
     co_await platform::WaitForSeconds{0.03f};
     StandInMenu::Close();
@@ -391,5 +393,6 @@ void BountyRewardMenuController::Close() {
         return;
     }
     hasChosen = true;
+    CloseAsMenu();
     StandInMenu::Close();
 }

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "run/GameController.h"
+#include "shell/AudioManager.h"
 #include "shell/MenuWidgets.h"
 #include "view/UIUtility.h"
 
@@ -34,6 +35,16 @@ void RewardScreen::PlaceHidden() {
     isShown = false;
     platform::Tween::Kill(this);
     SetPosition(ViewCentre() + platform::Vector3{0, UIUtility::hiddenMenuHeight, 0});
+}
+
+void RewardScreen::OpenAsMenu() {
+    UIUtility::ToggleButtons(false, "button");
+    AudioManager::Play(AudioManager::SoundEvent::MenuOpen);
+}
+
+void RewardScreen::CloseAsMenu() {
+    AudioManager::Play(AudioManager::SoundEvent::MenuClose);
+    UIUtility::ToggleButtons(true, "button");
 }
 
 platform::Routine RewardScreen::CoSlideIn(float seconds) {

@@ -40,6 +40,10 @@ protected:
     platform::Routine CoSlideOut(float seconds, bool backInEase = false);
     // Puts the screen above the view at once.
     void PlaceHidden();
+    // Opens as the game's menus do: the buttons tagged "button" under it stop reacting and the
+    // menu sound plays. CloseAsMenu plays the closing sound and lets those buttons react again.
+    void OpenAsMenu();
+    void CloseAsMenu();
 
     // The view-only look at the run's equipment: the screen steps aside, the equipment view
     // shows, and the screen comes back when it is closed.

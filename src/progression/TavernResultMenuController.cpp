@@ -193,6 +193,7 @@ void TavernResultMenuController::Setup() {
     }
 
     OpenScreen();
+    OpenAsMenu();
     StartRoutine(CoShowBossCard(), "CoShowBossCard");
     StartRoutine(CoSlideIn(1.0f), "CoToggleDisplay");
 }
@@ -255,5 +256,6 @@ void TavernResultMenuController::Close() {
     }
     // Done first: the caller saves while the screen slides away.
     StandInMenu::Close();
+    CloseAsMenu();
     StartRoutine(CoSlideOut(0.8f), "CoToggleDisplay");
 }

@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "run/GameController.h"
 #include "run/TavernQuestController.h"
+#include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 #include "view/CardUI.h"
@@ -80,6 +81,7 @@ void TreasureRewardMenuController::Setup() {
         selectButtons[n]->label()->text = LocManager::GetText("button.select");
     }
     OpenScreen();
+    AudioManager::Play(AudioManager::SoundEvent::MenuOpen);
     StartRoutine(CoShowCards(), "CoShowCards");
     StartRoutine(CoSlideIn(1.0f), "CoToggleDisplay");
 }
