@@ -30,6 +30,7 @@ using GameMode = GameController::GameMode;
 constexpr float kFirstOfferY = 215;
 constexpr float kOfferSpacing = 170;
 constexpr float kButtonRowY = -330;
+constexpr float kEndlessOfferLift = 25;
 // Above the buttons of the screen.
 constexpr int kCaptionOrder = 320;
 
@@ -172,6 +173,12 @@ void BountyRewardMenuController::RollRewards() {
     filledOffers = 0;
     for (BountyRewardItemController* item : bountyRewardItems) {
         item->SetActive(false);
+    }
+    // The endless offers show no price and stand a little higher in their slots.
+    const float lift = isEndless() ? kEndlessOfferLift : 0;
+    for (std::size_t k = 0; k < bountyRewardItems.size(); ++k) {
+        bountyRewardItems[k]->localPosition.y =
+            kFirstOfferY - kOfferSpacing * static_cast<float>(k) + lift;
     }
     for (BountyRewardItemController* item : bountyRewardItems) {
         if (candidates.empty() || !game) {
