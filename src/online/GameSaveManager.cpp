@@ -659,7 +659,18 @@ void GameSaveManager::ReenterScreenChain(GameController& game, PersistentDataMan
             game.StartRoutine(game.CoShowBountyReward(), "CoShowBountyReward");
             break;
         case ResultState::BountyReward:
-            game.StartRoutine(game.CoEndRun(), "CoEndRun");
+            // An offer that was paid for but not yet carried out reopens in its shop; without
+            // one the shop was finished.
+            if (currentGameState->currentBountyReward == BountyReward::BountyRewardType::None) {
+                game.StartRoutine(game.CoEndRun(), "CoEndRun");
+            } else if (endless) {
+                // The snapshot does not tell the first endless pick from the second: the shop
+                // goes on as after a first pick, so that no pick is lost.
+                game.StartRoutine(game.CoShowBountyRewardEndless(false),
+                                  "CoShowBountyRewardEndless");
+            } else {
+                game.StartRoutine(game.CoShowBountyReward(), "CoShowBountyReward");
+            }
             break;
         case ResultState::BountyRewardFirstPickDone:
             game.StartRoutine(game.CoShowBountyRewardEndless(true), "CoShowBountyRewardEndless");

@@ -5,16 +5,22 @@
 
 #include "board/CardEnumerations.h"
 #include "platform/Routine.h"
-#include "view/StandInMenu.h"
+#include "progression/RewardScreen.h"
+
+class Card;
+
+namespace platform {
+class Button;
+class Text;
+}  // namespace platform
 
 // The reward of an opened treasure chest: three different gold treasures, one of which the
-// player takes into the draw pile. The card views of the offers are not built yet: the panel
-// names them on its three buttons.
-class TreasureRewardMenuController : public StandInMenu {
+// player takes into the draw pile.
+class TreasureRewardMenuController : public RewardScreen {
 public:
     using CardName = CardEnumerations::CardName;
 
-    TreasureRewardMenuController() : StandInMenu("TreasureRewardMenu") {}
+    TreasureRewardMenuController();
 
     // Draws the offers (from the treasure stream, or the engine's generator in the tutorial)
     // and opens the menu.
@@ -25,14 +31,18 @@ public:
 
     // The offers in slot order; a name missing from the card database leaves no offer.
     std::vector<CardName> treasureCards;
+    // The card views of the offers, in the same order.
+    std::vector<Card*> treasureCardViews;
+    platform::Text* headlineText = nullptr;
+    std::vector<platform::Button*> selectButtons;
     bool canSelectCard = false;
 
 protected:
-    std::string Body() const override;
-    std::string ActionLine() const override;
-    void OnClick(platform::Sprite* button) override;
-    void OnReturn() override { SelectCardWithIndex(0); }
+    void OnReturn() override {}
 
 private:
     platform::Routine CoTakeCard(CardName cardName);
+    platform::Routine CoShowCards();
+    void ReleaseCards();
+    std::vector<platform::SceneObject*> slots;
 };

@@ -399,18 +399,19 @@ TEST_F(EquipmentMenu, TheTavernRewardOpensTheLootMenuAndWaitsForIt) {
     ASSERT_NE(reward, nullptr);
     reward->isDone = false;
     reward->Setup(false);
-    h.StepFrames(2);
-    ASSERT_EQ(reward->buttons().size(), 2u);
-    Click(*reward->buttons().front());
     h.Advance(1.2);
-    EXPECT_TRUE(reward->isLooting);
+    ASSERT_EQ(reward->selectionSlots.size(), 3u);
+    Click(*reward->selectionSlots.front());
+    // The choice slides away before the loot menu slides in.
+    h.Advance(2.5);
+    EXPECT_TRUE(reward->hasChose);
     EXPECT_FALSE(reward->isDone);
     auto* menu = dynamic_cast<EquipmentMenuController*>(
         platform::SceneManager::Get().sceneRoot().FindChild(EquipmentMenuController::lootTemplate));
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isTavernReward);
     Click(*menu->doneButton);
-    h.Advance(2);
+    h.Advance(4);
     EXPECT_TRUE(reward->isDone);
 }
 

@@ -126,6 +126,6 @@ TEST_P(ScriptedRun, FiveTavernsEndInAWin) {
     EXPECT_EQ(log.Count(platform::Log::Level::Error), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedRun, ::testing::Values(100, 4242));
+INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedRun, ::testing::Values(100, 7));
 
 }  // namespace

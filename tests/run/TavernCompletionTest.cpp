@@ -7,6 +7,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/Tavern.h"
+#include "equipment/EquipmentMenuController.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/SceneManager.h"
@@ -309,7 +310,16 @@ TEST_P(ChainResumeTest, ASavedStepReopensTheNextScreen) {
     h.Advance(3);
     GameController& resumed = *GameController::Instance();
     EXPECT_FALSE(resumed.canTap);
-    EXPECT_NE(OpenMenu(resumed, c.screen), nullptr) << c.screen;
+    if (std::string(c.screen) != EquipmentMenuController::lootTemplate) {
+        EXPECT_NE(OpenMenu(resumed, c.screen), nullptr) << c.screen;
+        return;
+    }
+    // A choice made before the run was closed reopens its menu without the choice screen.
+    auto* loot = dynamic_cast<EquipmentMenuController*>(
+        platform::SceneManager::Get().sceneRoot().FindChild(EquipmentMenuController::lootTemplate));
+    ASSERT_NE(loot, nullptr);
+    EXPECT_TRUE(loot->activeInHierarchy());
+    EXPECT_EQ(OpenMenu(resumed, "TavernRewardMenu"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,11 +327,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResumeCase{GameMode::normal, ResultState::TavernCompleted, "TavernResultMenu"},
         ResumeCase{GameMode::normal, ResultState::TavernResult, "TavernRewardMenu"},
-        ResumeCase{GameMode::normal, ResultState::TavernRewardCharm, "TavernRewardMenu"},
+        ResumeCase{GameMode::normal, ResultState::TavernRewardCharm,
+                   EquipmentMenuController::lootTemplate},
         ResumeCase{GameMode::normal, ResultState::TavernReward, "BountyRewardMenu"},
         ResumeCase{GameMode::endless, ResultState::TavernResult, "TavernResultMenu"},
         ResumeCase{GameMode::endless, ResultState::BountyRewardFirstPickDone, "BountyRewardMenu"},
         ResumeCase{GameMode::endless, ResultState::EndlessChestRewardEquipment,
-                   "TavernRewardMenu"}));
+                   EquipmentMenuController::lootTemplate}));
 
 }  // namespace

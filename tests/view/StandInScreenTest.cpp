@@ -13,11 +13,8 @@
 #include "platform/Text.h"
 #include "platform/ViewCover.h"
 #include "progression/BonfireMenuController.h"
-#include "progression/BountyRewardMenuController.h"
 #include "progression/EndlessModeMenuController.h"
 #include "progression/TavernQuestMenuController.h"
-#include "progression/TavernResultMenuController.h"
-#include "progression/TavernRewardMenuController.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "shell/GameOverWarningMenuController.h"
@@ -138,24 +135,6 @@ TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {
          [&] {
              auto* menu = Spawn<BonfireMenuController>("BonfireMenu", anchor);
              menu->StartRoutine(menu->CoSetup());
-             return menu;
-         }},
-        {"TavernResultMenu",
-         [&] {
-             auto* menu = Spawn<TavernResultMenuController>("TavernResultMenu", anchor);
-             menu->Setup();
-             return menu;
-         }},
-        {"TavernRewardMenu",
-         [&] {
-             auto* menu = Spawn<TavernRewardMenuController>("TavernRewardMenu", anchor);
-             menu->Setup(false);
-             return menu;
-         }},
-        {"BountyRewardMenu",
-         [&] {
-             auto* menu = Spawn<BountyRewardMenuController>("BountyRewardMenu", anchor);
-             menu->Setup();
              return menu;
          }},
         {"EndlessModeMenu",
