@@ -73,7 +73,7 @@ CursedModeMenuController::CursedModeMenuController() : platform::SceneObject("Cu
 }
 
 void CursedModeMenuController::BuildLayout() {
-    MakeBlocker(*this, {0, 0, 0, 0.6f}, kMenuOrder - 1);
+    shadow = MakeBlocker(*this, {0, 0, 0, 0.6f}, kMenuOrder - 1);
     canvas = MakePanel(*this, "canvas", {}, {1278, 2240}, kMenuOrder);
 
     charPortrait = MakeSprite(*this, "charPortrait", {-500, 1010, 0}, {160, 160},
@@ -474,6 +474,8 @@ platform::Routine CursedModeMenuController::CoPlay() {
         infoMenu->Close();
     }
     UpdateEquipment();
+    // The start animation plays on the scene beneath, undimmed.
+    shadow->SetActive(false);
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!progress) {
         co_return;
@@ -530,6 +532,7 @@ void CursedModeMenuController::Close() {
     }
     isOpen = false;
     inventoryInteractionController->SetActive(false);
+    shadow->SetActive(false);
     if (infoMenu && infoMenu->isOpen) {
         infoMenu->Close();
     }

@@ -47,6 +47,8 @@ public:
     void Update() override;
 
     platform::Sprite* canvas = nullptr;
+    // Dims the scene beneath and takes its clicks while the menu is open.
+    platform::Sprite* shadow = nullptr;
     platform::ScrollView* scrollUI = nullptr;
     InventoryGridController* cursedItemInventory = nullptr;
     InventoryGridController* equipmentInventory = nullptr;

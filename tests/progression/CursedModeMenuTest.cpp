@@ -191,6 +191,19 @@ TEST_F(CursedModeMenuTest, ScoreCountsOnlyTheCursedItemsDraggedIntoTheGrid) {
     Screenshot(h, "cursed-mode-menu-3-placed");
 }
 
+TEST_F(CursedModeMenuTest, EscapeClosesTheMenuWithItsExplanationAndLeavesTheRunUnstarted) {
+    const platform::ObjectRef<CursedModeMenuController> ref(menu);
+    const platform::ObjectRef<CursedModeInfoMenuController> info(menu->infoMenu.Get());
+    PressKey(h, platform::Input::Key::Escape);
+    EXPECT_FALSE(menu->isOpen);
+    h.Advance(1.2);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(info);
+    EXPECT_FALSE(scene->cursedModeMenu);
+    EXPECT_TRUE(progress->generalSaveData.activeSaveGames.empty());
+    EXPECT_TRUE(SceneIsUp("CharacterSelectionScene"));
+}
+
 // What a drop from the equipment grid into the slot does.
 struct SlotDropCase {
     std::string name;
