@@ -28,8 +28,12 @@ namespace {
 constexpr int kLayer = 300;
 constexpr int kItemLayer = 305;
 constexpr float kSlotSpacing = 165;
-constexpr float kListSpacing = 110;
-constexpr float kListScale = 0.5f;
+// The list below the offers: the held charms over the deck's cards, scrolled sideways.
+constexpr float kListWidth = 500;
+constexpr float kCharmSpacing = 90;
+constexpr float kCharmScale = 0.5f;
+constexpr float kCardSpacing = 58;
+constexpr float kCardScale = 0.3f;
 
 bool HasType(const std::vector<TavernCharm>& list, TavernCharm::TavernCharmType type) {
     return std::any_of(list.begin(), list.end(),
@@ -60,13 +64,23 @@ TavernCharmMenuController::TavernCharmMenuController() : platform::SceneObject("
         auto* slot = CreateChild<platform::SceneObject>("slot");
         slot->localPosition = {kSlotSpacing * static_cast<float>(i - 1), 220, 0};
         slots.push_back(slot);
+        // A press on the offer takes it.
+        auto* take = slot->CreateChild<platform::Button>("offerButton");
+        take->tag = buttonTag;
+        take->SetSize({150, 200});
+        take->SetCaption("", 10);
+        take->SetColors({0, 0, 0, 0}, {0, 0, 0, 0});
+        take->onClick = [this, i] { SelectCardWithIndex(i); };
+        offerButtons.push_back(take);
     }
     scrollUI = CreateChild<platform::ScrollView>("scrollUI");
-    scrollUI->localPosition = {0, -150, 0};
-    scrollUI->hitSize = {500, 400};
+    scrollUI->localPosition = {0, -130, 0};
+    scrollUI->hitSize = {kListWidth, 420};
+    scrollUI->clipsChildren = true;
     scrollUI->content = scrollUI->CreateChild<platform::SceneObject>("content");
     // A way out, also when there is nothing to take.
     closeButton = CreateChild<platform::Button>("closeButton");
+    closeButton->tag = buttonTag;
     closeButton->SetSize({220, 64});
     closeButton->SetCaption("", 26);
     closeButton->SetColors({0.48f, 0.23f, 0.18f, 1}, {1, 1, 1, 1});
@@ -147,6 +161,10 @@ void TavernCharmMenuController::Setup() {
                                               ? progress->currentPlayerDeck->tavernCharms
                                               : std::vector<TavernCharm>{};
     draftedCharms.clear();
+    for (platform::Button* take : offerButtons) {
+        take->SetActive(false);
+        take->SetOrder(kItemLayer + 4);
+    }
     for (platform::SceneObject* slot : slots) {
         std::optional<TavernCharm> offer = DrawOffer(charmPool, held, draftedCharms);
         if (!offer) {
@@ -159,6 +177,7 @@ void TavernCharmMenuController::Setup() {
         view->Setup(*offer);
         view->MoveToLayer(kItemLayer);
         charms.push_back(view);
+        offerButtons[draftedCharms.size() - 1]->SetActive(true);
     }
     emptyText->SetActive(draftedCharms.empty());
     if (draftedCharms.empty()) {
@@ -168,13 +187,22 @@ void TavernCharmMenuController::Setup() {
     float x = 0;
     for (const TavernCharm& charm : held) {
         auto* view = scrollUI->content->CreateChild<Charm>();
-        view->localPosition = {x, 0, 6};
-        view->localScale = {kListScale, kListScale, 1};
+        view->localPosition = {x, 100, 6};
+        view->localScale = {kCharmScale, kCharmScale, 1};
         view->Setup(charm);
         view->MoveToLayer(kItemLayer);
         charms.push_back(view);
-        x += kListSpacing;
+        x += kCharmSpacing;
     }
+    const std::size_t deckSize =
+        progress && progress->currentPlayerDeck ? progress->currentPlayerDeck->cards.size() : 0;
+    // The list starts at its first entry and scrolls as far as the end of its longer row.
+    const float length =
+        std::max(x - kCharmSpacing, static_cast<float>(deckSize) * kCardSpacing - kCardSpacing);
+    const float first = -kListWidth / 2 + kCardSpacing;
+    scrollUI->content->localPosition.x = first;
+    scrollUI->maxX = first;
+    scrollUI->minX = std::min(first, kListWidth / 2 - kCardSpacing - length);
     StartRoutine(CoShowDeck(), "CoShowDeck");
     StartRoutine(UIUtility::CoToggleDisplay(this, true, false, true), "CoToggleDisplay");
     platform::Tween::Fade(shadow, 0.5f, 0.1f).SetEase(platform::Ease::OutSine);
@@ -188,7 +216,7 @@ platform::Routine TavernCharmMenuController::CoShowDeck() {
     const std::vector<PlayerDeck::CardDataWithID> deck = progress->currentPlayerDeck->cards;
     platform::ObjectPool& pool = platform::ObjectPool::Get("Game");
     const platform::ObjectRef<TavernCharmMenuController> self(this);
-    float x = static_cast<float>(charms.size() - draftedCharms.size()) * kListSpacing;
+    float x = 0;
     for (const PlayerDeck::CardDataWithID& entry : deck) {
         Card* card = pool.HasTemplate("Card") ? pool.Spawn<Card>("Card", scrollUI->content)
                                               : scrollUI->content->CreateChild<Card>();
@@ -196,9 +224,9 @@ platform::Routine TavernCharmMenuController::CoShowDeck() {
             continue;
         }
         cards.push_back(card);
-        card->localPosition = {x, -220, 6};
-        card->localScale = {kListScale * 0.5f, kListScale * 0.5f, 1};
-        x += kListSpacing;
+        card->localPosition = {x, -90, 6};
+        card->localScale = {kCardScale, kCardScale, 1};
+        x += kCardSpacing;
         const platform::ObjectRef<Card> cardRef(card);
         co_await card->CoSetup(entry.card, false, false);
         if (!self || !cardRef) {

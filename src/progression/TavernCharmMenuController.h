@@ -24,6 +24,8 @@ class Charm;
 class TavernCharmMenuController : public platform::SceneObject {
 public:
     static constexpr int slotCount = 3;
+    // The menu's own buttons; the opening turns off those tagged "button" below it.
+    static constexpr const char* buttonTag = "charmMenuButton";
 
     TavernCharmMenuController();
 
@@ -36,6 +38,8 @@ public:
     platform::ScrollView* scrollUI = nullptr;
     platform::Button* closeButton = nullptr;
     std::vector<platform::SceneObject*> slots;
+    // One over each slot's offer.
+    std::vector<platform::Button*> offerButtons;
     std::vector<Card*> cards;
     std::vector<Charm*> charms;
     // The offers, in slot order; a slot without a charm to offer has none.

@@ -7,12 +7,14 @@
 
 #include "data/PersistentDataManager.h"
 #include "data/PlayerDeck.h"
+#include "platform/Button.h"
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
 #include "platform/Text.h"
 #include "progression/Charm.h"
 #include "progression/TavernCharmMenuController.h"
 #include "run/StoredRun.h"
+#include "shell/FrontDoor.h"
 #include "shell/LocManager.h"
 
 namespace {
@@ -108,8 +110,9 @@ TEST_F(TavernCharmMenuTest, WithTheShippedEmptyPoolItOffersNothingAndSaysSo) {
     EXPECT_TRUE(menu->draftedCharms.empty());
     EXPECT_TRUE(menu->emptyText->activeSelf());
     EXPECT_EQ(menu->emptyText->text, LocManager::GetText("charmmenu.empty"));
-    for (platform::SceneObject* slot : menu->slots) {
-        EXPECT_TRUE(slot->children().empty());
+    EXPECT_TRUE(menu->charms.empty());
+    for (const platform::Button* take : menu->offerButtons) {
+        EXPECT_FALSE(take->activeSelf()) << "no offer to press";
     }
     const auto heldBefore = progress->currentPlayerDeck->tavernCharms;
     menu->SelectCardWithIndex(0);
@@ -135,9 +138,11 @@ TEST_F(TavernCharmMenuTest, OffersNoHeldTypeAndNoTypeTwiceAndTheTakenCharmJoinsT
     EXPECT_FALSE(menu->emptyText->activeSelf());
     // Three offers and the held charm are shown.
     EXPECT_EQ(menu->charms.size(), 4u);
+    h.app().RenderNow();
+    EXPECT_TRUE(h.app().SaveScreenshot((Harness::OutputFolder() / "charm-draft.png").string()));
     const TavernCharm taken = menu->draftedCharms[1];
     const platform::ObjectRef<TavernCharmMenuController> ref(menu);
-    menu->SelectCardWithIndex(1);
+    front_door::Click(h, menu->offerButtons[1]);
     h.Advance(2);
     ASSERT_EQ(progress->currentPlayerDeck->tavernCharms.size(), 2u);
     EXPECT_EQ(progress->currentPlayerDeck->tavernCharms.back(), taken);
