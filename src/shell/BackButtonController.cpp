@@ -9,6 +9,9 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "progression/CursedModeInfoMenuController.h"
+#include "progression/CursedModeLockedMenuController.h"
+#include "progression/CursedModeMenuController.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/LoadManager.h"
@@ -56,6 +59,12 @@ void CloseMenu(platform::SceneObject* menu) {
         library->Close();
     } else if (auto* equipment = dynamic_cast<EquipmentMenuController*>(menu)) {
         equipment->Close();
+    } else if (auto* cursed = dynamic_cast<CursedModeMenuController*>(menu)) {
+        cursed->Close();
+    } else if (auto* info = dynamic_cast<CursedModeInfoMenuController*>(menu)) {
+        info->Close();
+    } else if (auto* locked = dynamic_cast<CursedModeLockedMenuController*>(menu)) {
+        locked->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }

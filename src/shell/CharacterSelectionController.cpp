@@ -16,6 +16,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
+#include "progression/CursedModeMenuController.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/CharacterSelectionMenuController.h"
@@ -508,7 +509,7 @@ platform::Routine CharacterSelectionController::CoMove() {
 bool CharacterSelectionController::MenuIsOpen() const {
     auto open = [](const StandInPopup* menu) { return menu && menu->isOpen; };
     return (characterSelectionMenu && characterSelectionMenu->isOpen) ||
-           (saveGameMenu && !saveGameMenu->isDone) ||
+           (cursedModeMenu && cursedModeMenu->isOpen) || (saveGameMenu && !saveGameMenu->isDone) ||
            (scrollController->saveGameMenu && !scrollController->saveGameMenu->isDone) ||
            open(highscoreMenu) || open(historyMenu) ||
            (talismanWarningMenu && talismanWarningMenu->isOpen);

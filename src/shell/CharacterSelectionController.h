@@ -17,6 +17,7 @@ class Text;
 
 class CharacterSelectionItem;
 class CharacterSelectionMenuController;
+class CursedModeMenuController;
 class SaveGameMenuController;
 class ScrollController;
 class StandInPopup;
@@ -79,6 +80,7 @@ public:
 
     // The menus this scene opened.
     platform::ObjectRef<CharacterSelectionMenuController> characterSelectionMenu;
+    platform::ObjectRef<CursedModeMenuController> cursedModeMenu;
     platform::ObjectRef<SaveGameMenuController> saveGameMenu;
     StandInPopup* highscoreMenu = nullptr;
     StandInPopup* historyMenu = nullptr;

@@ -15,6 +15,8 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
+#include "progression/CursedModeLockedMenuController.h"
+#include "progression/CursedModeMenuController.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterDetailUIController.h"
 #include "shell/CharacterSelectionController.h"
@@ -25,7 +27,6 @@
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
 #include "shell/ModeMenuController.h"
-#include "shell/StandInPopup.h"
 #include "shell/TalismanSelectionMenuController.h"
 #include "view/UIUtility.h"
 
@@ -56,7 +57,12 @@ const Equipment* DatabaseItem(Equipment::EquipmentItem item) {
     return nullptr;
 }
 
-Color PortraitColor(Character::CharacterName name) {
+}  // namespace
+
+CharacterSelectionMenuController::CharacterSelectionMenuController()
+    : platform::SceneObject("CharacterSelectionMenuController") {}
+
+platform::Color CharacterSelectionMenuController::PortraitColor(Character::CharacterName name) {
     switch (name) {
         case Character::CharacterName::Rogue:
             return {0.22f, 0.36f, 0.26f, 1};
@@ -73,11 +79,6 @@ Color PortraitColor(Character::CharacterName name) {
     }
     return Color::White();
 }
-
-}  // namespace
-
-CharacterSelectionMenuController::CharacterSelectionMenuController()
-    : platform::SceneObject("CharacterSelectionMenuController") {}
 
 std::string CharacterSelectionMenuController::PortraitSpriteName(Character::CharacterName name) {
     switch (name) {
@@ -293,11 +294,12 @@ bool CharacterSelectionMenuController::ModeIsOpen() {
 }
 
 void CharacterSelectionMenuController::OpenModeLock() {
-    // The mode-lock popup is a stand-in until its own screen exists.
-    if (!modeLockMenu) {
-        modeLockMenu = parent()->CreateChild<StandInPopup>("CursedModeLockedMenu");
+    if (modeLockMenu && modeLockMenu->isOpen) {
+        return;
     }
-    modeLockMenu->Setup();
+    auto* popup = parent()->CreateChild<CursedModeLockedMenuController>();
+    modeLockMenu = popup;
+    popup->Setup(currentCharacter);
 }
 
 void CharacterSelectionMenuController::CursedMode() {
@@ -312,12 +314,15 @@ void CharacterSelectionMenuController::CursedMode() {
         equipment->equipment.push_back(VectorExtensionMethods::Clone(*classItem));
     }
     progress.normalGameData.playerEquipment = equipment;
-    // The cursed mode menu, where the cursed item is placed and the run starts, is a stand-in
-    // until it is built.
-    if (!cursedModeMenu) {
-        cursedModeMenu = parent()->CreateChild<StandInPopup>("CursedModeMenu");
+    // The cursed mode menu places the cursed items, draws the taverns and starts the run.
+    auto* cursed = parent()->CreateChild<CursedModeMenuController>();
+    cursedModeMenu = cursed;
+    if (characterSelectionController) {
+        cursed->characterSelectionController = characterSelectionController;
+        cursed->scrollController = characterSelectionController->scrollController;
+        characterSelectionController->cursedModeMenu = cursed;
     }
-    cursedModeMenu->Setup();
+    cursed->Setup();
     Close(true);
 }
 

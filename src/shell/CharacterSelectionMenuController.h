@@ -25,7 +25,8 @@ class CharacterSelectionMenuEquipmentUIController;
 class EquipmentWarningMenu;
 class TalismanSelectionMenuController;
 class ModeMenuController;
-class StandInPopup;
+class CursedModeLockedMenuController;
+class CursedModeMenuController;
 
 // The run setup menu: the character page, the mode page and the equipment page with the
 // starting variants and the talisman. Its play button builds the run's deck and equipment,
@@ -70,8 +71,8 @@ public:
     // The popups opened from here.
     platform::ObjectRef<EquipmentWarningMenu> equipmentWarningMenu;
     platform::ObjectRef<TalismanSelectionMenuController> talismanSelectionMenu;
-    StandInPopup* modeLockMenu = nullptr;
-    StandInPopup* cursedModeMenu = nullptr;
+    platform::ObjectRef<CursedModeLockedMenuController> modeLockMenu;
+    platform::ObjectRef<CursedModeMenuController> cursedModeMenu;
 
     void Setup(int cI);
     void ToggleMenu(const std::string& menuType, bool isActive);
@@ -104,6 +105,8 @@ public:
 
     // The portrait of a character in the menu atlas.
     static std::string PortraitSpriteName(Character::CharacterName name);
+    // The colour that stands for a character's portrait while the menu atlas has none.
+    static platform::Color PortraitColor(Character::CharacterName name);
 
 private:
     void BuildCharacterPage();

@@ -212,6 +212,22 @@ std::string TagText(std::string_view descText, bool isCardText) {
     return text;
 }
 
+// The cell of the icon sheet that stands for an icon of the damage-kind sheet or of the unit
+// sheet; -1 for any other sheet or index.
+int AliasedIconCell(std::string_view sheet, int index) {
+    // Damage kinds: 1 poison, 2 fire, 3 lightning.
+    constexpr std::array<int, 4> kDamageKinds{-1, 2, 3, 5};
+    // Units: 0 damage, 1 gold, 3 health, 4 charge and energy, 5 durability.
+    constexpr std::array<int, 6> kUnits{2, 22, -1, 0, 23, 11};
+    if (sheet == "dmgTypeIcons" && index >= 0 && index < static_cast<int>(kDamageKinds.size())) {
+        return kDamageKinds[static_cast<std::size_t>(index)];
+    }
+    if (sheet == "unitUIFontIcons" && index >= 0 && index < static_cast<int>(kUnits.size())) {
+        return kUnits[static_cast<std::size_t>(index)];
+    }
+    return -1;
+}
+
 }  // namespace
 
 std::string TextUtility::GetTextWithIcons(std::string_view descText, bool isCardText, const Card*,
@@ -265,6 +281,11 @@ void TextUtility::InstallTextLayer() {
         constexpr int kCells = 33;
         platform::App* app = platform::App::Instance();
         platform::Renderer* renderer = app ? app->GetRenderer() : nullptr;
+        // The charm texts name two more sheets; their icons are drawn from ours.
+        if (const int cell = AliasedIconCell(sheet, index); cell >= 0) {
+            index = cell;
+            sheet = iconSheet;
+        }
         if (!renderer || sheet != iconSheet || index < 0 || index >= kCells) {
             return false;
         }

@@ -8,6 +8,8 @@
 #include "platform/Button.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "progression/CursedModeLockedMenuController.h"
+#include "progression/CursedModeMenuController.h"
 #include "shell/CharacterItemUIController.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionMenuController.h"
@@ -17,7 +19,6 @@
 #include "shell/FrontDoor.h"
 #include "shell/LocManager.h"
 #include "shell/ModeMenuController.h"
-#include "shell/StandInPopup.h"
 
 namespace {
 
@@ -170,11 +171,16 @@ TEST_F(RunSetupMenuTest, CursedAndEndlessWaitForAWonRunWithTheCharacter) {
     menu->ChallengeMode();
     EXPECT_EQ(menu->currentSelectedGameMode, GameMode::normal);
     EXPECT_EQ(menu->shownPage, "ModeMenu");
-    ASSERT_NE(menu->modeLockMenu, nullptr);
+    ASSERT_TRUE(menu->modeLockMenu);
     EXPECT_TRUE(menu->modeLockMenu->isOpen);
-    menu->modeLockMenu->Close();
+    EXPECT_EQ(menu->modeLockMenu->descText->text, LocManager::GetText("modeunlock.desc"));
+    menu->modeLockMenu->Continue();
+    EXPECT_TRUE(menu->modeLockMenu->isDone);
+    h.Advance(1);
+    EXPECT_FALSE(menu->modeLockMenu) << "the popup is gone once it has slid away";
     menu->CursedMode();
     EXPECT_TRUE(menu->isOpen) << "a locked cursed mode leaves the menu open";
+    EXPECT_FALSE(menu->cursedModeMenu);
 }
 
 TEST_F(RunSetupMenuTest, AnEndlessRunReplacesOnlyTheEndlessRecordAndTakesTheTalismanOff) {
