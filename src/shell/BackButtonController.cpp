@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "progression/TavernMapDetailMenuController.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/LoadManager.h"
@@ -56,6 +57,8 @@ void CloseMenu(platform::SceneObject* menu) {
         library->Close();
     } else if (auto* equipment = dynamic_cast<EquipmentMenuController*>(menu)) {
         equipment->Close();
+    } else if (auto* tavernCard = dynamic_cast<TavernMapDetailMenuController*>(menu)) {
+        tavernCard->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }

@@ -12,6 +12,7 @@
 #include "equipment/EquipmentMenuController.h"
 #include "online/SaveGameMenuController.h"
 #include "platform/Button.h"
+#include "platform/Input.h"
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
@@ -319,6 +320,52 @@ TEST_F(WorldMapSceneTest, ACompletedTavernsCardShowsItsOutcomeAndCannotBePlayed)
     card->Close();
     h.Advance(1.2);
     EXPECT_EQ(world_map_player::OpenCard(map), nullptr);
+}
+
+TEST_F(WorldMapSceneTest, TheBackKeyClosesAnOpenCardAndOtherwiseStaysOnTheMap) {
+    Played({0});
+    Set().canDiscoverNewTavern = false;
+    LoadManager::Instance()->LoadScene("WorldMapScene", 350);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return front_door::SceneIsUp("WorldMapScene"); }));
+    WorldMapController& map = *WorldMapController::Instance();
+    h.Advance(3);
+    Click(h, Button(map, 0).control);
+    ASSERT_NE(world_map_player::OpenCard(map), nullptr);
+    front_door::PressKey(h, platform::Input::Key::Escape);
+    EXPECT_EQ(world_map_player::OpenCard(map), nullptr);
+    front_door::PressKey(h, platform::Input::Key::Escape);
+    h.Advance(1);
+    EXPECT_EQ(LoadManager::Instance()->GetCurrentScene(), "WorldMapScene");
+}
+
+TEST_F(WorldMapSceneTest, DifficultyAddsTheTiersAndTheRoundedDifficultiesOfUniquesAndBoss) {
+    GameDataManager& database = *GameDataManager::Instance();
+    using CardName = CardEnumerations::CardName;
+    const std::pair<CardName, float> difficulties[] = {{CardName::BlueCrystal, 2.5f},
+                                                       {CardName::RedFlame, 3.5f},
+                                                       {CardName::YellowSpark, 0.4f},
+                                                       {CardName::GoblinKing1, 1.5f}};
+    for (const auto& [cardName, difficulty] : difficulties) {
+        for (CardData& card : database.cardDatabase) {
+            if (card.cardName == cardName) {
+                card.difficulty = difficulty;
+            }
+        }
+    }
+    Tavern tavern;
+    tavern.tavernQuest = TavernQuest{};
+    tavern.tavernQuest->tier = 2;
+    tavern.tavernTrait = TavernTrait{};
+    tavern.tavernTrait->tier = 1;
+    tavern.tavernUniques =
+        std::vector{CardName::BlueCrystal, CardName::RedFlame, CardName::YellowSpark};
+    const std::optional<CardData> boss =
+        database.GetCardDataFromCardDatabaseByCardName(CardName::GoblinKing1);
+    ASSERT_TRUE(boss.has_value());
+    // 2 + 1 + (2 + 4 + 0) + 2: halves go to the even neighbour.
+    EXPECT_EQ(world_map::Difficulty(tavern, database, &*boss), 11);
+    tavern.tavernTrait.reset();
+    EXPECT_EQ(world_map::Difficulty(tavern, database, nullptr), 8) << "no house rule, no boss";
 }
 
 TEST_F(WorldMapSceneTest, ANewTavernsPathsDissolveInWhileThoseShownAtTheStartStay) {
