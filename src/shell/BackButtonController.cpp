@@ -12,6 +12,7 @@
 #include "progression/CursedModeInfoMenuController.h"
 #include "progression/CursedModeLockedMenuController.h"
 #include "progression/CursedModeMenuController.h"
+#include "progression/TavernMapDetailMenuController.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/LoadManager.h"
@@ -65,6 +66,8 @@ void CloseMenu(platform::SceneObject* menu) {
         info->Close();
     } else if (auto* locked = dynamic_cast<CursedModeLockedMenuController*>(menu)) {
         locked->Close();
+    } else if (auto* tavernCard = dynamic_cast<TavernMapDetailMenuController*>(menu)) {
+        tavernCard->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }

@@ -1,7 +1,7 @@
 #include "shell/StandInScenes.h"
 
 #include "platform/SceneManager.h"
-#include "progression/WorldMapStandIn.h"
+#include "progression/WorldMapController.h"
 #include "shell/LibraryStandInScreen.h"
 #include "shell/LoadManager.h"
 #include "view/UIController.h"
@@ -54,8 +54,8 @@ platform::Routine StandInSceneScreen::CoLeave() {
 
 void RegisterStandInScenes() {
     auto& scenes = platform::SceneManager::Get();
-    scenes.Register("WorldMapScene",
-                    [](platform::SceneObject& root) { root.CreateChild<WorldMapStandIn>(); });
+    scenes.Register(WorldMapController::sceneName,
+                    [](platform::SceneObject& root) { root.CreateChild<WorldMapController>(); });
     scenes.Register("WeeklyWendlScene", [](platform::SceneObject& root) {
         root.CreateChild<StandInSceneScreen>("WeeklyHub", "MainScene",
                                              "Click or press Return to go to the main screen.");

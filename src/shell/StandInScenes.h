@@ -6,7 +6,7 @@
 #include "platform/Routine.h"
 #include "view/StandInMenu.h"
 
-// The screen of a scene that is not built yet ("WorldMapScene", "WeeklyWendlScene"): it opens
+// The screen of a scene that is not built yet ("WeeklyWendlScene"): it opens
 // with the scene and a click goes on to the scene that the finished one would lead to.
 class StandInSceneScreen : public StandInMenu {
 public:
@@ -34,5 +34,6 @@ private:
     platform::Routine CoHideOverlay();
 };
 
-// Registers the stand-in scenes with the scene manager.
+// Registers the stand-in scenes, and the world map that took the place of its stand-in, with
+// the scene manager.
 void RegisterStandInScenes();

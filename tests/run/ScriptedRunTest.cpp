@@ -21,6 +21,7 @@
 #include "run/StoredRun.h"
 #include "shell/GameResultMenuController.h"
 #include "support/Harness.h"
+#include "support/WorldMapPlayer.h"
 #include "view/StandInMenu.h"
 
 namespace {
@@ -60,6 +61,7 @@ protected:
     bool PlayOn() {
         for (int frame = 0; frame < 20000; ++frame) {
             CloseScreens(platform::SceneManager::Get().sceneRoot(), result);
+            world_map_player::Act();
             if (result) {
                 return true;
             }
@@ -126,6 +128,6 @@ TEST_P(ScriptedRun, FiveTavernsEndInAWin) {
     EXPECT_EQ(log.Count(platform::Log::Level::Error), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedRun, ::testing::Values(100, 7));
+INSTANTIATE_TEST_SUITE_P(Seeds, ScriptedRun, ::testing::Values(100, 7, 4243));
 
 }  // namespace
