@@ -1,6 +1,7 @@
 #include "platform/RichText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -105,6 +106,21 @@ std::string_view Unquote(std::string_view value) {
         return value.substr(1, value.size() - 2);
     }
     return value;
+}
+
+// The number a tag's value spells whole ("12", "-0.5", "+3"), finite; nothing when the value is
+// anything else, so that a malformed tag stays as text instead of sizing the text to nothing.
+std::optional<float> TagNumber(std::string_view value) {
+    if (value.empty() || value.front() == ' ') {
+        return std::nullopt;
+    }
+    const std::string text(value);
+    char* end = nullptr;
+    const float number = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(number)) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 // The value of "name=value" in a tag's attributes ("index=3 color=#fff"), or nothing.
@@ -325,8 +341,7 @@ private:
             return true;
         }
         if (name == "sprite") {
-            AddIcon(value, rest);
-            return true;
+            return AddIcon(value, rest);
         }
         if (name == "link") {
             next.link = static_cast<int>(layout.links.size());
@@ -334,15 +349,19 @@ private:
         } else if (name == "font") {
             next.faceName = std::string(value);
         } else if (name == "size") {
-            if (value.ends_with("%")) {
-                next.size = style().size * std::strtof(std::string(value).c_str(), nullptr) / 100;
-            } else if (!value.empty()) {
-                next.size = std::strtof(std::string(value).c_str(), nullptr);
-            } else {
+            const bool relative = value.ends_with("%");
+            const auto number = TagNumber(relative ? value.substr(0, value.size() - 1) : value);
+            const float size = !number ? 0 : relative ? style().size * *number / 100 : *number;
+            if (!(size > 0) || !std::isfinite(size)) {
                 return false;
             }
+            next.size = size;
         } else if (name == "voffset") {
-            next.voffset = std::strtof(std::string(value).c_str(), nullptr) / 100 * style().size;
+            const auto number = TagNumber(value);
+            if (!number) {
+                return false;
+            }
+            next.voffset = *number / 100 * style().size;
         } else if (name == "color") {
             auto parsed = ParseHexColor(value);
             if (!parsed) {
@@ -384,22 +403,32 @@ private:
                name == "color" || name == "alpha" || name == "s" || name == "b" || name == "i";
     }
 
-    void AddIcon(std::string_view sheet, std::string_view attributes) {
+    // False, and no icon, when the tag's index or colour cannot be read: it stays as text.
+    bool AddIcon(std::string_view sheet, std::string_view attributes) {
         Layout::Piece piece = MakePiece(false);
         piece.icon = true;
         piece.sheet = std::string(sheet);
         if (auto index = Attribute(attributes, "index")) {
-            piece.spriteIndex = std::atoi(std::string(*index).c_str());
+            int number = 0;
+            const char* end = index->data() + index->size();
+            const auto [at, error] = std::from_chars(index->data(), end, number);
+            if (index->empty() || error != std::errc{} || at != end || number < 0) {
+                return false;
+            }
+            piece.spriteIndex = number;
         }
         piece.color = Color::White();
         if (auto hex = Attribute(attributes, "color")) {
-            if (auto parsed = ParseHexColor(*hex)) {
-                piece.color = *parsed;
+            auto parsed = ParseHexColor(*hex);
+            if (!parsed) {
+                return false;
             }
+            piece.color = *parsed;
         }
         piece.color.a *= style().alpha;
         layout.pieces.push_back(std::move(piece));
         wordOpen = false;
+        return true;
     }
 
     Layout& layout;

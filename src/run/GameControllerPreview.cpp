@@ -997,6 +997,46 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
 
 namespace {
 
+// While it lives, the candidate carries the statuses its hidden copy has reached, so that a
+// later ability of the path that asks for a status (a strike on a bleeding card) finds what an
+// earlier one of the same path gives it, as the turn will. Only the filters are asked in
+// between; the candidate gets its own statuses back at once.
+class StatusesOfTheCopy {
+public:
+    StatusesOfTheCopy(Card& candidate, const Card& copy)
+        : card(candidate),
+          saved{candidate.hasBleed, candidate.hasBurn, candidate.isFrozen, candidate.isShocked,
+                candidate.hasCurse} {
+        card.hasBleed = copy.hasBleed;
+        card.hasBurn = copy.hasBurn;
+        card.isFrozen = copy.isFrozen;
+        card.isShocked = copy.isShocked;
+        card.hasCurse = copy.hasCurse;
+    }
+    ~StatusesOfTheCopy() {
+        card.hasBleed = saved[0];
+        card.hasBurn = saved[1];
+        card.isFrozen = saved[2];
+        card.isShocked = saved[3];
+        card.hasCurse = saved[4];
+    }
+    StatusesOfTheCopy(const StatusesOfTheCopy&) = delete;
+    StatusesOfTheCopy& operator=(const StatusesOfTheCopy&) = delete;
+
+private:
+    Card& card;
+    std::array<bool, 5> saved;
+};
+
+// Whether the ability, asked as the path's turn would ask it, reaches the candidate as its
+// hidden copy stands now.
+bool ReachesAsTheCopyStands(CardAbilityController& engine, const std::vector<Card*>& cards,
+                            const CardAbility& ability, Card& candidate, const Card& copy) {
+    const StatusesOfTheCopy statuses(candidate, copy);
+    return Contains(engine.GetFilteredTargetCards(cards, ability, Trigger::OnSelect, false),
+                    &candidate);
+}
+
 void ClearPreviews(Card& card) {
     if (!card.cardUI) {
         return;
@@ -1125,8 +1165,7 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                 const CardAbility& A = abilities[index];
                 const auto abilityIndex = static_cast<std::int32_t>(index);
                 bool previewsDamage = false;
-                if (Contains(engine->GetFilteredTargetCards(cards, A, Trigger::OnSelect, false),
-                             K)) {
+                if (ReachesAsTheCopyStands(*engine, cards, A, *K, *previewCard)) {
                     switch (A.abilityActionType) {
                         case Action::DealDamage:
                         case Action::DealRandomDamage:
@@ -1202,9 +1241,7 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                 if (A.abilityActionType == Action::ShockWithAmount && !previewCard->isShocked) {
                     // Each shock may pick another target, so the filter is asked every time.
                     for (std::int32_t n = 0; n < A.abilityActionAmount; ++n) {
-                        if (Contains(
-                                engine->GetFilteredTargetCards(cards, A, Trigger::OnSelect, false),
-                                K)) {
+                        if (ReachesAsTheCopyStands(*engine, cards, A, *K, *previewCard)) {
                             isShockTarget = true;
                             previewCard->isShocked = true;
                             AddPreviewIcon(*K, IconType::Shock);

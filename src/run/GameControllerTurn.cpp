@@ -605,6 +605,9 @@ void GameController::UpdateHealthForAllCardsOnBoard() {
                 card->wasDamaged = true;
             }
             card->health = current;
+            // The turn's heals are in the health now: a later sweep of the same turn must not
+            // add them again.
+            card->healthIncreasedThisTurn = 0;
         }
         card->damageRecievedThisTurn.clear();
     }

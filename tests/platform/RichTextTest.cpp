@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -106,6 +107,33 @@ TEST(RichText, UnknownTagsStayAsText) {
     EXPECT_NEAR(Make("<b>Heal</b>")->preferredSize().x, Make("Heal")->preferredSize().x,
                 Make("Heal")->preferredSize().x * 0.25f);
 }
+
+// A tag whose value cannot be read never hides the text after it: it stays as text (or is
+// left out), and what follows is drawn at the size it had.
+class RichTextMalformedTag : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RichTextMalformedTag, LeavesTheTextAfterItVisible) {
+    const float plain = Make("Heal more")->preferredSize().x;
+    auto rich = Make(std::string("Heal ") + GetParam() + "more");
+    EXPECT_GE(rich->preferredSize().x, plain * 0.99f);
+    EXPECT_GT(rich->visibleBounds().width, plain * 0.99f);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RichTextMalformedTag,
+                         ::testing::Values("<size=abc>", "<size=%>", "<size=abc%>", "<size=0>",
+                                           "<size=-3>", "<size=0%>", "<size=12px>", "<size=nan>",
+                                           "<size=1e99>", "<size=>", "<voffset=abc>", "<voffset=>",
+                                           "<voffset=inf>", "<color=#zzz>", "<color=>",
+                                           "<alpha=#zz>", "<sprite index=abc>", "<sprite index=-1>",
+                                           "<sprite=\"icons\" index=2x>",
+                                           "<sprite index=1 color=#q>"),
+                         [](const auto& param) {
+                             std::string name;
+                             for (const char* c = param.param; *c; ++c) {
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             }
+                             return name + "_" + std::to_string(param.index);
+                         });
 
 TEST(RichText, LinksAreListedInOrderAndFoundUnderThePointer) {
     testing_support::Harness h;
