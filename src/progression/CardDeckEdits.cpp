@@ -65,9 +65,8 @@ bool DecreaseCardEnergy(PlayerDeck& deck, std::int32_t playerDeckCardID) {
 }
 
 std::size_t RemoveEntries(PlayerDeck& deck, std::int32_t playerDeckCardID) {
-    return std::erase_if(deck.cards, [&](const Entry& entry) {
-        return entry.playerDeckCardID == playerDeckCardID;
-    });
+    return std::erase_if(
+        deck.cards, [&](const Entry& entry) { return entry.playerDeckCardID == playerDeckCardID; });
 }
 
 std::vector<const CardData*> TransformCandidates(const std::vector<CardData>& cardDatabase,
@@ -178,10 +177,9 @@ std::vector<Entry> ForgeColumns(const PlayerDeck& deck, const std::function<int(
                 std::erase_if(matches, [](const Entry& entry) { return !HasUpgrade(entry); });
             }
         }
-        const int index = matches.size() > 1
-                              ? std::clamp(pick(static_cast<int>(matches.size())), 0,
-                                           static_cast<int>(matches.size()) - 1)
-                              : 0;
+        const int index = matches.size() > 1 ? std::clamp(pick(static_cast<int>(matches.size())), 0,
+                                                          static_cast<int>(matches.size()) - 1)
+                                             : 0;
         columns.push_back(matches[static_cast<std::size_t>(index)]);
     }
     return columns;
@@ -206,10 +204,9 @@ Card* ReplaceInTavern(GameController& game, CardName oldName, const CardData& up
     } else if (auto in = std::find_if(game.discard.begin(), game.discard.end(), named);
                in != game.discard.end()) {
         replace(*in);
-    } else if (auto on = std::find_if(game.cards.begin(), game.cards.end(),
-                                      [oldName](const Card* card) {
-                                          return card && card->cardName == oldName;
-                                      });
+    } else if (auto on = std::find_if(
+                   game.cards.begin(), game.cards.end(),
+                   [oldName](const Card* card) { return card && card->cardName == oldName; });
                on != game.cards.end()) {
         boardCard = *on;
         boardCard->currentCardData = upgrade;

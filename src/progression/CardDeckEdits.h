@@ -51,7 +51,8 @@ std::vector<PlayerDeck::CardDataWithID> ForgeColumns(const PlayerDeck& deck,
 // or for a name without a level.
 std::optional<CardName> UpgradeName(CardName cardName);
 // The upgrade of a deck card from the database, carrying over a removed energy cost.
-std::optional<CardData> UpgradeFor(const CardData& current, const std::vector<CardData>& cardDatabase);
+std::optional<CardData> UpgradeFor(const CardData& current,
+                                   const std::vector<CardData>& cardDatabase);
 // The upgrade takes the place of the deck entry: the entry goes, the upgrade joins the end.
 void ApplyUpgrade(PlayerDeck& deck, std::int32_t playerDeckCardID, const CardData& upgrade);
 // In the endless mode the running tavern changes too: the first card of the old name in the

@@ -95,13 +95,14 @@ void CardDraftMenuController::BuildLayout() {
         auto* anchor = CreateChild<platform::SceneObject>("draftSlot" + std::to_string(slot));
         anchor->localPosition = {x, kCardRowY, 0};
         draftSlots[static_cast<std::size_t>(slot)] = anchor;
-        platform::Button* select = card_menu::MakeButton(
-            this, "selectButton", {140, 52}, {x, kSelectRowY, 0}, kLayer + 25);
+        platform::Button* select = card_menu::MakeButton(this, "selectButton", {140, 52},
+                                                         {x, kSelectRowY, 0}, kLayer + 25);
         select->onClick = [this, slot] { SelectCardWithIndex(slot); };
         selectButtons[static_cast<std::size_t>(slot)] = select;
         selectButtonTexts[static_cast<std::size_t>(slot)] = select->label();
     }
-    skipButton = card_menu::MakeButton(this, "skipButton", {220, 76}, {0, kSkipRowY, 0}, kLayer + 25);
+    skipButton =
+        card_menu::MakeButton(this, "skipButton", {220, 76}, {0, kSkipRowY, 0}, kLayer + 25);
     skipButton->onClick = [this] { Skip(); };
     skipButtonText = skipButton->CreateChild<platform::RichText>("skipButtonText");
     skipButtonText->fontSize = 24;
@@ -158,11 +159,12 @@ std::int32_t CardDraftMenuController::GetSynergyForCard(const CardData& draftCar
 void CardDraftMenuController::SetTexts() {
     headlineText->text = LocManager::GetText("draftmenu.headline");
     skipButton->label()->text.clear();
-    skipButtonText->text = TextUtility::GetTextWithIcons(
-        LocManager::GetText("button.skip") +
-            "<br><size=0.3><sprite=\"cardTextIcons\" index=22 color=#e8c780></size><color=#e8c780>+" +
-            kSkipReward + "</color>",
-        false);
+    skipButtonText->text =
+        TextUtility::GetTextWithIcons(LocManager::GetText("button.skip") +
+                                          "<br><size=100%><sprite=\"cardTextIcons\" index=22 "
+                                          "color=#e8c780></size><color=#e8c780>+" +
+                                          kSkipReward + "</color>",
+                                      false);
     for (platform::Text* text : selectButtonTexts) {
         text->text = LocManager::GetText("button.select");
     }
@@ -210,7 +212,8 @@ void CardDraftMenuController::Setup(bool bountyReward, bool exchangeClassCard) {
     } else if (tutorial) {
         offers.clear();
         if (const GameDataManager* database = GameDataManager::Instance()) {
-            for (const CardName fixed : {CardName::Sword, CardName::Arrow, CardName::SpikedShield}) {
+            for (const CardName fixed :
+                 {CardName::Sword, CardName::Arrow, CardName::SpikedShield}) {
                 if (auto record = database->GetCardDataFromCardDatabaseByCardName(fixed)) {
                     offers.push_back(std::move(*record));
                 }
@@ -365,18 +368,30 @@ void CardDraftMenuController::Close() {
         if (isChoosing) {
             return;
         }
-        if (SkipIsOffered()) {
-            Skip();
-            return;
-        }
-        if (!offers.empty()) {
+        if (isBountyReward && !offers.empty()) {
+            // The exchanged card has already left the deck: the exchange takes the first offer.
             SelectCardWithIndex(0);
             return;
         }
+        if (IsMerchantDraft()) {
+            hasChosen = true;
+            isChoosing = true;
+            isOpen = false;
+            StartRoutine(CoLeaveWithMerchant(), "CoLeaveWithMerchant");
+            return;
+        }
         platform::Log::Warning("the card draft closes without an offer to take");
+    } else if (isChoosing) {
+        // The choice is still being carried out; it closes the draft when it is over.
+        return;
     }
+    Finish();
+}
+
+void CardDraftMenuController::Finish() {
     StopRoutine("CoOpen");
     ClearCardViews();
+    isChoosing = false;
     isShown = false;
     isOpen = false;
     isDone = true;
@@ -395,7 +410,8 @@ platform::Routine CardDraftMenuController::CoAddNewCard(int index) {
             entry.originalCardData = taken;
             game->boardController->currentPlayerDeckCards.push_back(std::move(entry));
         }
-        platform::Analytics::DesignEvent("Draft:" + std::string(platform::EnumName(taken.cardName)));
+        platform::Analytics::DesignEvent("Draft:" +
+                                         std::string(platform::EnumName(taken.cardName)));
     }
     if (PlayerDeck* deck = RunDeck()) {
         deck->AddNewCard(taken);
@@ -405,7 +421,7 @@ platform::Routine CardDraftMenuController::CoAddNewCard(int index) {
     StartRoutine(CoSlideOut(), "CoSlideOut");
     co_await platform::WaitForSeconds{1.0f};
     if (!IsMerchantDraft()) {
-        Close();
+        Finish();
         co_return;
     }
     game = Game();
@@ -419,10 +435,11 @@ platform::Routine CardDraftMenuController::CoAddNewCard(int index) {
                                                              false);
     }
     game = Game();
-    if (game && game->equipmentAbilityController && class_items::DraftMayDuplicate(isBountyReward)) {
+    if (game && game->equipmentAbilityController &&
+        class_items::DraftMayDuplicate(isBountyReward)) {
         co_await game->equipmentAbilityController->CoDuplicateCard(taken.cardName);
     }
-    Close();
+    Finish();
 }
 
 platform::Routine CardDraftMenuController::CoSkip() {
@@ -449,7 +466,16 @@ platform::Routine CardDraftMenuController::CoSkip() {
     if (IsMerchantDraft() && game && game->tavernCharacterAnimationController) {
         co_await game->tavernCharacterAnimationController->CoRemoveLurchi();
     }
-    Close();
+    Finish();
+}
+
+platform::Routine CardDraftMenuController::CoLeaveWithMerchant() {
+    StartRoutine(CoSlideOut(), "CoSlideOut");
+    GameController* game = Game();
+    if (game && game->tavernCharacterAnimationController) {
+        co_await game->tavernCharacterAnimationController->CoRemoveLurchi();
+    }
+    Finish();
 }
 
 platform::Routine CardDraftMenuController::CoReroll() {

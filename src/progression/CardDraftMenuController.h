@@ -39,8 +39,9 @@ public:
     void Reroll();
     void DisplayPlayerInventory();
     // Once the draft is over: isDone, and the menu goes. Called while the player has not chosen
-    // yet (a driver answering the screen), it answers as a player would: the skip where it is
-    // offered, else the first offer.
+    // yet (a driver answering the screen), a merchant's draft ends without a card or gold and
+    // the merchant leaves, and an exchange takes the first offer (its card has already gone);
+    // called while a choice is carried out, it waits for it.
     void Close() override;
 
     std::vector<CardData> PickDraftCards(const std::vector<CardData>& pickedCardsFromReroll);
@@ -85,6 +86,8 @@ public:
 
 private:
     CardDraftPicker::Seed Stream() const;
+    // isDone, the views back to the pool and the menu off the screen.
+    void Finish();
     void BuildLayout();
     void MoveToLayer(int layer);
     void SetTexts();

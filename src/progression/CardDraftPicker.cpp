@@ -33,11 +33,9 @@ bool IsDraftingCard(const CardData& card) {
 }
 
 std::size_t CountInDeck(const PlayerDeck& deck, CardName name) {
-    return static_cast<std::size_t>(
-        std::count_if(deck.cards.begin(), deck.cards.end(),
-                      [name](const PlayerDeck::CardDataWithID& entry) {
-                          return entry.card.cardName == name;
-                      }));
+    return static_cast<std::size_t>(std::count_if(
+        deck.cards.begin(), deck.cards.end(),
+        [name](const PlayerDeck::CardDataWithID& entry) { return entry.card.cardName == name; }));
 }
 
 // Earlier drafts are counted by card name: the stored list holds copies, and a resumed run
@@ -141,10 +139,9 @@ std::int32_t CardDraftPicker::GetSynergyForCard(const Context& context, const Ca
         return 0;
     }
     const auto& synergies = *context.cardSynergyDatabase;
-    const auto entry =
-        std::find_if(synergies.begin(), synergies.end(), [&](const SynergyCards& synergy) {
-            return synergy.cardName == draftCard.cardName;
-        });
+    const auto entry = std::find_if(
+        synergies.begin(), synergies.end(),
+        [&](const SynergyCards& synergy) { return synergy.cardName == draftCard.cardName; });
     if (entry == synergies.end()) {
         return 0;
     }
@@ -196,10 +193,12 @@ std::vector<CardData> CardDraftPicker::PickDraftCards(
                 offer = candidates[static_cast<std::size_t>(index)];
             }
         } else {
-            const int rarity = RandomRange::Range(context.stream, RarityRanges(context.tavernLevel));
+            const int rarity =
+                RandomRange::Range(context.stream, RarityRanges(context.tavernLevel));
             RemoveIf(candidates, [&](const CardData& card) { return card.score > rarity; });
-            RemoveIf(candidates,
-                     [&](const CardData& card) { return TimesShown(deck, card.cardName) >= kShownLimit; });
+            RemoveIf(candidates, [&](const CardData& card) {
+                return TimesShown(deck, card.cardName) >= kShownLimit;
+            });
             for (const PlayerDeck::CardDataWithID& entry : deck.cards) {
                 const CardName name = entry.card.cardName;
                 const bool isCandidate =
@@ -210,14 +209,16 @@ std::vector<CardData> CardDraftPicker::PickDraftCards(
                 }
                 const auto copies = static_cast<std::int32_t>(CountInDeck(deck, name));
                 if (Draw(context, 1, 101) < CopyRemovalChance(copies)) {
-                    RemoveIf(candidates, [name](const CardData& card) { return card.cardName == name; });
+                    RemoveIf(candidates,
+                             [name](const CardData& card) { return card.cardName == name; });
                 }
             }
             const int floorRoll = Draw(context, 1, 101);
             const bool raiseFloor = floorRoll < RarityFloorThreshold(context.tavernLevel);
             if (rarity == 3) {
                 const int lowest = raiseFloor ? 2 : 1;
-                RemoveIf(candidates, [lowest](const CardData& card) { return card.score <= lowest; });
+                RemoveIf(candidates,
+                         [lowest](const CardData& card) { return card.score <= lowest; });
             } else if (rarity == 2 && raiseFloor) {
                 RemoveIf(candidates, [](const CardData& card) { return card.score <= 1; });
             }
@@ -259,7 +260,8 @@ std::vector<CardData> CardDraftPicker::PickDraftCharacterClassCards(const Contex
     std::vector<CardName> classCards;
     for (const Character& character : *context.characterDatabase) {
         for (const CardData& card : character.cards) {
-            if (std::find(classCards.begin(), classCards.end(), card.cardName) == classCards.end()) {
+            if (std::find(classCards.begin(), classCards.end(), card.cardName) ==
+                classCards.end()) {
                 classCards.push_back(card.cardName);
             }
         }
@@ -271,7 +273,8 @@ std::vector<CardData> CardDraftPicker::PickDraftCharacterClassCards(const Contex
             const std::string name = base + std::to_string(level);
             const std::optional<CardName> cardName = platform::EnumFromName<CardName>(name);
             std::optional<CardData> record =
-                cardName ? database->GetCardDataFromCardDatabaseByCardName(*cardName) : std::nullopt;
+                cardName ? database->GetCardDataFromCardDatabaseByCardName(*cardName)
+                         : std::nullopt;
             if (!record) {
                 platform::Log::Error("the class card {} is missing from the card database", name);
                 continue;
@@ -281,7 +284,8 @@ std::vector<CardData> CardDraftPicker::PickDraftCharacterClassCards(const Contex
     }
     const std::vector<IntRange> levelWeights = {{1, 1, 70}, {2, 2, 20}, {3, 3, 10}};
     for (int slot = 0; slot < 3; ++slot) {
-        const int level = std::clamp(RandomRange::Range(Seed::BountyRewardSeed, levelWeights), 1, 3);
+        const int level =
+            std::clamp(RandomRange::Range(Seed::BountyRewardSeed, levelWeights), 1, 3);
         std::vector<CardData>& list = levels[level - 1];
         const int index = Draw(context, 0, static_cast<int>(list.size()));
         if (list.empty()) {

@@ -2,14 +2,14 @@
 
 #include "board/Card.h"
 #include "platform/App.h"
-#include "platform/Ease.h"
-#include "platform/Tween.h"
-#include "run/GameController.h"
-#include "shell/AudioManager.h"
 #include "platform/Button.h"
+#include "platform/Ease.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "platform/Tween.h"
+#include "run/GameController.h"
+#include "shell/AudioManager.h"
 #include "view/CardUI.h"
 #include "view/UIUtility.h"
 
@@ -18,7 +18,7 @@ namespace card_menu {
 platform::Sprite* MakePanel(platform::SceneObject* parent, platform::Vector2 size, int order) {
     auto* panel = parent->CreateChild<platform::Sprite>("panel");
     panel->size = size;
-    panel->SetColor({0.15f, 0.10f, 0.08f, 0.97f});
+    panel->SetColor({0.15f, 0.10f, 0.08f, 1});
     panel->sortingOrder = order;
     // The panel takes the presses that would otherwise reach the board beneath.
     panel->raycastTarget = true;

@@ -60,7 +60,8 @@ void CardModificationController::BuildLayout() {
     scrollUI->raycastTarget = true;
     scrollUI->sortingOrder = kLayer + 1;
     scrollUI->content = scrollUI->CreateChild<platform::SceneObject>("content");
-    confirmButton = card_menu::MakeButton(this, "confirmButton", {220, 64}, {0, -370, 0}, kLayer + 25);
+    confirmButton =
+        card_menu::MakeButton(this, "confirmButton", {220, 64}, {0, -370, 0}, kLayer + 25);
     confirmButton->onClick = [this] { Confirm(); };
     SetPosition({0, UIUtility::hiddenMenuHeight, 0});
 }
@@ -121,9 +122,10 @@ platform::Routine CardModificationController::CoBuildList() {
         card_deck_edits::ListedEntries(*deck, bountyReward.bountyRewardType);
     platform::ObjectPool& pool = platform::ObjectPool::Get("Game");
     for (std::size_t n = 0; n < listed.size(); ++n) {
-        auto* frame = pool.HasTemplate("CardSelectionUI")
-                          ? pool.Spawn<CardSelectionUIController>("CardSelectionUI", scrollUI->content)
-                          : nullptr;
+        auto* frame =
+            pool.HasTemplate("CardSelectionUI")
+                ? pool.Spawn<CardSelectionUIController>("CardSelectionUI", scrollUI->content)
+                : nullptr;
         if (!frame) {
             platform::Log::Error("the card modification list has no frame template");
             co_return;
@@ -147,7 +149,8 @@ platform::Routine CardModificationController::CoBuildList() {
         cards.push_back(card);
         cardSelectionUIControllers.push_back(frame);
     }
-    const float rows = static_cast<float>((cardSelectionUIControllers.size() + listColumns - 1) / listColumns);
+    const float rows =
+        static_cast<float>((cardSelectionUIControllers.size() + listColumns - 1) / listColumns);
     scrollUI->content->localPosition = {0, 0, 0};
     scrollUI->minY = 0;
     scrollUI->maxY = std::max(0.0f, rows * kCellHeight - kListHeight);
@@ -244,8 +247,8 @@ platform::Routine CardModificationController::CoExchange(bool isExchangeClassCar
     co_await platform::WaitForSeconds{0.81f};
     localPosition.x = 5000;
     GameController* game = GameController::Instance();
-    co_await CoShowMenu<CardDraftMenuController>("CardDraftMenu", game ? game->GameAnchor : parent(),
-                                                 true, isExchangeClassCard);
+    co_await CoShowMenu<CardDraftMenuController>(
+        "CardDraftMenu", game ? game->GameAnchor : parent(), true, isExchangeClassCard);
     Close(true);
 }
 

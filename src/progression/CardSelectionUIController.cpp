@@ -44,7 +44,8 @@ CardSelectionUIController::CardSelectionUIController() : platform::SceneObject("
 
 void CardSelectionUIController::Select() {
     if (cardModificationController) {
-        for (CardSelectionUIController* frame : cardModificationController->cardSelectionUIControllers) {
+        for (CardSelectionUIController* frame :
+             cardModificationController->cardSelectionUIControllers) {
             if (frame != this) {
                 frame->Deselect();
             }

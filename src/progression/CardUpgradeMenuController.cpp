@@ -49,8 +49,8 @@ void CardUpgradeMenuController::BuildLayout() {
         upgradeCardSlots[i] =
             CreateChild<platform::SceneObject>("upgradeCardSlot" + std::to_string(column));
         upgradeCardSlots[i]->localPosition = {x, kUpgradeRowY, 0};
-        auto* arrow = card_menu::MakeText(this, "arrow", 34, {x, (kCurrentRowY + kUpgradeRowY) / 2, 0},
-                                          kLayer + 2);
+        auto* arrow = card_menu::MakeText(this, "arrow", 34,
+                                          {x, (kCurrentRowY + kUpgradeRowY) / 2, 0}, kLayer + 2);
         arrow->text = "v";
         arrow->bold = true;
         selectionButtons[i] = card_menu::MakeButton(this, "selectionButton", {140, 52},
@@ -96,11 +96,13 @@ void CardUpgradeMenuController::Setup(bool isTavernR) {
     if (progress && progress->currentPlayerDeck) {
         // Which of several copies is offered need not repeat after a resume.
         currentCharCards = card_deck_edits::ForgeColumns(
-            *progress->currentPlayerDeck, [](int count) { return platform::EngineRandom::Range(0, count); });
+            *progress->currentPlayerDeck,
+            [](int count) { return platform::EngineRandom::Range(0, count); });
     }
     for (std::size_t i = 0; i < currentCharCards.size(); ++i) {
         if (database) {
-            upgradeCards[i] = card_deck_edits::UpgradeFor(currentCharCards[i].card, database->cardDatabase);
+            upgradeCards[i] =
+                card_deck_edits::UpgradeFor(currentCharCards[i].card, database->cardDatabase);
         }
     }
     for (std::size_t i = 0; i < selectionButtons.size(); ++i) {
@@ -148,11 +150,13 @@ void CardUpgradeMenuController::SelectCardWithIndex(int index) {
     const PlayerDeck::CardDataWithID current = currentCharCards[i];
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (progress && progress->currentPlayerDeck) {
-        card_deck_edits::ApplyUpgrade(*progress->currentPlayerDeck, current.playerDeckCardID, upgrade);
+        card_deck_edits::ApplyUpgrade(*progress->currentPlayerDeck, current.playerDeckCardID,
+                                      upgrade);
     }
     GameController* game = GameController::Instance();
     if (game && progress && progress->currentGameMode == GameController::GameMode::endless) {
-        if (Card* boardCard = card_deck_edits::ReplaceInTavern(*game, current.card.cardName, upgrade)) {
+        if (Card* boardCard =
+                card_deck_edits::ReplaceInTavern(*game, current.card.cardName, upgrade)) {
             boardCard->StartRoutine(boardCard->CoSetup(*boardCard->currentCardData, false, false));
         }
     }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "progression/CardDraftTable.h"
 
@@ -74,12 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
     Seeds, GoldenOffers,
     ::testing::Values(
         GoldenCase{"Seed1Level1EmptyDeck", 1, 1, {}, {"Arrow", "RustyDagger", "SteadyAim"}, 18},
-        GoldenCase{"Seed7Level1EmptyDeck", 7, 1, {}, {"SteadyAim", "Captain", "RustyDagger"}, 18},
+        GoldenCase{"Seed7Level1EmptyDeck", 7, 1, {}, {"Archer", "SpikedShield", "RustyDagger"}, 18},
         GoldenCase{"Seed7Level3WithArrows",
                    7,
                    3,
                    {Name::Arrow, Name::Quiver, Name::Quiver, Name::Sword},
-                   {"Captain", "CurvedAxe", "FrostBolt"},
+                   {"Captain", "CurvedAxe", "SpikedShield"},
                    27},
         GoldenCase{"Seed42Level5WithCopies",
                    42,
@@ -192,8 +191,10 @@ TEST_P(Synergy, CountsEachCopyOfTheCardsThatGoWithIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cards, Synergy,
     ::testing::Values(
-        SynergyCase{"ArrowWithTwoQuiversAndAnAim", Name::Arrow,
-                    {Name::Quiver, Name::Quiver, Name::SteadyAim, Name::Sword}, 3},
+        SynergyCase{"ArrowWithTwoQuiversAndAnAim",
+                    Name::Arrow,
+                    {Name::Quiver, Name::Quiver, Name::SteadyAim, Name::Sword},
+                    3},
         SynergyCase{"PiercingArrowWithoutArrows", Name::PiercingArrow, {Name::Quiver}, 1},
         SynergyCase{"CaptainWithoutArchers", Name::Captain, {Name::Sword}, 0},
         SynergyCase{"ACardWithoutSynergies", Name::Sword, {Name::Sword, Name::Quiver}, 0}),

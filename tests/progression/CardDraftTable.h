@@ -38,6 +38,7 @@ protected:
             Row(Name::FlamingSword, Class::Attack, Type::Item, 0, 3),
             Row(Name::ExplosiveArrow, Class::Attack, Type::Item, 0, 3),
             Row(Name::Rally, Class::Utility, Type::Spell, 0, 3),
+            Row(Name::SpikedShield, Class::Defense, Type::Item, 0, 2),
             Row(Name::Captain, Class::Ally, Type::Ally, 0, 3),
             Row(Name::SmallSlime1, Class::Monster, Type::Minion, 3, 2),
             Row(Name::BagOfGold, Class::Treasure, Type::Item, 1, 2),
@@ -90,7 +91,8 @@ protected:
         }
     }
 
-    CardDraftPicker::Context Context(CardDraftPicker::Seed stream = CardDraftPicker::Seed::MerchantSeed) {
+    CardDraftPicker::Context Context(
+        CardDraftPicker::Seed stream = CardDraftPicker::Seed::MerchantSeed) {
         return CardDraftPicker::CurrentContext(stream);
     }
 
