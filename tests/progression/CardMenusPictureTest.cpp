@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Button.h"
 #include "platform/Sprite.h"
 #include "progression/CardDraftMenuController.h"
 #include "progression/CardModificationController.h"
@@ -125,12 +126,16 @@ TEST(MerchantDraft, APlayerPicksACardThatJoinsTheDeckAndTheTavernsPiles) {
         return nullptr;
     };
     CardDraftMenuController* draft = nullptr;
-    for (int turn = 0; turn < 80 && !draft; ++turn) {
-        const std::int32_t deals = game->boardController->dealCounter;
-        for (int frame = 0; frame < 20000 && !draft; ++frame) {
-            draft = openDraft();
-            if (game->canTap && game->boardController->dealCounter > deals - (turn == 0 ? 1 : 0)) {
-                break;
+    // Steps until the draft opens or the table takes taps after the given deal; other screens
+    // are answered on sight.
+    auto waitFor = [&](std::int32_t dealsBefore) {
+        for (int frame = 0; frame < 20000; ++frame) {
+            if ((draft = openDraft())) {
+                return;
+            }
+            if (game->canTap && !game->cards.empty() &&
+                game->boardController->dealCounter > dealsBefore) {
+                return;
             }
             for (StandInMenu* menu : StandInMenu::All()) {
                 if (menu->isOpen && menu->name != "CardDraftMenu") {
@@ -139,13 +144,14 @@ TEST(MerchantDraft, APlayerPicksACardThatJoinsTheDeckAndTheTavernsPiles) {
             }
             h.StepFrames(1);
         }
-        if (draft) {
-            break;
-        }
+    };
+    waitFor(1);
+    for (int turn = 0; turn < 80 && !draft; ++turn) {
         game->playerCard->health = game->playerCard->currentCardData->maxHealth;
         ASSERT_TRUE(player.SelectTwo()) << "turn " << turn;
+        const std::int32_t deals = game->boardController->dealCounter;
         game->interactionController->OnLongPress(game->selectedCards.back());
-        h.StepFrames(2);
+        waitFor(deals);
     }
     ASSERT_NE(draft, nullptr) << "no merchant came";
     h.Advance(3.5);
@@ -153,7 +159,8 @@ TEST(MerchantDraft, APlayerPicksACardThatJoinsTheDeckAndTheTavernsPiles) {
     const std::size_t deckBefore = progress->currentPlayerDeck->cards.size();
     const Card::CardName taken = draft->offers[1].cardName;
     platform::Input& input = platform::Input::Get();
-    const platform::Vector2 at = h.app().camera().WorldToScreen(draft->selectButtons[1]->position());
+    const platform::Vector2 at =
+        h.app().camera().WorldToScreen(draft->selectButtons[1]->position());
     input.InjectMouseMove(at);
     h.StepFrames(1);
     input.InjectMouseDown(at);
@@ -168,7 +175,9 @@ TEST(MerchantDraft, APlayerPicksACardThatJoinsTheDeckAndTheTavernsPiles) {
     ASSERT_EQ(progress->currentPlayerDeck->cards.size(), deckBefore + 1);
     EXPECT_EQ(progress->currentPlayerDeck->cards.back().card.cardName, taken);
     const auto inPiles = [&] {
-        auto named = [taken](const DeckData& entry) { return entry.currentCardData.cardName == taken; };
+        auto named = [taken](const DeckData& entry) {
+            return entry.currentCardData.cardName == taken;
+        };
         return std::any_of(game->discard.begin(), game->discard.end(), named) ||
                std::any_of(game->deck.begin(), game->deck.end(), named);
     };
