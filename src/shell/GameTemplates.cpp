@@ -10,6 +10,7 @@
 #include "progression/BonfireMenuController.h"
 #include "progression/BountyRewardMenuController.h"
 #include "progression/CardDraftMenuController.h"
+#include "progression/CardMenuTemplates.h"
 #include "progression/EndlessModeMenuController.h"
 #include "progression/TavernResultMenuController.h"
 #include "progression/TavernRewardMenuController.h"
@@ -55,6 +56,7 @@ void RegisterGameTemplates(platform::ObjectPool& pool) {
     // ---- card-making, removal and treasure action templates ----
     pool.RegisterTemplate("CardDraftMenu",
                           [] { return std::make_unique<CardDraftMenuController>(); });
+    RegisterCardMenuTemplates(pool);
     pool.RegisterTemplate("TreasureRewardMenu",
                           [] { return std::make_unique<TreasureRewardMenuController>(); });
     pool.RegisterTemplate("ObstacleOpenParticle", [] {

@@ -170,11 +170,14 @@ TEST_F(RemovalActions, TheDraftWaitsForTheMerchantAndThenForTheMenu) {
     h.Advance(3);
     EXPECT_TRUE(run.IsRunning());
     EXPECT_FALSE(merchant->canKill) << "the next ability waits for the draft";
+    // Answered as a player would: the merchant's draft is skipped.
     draft->Close();
     h.StepFrames(3);
     EXPECT_TRUE(run.IsRunning()) << "the merchant leaves first";
-    // 1.2 s, the unload, the pan back.
-    h.Advance(2.5);
+    // The carpet and the slide (1 s), the merchant's 1.2 s, the unload, the pan back.
+    for (int frame = 0; frame < 600 && run.IsRunning(); ++frame) {
+        h.StepFrames(1);
+    }
     EXPECT_FALSE(run.IsRunning());
     EXPECT_TRUE(merchant->canKill);
 }
