@@ -269,7 +269,7 @@ TEST_F(TavernCompletionTest, RestartingPutsTheRunBackToTheStartOfTheTavern) {
     auto* warning =
         dynamic_cast<TavernRestartWarningMenu*>(OpenMenu(game, "TavernRestartWarningMenu"));
     ASSERT_NE(warning, nullptr);
-    ASSERT_TRUE(warning->Restart());
+    ASSERT_TRUE(warning->Continue());
     EXPECT_EQ(progress->currentPlayerDeck->gold, goldAtStart);
     EXPECT_TRUE(progress->currentTaverns->adventureWasRestarted);
     h.Advance(2);
