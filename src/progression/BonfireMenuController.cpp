@@ -67,7 +67,9 @@ bool IsTutorial() {
     return game && game->isTutorial;
 }
 
+// A new slide replaces the one under way.
 void Move(platform::SceneObject* menu, Vector3 to, float seconds, platform::Ease ease) {
+    platform::Tween::Kill(menu);
     platform::Tween::Move(menu, to, seconds).SetEase(ease);
 }
 
@@ -400,6 +402,7 @@ platform::Routine BonfireMenuController::CoAddNewCard(int index) {
         entry.originalCardData.energy = 2;
     }
     board->currentPlayerDeckCards.push_back(entry);
+    platform::Tween::Kill(this);
     platform::Tween::LocalMove(this, {0, UIUtility::hiddenMenuHeight, 0}, 0.8f)
         .SetEase(platform::Ease::InBack);
     if (game->tavernQuestController) {

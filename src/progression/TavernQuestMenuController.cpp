@@ -152,6 +152,7 @@ void TavernQuestMenuController::Setup(bool isSetup, bool iFG) {
         TavernCharacterAnimationController* characters = game->tavernCharacterAnimationController;
         characters->StartRoutine(characters->CoToggleCameraPan(false));
     }
+    platform::Tween::Kill(this);
     SetPosition({0, UIUtility::hiddenMenuHeight, 0});
     localPosition.z = 0;
     MoveToLayer(kCanvasOrder - 2);
@@ -315,6 +316,8 @@ void TavernQuestMenuController::Close() {
 platform::Routine TavernQuestMenuController::CoHide() {
     const platform::ObjectRef<TavernQuestMenuController> self(this);
     AudioManager::Play(AudioManager::SoundEvent::MenuClose);
+    // A close during the opening slide replaces it.
+    platform::Tween::Kill(this);
     platform::Tween::LocalMove(this, {0, UIUtility::hiddenMenuHeight, 0}, kCloseSlideSeconds)
         .SetEase(platform::Ease::InBack);
     co_await platform::WaitForSeconds{kButtonsBackSeconds};
