@@ -42,6 +42,7 @@ constexpr float kTavernTextDrop = 80 * UIUtility::viewHeight / UIUtility::refere
 constexpr float kTraitDrop = 100 * UIUtility::viewHeight / UIUtility::referenceHeight;
 constexpr float kTavernTextY = 318;
 constexpr float kTraitY = 240;
+constexpr float kOpenSlideSeconds = 1.0f;
 constexpr float kCloseSlideSeconds = 0.8f;
 constexpr float kButtonsBackSeconds = 0.85f;
 
@@ -279,9 +280,11 @@ void TavernQuestMenuController::Setup(bool isSetup, bool iFG) {
     isDone = false;
     ++setupCount;
     platform::Log::Message("TavernQuestMenu opens");
-    if (game) {
-        game->StartRoutine(UIUtility::CoToggleDisplay(this, true, false, true));
-    }
+    // The slide in aims at the middle of the view in world units, so that it ends there while
+    // the pan to the tavern moves the board (and the popup's parent with it).
+    UIUtility::ToggleButtons(false, "button");
+    AudioManager::Play(AudioManager::SoundEvent::MenuOpen);
+    platform::Tween::Move(this, {0, 0, 0}, kOpenSlideSeconds).SetEase(platform::Ease::InOutSine);
 }
 
 void TavernQuestMenuController::Close() {

@@ -18,9 +18,11 @@
 #include "data/TavernData.h"
 #include "data/TavernQuest.h"
 #include "platform/App.h"
+#include "platform/Button.h"
 #include "platform/ObjectPool.h"
 #include "progression/BonfireMenuController.h"
 #include "progression/BonfireRewardItemController.h"
+#include "progression/TavernQuestMenuController.h"
 #include "run/GameController.h"
 #include "run/TavernQuestController.h"
 #include "support/Harness.h"
@@ -202,6 +204,26 @@ TEST_F(BonfireMenuTest, TheMenuIsPicturedWithItsThreeSlots) {
     menu->ToggleHide();
     h.Advance(1.1);
     EXPECT_NEAR(menu->position().y, 0, 0.01f);
+    menu->Close();
+    CloseMenu(menu);
+}
+
+TEST_F(BonfireMenuTest, TheQuestLooksInOverTheMenuWhileTheViewShowsTheTavern) {
+    BonfireMenuController* menu = Open();
+    TavernQuestMenuController* quest = game->tavernQuestMenu;
+    menu->ShowTavernMenu();
+    h.Advance(0.8);
+    EXPECT_GT(menu->position().y, 1000) << "the menu moves away for the popup";
+    h.Advance(1.2);
+    ASSERT_TRUE(quest->isOpen);
+    EXPECT_TRUE(quest->closeButton->activeSelf());
+    EXPECT_LT(game->GameUI->localPosition.y, -100) << "the view shows the tavern";
+    EXPECT_NEAR(quest->position().y, 0, 0.5f) << "the popup stands in the middle of the view";
+    quest->Close();
+    h.Advance(1.5);
+    EXPECT_NEAR(game->GameUI->localPosition.y, 0, 0.01f);
+    EXPECT_NEAR(menu->position().y, 0, 0.5f) << "the menu is back for the pick";
+    EXPECT_FALSE(menu->hasSelectedReward);
     menu->Close();
     CloseMenu(menu);
 }
