@@ -228,6 +228,30 @@ TEST_F(BonfireMenuTest, TheQuestLooksInOverTheMenuWhileTheViewShowsTheTavern) {
     CloseMenu(menu);
 }
 
+TEST_F(BonfireMenuTest, TheTutorialOffersAMealAndTwoCardsWithoutTouchingTheStream) {
+    game->isTutorial = true;
+    TutorialController& tutorial = *game->tutorialController;
+    tutorial.currentTutorialType = TutorialController::TutorialType::loop;
+    tutorial.currentTutorialStep = 10;
+    const std::int32_t drawsBefore = game->bonfireRewardCalledAmount;
+    BonfireMenuController* menu = Open();
+    const std::vector<Offer> offers = Offers(*menu);
+    ASSERT_EQ(offers.size(), 3u);
+    EXPECT_EQ(offers[0].type, Reward::ReplenishHealth);
+    EXPECT_EQ(offers[1].type, Reward::GainCard);
+    EXPECT_EQ(offers[2].type, Reward::GainCard);
+    EXPECT_NE(offers[1].card, offers[2].card);
+    EXPECT_EQ(game->bonfireRewardCalledAmount, drawsBefore);
+    EXPECT_FALSE(menu->hideButton->activeSelf());
+    EXPECT_FALSE(menu->questMenuButton->activeSelf());
+    menu->SelectReward(0);
+    EXPECT_FALSE(menu->hasSelectedReward) << "the script does not wait for a pick yet";
+    tutorial.currentTutorialStep = 11;
+    menu->SelectReward(0);
+    EXPECT_TRUE(menu->hasSelectedReward);
+    CloseMenu(menu);
+}
+
 // One pick and what it leaves in the run.
 struct PickCase {
     const char* name;

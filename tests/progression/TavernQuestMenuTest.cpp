@@ -19,6 +19,7 @@
 #include "run/TavernQuestController.h"
 #include "shell/LocManager.h"
 #include "support/Harness.h"
+#include "tutorial/TutorialController.h"
 #include "view/AtlasManager.h"
 #include "view/UIUtility.h"
 
@@ -169,6 +170,22 @@ TEST_F(TavernQuestMenuTest, ABeatenBossAndACompletedQuestAreStruckThrough) {
               atlases->GetSpriteByNameFromAtlas("questIconComplete", "GameUIAtlas"));
     EXPECT_NE(popup->bossIcon->texture, nullptr);
     popup->Close();
+}
+
+TEST_F(TavernQuestMenuTest, AtItsQuestStepTheTutorialTakesTheBoardBackOnClosing) {
+    SetQuest(Quest::SelectAllCardsInOneTurn);
+    game->isTutorial = true;
+    TutorialController& tutorial = *game->tutorialController;
+    tutorial.currentTutorialType = TutorialController::TutorialType::goals;
+    tutorial.currentTutorialStep = 12;
+    Open(false, false);
+    popup->Close();
+    h.StepFrames(1);
+    EXPECT_EQ(tutorial.currentTutorialStep, 13);
+    ASSERT_FALSE(tutorial.requestedSteps.empty());
+    EXPECT_EQ(tutorial.requestedSteps.back(),
+              std::make_pair(TutorialController::TutorialType::goals, 13));
+    EXPECT_FALSE(game->canTap) << "the tutorial gives taps back itself";
 }
 
 TEST_F(TavernQuestMenuTest, EndlessTavernsShowTheirNumberAndBeyondTheFifthTheChallenge) {
