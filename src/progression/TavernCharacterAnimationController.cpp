@@ -14,9 +14,11 @@
 #include "data/SubtractiveRandom.h"
 #include "data/Tavern.h"
 #include "data/TavernData.h"
+#include "data/VectorExtensionMethods.h"
 #include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
+#include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -26,12 +28,14 @@
 #include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
 #include "view/CardUI.h"
+#include "view/LayerManager.h"
 #include "view/UIController.h"
 #include "view/UIUtility.h"
 
 namespace {
 constexpr float kCameraPanSeconds = 1.0f;
-constexpr float kGameOverAnimationSeconds = 1.5f;
+constexpr float kWonReactionSeconds = 3.5f;
+constexpr float kLostReactionSeconds = 2.5f;
 constexpr float kClearCharactersSeconds = 2.0f;
 // The floor of the tavern, under the tavern view: the characters stand behind the board's top
 // row with their heads and shoulders in the strip above it, a little smaller than the
@@ -390,16 +394,27 @@ platform::Routine TavernCharacterAnimationController::CoToggleCameraPan(bool toT
 
 platform::Routine TavernCharacterAnimationController::CoGameOverAnimation(bool isWin) {
     ++gameOverAnimations;
+    GnomiAnimationController* reactions = nullptr;
     if (platform::SkeletonAnimation* barkeeper = currentBarkeeperAnimation.Get()) {
         for (const auto& child : barkeeper->children()) {
-            if (auto* reactions = dynamic_cast<GnomiAnimationController*>(child.get())) {
-                reactions->StartRoutine(reactions->CoPlayAnimation(
-                    isWin ? GnomiAnimationController::AnimationType::Anger
-                          : GnomiAnimationController::AnimationType::Happy));
+            if ((reactions = dynamic_cast<GnomiAnimationController*>(child.get()))) {
+                break;
             }
         }
     }
-    co_await platform::WaitForSeconds{kGameOverAnimationSeconds};
+    if (!reactions) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    // A beaten tavern angers the barkeeper; a lost run makes it laugh.
+    const platform::ObjectRef<GnomiAnimationController> ref(reactions);
+    using Reaction = GnomiAnimationController::AnimationType;
+    reactions->StartRoutine(reactions->CoPlayAnimation(isWin ? Reaction::Anger : Reaction::Happy));
+    co_await platform::WaitForSeconds{isWin ? kWonReactionSeconds : kLostReactionSeconds};
+    if (GnomiAnimationController* still = ref.Get()) {
+        still->StartRoutine(still->CoPlayAnimation(Reaction::Idle));
+    }
+    co_await platform::NextFrame{};
 }
 
 platform::Routine TavernCharacterAnimationController::CoClearCharacters() {
@@ -425,6 +440,12 @@ platform::Routine TavernCharacterAnimationController::CoClearCharacters() {
 namespace {
 constexpr float kBeforeRemovalSeconds = 0.3f;
 constexpr float kBeforeSplitSeconds = 1.0f;
+// The boss who throws the card in starts its throw this long before the card shows.
+constexpr float kSpawnCardSeconds = 0.7f;
+// A card arriving in the tavern: its size there (the board's is 1) and its order when the
+// scene has no layer manager.
+constexpr float kShownCardScale = 1.05f;
+constexpr int kShownCardOrder = 65;
 constexpr std::int32_t kEndlessHardLevel = 6;
 constexpr CardEnumerations::CardName kSmallSlimes[] = {
     CardEnumerations::CardName::SmallSlime1, CardEnumerations::CardName::SmallSlime2,
@@ -433,7 +454,7 @@ constexpr CardEnumerations::CardName kSmallSlimes[] = {
 };
 
 // The split of a tavern is seeded by its level and trait, so a resumed run splits the same.
-std::int32_t SplitSeed() {
+std::int32_t CurrentSplitSeed() {
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!progress || !progress->currentTaverns) {
         return 0;
@@ -492,93 +513,235 @@ platform::SceneObject* MakeStall(platform::SceneObject& anchor) {
 }
 }  // namespace
 
+std::optional<AudioManager::MusicEvent> TavernCharacterAnimationController::BossCue(
+    Tavern::TavernBossName bossName) {
+    using Music = AudioManager::MusicEvent;
+    switch (bossName) {
+        case Boss::SleepySlime:
+            return Music::BossCueHoerni;
+        case Boss::GoblinKing:
+            return Music::BossCueGoblinQueen;
+        case Boss::SkeletonKing:
+            return Music::BossCueDryBones;
+        case Boss::GhoulKing:
+            return Music::BossCuePastor;
+        case Boss::LichKing:
+            return Music::BossCueSoulEater;
+        case Boss::OgreKing:
+            return Music::BossCueMogor;
+        case Boss::IceQueen:
+            return Music::BossCueIceQueen;
+        case Boss::RevengeBoss:
+            return Music::BossCueImp;
+        case Boss::VampireBoss:
+            return Music::BossCueBadBat;
+        case Boss::BigSlime:
+            return Music::BossCueBigSlime;
+    }
+    return std::nullopt;
+}
+
+TavernCharacterAnimationController::BossDefeatKind
+TavernCharacterAnimationController::ClassifyBossDefeat(const Card& bossCard, bool bossWasKilled) {
+    if (NameContains(bossCard.cardName, "BigSlime") && !bossCard.isShocked) {
+        return BossDefeatKind::split;
+    }
+    if (NameContains(bossCard.cardName, "SmallSlime") && !bossWasKilled) {
+        return BossDefeatKind::slimeLeft;
+    }
+    return BossDefeatKind::final;
+}
+
+std::vector<CardEnumerations::CardName> TavernCharacterAnimationController::SplitSlimeNames(
+    std::int32_t seed, std::int32_t pieces) {
+    std::vector<CardEnumerations::CardName> candidates(std::begin(kSmallSlimes),
+                                                       std::end(kSmallSlimes));
+    std::vector<CardEnumerations::CardName> chosen;
+    SubtractiveRandom generator(seed);
+    // Past the sixth piece no candidate is left: those repetitions add nothing.
+    for (std::int32_t n = 0; n < pieces && !candidates.empty(); ++n) {
+        const auto index = static_cast<std::size_t>(
+            generator.Next(0, static_cast<std::int32_t>(candidates.size())));
+        chosen.push_back(candidates[index]);
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    return chosen;
+}
+
+std::int32_t TavernCharacterAnimationController::SplitSeed() {
+    return CurrentSplitSeed();
+}
+
 platform::Routine TavernCharacterAnimationController::CoBossSpawnAnimation(DeckData bossDeckData) {
     spawnedBosses.push_back(bossDeckData);
     co_await CoToggleCameraPan(false);
-    GameController* game = GameController::Instance();
-    if (game && game->boardController) {
-        co_await game->boardController->CoAddNewCardWithDeckData(bossDeckData, nullptr, false,
-                                                                 true);
+    const Tavern* tavern = CurrentTavern();
+    const Boss bossName = tavern ? tavern->tavernBossName : Boss::SleepySlime;
+    const AudioManager::MusicEvent theme = Theme();
+    float themeVolume = 1;
+    if (AudioManager* audio = AudioManager::Instance()) {
+        themeVolume = MusicVolume(*audio, theme);
+        audio->ChangeVolumeForMusicEvent(theme, 0);
+        if (tavern) {
+            if (const std::optional<AudioManager::MusicEvent> cue = BossCue(bossName)) {
+                audio->PlayMusicEvent(*cue, false);
+            }
+        }
+    }
+    // Two bosses hand the card over themselves; the card shows up as they throw it.
+    if (tavern && (bossName == Boss::SleepySlime || bossName == Boss::LichKing)) {
+        StartRoutine(CoPlayBossAnimation(BossAnimationType::spawnCard, bossName));
+        co_await platform::WaitForSeconds{kSpawnCardSeconds};
+    }
+    co_await CoAddNewCardWithDeckData(bossDeckData);
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->ChangeVolumeForMusicEvent(theme, themeVolume);
     }
     co_await CoToggleCameraPan(true);
     co_await platform::NextFrame{};
 }
 
+platform::Routine TavernCharacterAnimationController::CoAddNewCardWithDeckData(DeckData deckData) {
+    GameController* game = GameController::Instance();
+    BoardController* board = game ? game->boardController : nullptr;
+    if (!board) {
+        co_return;
+    }
+    deckData.cardID = board->id++;
+    deckData.currentCardData = VectorExtensionMethods::Clone(deckData.originalCardData);
+    deckData.currentCardData.cardID = deckData.cardID;
+    deckData.originalCardData = VectorExtensionMethods::Clone(deckData.originalCardData);
+
+    platform::SceneObject* anchor = animationUIAnchor ? animationUIAnchor : this;
+    Card* card = platform::ObjectPool::Get("Game").Spawn<Card>("Card", anchor);
+    const platform::ObjectRef<Card> ref(card);
+    if (card) {
+        card->localPosition = {};
+        card->localScale = {0, 0, 0};
+        co_await card->CoSetup(deckData.originalCardData, false, false);
+    }
+    if ((card = ref.Get()) && card->cardUI) {
+        CardUI* view = card->cardUI;
+        view->ToggleCardSide(false);
+        view->ResetSelection();
+        board->ResetDiscardPileSortingLayer();
+        view->MoveToLayer(game->layerManager ? game->layerManager->GetNextHeighestSortingOrder()
+                                             : kShownCardOrder);
+        co_await view->CoToggleSelection(true, 0.2f, false);
+    }
+    if ((card = ref.Get()) && card->cardUI) {
+        // The characters stand scaled down in the tavern: the card is shown at its board size.
+        const float anchorScale = std::max(std::abs(anchor->lossyScale().x), 1e-3f);
+        card->localRotation = static_cast<float>(platform::EngineRandom::Range(-45, 45));
+        platform::Tween::Scale(card, kShownCardScale / anchorScale, 0.3f)
+            .SetEase(platform::Ease::OutSine);
+        platform::Tween::LocalRotate(card, static_cast<float>(platform::EngineRandom::Range(-3, 3)),
+                                     0.5f)
+            .SetEase(platform::Ease::OutSine);
+        co_await platform::WaitForSeconds{0.55f};
+    }
+    if ((card = ref.Get()) && card->cardUI) {
+        co_await card->cardUI->CoToggleCardSide(true, 0.2f);
+    }
+    co_await platform::WaitForSeconds{0.8f};
+    if ((card = ref.Get()) && (board = game->boardController)) {
+        // The flight to the pile works in the board's units.
+        if (game->CardAnchor) {
+            card->SetParent(game->CardAnchor, true);
+            card->localScale = {kShownCardScale, kShownCardScale, 1};
+        }
+        co_await board->CoMoveCardToDrawPile(card, true);
+    }
+    if ((game = GameController::Instance())) {
+        platform::Log::Message("Add new Card: {} with id: {}",
+                               platform::EnumName(deckData.currentCardData.cardName),
+                               deckData.cardID);
+        game->deck.push_back(std::move(deckData));
+        if (game->uiController) {
+            game->uiController->UpdateUI();
+        }
+    }
+}
+
 platform::Routine TavernCharacterAnimationController::CoBossDefeatAnimation(Card* bossCard) {
     ++bossDefeats;
     GameController* game = GameController::Instance();
-    const bool splits = NameContains(bossCard->cardName, "BigSlime") && !bossCard->isShocked;
-    const bool slimeLeft =
-        NameContains(bossCard->cardName, "SmallSlime") && game && !game->bossWasKilled;
-    const bool final = !splits && !slimeLeft;
-    if (final) {
+    const platform::ObjectRef<Card> bossRef(bossCard);
+    // The beaten card comes to the middle of the tavern, in front of the characters.
+    platform::Tween::Kill(bossCard);
+    if (animationUIAnchor) {
+        bossCard->SetParent(animationUIAnchor, true);
+    }
+    if (bossCard->cardUI && game && game->layerManager) {
+        bossCard->cardUI->MoveToLayer(game->layerManager->GetNextHeighestSortingOrder());
+    }
+    platform::Tween::LocalMove(bossCard, {}, 0.8f).SetEase(platform::Ease::InOutSine);
+
+    const BossDefeatKind kind = ClassifyBossDefeat(*bossCard, game && game->bossWasKilled);
+    // What the split needs of the card, read before its removal can return it to the pool.
+    std::int32_t pieces = 0;
+    if (bossCard->cardAbilities) {
+        for (const CardAbility& ability : *bossCard->cardAbilities) {
+            if (ability.abilityActionType == CardAbility::AbilityActionType::Split) {
+                pieces = ability.abilityActionAmount;
+                break;
+            }
+        }
+    }
+    const std::int32_t half =
+        bossCard->originalCardData ? bossCard->originalCardData->health / 2 : 0;
+
+    if (kind == BossDefeatKind::final) {
         StartRoutine(CoPlayBossDefeateMusic(), "CoPlayBossDefeateMusic");
     }
-    if (slimeLeft) {
+    if (kind == BossDefeatKind::slimeLeft) {
         co_await CoToggleCameraPan(true);
     }
     co_await CoToggleCameraPan(false);
     co_await platform::WaitForSeconds{kBeforeRemovalSeconds};
-    if (CardUI* view = bossCard->cardUI) {
-        view->StartRoutine(view->CoRemoveCard(0, false, false));
+    if (Card* still = bossRef.Get(); still && still->cardUI) {
+        still->cardUI->StartRoutine(still->cardUI->CoRemoveCard(0, false, false));
     }
     const Tavern* tavern = CurrentTavern();
     if (tavern && tavern->tavernBossName == Boss::SleepySlime) {
         co_await CoPlayBossAnimation(BossAnimationType::angry, Boss::SleepySlime);
     }
-    if (slimeLeft) {
+    if (kind == BossDefeatKind::slimeLeft) {
         co_await CoToggleCameraPan(true);
         co_return;
     }
-    if (final) {
+    if (kind == BossDefeatKind::final) {
         co_await CoBarkeeperEntrance();
         co_return;
     }
-    if (splits && game && game->boardController) {
-        co_await platform::WaitForSeconds{kBeforeSplitSeconds};
-        std::int32_t pieces = 0;
-        if (bossCard->cardAbilities) {
-            for (const CardAbility& ability : *bossCard->cardAbilities) {
-                if (ability.abilityActionType == CardAbility::AbilityActionType::Split) {
-                    pieces = ability.abilityActionAmount;
-                    break;
-                }
-            }
-        }
-        const PersistentDataManager* progress = PersistentDataManager::Instance();
-        const bool isHardEndless =
-            progress && progress->currentGameMode == GameController::GameMode::endless &&
-            progress->currentTaverns &&
-            progress->currentTaverns->currentTavernLevel >= kEndlessHardLevel;
-        const std::int32_t half =
-            bossCard->originalCardData ? bossCard->originalCardData->health / 2 : 0;
-        std::vector<CardEnumerations::CardName> candidates(std::begin(kSmallSlimes),
-                                                           std::end(kSmallSlimes));
-        SubtractiveRandom generator(SplitSeed());
+    co_await platform::WaitForSeconds{kBeforeSplitSeconds};
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    const bool isHardEndless = progress &&
+                               progress->currentGameMode == GameController::GameMode::endless &&
+                               progress->currentTaverns &&
+                               progress->currentTaverns->currentTavernLevel >= kEndlessHardLevel;
+    for (const CardEnumerations::CardName slimeName : SplitSlimeNames(SplitSeed(), pieces)) {
         GameDataManager* database = GameDataManager::Instance();
-        for (std::int32_t n = 0; n < pieces && !candidates.empty() && database; ++n) {
-            const auto index = static_cast<std::size_t>(
-                generator.Next(0, static_cast<std::int32_t>(candidates.size())));
-            const CardEnumerations::CardName slimeName = candidates[index];
-            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
-            std::optional<CardData> slime =
-                database->GetCardDataFromCardDatabaseByCardName(slimeName);
-            if (!slime) {
-                continue;
-            }
-            if (isHardEndless && game->boardController->deckController) {
-                game->boardController->deckController->IncreaseMonsterCardDifficulty(*slime, false);
-            }
-            slime->health = half;
-            slime->maxHealth = half;
-            DeckData piece;
-            piece.currentCardData = *slime;
-            piece.originalCardData = *slime;
-            co_await game->boardController->CoAddNewCardWithDeckData(piece, nullptr, false, true);
+        std::optional<CardData> slime =
+            database ? database->GetCardDataFromCardDatabaseByCardName(slimeName) : std::nullopt;
+        if (!slime) {
+            platform::Log::Warning("the big slime's split: {} is not in the card database",
+                                   platform::EnumName(slimeName));
+            continue;
         }
+        game = GameController::Instance();
+        if (isHardEndless && game && game->boardController &&
+            game->boardController->deckController) {
+            game->boardController->deckController->IncreaseMonsterCardDifficulty(*slime, false);
+        }
+        slime->health = half;
+        slime->maxHealth = half;
+        DeckData piece;
+        piece.currentCardData = VectorExtensionMethods::Clone(*slime);
+        piece.originalCardData = VectorExtensionMethods::Clone(*slime);
+        co_await CoAddNewCardWithDeckData(std::move(piece));
     }
     co_await CoToggleCameraPan(true);
-    co_await platform::NextFrame{};
 }
 
 platform::Routine TavernCharacterAnimationController::CoBarkeeperEntrance() {

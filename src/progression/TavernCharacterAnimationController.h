@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "board/CardEnumerations.h"
 #include "data/DeckData.h"
 #include "data/Tavern.h"
 #include "platform/EnumNames.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Skeleton.h"
+#include "shell/AudioManager.h"
 #include "shell/CharacterAnimationManager.h"
 
 class Card;
@@ -17,6 +21,10 @@ class Card;
     X(idle)                            \
     X(angry)                           \
     X(spawnCard)
+#define TW_BOSS_DEFEAT_KIND_LIST(X) \
+    X(split)                        \
+    X(slimeLeft)                    \
+    X(final)
 // clang-format on
 
 // The tavern's characters above the board (the boss, and the barkeeper once the boss is
@@ -26,6 +34,9 @@ class TavernCharacterAnimationController : public platform::SceneObject {
 public:
     TW_ENUM(TavernCharacterAnimationName, TW_TAVERN_CHARACTER_ANIMATION_NAME_LIST)
     TW_ENUM(BossAnimationType, TW_BOSS_ANIMATION_TYPE_LIST)
+    // What a boss card's death sets off: the big slime splits, a small slime with others of
+    // its kind left only leaves, any other death ends the boss (music and the barkeeper).
+    TW_ENUM(BossDefeatKind, TW_BOSS_DEFEAT_KIND_LIST)
 
     // One character this controller loaded.
     struct AnimationData {
@@ -64,16 +75,31 @@ public:
 
     // Pans the camera to the tavern (false) or back to the table (true).
     platform::Routine CoToggleCameraPan(bool toTable);
-    // The boss and barkeeper react to the end of the tavern: cheering on a win.
+    // The barkeeper reacts to the end of a tavern: angry when the player won it (3.5 s),
+    // laughing at a lost run (2.5 s), then idles. Without a barkeeper it ends a frame later.
     platform::Routine CoGameOverAnimation(bool isWin);
     // Slides boss and barkeeper off and unloads them.
     platform::Routine CoClearCharacters();
 
-    // The boss arrives: pan to the tavern, the boss card joins the draw pile, pan back.
+    // The boss arrives: pan to the tavern, the theme falls silent under the boss's cue, the
+    // boss card shows up in front of the characters and flies into the draw pile, pan back.
     platform::Routine CoBossSpawnAnimation(DeckData bossDeckData);
+    // A new card shows up in the tavern and joins the draw pile; the record takes the board's
+    // next card id and fresh copies of its original data.
+    platform::Routine CoAddNewCardWithDeckData(DeckData deckData);
     // The boss card, already off the board, is removed; an unshocked big slime splits into
     // small slimes that join the draw pile.
     platform::Routine CoBossDefeatAnimation(Card* bossCard);
+
+    // The music cue of a boss family; none for a family without one.
+    static std::optional<AudioManager::MusicEvent> BossCue(Tavern::TavernBossName bossName);
+    static BossDefeatKind ClassifyBossDefeat(const Card& bossCard, bool bossWasKilled);
+    // The small slimes a split of that many pieces brings, drawn without repetition on a
+    // generator of its own seeded with seed.
+    static std::vector<CardEnumerations::CardName> SplitSlimeNames(std::int32_t seed,
+                                                                   std::int32_t pieces);
+    // The current tavern level plus the trait of the run's first big-slime tavern.
+    static std::int32_t SplitSeed();
 
     // The merchant enters the tavern for a card draft: the view pans to the tavern, the trader's
     // music plays, the boss (or the barkeeper) steps aside and the merchant rises with the stall.

@@ -1,22 +1,48 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "view/StandInMenu.h"
 
-// Offered after a defeat in the normal mode: restart the tavern from the state saved when it
-// began, or give up (Close), which lets the defeat go on to the result screen.
+struct NormalGameData;
+namespace platform {
+class Button;
+class RichText;
+class Sprite;
+class Text;
+}  // namespace platform
+
+// Offered after a defeat in the normal mode: restart the tavern from the copy of the run saved
+// when it began, or give up (Close), which lets the defeat go on to the result screen. When
+// that copy is missing or cannot be read, only giving up is offered and the warning says why;
+// nothing of the stored progress changes. Listed among the game's screens, so drivers answer it
+// through Close().
 class TavernRestartWarningMenu : public StandInMenu {
 public:
-    TavernRestartWarningMenu() : StandInMenu("TavernRestartWarningMenu") {}
+    static constexpr const char* buttonTag = "tavernRestartWarningButton";
+
+    TavernRestartWarningMenu();
+
+    platform::Sprite* panel = nullptr;
+    platform::RichText* descText = nullptr;
+    platform::Text* quitButtonText = nullptr;
+    platform::Text* restartButtonText = nullptr;
+    platform::Button* quitButton = nullptr;
+    platform::Button* restartButton = nullptr;
+    // The restart is offered: the tavern's start copy could be read.
+    bool canRestart = false;
+    int canvasOrder = 0;
 
     void Setup();
+    // Quit: the defeat goes on.
+    void Close() override;
+    // Restart the tavern. False (nothing changed) when there is no readable start copy.
+    bool Continue();
+    void MoveToLayer(int layer);
     void Update() override;
-    // Puts the normal run back to the start of the tavern and plays it again. False when there
-    // is no start state to go back to; the menu then stays open.
-    bool Restart();
 
-protected:
-    std::string Body() const override { return "You died in this tavern."; }
-    std::string ActionLine() const override {
-        return "Click or press Return to give up the run; press R to restart the tavern.";
-    }
+    // The normal run as it stood when the current tavern began; none when the copy is missing,
+    // cannot be parsed or lacks a part of the run (deck, equipment, taverns, snapshot).
+    static std::optional<NormalGameData> ReadTavernStart(const std::optional<std::string>& copy);
 };

@@ -21,6 +21,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "progression/BonfireMenuController.h"
+#include "progression/BonfireRewardItemController.h"
 #include "run/GameController.h"
 #include "view/CardUI.h"
 
@@ -201,13 +202,39 @@ protected:
         int frame = 0;
         for (; frame < 6000 && board->runningDeals > 0; ++frame) {
             ASSERT_LE(board->runningDeals, 1) << "two deals ran at once";
-            if (board->bonfireMenu && board->bonfireMenu->isOpen) {
+            if (board->bonfireMenu && board->bonfireMenu->isOpen &&
+                !board->bonfireMenu->hasSelectedReward) {
                 ++bonfiresOpened;
-                board->bonfireMenu->StartRoutine(board->bonfireMenu->CoSelectReward(reward));
+                TakeBonfireReward(*board->bonfireMenu, reward);
             }
             h.StepFrames(1);
         }
         ASSERT_LT(frame, 6000) << "the deal did not end within 100 s";
+    }
+
+    // Takes the slot of the given type; where the draw offered none, the first slot is made
+    // one (a card slot keeps or gets a bonfire card).
+    static void TakeBonfireReward(BonfireMenuController& menu,
+                                  BonfireMenuController::BonfireRewardType reward) {
+        int index = 0;
+        for (std::size_t n = 0; n < menu.bonfireRewardItems.size(); ++n) {
+            if (menu.bonfireRewardItems[n]->bonfireRewardType == reward) {
+                index = static_cast<int>(n);
+                break;
+            }
+        }
+        BonfireRewardItemController& item =
+            *menu.bonfireRewardItems[static_cast<std::size_t>(index)];
+        if (item.bonfireRewardType != reward) {
+            item.bonfireRewardType = reward;
+            item.goldAmount = 1;
+            if (const auto cards = BonfireMenuController::BonfireCards();
+                !item.bonfireCardData && !cards.empty()) {
+                item.bonfireCardData = cards.front();
+            }
+        }
+        // The pick itself, past the tutorial's gate on the buttons.
+        menu.StartRoutine(menu.CoSelectReward(index));
     }
 
     std::vector<std::int32_t> GridIDs() const {

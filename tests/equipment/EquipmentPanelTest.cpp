@@ -25,7 +25,10 @@ protected:
         game = stored_run::StartStoredTavernPastItsQuest(h, 7);
         ASSERT_NE(game, nullptr);
         progress = PersistentDataManager::Instance();
-        h.Advance(4);
+        // The first deal opens the board.
+        for (int n = 0; n < 100 && !game->canTap; ++n) {
+            h.Advance(0.1);
+        }
         panel = game->playerEquipmentInventoryUIController;
         ASSERT_NE(panel, nullptr);
     }

@@ -152,7 +152,7 @@ TEST_F(GameLifecycleTest, ANewTavernRunsItsStepsInOrderOnTheClock) {
     h.Advance(5);
     EXPECT_EQ(deal.dealCounter, 1) << "the popup holds the start until it is closed";
     quest.Close();
-    EXPECT_TRUE(game.canTap) << "closing the popup opens input";
+    EXPECT_FALSE(game.canTap) << "the run start's popup leaves input to the first deal";
     const float gameUIStart = game.GameUI->localPosition.y;
     h.Advance(0.95);
     EXPECT_EQ(game.GameUI->localPosition.y, gameUIStart) << "the table move waits 1 s";

@@ -5,18 +5,25 @@
 #include <vector>
 
 #include "data/GameDataManager.h"
+#include "data/NormalGameData.h"
 #include "data/PersistentDataManager.h"
 #include "data/Tavern.h"
+#include "data/TavernData.h"
 #include "equipment/EquipmentMenuController.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
+#include "platform/Button.h"
+#include "platform/Json.h"
+#include "platform/RichText.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
+#include "shell/AudioManager.h"
 #include "shell/GameResultMenuController.h"
 #include "shell/LoadManager.h"
+#include "shell/LocManager.h"
 #include "shell/TavernRestartWarningMenu.h"
 #include "support/Harness.h"
 #include "tutorial/TutorialController.h"
@@ -270,12 +277,88 @@ TEST_F(TavernCompletionTest, RestartingPutsTheRunBackToTheStartOfTheTavern) {
     auto* warning =
         dynamic_cast<TavernRestartWarningMenu*>(OpenMenu(game, "TavernRestartWarningMenu"));
     ASSERT_NE(warning, nullptr);
-    ASSERT_TRUE(warning->Restart());
+    ASSERT_TRUE(warning->Continue());
     EXPECT_EQ(progress->currentPlayerDeck->gold, goldAtStart);
     EXPECT_TRUE(progress->currentTaverns->adventureWasRestarted);
     h.Advance(2);
     EXPECT_EQ(LoadManager::Instance()->GetCurrentScene(), "GameScene");
 }
+
+TEST_F(TavernCompletionTest, TheRestartedRunIsStoredWithItsFlagAndTheStartCopyKept) {
+    GameController& game = StartTavern(GameMode::normal, 2);
+    const std::optional<std::string> startCopy = progress->persistentData.currentFirstGameStateData;
+    ASSERT_TRUE(startCopy.has_value());
+    progress->currentPlayerDeck->gold += 50;
+    AudioManager* audio = AudioManager::Instance();
+    audio->PlayMusicEvent(AudioManager::MusicEvent::GameTheme, true);
+    game.StartRoutine(game.CoGameOver(false), "CoGameOver");
+    h.Advance(10);
+    auto* warning =
+        dynamic_cast<TavernRestartWarningMenu*>(OpenMenu(game, "TavernRestartWarningMenu"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->canRestart);
+    EXPECT_TRUE(warning->restartButton->activeSelf());
+    ASSERT_TRUE(warning->Continue());
+    for (const auto& [music, volume] : audio->playingMusic) {
+        EXPECT_NE(music, AudioManager::MusicEvent::GameFailed) << "the defeat music stops";
+        if (music == AudioManager::MusicEvent::GameTheme) {
+            EXPECT_FLOAT_EQ(volume, 1);
+        }
+    }
+    // What is stored is the start of the tavern, marked as restarted; the copy stays for the
+    // next defeat.
+    const std::optional<NormalGameData> stored = platform::FromJsonText<NormalGameData>(
+        progress->persistentData.normalGameDataData.value_or(""), "the stored normal run");
+    const std::optional<NormalGameData> start =
+        platform::FromJsonText<NormalGameData>(*startCopy, "the start copy");
+    ASSERT_TRUE(stored && start);
+    EXPECT_TRUE(stored->taverns->adventureWasRestarted);
+    EXPECT_EQ(stored->playerDeck->gold, start->playerDeck->gold);
+    EXPECT_EQ(*stored->playerDeck, *start->playerDeck);
+    EXPECT_EQ(progress->persistentData.currentFirstGameStateData, startCopy);
+}
+
+// A start copy that is missing or cannot be read back: only quitting is offered, and nothing of
+// the stored run changes.
+struct DamagedCopyCase {
+    const char* name;
+    std::optional<std::string> copy;
+};
+
+class DamagedStartCopyTest : public TavernCompletionTest,
+                             public ::testing::WithParamInterface<DamagedCopyCase> {};
+
+TEST_P(DamagedStartCopyTest, OnlyQuittingIsOfferedAndTheStoredRunIsKept) {
+    GameController& game = StartTavern(GameMode::normal, 2);
+    progress->persistentData.currentFirstGameStateData = GetParam().copy;
+    game.StartRoutine(game.CoGameOver(false), "CoGameOver");
+    h.Advance(10);
+    auto* warning =
+        dynamic_cast<TavernRestartWarningMenu*>(OpenMenu(game, "TavernRestartWarningMenu"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(warning->canRestart);
+    EXPECT_FALSE(warning->restartButton->activeSelf());
+    EXPECT_EQ(warning->descText->text, LocManager::GetText("tavernrestartwarning.unavailable"));
+    const std::optional<std::string> storedBefore = progress->persistentData.normalGameDataData;
+    const std::shared_ptr<TavernData> tavernsBefore = progress->normalGameData.taverns;
+    EXPECT_FALSE(warning->Continue());
+    EXPECT_EQ(progress->persistentData.normalGameDataData, storedBefore);
+    EXPECT_EQ(progress->normalGameData.taverns, tavernsBefore);
+    EXPECT_FALSE(progress->normalGameData.taverns->adventureWasRestarted);
+    h.Advance(1);
+    EXPECT_EQ(GameController::Instance(), &game) << "no scene reload";
+    Close(game, "TavernRestartWarningMenu");
+    auto* result = dynamic_cast<GameResultMenuController*>(OpenMenu(game, "GameResultMenu"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->wasWin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, DamagedStartCopyTest,
+    ::testing::Values(DamagedCopyCase{"Missing", std::nullopt}, DamagedCopyCase{"Empty", ""},
+                      DamagedCopyCase{"CutShort", "{\"gameMode\":\"normal\",\"playerDeck\":{"},
+                      DamagedCopyCase{"WithoutTheTaverns", "{\"gameMode\":\"normal\"}"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TavernCompletionTest, DefeatsOutsideTheNormalModeGoStraightToTheResult) {
     for (GameMode mode : {GameMode::cursed, GameMode::weekly}) {

@@ -88,8 +88,11 @@ void ClickFromSelectionToTavern(Harness& h, int index, const std::string& prefix
     // The first-game hint and the tavern's popup each take a click.
     for (int second = 0; second < 30 && !TavernIsDealt(); ++second) {
         h.Advance(1);
-        if (StandInIsOpen()) {
+        const GameController* game = GameController::Instance();
+        if (game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen) {
             Screenshot(h, prefix + "-8-tavern-popup");
+            Click(h, game->tavernQuestMenu->okButton);
+        } else if (StandInIsOpen()) {
             ClickAwayStandIn(h);
         }
     }
