@@ -11,6 +11,8 @@
 #include "platform/SceneManager.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/EquipmentWarningMenu.h"
+#include "shell/GameHistoryMenuController.h"
+#include "shell/GameResultMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/TalismanSelectionMenuController.h"
 #include "shell/TalismanWarningMenuController.h"
@@ -56,6 +58,10 @@ void CloseMenu(platform::SceneObject* menu) {
         library->Close();
     } else if (auto* equipment = dynamic_cast<EquipmentMenuController*>(menu)) {
         equipment->Close();
+    } else if (auto* result = dynamic_cast<GameResultMenuController*>(menu)) {
+        result->Close();
+    } else if (auto* history = dynamic_cast<GameHistoryMenuController*>(menu)) {
+        history->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }

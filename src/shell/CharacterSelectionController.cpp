@@ -20,6 +20,7 @@
 #include "shell/CharacterSelectionItem.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/DeveloperBuild.h"
+#include "shell/GameHistoryMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
@@ -415,9 +416,11 @@ void CharacterSelectionController::DisplayHighscoreMenu() {
 }
 
 void CharacterSelectionController::DisplayHistoryMenu() {
-    if (!historyMenu) {
-        historyMenu = parent()->CreateChild<StandInPopup>("GameHistoryMenu");
+    if (historyMenu) {
+        return;
     }
+    // A fresh menu every time: closing destroys it.
+    historyMenu = parent()->CreateChild<GameHistoryMenuController>();
     historyMenu->Setup();
 }
 
@@ -510,7 +513,7 @@ bool CharacterSelectionController::MenuIsOpen() const {
     return (characterSelectionMenu && characterSelectionMenu->isOpen) ||
            (saveGameMenu && !saveGameMenu->isDone) ||
            (scrollController->saveGameMenu && !scrollController->saveGameMenu->isDone) ||
-           open(highscoreMenu) || open(historyMenu) ||
+           open(highscoreMenu) || static_cast<bool>(historyMenu) ||
            (talismanWarningMenu && talismanWarningMenu->isOpen);
 }
 

@@ -17,6 +17,7 @@ class Text;
 
 class CharacterSelectionItem;
 class CharacterSelectionMenuController;
+class GameHistoryMenuController;
 class SaveGameMenuController;
 class ScrollController;
 class StandInPopup;
@@ -81,7 +82,7 @@ public:
     platform::ObjectRef<CharacterSelectionMenuController> characterSelectionMenu;
     platform::ObjectRef<SaveGameMenuController> saveGameMenu;
     StandInPopup* highscoreMenu = nullptr;
-    StandInPopup* historyMenu = nullptr;
+    platform::ObjectRef<GameHistoryMenuController> historyMenu;
     platform::ObjectRef<TalismanWarningMenuController> talismanWarningMenu;
 
     void UpdateCharacterDetails(int charIndex, bool canUpdatePosition);

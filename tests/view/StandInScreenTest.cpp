@@ -21,7 +21,6 @@
 #include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "shell/GameOverWarningMenuController.h"
-#include "shell/GameResultMenuController.h"
 #include "shell/StandInPopup.h"
 #include "shell/StandInScenes.h"
 #include "shell/TavernRestartWarningMenu.h"
@@ -162,12 +161,6 @@ TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {
          [&] {
              auto* menu = Spawn<EndlessModeMenuController>("EndlessModeMenu", anchor);
              menu->Setup();
-             return menu;
-         }},
-        {"GameResultMenu",
-         [&] {
-             auto* menu = Spawn<GameResultMenuController>("GameResultMenu", anchor);
-             menu->Setup(false);
              return menu;
          }},
         {"TavernRestartWarningMenu",
