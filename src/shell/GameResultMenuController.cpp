@@ -36,6 +36,8 @@ constexpr float kListCentreY = -205;
 constexpr float kButtonY = -425;
 constexpr float kButtonX = 115;
 constexpr int kSceneLayer = 350;
+constexpr float kScoreLineY = 15;
+constexpr float kScoreLineEndlessY = 100;
 
 template <typename Flag>
 std::int32_t CountTaverns(const TavernData& taverns, Flag flag) {
@@ -97,7 +99,7 @@ void GameResultMenuController::BuildLayout() {
     tavernScroeText = CreateChild<platform::RichText>("tavernScroeText");
     tavernScroeText->fontSize = 30;
     tavernScroeText->wrapWidth = 460;
-    tavernScroeText->localPosition = {0, 15, 0};
+    tavernScroeText->localPosition = {0, kScoreLineY, 0};
     tavernScroeText->SetColor(kTextColor);
     scrollUI = CreateChild<platform::ScrollView>("scrollUI");
     scrollUI->localPosition = {0, kListCentreY, 0};
@@ -216,8 +218,11 @@ void GameResultMenuController::Setup(bool isWin) {
         resultText->text = LocManager::GetText("endlessmenu.headline");
         resultText->maxWidth = 460;
         ScoreUI->SetActive(false);
+        // The score line takes the place of the counts.
+        tavernScroeText->localPosition.y = kScoreLineEndlessY;
     } else {
         ScoreUI->SetActive(true);
+        tavernScroeText->localPosition.y = kScoreLineY;
         tavernsCompletedText->text = HighscoreData::OutOfFive(tavernsCompleted);
         bossDefeatedText->text = HighscoreData::OutOfFive(bossesDefeated);
         questCompletedText->text = HighscoreData::OutOfFive(questsCompleted);
@@ -450,11 +455,14 @@ platform::Routine GameResultMenuController::CoShare() {
         }
     }
     const platform::ObjectRef<GameResultMenuController> self(this);
-    platform::ShareSheet::Get().Share(message, image, extension, [self](bool shared) {
+    const bool withPicture = !image.empty();
+    platform::ShareSheet::Get().Share(message, image, extension, [self, withPicture](bool shared) {
         platform::Log::Message("share sheet closed ({})", shared ? "shared" : "not shared");
         if (self) {
             self->shareStatusText->text =
-                LocManager::GetText(shared ? "gameresultmenu.shared" : "gameresultmenu.notshared");
+                LocManager::GetText(!shared       ? "gameresultmenu.notshared"
+                                    : withPicture ? "gameresultmenu.sharedpicture"
+                                                  : "gameresultmenu.shared");
         }
     });
 }

@@ -361,7 +361,9 @@ TEST_P(ShareFlow, SharesTheTextAndAPictureOnlyWhenItIsSound) {
         EXPECT_GE(log.Count(platform::Log::Level::Error), 1)
             << "a share without its picture says why";
     }
-    EXPECT_FALSE(menu->shareStatusText->text.empty());
+    EXPECT_EQ(menu->shareStatusText->text,
+              LocManager::GetText(c.withImage ? "gameresultmenu.sharedpicture"
+                                              : "gameresultmenu.shared"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
