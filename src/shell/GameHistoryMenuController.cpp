@@ -95,10 +95,6 @@ void GameHistoryMenuController::BuildLayout() {
     MakeSprite(*scrollUI, "listBack", {}, scrollUI->hitSize, {0.10f, 0.07f, 0.05f, 1}, 0);
     closeButton = MakeButton(
         *this, "closeButton", {0, -420, 0}, {220, 64}, "", 26, 0, [this] { Close(); }, buttonTag);
-    tavernsCompletedRewardText->text = LocManager::GetText("gameresultmenu.taverns");
-    bossDefeatedRewardText->text = LocManager::GetText("gameresultmenu.bosses");
-    questCompletedRewardText->text = LocManager::GetText("gameresultmenu.quests");
-    extraGoldRewardLabel->text = LocManager::GetText("gameresultmenu.score");
 }
 
 void GameHistoryMenuController::MoveToLayer(int layer) {
@@ -154,6 +150,11 @@ void GameHistoryMenuController::Setup() {
     headlineText->text = LocManager::GetText("button.history");
     closeButton->label()->text = LocManager::GetText("button.close");
     equipmentButton->label()->text = LocManager::GetText("button.equipment");
+    // The labels, in the language of the moment.
+    tavernsCompletedRewardText->text = LocManager::GetText("gameresultmenu.taverns");
+    bossDefeatedRewardText->text = LocManager::GetText("gameresultmenu.bosses");
+    questCompletedRewardText->text = LocManager::GetText("gameresultmenu.quests");
+    extraGoldRewardLabel->text = LocManager::GetText("gameresultmenu.score");
     highscoreList.clear();
     headers.clear();
     listItems.clear();

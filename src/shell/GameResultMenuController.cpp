@@ -121,10 +121,6 @@ void GameResultMenuController::BuildLayout() {
         buttonTag);
     doneButton->SetColors(kAccentButtonColor, kTextColor);
     doneButtonText = doneButton->label();
-    tavernsCompletedRewardText->text = LocManager::GetText("gameresultmenu.taverns");
-    bossDefeatedRewardText->text = LocManager::GetText("gameresultmenu.bosses");
-    questCompletedRewardText->text = LocManager::GetText("gameresultmenu.quests");
-    extraGoldRewardLabel->text = LocManager::GetText("gameresultmenu.gold");
     MoveToLayer(200);
 }
 
@@ -182,6 +178,11 @@ void GameResultMenuController::Setup(bool isWin) {
     shareStatusText->text.clear();
     equipmentButton->label()->text = LocManager::GetText("button.equipment");
     twitterButton->label()->text = LocManager::GetText("button.share");
+    // The labels, in the language of the moment.
+    tavernsCompletedRewardText->text = LocManager::GetText("gameresultmenu.taverns");
+    bossDefeatedRewardText->text = LocManager::GetText("gameresultmenu.bosses");
+    questCompletedRewardText->text = LocManager::GetText("gameresultmenu.quests");
+    extraGoldRewardLabel->text = LocManager::GetText("gameresultmenu.gold");
     // 2. The caption of the way on.
     doneButtonText->text = LocManager::GetText("button.continue");
 
