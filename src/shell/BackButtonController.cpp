@@ -15,6 +15,8 @@
 #include "progression/TavernMapDetailMenuController.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/EquipmentWarningMenu.h"
+#include "shell/GameHistoryMenuController.h"
+#include "shell/GameResultMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/TalismanSelectionMenuController.h"
 #include "shell/TalismanWarningMenuController.h"
@@ -68,6 +70,10 @@ void CloseMenu(platform::SceneObject* menu) {
         locked->Close();
     } else if (auto* tavernCard = dynamic_cast<TavernMapDetailMenuController*>(menu)) {
         tavernCard->Close();
+    } else if (auto* result = dynamic_cast<GameResultMenuController*>(menu)) {
+        result->Close();
+    } else if (auto* history = dynamic_cast<GameHistoryMenuController*>(menu)) {
+        history->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }

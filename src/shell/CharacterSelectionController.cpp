@@ -21,6 +21,7 @@
 #include "shell/CharacterSelectionItem.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/DeveloperBuild.h"
+#include "shell/GameHistoryMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
@@ -416,9 +417,11 @@ void CharacterSelectionController::DisplayHighscoreMenu() {
 }
 
 void CharacterSelectionController::DisplayHistoryMenu() {
-    if (!historyMenu) {
-        historyMenu = parent()->CreateChild<StandInPopup>("GameHistoryMenu");
+    if (historyMenu) {
+        return;
     }
+    // A fresh menu every time: closing destroys it.
+    historyMenu = parent()->CreateChild<GameHistoryMenuController>();
     historyMenu->Setup();
 }
 
@@ -511,7 +514,7 @@ bool CharacterSelectionController::MenuIsOpen() const {
     return (characterSelectionMenu && characterSelectionMenu->isOpen) ||
            (cursedModeMenu && cursedModeMenu->isOpen) || (saveGameMenu && !saveGameMenu->isDone) ||
            (scrollController->saveGameMenu && !scrollController->saveGameMenu->isDone) ||
-           open(highscoreMenu) || open(historyMenu) ||
+           open(highscoreMenu) || static_cast<bool>(historyMenu) ||
            (talismanWarningMenu && talismanWarningMenu->isOpen);
 }
 

@@ -18,6 +18,7 @@ class Text;
 class CharacterSelectionItem;
 class CharacterSelectionMenuController;
 class CursedModeMenuController;
+class GameHistoryMenuController;
 class SaveGameMenuController;
 class ScrollController;
 class StandInPopup;
@@ -83,7 +84,7 @@ public:
     platform::ObjectRef<CursedModeMenuController> cursedModeMenu;
     platform::ObjectRef<SaveGameMenuController> saveGameMenu;
     StandInPopup* highscoreMenu = nullptr;
-    StandInPopup* historyMenu = nullptr;
+    platform::ObjectRef<GameHistoryMenuController> historyMenu;
     platform::ObjectRef<TalismanWarningMenuController> talismanWarningMenu;
 
     void UpdateCharacterDetails(int charIndex, bool canUpdatePosition);

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "shell/AudioManager.h"
+#include "shell/GameHistoryMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/MainScreenDayTimeController.h"
 #include "shell/MainShadowController.h"
@@ -474,10 +475,12 @@ void MainController::Library() {
 }
 
 void MainController::RunHistory() {
-    if (!historyMenu) {
-        historyMenu = parent()->CreateChild<StandInPopup>("GameHistoryMenu");
+    if (historyMenu) {
+        return;
     }
-    static_cast<StandInPopup*>(historyMenu)->Setup();
+    // A fresh menu every time: closing destroys it.
+    historyMenu = parent()->CreateChild<GameHistoryMenuController>();
+    historyMenu->Setup();
 }
 
 void MainController::Settings() {
@@ -512,7 +515,7 @@ bool MainController::MenuIsOpen() const {
     const bool promptOpen = saveGameMenu && !saveGameMenu->isDone;
     const bool noticeOpen = privacyMenu && !privacyMenu->isDone;
     const bool standInOpen =
-        (settingsMenu && settingsMenu->isOpen) || (historyMenu && historyMenu->isOpen);
+        (settingsMenu && settingsMenu->isOpen) || static_cast<bool>(historyMenu);
     return promptOpen || noticeOpen || standInOpen;
 }
 

@@ -19,6 +19,7 @@ class MainScreenDayTimeController;
 class MainShadowController;
 class PlaytestingMenuConroller;
 class SaveGameMenuController;
+class GameHistoryMenuController;
 class StandInMenu;
 
 // The main screen: the title picture with its intro, the start (the tutorial, the continue
@@ -76,7 +77,7 @@ public:
     SaveGameMenuController* saveGameMenu = nullptr;
     PlaytestingMenuConroller* privacyMenu = nullptr;
     StandInMenu* settingsMenu = nullptr;
-    StandInMenu* historyMenu = nullptr;
+    platform::ObjectRef<GameHistoryMenuController> historyMenu;
 
     bool introScrollDone = false;
     platform::RoutineHandle IntroScroll;

@@ -192,24 +192,28 @@ protected:
     // have no screen open at all: the walk of the scene, which finds the first open one in
     // the order of the tree, is taken only when some screen is.
     static StandInMenu* OpenScreen(GameResultMenuController*& end) {
+        if (GameController* game = GameController::Instance(); game && game->GameAnchor) {
+            for (const auto& child : game->GameAnchor->children()) {
+                if (auto* result = dynamic_cast<GameResultMenuController*>(child.get());
+                    result && result->isOpen) {
+                    end = result;
+                }
+            }
+        }
         const std::vector<StandInMenu*>& screens = StandInMenu::All();
         if (std::none_of(screens.begin(), screens.end(),
                          [](const StandInMenu* menu) { return menu->isOpen; })) {
             return nullptr;
         }
-        return OpenScreen(platform::SceneManager::Get().sceneRoot(), end);
+        return OpenScreen(platform::SceneManager::Get().sceneRoot());
     }
 
-    static StandInMenu* OpenScreen(platform::SceneObject& object, GameResultMenuController*& end) {
+    static StandInMenu* OpenScreen(platform::SceneObject& object) {
         if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
-            if (auto* result = dynamic_cast<GameResultMenuController*>(menu)) {
-                end = result;
-            } else {
-                return menu;
-            }
+            return menu;
         }
         for (const auto& child : object.children()) {
-            if (StandInMenu* open = OpenScreen(*child, end)) {
+            if (StandInMenu* open = OpenScreen(*child)) {
                 return open;
             }
         }
@@ -354,7 +358,7 @@ TEST_P(RunResumption, EverySavePointResumesAsTheRunStood) {
         }
     }
     ASSERT_NE(result, nullptr) << "the run did not end within " << kMaxSteps << " steps";
-    EXPECT_TRUE(result->wasWin);
+    EXPECT_TRUE(result->gameWasWon);
     // Every tavern has its first deal, its turns and four screens after the exit.
     EXPECT_GT(savePoints, 5 * 5);
     RecordProperty("savePoints", savePoints);

@@ -45,12 +45,10 @@ protected:
 
     // Every open stand-in screen of the scene, the run's result excepted.
     static void CloseScreens(platform::SceneObject& object, GameResultMenuController*& result) {
-        if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
-            if (auto* end = dynamic_cast<GameResultMenuController*>(menu)) {
-                result = end;
-            } else {
-                menu->Close();
-            }
+        if (auto* end = dynamic_cast<GameResultMenuController*>(&object); end && end->isOpen) {
+            result = end;
+        } else if (auto* menu = dynamic_cast<StandInMenu*>(&object); menu && menu->isOpen) {
+            menu->Close();
         }
         for (const auto& child : object.children()) {
             CloseScreens(*child, result);
@@ -110,7 +108,7 @@ TEST_P(ScriptedRun, FiveTavernsEndInAWin) {
     ASSERT_NE(result, nullptr) << "no result after " << turns << " turns, at level " << lastLevel
                                << ", cycle " << (game ? game->cycle : 0) << " with "
                                << (game ? game->deck.size() : 0u) << " cards in the deck";
-    EXPECT_TRUE(result->wasWin);
+    EXPECT_TRUE(result->gameWasWon);
     EXPECT_EQ(lastLevel, 5);
     // Five different taverns of the run's set, the first one first.
     const TavernData& set = *progress->currentTaverns;

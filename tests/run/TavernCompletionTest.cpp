@@ -81,6 +81,17 @@ protected:
         return nullptr;
     }
 
+    // The run's result screen while it shows, or null.
+    GameResultMenuController* OpenResult(GameController& game) {
+        for (const auto& child : game.GameAnchor->children()) {
+            auto* result = dynamic_cast<GameResultMenuController*>(child.get());
+            if (result && result->isOpen) {
+                return result;
+            }
+        }
+        return nullptr;
+    }
+
     // Closes the screen and lets the chain go on.
     void Close(GameController& game, const std::string& name) {
         StandInMenu* menu = OpenMenu(game, name);
@@ -167,9 +178,9 @@ TEST_F(TavernCompletionTest, TheFifthTavernWinsTheRunWithoutRewardOrBounty) {
     h.Advance(10);
     EXPECT_EQ(OpenMenu(game, "TavernRewardMenu"), nullptr);
     EXPECT_EQ(OpenMenu(game, "BountyRewardMenu"), nullptr);
-    auto* result = dynamic_cast<GameResultMenuController*>(OpenMenu(game, "GameResultMenu"));
+    auto* result = OpenResult(game);
     ASSERT_NE(result, nullptr);
-    EXPECT_TRUE(result->wasWin);
+    EXPECT_TRUE(result->gameWasWon);
     EXPECT_FALSE(ModeHasSaveEntry(GameMode::normal)) << "the mode's saved run is removed";
     ASSERT_FALSE(progress->highscores.highscoreList.empty());
     EXPECT_TRUE(progress->highscores.highscoreList.back().isWin);
@@ -219,9 +230,9 @@ TEST_P(EndlessEndTest, TheScreensAndTheHealthCostFollowLevelBossAndQuest) {
     h.Advance(10);
     EXPECT_EQ(progress->currentPlayerDeck->playerHealth, c.healthAfter);
     if (c.defeat) {
-        auto* result = dynamic_cast<GameResultMenuController*>(OpenMenu(game, "GameResultMenu"));
+        auto* result = OpenResult(game);
         ASSERT_NE(result, nullptr);
-        EXPECT_FALSE(result->wasWin);
+        EXPECT_FALSE(result->gameWasWon);
         EXPECT_EQ(OpenMenu(game, "TavernRestartWarningMenu"), nullptr);
         return;
     }
@@ -257,12 +268,12 @@ TEST_F(TavernCompletionTest, ANormalDefeatOffersTheRestartBeforeTheResult) {
     GameController& game = StartTavern(GameMode::normal, 2);
     game.StartRoutine(game.CoGameOver(false), "CoGameOver");
     h.Advance(10);
-    EXPECT_EQ(OpenMenu(game, "GameResultMenu"), nullptr);
+    EXPECT_EQ(OpenResult(game), nullptr);
     EXPECT_TRUE(ModeHasActiveSave(GameMode::normal)) << "the run waits for the player's choice";
     Close(game, "TavernRestartWarningMenu");
-    auto* result = dynamic_cast<GameResultMenuController*>(OpenMenu(game, "GameResultMenu"));
+    auto* result = OpenResult(game);
     ASSERT_NE(result, nullptr);
-    EXPECT_FALSE(result->wasWin);
+    EXPECT_FALSE(result->gameWasWon);
     EXPECT_FALSE(ModeHasSaveEntry(GameMode::normal));
 }
 
@@ -367,7 +378,7 @@ TEST_F(TavernCompletionTest, DefeatsOutsideTheNormalModeGoStraightToTheResult) {
         game.StartRoutine(game.CoGameOver(false), "CoGameOver");
         h.Advance(10);
         EXPECT_EQ(OpenMenu(game, "TavernRestartWarningMenu"), nullptr);
-        EXPECT_NE(OpenMenu(game, "GameResultMenu"), nullptr);
+        EXPECT_NE(OpenResult(game), nullptr);
         EXPECT_FALSE(ModeHasSaveEntry(mode));
     }
 }

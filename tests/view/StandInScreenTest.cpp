@@ -17,7 +17,6 @@
 #include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "shell/GameOverWarningMenuController.h"
-#include "shell/GameResultMenuController.h"
 #include "shell/StandInPopup.h"
 #include "shell/StandInScenes.h"
 #include "tutorial/TutorialController.h"
@@ -133,12 +132,6 @@ TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {
          [&] {
              auto* menu = Spawn<EndlessModeMenuController>("EndlessModeMenu", anchor);
              menu->Setup();
-             return menu;
-         }},
-        {"GameResultMenu",
-         [&] {
-             auto* menu = Spawn<GameResultMenuController>("GameResultMenu", anchor);
-             menu->Setup(false);
              return menu;
          }},
         {"GameOverWarningMenu",
