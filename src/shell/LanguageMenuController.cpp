@@ -80,6 +80,9 @@ LanguageMenuController::LanguageMenuController() : platform::SceneObject(menuNam
 
 LanguageMenuController* LanguageMenuController::Open() {
     auto* menu = platform::SceneManager::Get().sceneRoot().CreateChild<LanguageMenuController>();
+    // Laid out in the menus' units, scaled to the view like the main screen's own menus.
+    menu->localScale =
+        platform::Vector3::One() * (UIUtility::viewHeight / UIUtility::GetScreenHeight());
     menu->Display();
     return menu;
 }

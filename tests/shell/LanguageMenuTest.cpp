@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/App.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
@@ -55,6 +56,8 @@ TEST_F(LanguageMenuTest, BrowsingAndClosingChangesNothing) {
     EXPECT_EQ(menu->selectedLanguage, LanguageMenuController::Languages::Japanese)
         << "the slider's value is cut to a whole number";
     EXPECT_EQ(menu->descText->text, "日本語");
+    h.app().RenderNow();
+    ASSERT_TRUE(h.app().SaveScreenshot((Harness::OutputFolder() / "language-menu.png").string()));
     menu->Close();
     h.Advance(1.5);
     EXPECT_EQ(platform::PreferenceStore::Get().GetString("language"), "German");
