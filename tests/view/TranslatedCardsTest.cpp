@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -161,9 +162,11 @@ TEST_P(TranslatedBoard, ShowsTheTableInTheLanguage) {
             continue;
         }
         const std::string key = platform::EnumNameString(card->cardName) + ".name";
-        EXPECT_EQ(card->cardUI->nameText->text, platform::Localisation::Get().Text(key));
-        EXPECT_NE(card->cardUI->nameText->text, platform::Localisation::Get().Text(key, "English"))
-            << key;
+        // A long name of two words goes on two lines.
+        std::string shown = card->cardUI->nameText->text;
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        EXPECT_EQ(shown, platform::Localisation::Get().Text(key));
+        EXPECT_NE(shown, platform::Localisation::Get().Text(key, "English")) << key;
     }
     ASSERT_TRUE(h.app().SaveScreenshot(
         (h.OutputFolder() / ("dealt-board-" + GetParam() + ".png")).string()));
