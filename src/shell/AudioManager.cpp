@@ -54,13 +54,15 @@ void AudioManager::Awake() {
     if (Layer().folder().empty()) {
         Layer().SetFolder(AudioDirectory());
     }
+    // The manifest is read at once, so that events asked for before the first frame exist;
+    // the samples follow over the next frames.
+    Layer().LoadBank(kBank);
 }
 
 void AudioManager::Start() {
     if (Instance() != this) {
         return;
     }
-    Layer().LoadBank(kBank);
     StartRoutine(CoCheckBankLoad(), "CoCheckBankLoad");
 }
 

@@ -356,3 +356,16 @@ TEST(ShippedSoundBank, HasEveryEventOfTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Flows that play music as soon as they make the manager, before its first frame.
+TEST(AudioManagerStartUp, MusicAskedForBeforeTheFirstFrameStillPlays) {
+    Harness h;
+    auto* manager = platform::SceneManager::Get().sceneRoot().CreateChild<AudioManager>();
+    manager->PlayMusicEvent(Music::TavernAmbience, true);
+    ASSERT_EQ(manager->playingMusic.size(), 1u);
+    EXPECT_EQ(manager->playingMusic[0].first, Music::TavernAmbience);
+}
+
+}  // namespace
