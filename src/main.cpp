@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/App.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
@@ -51,6 +52,14 @@ int main(int argc, char** argv) {
     platform::PreferenceStore::Get().SetWriteBehind(true);
     if (!app.ok()) {
         return 1;
+    }
+    // A headless run plays into the recording output; a window plays on the sound device,
+    // or silently when the machine has none. The device closes before the App shuts SDL down.
+    struct CloseAudio {
+        ~CloseAudio() { platform::Audio::Get().CloseDevice(); }
+    } closeAudio;
+    if (!line.headless) {
+        platform::Audio::Get().OpenDevice();
     }
     RegisterGameScenes();
     DevRun::requestedCharacter = line.devRunCharacter;

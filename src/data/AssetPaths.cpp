@@ -7,3 +7,7 @@ std::filesystem::path AssetDirectory() {
 std::filesystem::path ArtDirectory() {
     return std::filesystem::path(TARNWICK_ART_DIR);
 }
+
+std::filesystem::path AudioDirectory() {
+    return std::filesystem::path(TARNWICK_AUDIO_DIR);
+}

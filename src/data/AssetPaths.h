@@ -8,3 +8,6 @@ std::filesystem::path AssetDirectory();
 
 // The folder of the generated art (card pictures, atlases, text icons), made by the build.
 std::filesystem::path ArtDirectory();
+
+// The folder of the generated sounds and music with the sound bank's manifest, made by the build.
+std::filesystem::path AudioDirectory();

@@ -18,6 +18,7 @@
 #include "progression/TavernQuestMenuController.h"
 #include "run/RunReport.h"
 #include "run/TavernQuestController.h"
+#include "shell/AudioManager.h"
 #include "shell/CharacterPortraitAnimationController.h"
 #include "shell/LoadManager.h"
 #include "tutorial/TutorialController.h"
@@ -59,6 +60,16 @@ void GameController::Start() {
 }
 
 platform::Routine GameController::CoStart(bool endlessWasContinued) {
+    // The tavern's sound: its ambience and the game theme, the other scenes' loops stopped.
+    if (AudioManager* audio = AudioManager::Instance()) {
+        using Music = AudioManager::MusicEvent;
+        audio->PlayMusicEvent(Music::TavernAmbience, true);
+        audio->StartRoutine(audio->CoToggleTheme(true), "CoToggleTheme");
+        for (Music music : {Music::TravelScreenDay, Music::TravelScreenNight, Music::MainScreenDay,
+                            Music::MainScreenNight, Music::TorchLoop, Music::BarAmbience}) {
+            audio->StopMusicEvent(music);
+        }
+    }
     canTap = false;
     isTutorial = false;
     PersistentDataManager* progress = PersistentDataManager::Instance();

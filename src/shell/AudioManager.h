@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -134,36 +136,74 @@
     X(BossCueSmallSlime, 31)
 // clang-format on
 
-// The sound and music manager. There is no audio output yet: it holds the player's volumes,
-// read from the preferences once start-up has written their first-launch values, and keeps a
-// record of the events asked for, so the game's flows can be checked by what they would play.
+#define TW_VOLUME_TYPE_LIST(X) X(Master, 0) X(Music, 1) X(Sound, 2)
+
+// The sound and music manager over the game's audio events (platform/Audio.h): one-shot
+// sounds, music pieces that are not started twice, fades, the switch between the title theme
+// and the game theme, and the player's volumes on the buses.
 class AudioManager : public platform::SceneObject, public platform::SingleInstance<AudioManager> {
 public:
     // The names are the event paths of the sound bank ("event:/Sound/" + name).
     TW_ENUM_VALUED(SoundEvent, TW_SOUND_EVENT_LIST)
     // "event:/Music/" + name.
     TW_ENUM_VALUED(MusicEvent, TW_MUSIC_EVENT_LIST)
+    TW_ENUM_VALUED(VolumeType, TW_VOLUME_TYPE_LIST)
+    // An event instance of the audio layer; 0 for none.
+    using EventInstance = std::uint32_t;
+
+    static constexpr const char* MasterVolume = "bus:/Master";
+    static constexpr const char* MusicVolume = "bus:/Master/Music";
+    static constexpr const char* SoundVolume = "bus:/Master/Sound";
 
     AudioManager() : platform::SceneObject("AudioManager") {}
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnDestroy() override;
 
+    // The stored volumes as last applied to the buses.
     float soundVolume = 0.5f;
     float musicVolume = 0.5f;
 
+    // Every music instance made and not yet released by StopMusicEvent.
+    std::vector<EventInstance> musicInstances;
+    // The one-shot sounds started, until the pruning finds them stopped.
+    std::vector<EventInstance> soundInstances;
+    // Music that PlayMusicEvent leaves alone.
+    std::vector<EventInstance> currentPlayingMusicInstances;
+    EventInstance currentTheme = 0;
+    // Where the title theme stood (ms) when a game theme took over.
+    int timeLineTitlePosition = 0;
+
+    static std::string SoundPath(SoundEvent soundEvent);
+    static std::string MusicPath(MusicEvent musicEvent);
+
     void PlaySoundEvent(SoundEvent soundEvent);
     void StopSoundEvent(SoundEvent soundEvent);
-    // No effect when the piece already plays and canAddToCurrentPlayingMusicPool is set.
+    // Pooled pieces (canAddToCurrentPlayingMusicPool) are started once and left playing;
+    // others start again from their beginning on every call.
     void PlayMusicEvent(MusicEvent musicEvent, bool canAddToCurrentPlayingMusicPool = true);
     void StopMusicEvent(MusicEvent musicEvent);
-    // Sets the volume of a playing piece; nothing when it does not play.
+    // Fades a piece's volume to the target over 1 s; nothing when it has no instance.
     void ChangeVolumeForMusicEvent(MusicEvent musicEvent, float volume);
-    // Switches to the game theme (GameTheme1 in the weekly mode) or back to the title theme.
+    float GetVolumeForMusicEvent(MusicEvent musicEvent) const;
+    void SetVolume(float volume, VolumeType type);
+    std::string GetInstantiatedEventName(EventInstance instance) const;
+    // Switches to the game theme (GameTheme1 in the weekly mode) or back to the title theme,
+    // which resumes where it stood when the game theme took over.
     platform::Routine CoToggleTheme(bool isGame);
+
+    // The volume sliders' rule: the stored value is the slider's value in hundredths, halves
+    // rounded to the even neighbour.
+    static float StoredSliderVolume(float amount);
+    // A volume slider moved: stores the rounded value under "soundVolume" or "musicVolume"
+    // (flushed at once) and sets the Sound or Music bus to the slider's value. Other types do
+    // nothing. Returns the stored value.
+    static float OnVolumeSliderScrolled(VolumeType type, float amount);
 
     // Every sound asked for, in order.
     std::vector<SoundEvent> playedSounds;
-    // The music pieces playing now, with their volumes.
+    // The music pieces playing now (not stopped nor fading out), with their volumes.
     std::vector<std::pair<MusicEvent, float>> playingMusic;
 
     // Plays a sound when the scene has an audio manager.
@@ -172,4 +212,10 @@ public:
             audio->PlaySoundEvent(soundEvent);
         }
     }
+
+private:
+    platform::Routine CoCheckBankLoad();
+    platform::Routine CoClearSounds();
+    EventInstance FindMusic(std::string_view path) const;
+    void RefreshPlayingMusic();
 };

@@ -17,6 +17,7 @@
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/GameHistoryMenuController.h"
 #include "shell/GameResultMenuController.h"
+#include "shell/LanguageMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/TalismanSelectionMenuController.h"
 #include "shell/TalismanWarningMenuController.h"
@@ -52,6 +53,8 @@ void CloseMenu(platform::SceneObject* menu) {
         prompt->Close();
     } else if (auto* setup = dynamic_cast<CharacterSelectionMenuController*>(menu)) {
         setup->Close(true);
+    } else if (auto* chooser = dynamic_cast<LanguageMenuController*>(menu)) {
+        chooser->Close();
     } else if (auto* warning = dynamic_cast<EquipmentWarningMenu*>(menu)) {
         warning->Close();
     } else if (auto* talisman = dynamic_cast<TalismanWarningMenuController*>(menu)) {
@@ -93,7 +96,8 @@ void BackButtonController::Awake() {
 
 std::vector<std::string> BackButtonController::MenuOrder(const std::string& scene) {
     static const std::map<std::string, std::vector<std::string>> orders{
-        {"MainScene", {"SettingsMenu", "CrossPromoUI", "GameHistoryMenu", "SaveGameMenu"}},
+        {"MainScene",
+         {"LanguageMenu", "SettingsMenu", "CrossPromoUI", "GameHistoryMenu", "SaveGameMenu"}},
         // The prompts are answered before the run setup menu under them is closed.
         {"CharacterSelectionScene",
          {"EquipmentWarningMenu", "TalismanSelectionMenu", "TalismanWarningMenu",

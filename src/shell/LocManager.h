@@ -7,7 +7,12 @@
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
 
-// The languages of the game and the one in use.
+namespace platform {
+class RichText;
+}  // namespace platform
+
+// The languages of the game, the one in use, and the fonts of the languages whose script the
+// texts' own fonts cannot show (Russian, Japanese, Chinese).
 class LocManager : public platform::SceneObject, public platform::SingleInstance<LocManager> {
 public:
     // The localisation library's language names, as stored under "language".
@@ -31,12 +36,28 @@ public:
     void SetCurrentLanguage(std::string_view languageName);
     const std::string& currentLanguage() const { return language; }
 
-    // Keeps only the font of the current language. Until fonts exist, it records which one
-    // that is.
+    // The font slots: the registered face name of each language's font, empty when the
+    // font is not loaded. The manager starts with all three and drops the unneeded ones.
+    std::string RussianFont;
+    std::string JapaneseFont;
+    std::string ChineseSimplified;
+    // The keyword tooltip text's own font.
+    std::string CanelaLight = "Canela-LightItalic SDF";
+
+    // Loads the font of "Russian", "Japanese" or "ChineseSimplified" into its slot (other
+    // languages have none), then CheckFontLoad.
+    void LoadFont(const std::string& languageName);
+    // Keeps only the current language's font slot filled.
     void CheckFontLoad();
-    const std::string& loadedFontLanguage() const { return fontLanguage; }
+    // Gives a text the current language's font when that language has one; with
+    // isTooltipUpdate the keyword tooltip box's text first gets its default font back.
+    void CheckFontForText(platform::RichText* text, bool isTooltipUpdate);
+    // The font a text of the current language gets; empty when its own font serves.
+    const std::string& CurrentLanguageFont() const;
 
 private:
+    std::string& SlotOf(std::string_view languageName);
+    void FillSlot(std::string_view languageName);
+
     std::string language{defaultLanguage};
-    std::string fontLanguage;
 };

@@ -88,6 +88,22 @@ constexpr float kHalfHeight = CardUI::cardSize.y / 2;
 constexpr float kIconSize = 32;
 // The top band: the energy gem on the left, the name, the heart and the value on the right.
 constexpr float kBandY = CardUI::cardSize.y / 2 - 14;
+
+// The rules text's size on a face; a text that does not fit its face at it is set smaller.
+constexpr float kAbilityTextSize = 9.0f;
+constexpr float kSmallestAbilityTextSize = 6.0f;
+constexpr int kMostAbilityLines = 4;
+
+// Inside the frame, on its backdrop and in at most four lines, as placed for its line count.
+bool AbilityTextFits(const platform::RichText& text, const platform::Sprite& backdrop) {
+    const platform::Rect bounds = text.visibleBounds();
+    const float bottom = text.localPosition.y + bounds.y;
+    const float backdropTop =
+        backdrop.localPosition.y + backdrop.localScale.y * backdrop.size.y / 2;
+    return text.lineCount() <= kMostAbilityLines && bottom >= -kHalfHeight + 5 &&
+           bottom + bounds.height <= backdropTop && bounds.width <= CardUI::cardSize.x - 14;
+}
+
 constexpr float kHeartSize = 21;
 constexpr float kEnergySize = 25;
 constexpr float kValueRight = CardUI::cardSize.x / 2 - 7;
@@ -189,7 +205,7 @@ CardUI::CardUI(Card* owner) : platform::SceneObject("CardUI"), card(owner) {
     cardTextOverlay = MakeSprite(*this, "cardTextOverlay", {cardSize.x - 8, kBackdropHeight},
                                  {0, -45, 0}, kBackdrop);
     abilityText = CreateChild<platform::RichText>("abilityText");
-    abilityText->fontSize = 9.0f;
+    abilityText->fontSize = kAbilityTextSize;
     abilityText->wrapWidth = cardSize.x - 18;
     abilityText->localPosition = {0, -kHalfHeight + 39, 0};
     abilityText->SetColor(kTextLight);
@@ -543,13 +559,24 @@ void CardUI::UpdateUI() {
             // The lines are counted without spacing, then the spacing of that count is set.
             // A redraw that leaves the text as it was keeps the count it had, so the layout at
             // the set spacing stays valid instead of being made twice over.
-            const LaidOutText shape{abilityText->text, abilityText->fontSize,
-                                    abilityText->wrapWidth, abilityText->fontName};
+            const LaidOutText shape{abilityText->text, kAbilityTextSize, abilityText->wrapWidth,
+                                    abilityText->fontName};
             if (shape != laidOutAbilityText) {
-                abilityText->lineSpacing = 0;
-                abilityText->ForceLayout();
+                // Longer translations and taller scripts step the size down until the text
+                // fits its face.
+                for (float size = kAbilityTextSize; size >= kSmallestAbilityTextSize;
+                     size -= 0.5f) {
+                    abilityText->fontSize = size;
+                    abilityText->lineSpacing = 0;
+                    abilityText->ForceLayout();
+                    laidOutLineCount = abilityText->lineCount();
+                    PlaceAbilityText(laidOutLineCount);
+                    abilityText->ForceLayout();
+                    if (AbilityTextFits(*abilityText, *cardTextOverlay)) {
+                        break;
+                    }
+                }
                 laidOutAbilityText = shape;
-                laidOutLineCount = abilityText->lineCount();
             }
             lineCount = laidOutLineCount;
             PlaceAbilityText(lineCount);

@@ -88,7 +88,10 @@ TEST_F(SplashControllerTest, FirstLaunchOnChineseTraditionalStoresDefaults) {
     EXPECT_TRUE(store.GetBool("canPlayIntro"));
     EXPECT_TRUE(store.GetBool("canShowIntroAnimation"));
     EXPECT_EQ(LocManager::Instance()->currentLanguage(), "ChineseSimplified");
-    EXPECT_EQ(LocManager::Instance()->loadedFontLanguage(), "ChineseSimplified");
+    // Only the current language's font stays loaded.
+    EXPECT_EQ(LocManager::Instance()->ChineseSimplified, "chinese SDF");
+    EXPECT_EQ(LocManager::Instance()->JapaneseFont, "");
+    EXPECT_EQ(LocManager::Instance()->RussianFont, "");
     EXPECT_EQ(platform::Time::targetFrameRate(), 60);
 }
 
@@ -198,6 +201,8 @@ TEST_F(SplashControllerTest, StartUpInitialisesAnalyticsAndAudioVolumes) {
     h.LoadScene("SplashScene");
     h.StepFrames(1);
     EXPECT_TRUE(platform::Analytics::IsInitialized());
+    // The stored volumes apply once the sound bank has loaded, over the first frames.
+    h.StepFrames(30);
     EXPECT_FLOAT_EQ(AudioManager::Instance()->musicVolume, 0.25f);
     platform::Analytics::Reset();
 }
