@@ -19,6 +19,7 @@ class MainScreenDayTimeController;
 class MainShadowController;
 class PlaytestingMenuConroller;
 class SaveGameMenuController;
+class SettingsMenuController;
 class StandInMenu;
 
 // The main screen: the title picture with its intro, the start (the tutorial, the continue
@@ -75,7 +76,7 @@ public:
     // The menus this screen opened (each made on demand).
     SaveGameMenuController* saveGameMenu = nullptr;
     PlaytestingMenuConroller* privacyMenu = nullptr;
-    StandInMenu* settingsMenu = nullptr;
+    platform::ObjectRef<SettingsMenuController> settingsMenu;
     StandInMenu* historyMenu = nullptr;
 
     bool introScrollDone = false;

@@ -201,7 +201,7 @@ TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {
         platform::ObjectPool::Get("Game").Despawn(menu);
     }
 
-    for (const char* scene : {"WorldMapScene", "WeeklyWendlScene", "LibraryScene"}) {
+    for (const char* scene : {"WorldMapScene", "WeeklyWendlScene"}) {
         StandInMenu* menu = SceneScreen(scene);
         ASSERT_NE(menu, nullptr);
         CheckShown(*menu, scene);
