@@ -27,14 +27,17 @@ std::string Lower(std::string_view text) {
 std::string HostOf(std::string_view rest) {
     if (rest.starts_with('[')) {
         const auto close = rest.find(']');
-        return close == std::string_view::npos ? std::string{} : std::string(rest.substr(0, close + 1));
+        return close == std::string_view::npos ? std::string{}
+                                               : std::string(rest.substr(0, close + 1));
     }
     const auto end = rest.find_first_of(":/?#");
     return std::string(rest.substr(0, end));
 }
 
 void InitialiseCurlOnce() {
-    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    static const bool initialised = [] {
+        return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }();
     if (!initialised) {
         Log::Error("the HTTP library could not be initialised");
     }
@@ -145,6 +148,8 @@ std::shared_ptr<const HttpResponse> HttpClient::Send(HttpRequest request) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.c_str());
+        // A large body is sent at once rather than after a wait for the server's go-ahead.
+        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
     }
     for (const auto& [name, value] : request.headers) {
         const std::string line = name + ": " + value;

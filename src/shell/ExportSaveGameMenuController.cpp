@@ -35,7 +35,7 @@ ExportSaveGameMenuController::ExportSaveGameMenuController() : platform::SceneOb
     panel = menu_widgets::MakePanel(*this, "panel", {}, {480, 520}, 0);
     panel->raycastTarget = true;
     panel->hitSize = panel->size;
-    descText = menu_widgets::MakeText(*this, "descText", {0, 200, 0}, 24, 0);
+    descText = menu_widgets::MakeText(*this, "descText", {0, 165, 0}, 21, 0);
     descText->wrapWidth = 420;
     descText->bold = true;
     textField = CreateChild<platform::TextField>("textField");

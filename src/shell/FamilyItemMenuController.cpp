@@ -11,25 +11,46 @@
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
+#include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 #include "shell/RunMenus.h"
+#include "view/TextUtility.h"
 #include "view/UIUtility.h"
 
 namespace {
+
 constexpr float kSlotPitch = 115;
+
+platform::RichText* MakeDescription(platform::SceneObject& parent, const char* name,
+                                    platform::Vector3 at) {
+    auto* text = parent.CreateChild<platform::RichText>(name);
+    text->localPosition = at;
+    text->fontSize = 20;
+    text->wrapWidth = 440;
+    text->SetColor(menu_widgets::kTextColor);
+    return text;
+}
+
 }  // namespace
+
+std::string FamilyItemMenuController::DescriptionOf(const Equipment& item) {
+    const std::string text =
+        item.equipmentDescription.empty()
+            ? LocManager::GetText(std::string(platform::EnumName(item.equipmentItem)) + ".desc")
+            : item.equipmentDescription;
+    return TextUtility::GetTextWithIcons(text, false);
+}
 
 FamilyItemMenuController::FamilyItemMenuController() : platform::SceneObject(menuName) {
     shadow = menu_widgets::MakeBlocker(*this, {0, 0, 0, 0}, 0);
     menu_widgets::MakePanel(*this, "panel", {}, {500, 640}, 0);
     headlineText = menu_widgets::MakeText(*this, "headlineText", {0, 280, 0}, 30, 0);
     headlineText->bold = true;
-    currentEquipmentText = menu_widgets::MakeText(*this, "currentEquipmentText", {0, 190, 0}, 20, 0);
-    currentEquipmentText->wrapWidth = 440;
+    currentEquipmentText = MakeDescription(*this, "currentEquipmentText", {0, 190, 0});
     for (int i = 0; i < slotCount; ++i) {
         const float x = (static_cast<float>(i) - (slotCount - 1) / 2.0f) * kSlotPitch;
         platform::Sprite* highlight = menu_widgets::MakeSprite(
@@ -41,8 +62,7 @@ FamilyItemMenuController::FamilyItemMenuController() : platform::SceneObject(men
         slot->onClick = [this, i] { UpdateUI(i); };
         slotButtons.push_back(slot);
     }
-    modEquipmentText = menu_widgets::MakeText(*this, "modEquipmentText", {0, -70, 0}, 20, 0);
-    modEquipmentText->wrapWidth = 440;
+    modEquipmentText = MakeDescription(*this, "modEquipmentText", {0, -80, 0});
     modButton = run_menus::MakeMenuButton(*this, "modButton", {-110, -250, 0}, {200, 64}, 24);
     modButton->SetColors(menu_widgets::kAccentButtonColor, menu_widgets::kTextColor);
     modButton->onClick = [this] { Mod(); };
@@ -104,7 +124,7 @@ void FamilyItemMenuController::Setup() {
         return;
     }
     currentFamilyEquipment = *classItem;
-    currentEquipmentText->text = currentFamilyEquipment.equipmentDescription;
+    currentEquipmentText->text = DescriptionOf(currentFamilyEquipment);
     familyEquipmentVariants = Variants(database->equipmentDatabase, classItem->equipmentItem);
     if (familyEquipmentVariants.size() > highlights.size()) {
         platform::Log::Warning("{} has {} variants; the menu shows the first {}",
@@ -131,8 +151,7 @@ void FamilyItemMenuController::Setup() {
 }
 
 void FamilyItemMenuController::UpdateUI(int index) {
-    const int slots =
-        static_cast<int>(std::min(highlights.size(), familyEquipmentVariants.size()));
+    const int slots = static_cast<int>(std::min(highlights.size(), familyEquipmentVariants.size()));
     if (index < 0 || index >= slots) {
         platform::Log::Warning("the variants menu has no variant in slot {}", index);
         return;
@@ -143,7 +162,7 @@ void FamilyItemMenuController::UpdateUI(int index) {
     platform::Tween::Fade(highlights[static_cast<std::size_t>(index)], 1, 0.2f)
         .SetEase(platform::Ease::OutSine);
     modEquipmentText->text =
-        familyEquipmentVariants[static_cast<std::size_t>(index)].equipmentDescription;
+        DescriptionOf(familyEquipmentVariants[static_cast<std::size_t>(index)]);
     currentActiveMod = index;
 }
 
@@ -154,7 +173,8 @@ void FamilyItemMenuController::Mod() {
     Equipment* classItem = RunClassItem();
     if (classItem && currentActiveMod >= 0 &&
         static_cast<std::size_t>(currentActiveMod) < familyEquipmentVariants.size()) {
-        const Equipment& chosen = familyEquipmentVariants[static_cast<std::size_t>(currentActiveMod)];
+        const Equipment& chosen =
+            familyEquipmentVariants[static_cast<std::size_t>(currentActiveMod)];
         classItem->equipmentItem = chosen.equipmentItem;
         classItem->equipmentDescription = chosen.equipmentDescription;
         if (PersistentDataManager* progress = PersistentDataManager::Instance()) {
@@ -200,9 +220,9 @@ void FamilyItemMenuController::MoveToLayer(int layer) {
             body->sortingOrder = order;
         }
     }
-    for (platform::Text* text : {headlineText, currentEquipmentText, modEquipmentText}) {
-        text->sortingOrder = order + 2;
-    }
+    headlineText->sortingOrder = order + 2;
+    currentEquipmentText->sortingOrder = order + 2;
+    modEquipmentText->sortingOrder = order + 2;
     for (platform::Sprite* highlight : highlights) {
         highlight->sortingOrder = order + 1;
     }

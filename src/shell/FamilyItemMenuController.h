@@ -10,6 +10,7 @@
 
 namespace platform {
 class Button;
+class RichText;
 class Sprite;
 class Text;
 }  // namespace platform
@@ -26,8 +27,8 @@ public:
 
     platform::Text* headlineText = nullptr;
     platform::Sprite* shadow = nullptr;
-    platform::Text* currentEquipmentText = nullptr;
-    platform::Text* modEquipmentText = nullptr;
+    platform::RichText* currentEquipmentText = nullptr;
+    platform::RichText* modEquipmentText = nullptr;
     Equipment currentFamilyEquipment;
     std::vector<Equipment> familyEquipmentVariants;
     int currentActiveMod = 0;
@@ -52,6 +53,9 @@ public:
     // current item itself.
     static std::vector<Equipment> Variants(const std::vector<Equipment>& database,
                                            Equipment::EquipmentItem current);
+    // What the menu says of an item: its stored description, or (the database keeps none) the
+    // item's text in the current language.
+    static std::string DescriptionOf(const Equipment& item);
     // The run's class item: the first class item of its equipment.
     static Equipment* RunClassItem();
 

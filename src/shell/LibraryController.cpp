@@ -78,14 +78,25 @@ bool WaitsForSetup(const CardData& record) {
 }  // namespace
 
 const std::vector<CardEnumerations::CardName>& LibraryController::ExcludedCards() {
-    static const std::vector<Name> excluded{
-        Name::Key,           Name::BonfireCursedBread,   Name::BonfireCursedWater,
-        Name::BonfireFlame,  Name::BonfireMushroom,      Name::BonfireMonsterMeat,
-        Name::BonfireMonsterBlood, Name::BonfireSparkingWater, Name::BonfireTee,
-        Name::Frog,          Name::Hex,                  Name::HiddenGoblinStash,
-        Name::LockedFountain, Name::SmallVase,           Name::TimeWarp,
-        Name::TavernGhost,   Name::CursedApple,          Name::RustyDagger,
-        Name::HeavyGoldCoin};
+    static const std::vector<Name> excluded{Name::Key,
+                                            Name::BonfireCursedBread,
+                                            Name::BonfireCursedWater,
+                                            Name::BonfireFlame,
+                                            Name::BonfireMushroom,
+                                            Name::BonfireMonsterMeat,
+                                            Name::BonfireMonsterBlood,
+                                            Name::BonfireSparkingWater,
+                                            Name::BonfireTee,
+                                            Name::Frog,
+                                            Name::Hex,
+                                            Name::HiddenGoblinStash,
+                                            Name::LockedFountain,
+                                            Name::SmallVase,
+                                            Name::TimeWarp,
+                                            Name::TavernGhost,
+                                            Name::CursedApple,
+                                            Name::RustyDagger,
+                                            Name::HeavyGoldCoin};
     return excluded;
 }
 
@@ -160,7 +171,8 @@ LibraryController::LibraryController() : platform::SceneObject("LibraryControlle
     contentEquipment->localScale = {1 / kScale, 1 / kScale, 1};
     scrollUI->content = contentCards;
     lurchAnchor = frame->CreateChild<platform::SceneObject>("lurchAnchor");
-    lurchAnchor->localPosition = {430, -700, 0};
+    // Beside the back button, below the list.
+    lurchAnchor->localPosition = {-470, -1010, 0};
 }
 
 void LibraryController::Start() {
@@ -185,7 +197,8 @@ void LibraryController::Start() {
             merchant->sortingOrder = 48;
             merchant->state().timeScale = 1;
             int track = 0;
-            for (const char* animation : {"idle", "eyesBlink", "eyesIdle", "mouthIdle", "handsIdle"}) {
+            for (const char* animation :
+                 {"idle", "eyesBlink", "eyesIdle", "mouthIdle", "handsIdle"}) {
                 merchant->state().SetAnimation(track++, animation, true);
             }
         }
@@ -239,9 +252,8 @@ void LibraryController::RelayoutCards() {
         if (child->isBeingDestroyed()) {
             continue;
         }
-        const bool isHeader =
-            std::find(libraryCardHeaders.begin(), libraryCardHeaders.end(), child.get()) !=
-            libraryCardHeaders.end();
+        const bool isHeader = std::find(libraryCardHeaders.begin(), libraryCardHeaders.end(),
+                                        child.get()) != libraryCardHeaders.end();
         const float height = isHeader ? headerPitch : kCardRowHeight;
         child->localPosition = {0, -y - height / 2, child->localPosition.z};
         y += height;
@@ -281,7 +293,8 @@ platform::Routine LibraryController::CoSetupCardLibrary() {
     co_await platform::NextFrame{};
 }
 
-platform::Routine LibraryController::CoDisplayCards(int groupIndex, std::vector<CardData> cardGroup) {
+platform::Routine LibraryController::CoDisplayCards(int groupIndex,
+                                                    std::vector<CardData> cardGroup) {
     if (currentActiveCardGroup == groupIndex || isBuildingGroup) {
         co_return;
     }
@@ -415,8 +428,9 @@ void LibraryController::DisplayEquipment() {
                    !sameOwner(owner, previousOwner)) {
             AddHeader(item, owner);
         }
-        if (auto* entry = platform::ObjectPool::Get("Game").Spawn<EquipmentLibraryMenuItemController>(
-                "EquipmentLibraryItem", contentEquipment)) {
+        if (auto* entry =
+                platform::ObjectPool::Get("Game").Spawn<EquipmentLibraryMenuItemController>(
+                    "EquipmentLibraryItem", contentEquipment)) {
             entry->Setup(item, owner);
             entry->localPosition = {0, -equipmentHeight - entry->height() / 2, 0};
             equipmentHeight += entry->height();

@@ -35,7 +35,7 @@ void LoadMainScene() {
 }  // namespace
 
 PauseMenuController::PauseMenuController() : platform::SceneObject(menuName) {
-    panel = menu_widgets::MakePanel(*this, "panel", {}, {480, 720}, 0);
+    panel = menu_widgets::MakePanel(*this, "panel", {0, -5, 0}, {480, 680}, 0);
     panel->raycastTarget = true;
     panel->hitSize = panel->size;
     headlineText = menu_widgets::MakeText(*this, "headlineText", {0, 320, 0}, 32, 0);
@@ -52,8 +52,8 @@ PauseMenuController::PauseMenuController() : platform::SceneObject(menuName) {
     musicSlider->onValueChanged = [this](float amount) { OnMusicSliderScrolled(amount); };
     float y = 125;
     const auto row = [&](const char* buttonName, void (PauseMenuController::*handler)()) {
-        platform::Button* button = run_menus::MakeMenuButton(*this, buttonName, {0, y, 0},
-                                                             {kButtonWidth, kButtonHeight}, kFontSize);
+        platform::Button* button = run_menus::MakeMenuButton(
+            *this, buttonName, {0, y, 0}, {kButtonWidth, kButtonHeight}, kFontSize);
         button->onClick = [this, handler] { (this->*handler)(); };
         y -= 70;
         return button;

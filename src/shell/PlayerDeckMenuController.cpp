@@ -52,8 +52,13 @@ std::vector<PlayerDeckMenuController::CardDataSorted> PlayerDeckMenuController::
             rows.push_back(std::move(row));
         }
     }
+    // Water is put into the draw pile without joining the deck; a water the deck does hold
+    // is listed above already.
     for (const DeckData& entry : drawPile) {
-        if (entry.originalCardData.cardName == Card::CardName::Water) {
+        const bool inDeck =
+            std::any_of(deckCards.begin(), deckCards.end(),
+                        [&](const DeckData& card) { return card.cardID == entry.cardID; });
+        if (entry.originalCardData.cardName == Card::CardName::Water && !inDeck) {
             rows.push_back({entry.currentCardData, true});
         }
     }

@@ -36,10 +36,8 @@ void ToggleDisplay(platform::SceneObject* menu, bool isActive, bool enableButton
 }
 
 platform::SceneObject* RunMenuParent() {
-    GameController* game = GameController::Instance();
-    if (game && game->GameAnchor) {
-        return game->GameAnchor;
-    }
+    // Not under the board's anchor: the tavern pan slides the board (and all under it) out of
+    // view while these menus are open.
     return &platform::SceneManager::Get().sceneRoot();
 }
 

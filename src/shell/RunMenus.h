@@ -24,7 +24,8 @@ void PanCamera(bool toTable);
 // Slides the menu in (the screens' buttons off) or out and away (buttons back when asked),
 // run by the game controller when there is one so that the slide outlives the menu.
 void ToggleDisplay(platform::SceneObject* menu, bool isActive, bool enableButtons);
-// The parent menus of a run go under: the game's GameAnchor, or the scene root without a run.
+// The parent the menus of a run go under: the scene's root, which stays in view while the
+// camera pans to the tavern.
 platform::SceneObject* RunMenuParent();
 // Places a menu at the height where menus wait, local depth 0.
 void PlaceHidden(platform::SceneObject& menu);
