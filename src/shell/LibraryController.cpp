@@ -172,7 +172,7 @@ LibraryController::LibraryController() : platform::SceneObject("LibraryControlle
     scrollUI->content = contentCards;
     lurchAnchor = frame->CreateChild<platform::SceneObject>("lurchAnchor");
     // Beside the back button, below the list.
-    lurchAnchor->localPosition = {-470, -1010, 0};
+    lurchAnchor->localPosition = {-470, -1090, 0};
 }
 
 void LibraryController::Start() {

@@ -35,7 +35,7 @@ void LoadMainScene() {
 }  // namespace
 
 PauseMenuController::PauseMenuController() : platform::SceneObject(menuName) {
-    panel = menu_widgets::MakePanel(*this, "panel", {0, -5, 0}, {480, 680}, 0);
+    panel = menu_widgets::MakePanel(*this, "panel", {0, 45, 0}, {480, 640}, 0);
     panel->raycastTarget = true;
     panel->hitSize = panel->size;
     headlineText = menu_widgets::MakeText(*this, "headlineText", {0, 320, 0}, 32, 0);

@@ -10,12 +10,12 @@
 #include "equipment/EquipmentMenuController.h"
 #include "platform/App.h"
 #include "platform/Button.h"
+#include "platform/ObjectPool.h"
 #include "platform/Tween.h"
 #include "run/GameController.h"
 #include "shell/LocManager.h"
 #include "shell/PauseMenuController.h"
 #include "shell/PlayerDeckMenuController.h"
-#include "platform/ObjectPool.h"
 #include "view/GameOverOverlayController.h"
 #include "view/UIUtility.h"
 
@@ -84,18 +84,17 @@ void UIController::Awake() {
     deckButton->SetSize({120, 44});
     deckButton->SetCaption(LocManager::GetText("button.deck"), 18);
     deckButton->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
-    deckButton->localPosition = {-205, -446, 0};
+    deckButton->localPosition = {-205, 395, 0};
     deckButton->SetOrder(190);
     deckButton->onClick = [] { PlayerDeckMenuController::Open(); };
     auto* pauseButton = CreateChild<platform::Button>("pauseButton");
     pauseButton->SetSize({110, 44});
     pauseButton->SetCaption(LocManager::GetText("button.pause"), 18);
     pauseButton->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
-    pauseButton->localPosition = {205, 470, 0};
+    pauseButton->localPosition = {205, 395, 0};
     pauseButton->SetOrder(190);
     pauseButton->onClick = [] { ShowPauseMenu(); };
 }
-
 
 void UIController::ShowPlayerEquipment() {
     const GameController* game = GameController::Instance();
