@@ -1,4 +1,5 @@
 #include "platform/Input.h"
+#include "platform/TextField.h"
 
 #include <SDL.h>
 
@@ -179,6 +180,9 @@ void Input::PollPlatformEvents() {
                         InjectKeyDown(*key);
                     }
                 }
+                break;
+            case SDL_TEXTINPUT:
+                TextField::TypeText(event.text.text);
                 break;
             case SDL_WINDOWEVENT:
                 // Keys released while another window has the focus never reach us.

@@ -19,6 +19,9 @@
 #include "shell/GameResultMenuController.h"
 #include "shell/LanguageMenuController.h"
 #include "shell/LoadManager.h"
+#include "shell/PauseMenuController.h"
+#include "shell/PlayerDeckMenuController.h"
+#include "shell/SettingsMenuController.h"
 #include "shell/TalismanSelectionMenuController.h"
 #include "shell/TalismanWarningMenuController.h"
 #include "view/StandInMenu.h"
@@ -27,6 +30,22 @@ namespace {
 
 constexpr int kSceneLayer = 350;
 
+bool IsOpen(const platform::SceneObject& menu) {
+    if (const auto* standIn = dynamic_cast<const StandInMenu*>(&menu)) {
+        return standIn->isOpen;
+    }
+    if (const auto* settings = dynamic_cast<const SettingsMenuController*>(&menu)) {
+        return settings->isOpen;
+    }
+    if (const auto* pause = dynamic_cast<const PauseMenuController*>(&menu)) {
+        return pause->isOpen;
+    }
+    if (const auto* deck = dynamic_cast<const PlayerDeckMenuController*>(&menu)) {
+        return deck->isOpen;
+    }
+    return true;
+}
+
 // An active object of the scene with exactly this name that is open as a menu.
 platform::SceneObject* FindOpenMenu(platform::SceneObject& object, const std::string& name) {
     for (const auto& child : object.children()) {
@@ -34,9 +53,9 @@ platform::SceneObject* FindOpenMenu(platform::SceneObject& object, const std::st
             continue;
         }
         if (child->name == name) {
-            // A stand-in that was closed stays in the scene, hidden.
-            const auto* standIn = dynamic_cast<const StandInMenu*>(child.get());
-            if (!standIn || standIn->isOpen) {
+            // A stand-in that was closed stays in the scene, hidden; a menu that slides away
+            // after its close is no longer open.
+            if (IsOpen(*child)) {
                 return child.get();
             }
         }
@@ -77,6 +96,12 @@ void CloseMenu(platform::SceneObject* menu) {
         result->Close();
     } else if (auto* history = dynamic_cast<GameHistoryMenuController*>(menu)) {
         history->Close();
+    } else if (auto* settings = dynamic_cast<SettingsMenuController*>(menu)) {
+        settings->Close();
+    } else if (auto* pause = dynamic_cast<PauseMenuController*>(menu)) {
+        pause->Close();
+    } else if (auto* deck = dynamic_cast<PlayerDeckMenuController*>(menu)) {
+        deck->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }

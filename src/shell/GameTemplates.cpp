@@ -17,6 +17,7 @@
 #include "progression/TreasureRewardMenuController.h"
 #include "shell/GameOverWarningMenuController.h"
 #include "shell/GameResultMenuController.h"
+#include "shell/RunMenuTemplates.h"
 #include "shell/TavernRestartWarningMenu.h"
 #include "view/BoardFeedback.h"
 #include "view/BossTooth.h"
@@ -108,4 +109,6 @@ void RegisterGameTemplates(platform::ObjectPool& pool) {
                           [] { return std::make_unique<GameResultMenuController>(); });
     pool.RegisterTemplate("TavernRestartWarningMenu",
                           [] { return std::make_unique<TavernRestartWarningMenu>(); });
+    // ---- pause, deck viewer, bug report and class-item variants ----
+    RegisterRunMenuTemplates(pool);
 }

@@ -20,7 +20,10 @@
 #include "shell/MainShadowController.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
+#include "shell/ManualMenuController.h"
 #include "shell/PlaytestingMenuConroller.h"
+#include "platform/SceneManager.h"
+#include "shell/SettingsMenuController.h"
 #include "shell/StandInPopup.h"
 #include "view/UIUtility.h"
 
@@ -484,10 +487,13 @@ void MainController::RunHistory() {
 }
 
 void MainController::Settings() {
-    if (!settingsMenu) {
-        settingsMenu = parent()->CreateChild<StandInPopup>("SettingsMenu");
+    if (settingsMenu && settingsMenu->isOpen) {
+        return;
     }
-    static_cast<StandInPopup*>(settingsMenu)->Setup();
+    // The menu is made afresh each time: its close slides it away and removes it.
+    auto* menu = parent()->CreateChild<SettingsMenuController>();
+    settingsMenu = menu;
+    menu->Setup(settingsButton);
 }
 
 void MainController::SetPlayerDeckID(const std::string& text) {
@@ -511,11 +517,22 @@ void MainController::SetPlayerDeckID(const std::string& text) {
     progress->generalSaveData.currentPlayerDeckID = id;
 }
 
+// The settings menu, or the manual it opened, lies over the screen.
+bool SettingsMenuIsUp() {
+    const auto& root = platform::SceneManager::Get().sceneRoot();
+    for (const char* menu : {SettingsMenuController::menuName, ManualMenuController::menuName}) {
+        if (root.FindChild(menu)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MainController::MenuIsOpen() const {
     const bool promptOpen = saveGameMenu && !saveGameMenu->isDone;
     const bool noticeOpen = privacyMenu && !privacyMenu->isDone;
     const bool standInOpen =
-        (settingsMenu && settingsMenu->isOpen) || static_cast<bool>(historyMenu);
+        static_cast<bool>(historyMenu) || SettingsMenuIsUp();
     return promptOpen || noticeOpen || standInOpen;
 }
 

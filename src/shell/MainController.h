@@ -20,6 +20,7 @@ class MainShadowController;
 class PlaytestingMenuConroller;
 class SaveGameMenuController;
 class GameHistoryMenuController;
+class SettingsMenuController;
 class StandInMenu;
 
 // The main screen: the title picture with its intro, the start (the tutorial, the continue
@@ -76,7 +77,7 @@ public:
     // The menus this screen opened (each made on demand).
     SaveGameMenuController* saveGameMenu = nullptr;
     PlaytestingMenuConroller* privacyMenu = nullptr;
-    StandInMenu* settingsMenu = nullptr;
+    platform::ObjectRef<SettingsMenuController> settingsMenu;
     platform::ObjectRef<GameHistoryMenuController> historyMenu;
 
     bool introScrollDone = false;

@@ -2,7 +2,7 @@
 
 #include "platform/SceneManager.h"
 #include "progression/WorldMapController.h"
-#include "shell/LibraryStandInScreen.h"
+#include "shell/LibraryController.h"
 #include "shell/LoadManager.h"
 #include "view/UIController.h"
 
@@ -61,5 +61,5 @@ void RegisterStandInScenes() {
                                              "Click or press Return to go to the main screen.");
     });
     scenes.Register("LibraryScene",
-                    [](platform::SceneObject& root) { root.CreateChild<LibraryStandInScreen>(); });
+                    [](platform::SceneObject& root) { root.CreateChild<LibraryController>(); });
 }

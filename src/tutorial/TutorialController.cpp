@@ -7,7 +7,9 @@
 #include "platform/Time.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuText.h"
+#include "run/GameController.h"
 #include "shell/StandInPopup.h"
+#include "view/UIUtility.h"
 
 namespace {
 constexpr int kLoadOverlayLayer = 350;
@@ -94,4 +96,12 @@ void TutorialController::Update() {
 double TutorialController::NextTimedUpdate() const {
     return FirstGameInfoAnswered() ? platform::Time::time()
                                    : std::numeric_limits<double>::infinity();
+}
+
+platform::Routine TutorialController::CoClosePauseMenu(platform::SceneObject* menu) {
+    ++closedPauseMenus;
+    if (GameController* game = GameController::Instance()) {
+        game->canTap = true;
+    }
+    co_await UIUtility::CoToggleDisplay(menu, false, true, true);
 }

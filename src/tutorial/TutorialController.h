@@ -48,6 +48,12 @@ public:
     // Performs the step named by the current type and step. The scripted steps are not built
     // yet: it keeps which steps were asked for.
     platform::Routine CoNextTutorialStep();
+    // Closes a menu opened over the tutorial's board (the pause menu, the manual) and gives the
+    // board back to the tutorial: taps as the current step allows them. Until the scripted steps
+    // exist, the board takes taps again.
+    platform::Routine CoClosePauseMenu(platform::SceneObject* menu);
+    // How many menus the tutorial has closed.
+    int closedPauseMenus = 0;
     // The hint's panel was answered: the hint is tapped away.
     void Update() override;
     // The frame after the panel was answered, whatever the clock says.

@@ -10,9 +10,12 @@
 #include "equipment/EquipmentMenuController.h"
 #include "platform/App.h"
 #include "platform/Button.h"
+#include "platform/ObjectPool.h"
 #include "platform/Tween.h"
 #include "run/GameController.h"
 #include "shell/LocManager.h"
+#include "shell/PauseMenuController.h"
+#include "shell/PlayerDeckMenuController.h"
 #include "view/GameOverOverlayController.h"
 #include "view/UIUtility.h"
 
@@ -32,6 +35,18 @@ platform::Text* MakeLabel(platform::SceneObject& parent, const char* name, platf
 
 std::string Fraction(int value, int maximum) {
     return std::to_string(value) + "/" + std::to_string(maximum);
+}
+
+// The pause button: the pause menu, only while the board takes taps.
+void ShowPauseMenu() {
+    const GameController* game = GameController::Instance();
+    if (!game || !game->canTap) {
+        return;
+    }
+    if (auto* menu = platform::ObjectPool::Get("Game").Spawn<PauseMenuController>(
+            PauseMenuController::menuName)) {
+        menu->Setup();
+    }
 }
 
 }  // namespace
@@ -64,6 +79,21 @@ void UIController::Awake() {
     // Below the menus it opens.
     equipmentButton->SetOrder(190);
     equipmentButton->onClick = [this] { ShowPlayerEquipment(); };
+    // The deck viewer and the pause menu, while the board takes taps.
+    auto* deckButton = CreateChild<platform::Button>("deckButton");
+    deckButton->SetSize({120, 44});
+    deckButton->SetCaption(LocManager::GetText("button.deck"), 18);
+    deckButton->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
+    deckButton->localPosition = {-205, 395, 0};
+    deckButton->SetOrder(190);
+    deckButton->onClick = [] { PlayerDeckMenuController::Open(); };
+    auto* pauseButton = CreateChild<platform::Button>("pauseButton");
+    pauseButton->SetSize({110, 44});
+    pauseButton->SetCaption(LocManager::GetText("button.pause"), 18);
+    pauseButton->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
+    pauseButton->localPosition = {205, 395, 0};
+    pauseButton->SetOrder(190);
+    pauseButton->onClick = [] { ShowPauseMenu(); };
 }
 
 void UIController::ShowPlayerEquipment() {

@@ -12,7 +12,6 @@
 #include "platform/ObjectPool.h"
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
-#include "shell/LibraryStandInScreen.h"
 #include "shell/LocManager.h"
 
 namespace {
@@ -156,35 +155,6 @@ TEST_F(EquipmentLibrary, ClosingReturnsTheRowsAndRemovesTheMenu) {
     EXPECT_EQ(platform::ObjectPool::Get("Game").CountSpawned("EquipmentLibraryItem"), 0);
     h.Advance(1.5);
     EXPECT_FALSE(ref);
-}
-
-TEST(LibraryScene, TheEquipmentButtonOpensTheLibraryAndTheBackKeyClosesIt) {
-    Harness h;
-    ASSERT_NE(stored_run::PrepareStoredNormalRun(h), nullptr);
-    h.LoadScene("LibraryScene");
-    h.StepFrames(3);
-    auto* screen = dynamic_cast<LibraryStandInScreen*>(
-        platform::SceneManager::Get().sceneRoot().FindChild("Library"));
-    ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(screen->buttons().size(), 2u);
-    platform::Input& input = platform::Input::Get();
-    const platform::Vector2 at =
-        h.app().camera().WorldToScreen(screen->buttons().front()->position());
-    input.InjectMouseMove(at);
-    h.StepFrames(1);
-    input.InjectMouseDown(at);
-    h.StepFrames(2);
-    input.InjectMouseUp(at);
-    h.StepFrames(2);
-    ASSERT_NE(screen->library(), nullptr);
-    h.Advance(1.2);
-    input.InjectKeyDown(platform::Input::Key::Escape);
-    h.StepFrames(1);
-    input.InjectKeyUp(platform::Input::Key::Escape);
-    h.StepFrames(2);
-    EXPECT_EQ(screen->library(), nullptr);
-    EXPECT_NE(platform::SceneManager::Get().sceneRoot().FindChild("Library"), nullptr)
-        << "the library screen stays";
 }
 
 }  // namespace

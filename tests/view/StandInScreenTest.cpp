@@ -159,7 +159,7 @@ TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {
         platform::ObjectPool::Get("Game").Despawn(menu);
     }
 
-    for (const char* scene : {"WeeklyWendlScene", "LibraryScene"}) {
+    for (const char* scene : {"WeeklyWendlScene"}) {
         StandInMenu* menu = SceneScreen(scene);
         ASSERT_NE(menu, nullptr);
         CheckShown(*menu, scene);
