@@ -117,17 +117,11 @@ void PauseMenuController::MoveToLayer(int layer) {
 }
 
 void PauseMenuController::OnSoundSliderScrolled(float amount) {
-    SettingsMenuController::StoreSliderVolume("soundVolume", amount);
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->soundVolume = SettingsMenuController::RoundedVolume(amount);
-    }
+    AudioManager::OnVolumeSliderScrolled(AudioManager::VolumeType::Sound, amount);
 }
 
 void PauseMenuController::OnMusicSliderScrolled(float amount) {
-    SettingsMenuController::StoreSliderVolume("musicVolume", amount);
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->musicVolume = SettingsMenuController::RoundedVolume(amount);
-    }
+    AudioManager::OnVolumeSliderScrolled(AudioManager::VolumeType::Music, amount);
 }
 
 bool PauseMenuController::Leave(bool enableButtons) {

@@ -15,6 +15,7 @@
 #include "shell/AudioManager.h"
 #include "shell/DesktopHelper.h"
 #include "shell/LoadManager.h"
+#include "shell/LanguageMenuController.h"
 #include "shell/LocManager.h"
 #include "shell/ManualMenuController.h"
 #include "shell/MenuSlider.h"
@@ -43,7 +44,7 @@ void SettingsHooks::OpenLanguageChooser(platform::SceneObject* parent) {
         openLanguageChooser(parent);
         return;
     }
-    platform::Log::Message("the language chooser is asked for (not wired in this build)");
+    LanguageMenuController::Open();
 }
 
 void SettingsHooks::OnPlayerConnected() {
@@ -114,21 +115,8 @@ std::vector<platform::Button*> SettingsMenuController::Buttons() const {
 }
 
 float SettingsMenuController::RoundedVolume(float amount) {
-    if (!std::isfinite(amount)) {
-        return 0;
-    }
-    const double clamped = std::fmin(1.0, std::fmax(0.0, static_cast<double>(amount)));
-    // nearbyint rounds halves to the even neighbour in the default rounding mode.
-    return static_cast<float>(std::nearbyint(clamped * 100) / 100);
-}
-
-float SettingsMenuController::StoreSliderVolume(std::string_view key, float amount) {
-    const float stored = RoundedVolume(amount);
-    auto& store = platform::PreferenceStore::Get();
-    store.SetFloat(key, stored);
-    store.Save();
-    platform::Log::Message("{} set to {}", key, stored);
-    return stored;
+    // One rule for what a slider stores, the audio layer's.
+    return AudioManager::StoredSliderVolume(amount);
 }
 
 void SettingsMenuController::Setup(platform::Button* sb) {
@@ -199,17 +187,11 @@ void SettingsMenuController::SetFullScreenText() {
 }
 
 void SettingsMenuController::OnSoundSliderScrolled(float amount) {
-    const float stored = StoreSliderVolume("soundVolume", amount);
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->soundVolume = stored;
-    }
+    AudioManager::OnVolumeSliderScrolled(AudioManager::VolumeType::Sound, amount);
 }
 
 void SettingsMenuController::OnMusicSliderScrolled(float amount) {
-    const float stored = StoreSliderVolume("musicVolume", amount);
-    if (AudioManager* audio = AudioManager::Instance()) {
-        audio->musicVolume = stored;
-    }
+    AudioManager::OnVolumeSliderScrolled(AudioManager::VolumeType::Music, amount);
 }
 
 void SettingsMenuController::ToggleEnergySave() {

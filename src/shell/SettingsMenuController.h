@@ -65,8 +65,6 @@ public:
 
     // The volume a slider position is kept as: hundredths, halves to the even neighbour.
     static float RoundedVolume(float amount);
-    // Stores the slider's volume under the key, flushes, and returns what was stored.
-    static float StoreSliderVolume(std::string_view key, float amount);
 
 private:
     void SetSettingsButtonActive(bool active);

@@ -121,7 +121,7 @@ TEST_P(RichTextMalformedTag, LeavesTheTextAfterItVisible) {
 
 INSTANTIATE_TEST_SUITE_P(, RichTextMalformedTag,
                          ::testing::Values("<size=abc>", "<size=%>", "<size=abc%>", "<size=0>",
-                                           "<size=-3>", "<size=0%>", "<size=12px>", "<size=nan>",
+                                           "<size=-3>", "<size=0%>", "<size=12pt>", "<size=em>", "<size=nan>",
                                            "<size=1e99>", "<size=>", "<voffset=abc>", "<voffset=>",
                                            "<voffset=inf>", "<color=#zzz>", "<color=>",
                                            "<alpha=#zz>", "<sprite index=abc>", "<sprite index=-1>",
@@ -134,6 +134,14 @@ INSTANTIATE_TEST_SUITE_P(, RichTextMalformedTag,
                              }
                              return name + "_" + std::to_string(param.index);
                          });
+
+// A number with its unit reads as the number.
+TEST(RichText, SizesAndOffsetsMayCarryTheirUnit) {
+    const float plain = Make("Heal")->preferredSize().x;
+    EXPECT_NEAR(Make("<size=5px>Heal</size>")->preferredSize().x, plain / 2, plain * 0.1f);
+    EXPECT_NEAR(Make("<size=5em>Heal</size>")->preferredSize().x, plain / 2, plain * 0.1f);
+    EXPECT_NEAR(Make("<voffset=-10em>Heal</voffset>")->preferredSize().x, plain, plain * 0.1f);
+}
 
 TEST(RichText, LinksAreListedInOrderAndFoundUnderThePointer) {
     testing_support::Harness h;

@@ -165,13 +165,15 @@ TEST_P(BossSpawnTest, TheThemeIsDuckedUnderTheCueAndTheCardJoinsTheDrawPile) {
     CurrentTavern().tavernBossName = c.boss;
     audio->PlayMusicEvent(c.theme, true);
     audio->ChangeVolumeForMusicEvent(c.theme, 0.8f);
+    // The theme reaches its volume over a second before the boss comes.
+    h.Advance(1.1);
     const std::size_t deckBefore = game->deck.size();
     const std::int32_t nextId = game->boardController->id;
     const platform::RoutineHandle spawn =
         characters->StartRoutine(characters->CoBossSpawnAnimation(BossEntry(c.card)));
 
     h.Advance(1.05);
-    EXPECT_FLOAT_EQ(VolumeOf(*audio, c.theme), 0) << "ducked once the view shows the tavern";
+    EXPECT_LT(VolumeOf(*audio, c.theme), 0.8f) << "ducking once the view shows the tavern";
     EXPECT_GE(VolumeOf(*audio, c.cue), 0) << "the family's cue plays";
     // The card shows up in front of the characters at once, or after the boss's throw.
     h.Advance(0.3);
@@ -183,6 +185,7 @@ TEST_P(BossSpawnTest, TheThemeIsDuckedUnderTheCueAndTheCardJoinsTheDrawPile) {
     EXPECT_EQ(shownCards(), c.throwsTheCard ? 0 : 1);
     h.Advance(0.7);
     EXPECT_EQ(shownCards(), 1);
+    EXPECT_NEAR(VolumeOf(*audio, c.theme), 0, 1e-3) << "ducked once its fade is done";
     h.Advance(0.9);
     h.app().RenderNow();
     EXPECT_TRUE(h.app().SaveScreenshot(

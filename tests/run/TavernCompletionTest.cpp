@@ -310,6 +310,12 @@ TEST_F(TavernCompletionTest, TheRestartedRunIsStoredWithItsFlagAndTheStartCopyKe
     EXPECT_TRUE(warning->canRestart);
     EXPECT_TRUE(warning->restartButton->activeSelf());
     ASSERT_TRUE(warning->Continue());
+    const std::optional<std::string> storedAtTheRestart =
+        progress->persistentData.normalGameDataData;
+    const std::optional<std::string> copyAtTheRestart =
+        progress->persistentData.currentFirstGameStateData;
+    // The theme's volume comes back over a second.
+    h.Advance(1.1);
     for (const auto& [music, volume] : audio->playingMusic) {
         EXPECT_NE(music, AudioManager::MusicEvent::GameFailed) << "the defeat music stops";
         if (music == AudioManager::MusicEvent::GameTheme) {
@@ -319,14 +325,14 @@ TEST_F(TavernCompletionTest, TheRestartedRunIsStoredWithItsFlagAndTheStartCopyKe
     // What is stored is the start of the tavern, marked as restarted; the copy stays for the
     // next defeat.
     const std::optional<NormalGameData> stored = platform::FromJsonText<NormalGameData>(
-        progress->persistentData.normalGameDataData.value_or(""), "the stored normal run");
+        storedAtTheRestart.value_or(""), "the stored normal run");
     const std::optional<NormalGameData> start =
         platform::FromJsonText<NormalGameData>(*startCopy, "the start copy");
     ASSERT_TRUE(stored && start);
     EXPECT_TRUE(stored->taverns->adventureWasRestarted);
     EXPECT_EQ(stored->playerDeck->gold, start->playerDeck->gold);
     EXPECT_EQ(*stored->playerDeck, *start->playerDeck);
-    EXPECT_EQ(progress->persistentData.currentFirstGameStateData, startCopy);
+    EXPECT_EQ(copyAtTheRestart, startCopy);
 }
 
 // A start copy that is missing or cannot be read back: only quitting is offered, and nothing of
@@ -359,9 +365,9 @@ TEST_P(DamagedStartCopyTest, OnlyQuittingIsOfferedAndTheStoredRunIsKept) {
     h.Advance(1);
     EXPECT_EQ(GameController::Instance(), &game) << "no scene reload";
     Close(game, "TavernRestartWarningMenu");
-    auto* result = dynamic_cast<GameResultMenuController*>(OpenMenu(game, "GameResultMenu"));
+    GameResultMenuController* result = OpenResult(game);
     ASSERT_NE(result, nullptr);
-    EXPECT_FALSE(result->wasWin);
+    EXPECT_FALSE(result->gameWasWon);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,7 +83,7 @@ TEST(CharacterAnimationManager, ASceneChangeTakesEveryFigureAway) {
                 CharacterAnimationManager::CharacterAnimationName::CharacterAnimationScoundrel)
             ->name,
         "CharacterAnimationScoundrel");
-    LoadManager::Instance()->LoadScene("LibraryScene", 350);
+    LoadManager::Instance()->LoadScene("WeeklyWendlScene", 350);
     h.Advance(1.5);
     EXPECT_TRUE(manager.currentLoadedAnimations.empty());
 }
