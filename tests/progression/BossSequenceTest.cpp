@@ -14,6 +14,7 @@
 #include "data/Tavern.h"
 #include "data/TavernData.h"
 #include "data/TavernTrait.h"
+#include "platform/Audio.h"
 #include "platform/App.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
@@ -260,18 +261,21 @@ TEST_F(BossSequenceTest, AnUnshockedBigSlimeSplitsIntoSeededHalfHealthSlimesWith
     EXPECT_EQ(characters->currentBarkeeperAnimation.Get(), nullptr) << "and brings no barkeeper";
 }
 
+// Volume changes fade over a second, so each level is read once its fade is done.
 TEST_F(BossSequenceTest, TheDefeatMusicLowersTheThemeForFiveSeconds) {
     audio->PlayMusicEvent(Music::GameTheme, true);
     audio->ChangeVolumeForMusicEvent(Music::GameTheme, 0.6f);
+    h.Advance(1.1);
     const platform::RoutineHandle music =
         characters->StartRoutine(characters->CoPlayBossDefeateMusic());
     h.StepFrames(1);
-    EXPECT_FLOAT_EQ(VolumeOf(*audio, Music::GameTheme), 0.3f);
     EXPECT_GE(VolumeOf(*audio, Music::BossDefeated), 0);
-    h.Advance(4.9);
-    EXPECT_FLOAT_EQ(VolumeOf(*audio, Music::GameTheme), 0.3f);
-    h.Advance(0.2);
-    EXPECT_FLOAT_EQ(VolumeOf(*audio, Music::GameTheme), 0.6f);
+    h.Advance(1.1);
+    EXPECT_NEAR(VolumeOf(*audio, Music::GameTheme), 0.3f, 1e-3);
+    h.Advance(3.7);
+    EXPECT_NEAR(VolumeOf(*audio, Music::GameTheme), 0.3f, 1e-3);
+    h.Advance(1.3);
+    EXPECT_NEAR(VolumeOf(*audio, Music::GameTheme), 0.6f, 1e-3);
     h.StepFrames(2);
     EXPECT_FALSE(music.IsRunning());
 }
@@ -295,7 +299,10 @@ TEST_F(BossSequenceTest, AFinalDefeatBringsTheBarkeeperAndTheBossStepsBack) {
     EXPECT_EQ(figure->sortingOrder, 7);
     EXPECT_NEAR(figure->localPosition.x, -360, 0.01f);
     EXPECT_NEAR(figure->color().r, 150.0f / 255.0f, 0.002f);
-    EXPECT_GE(VolumeOf(*audio, Music::BossDefeated), 0);
+    const auto& played = platform::Audio::Get().recording()->log;
+    EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const std::string& line) {
+        return line.find("BossDefeated") != std::string::npos;
+    })) << "the defeat music was played";
 }
 
 // The barkeeper's reaction to the end of a tavern, and its length.
