@@ -1,6 +1,7 @@
 #include "shell/GameResultMenuController.h"
 
 #include "data/PersistentDataManager.h"
+#include "shell/EndScreenController.h"
 #include "shell/LoadManager.h"
 
 void GameResultMenuController::Setup(bool isWin) {
@@ -26,8 +27,10 @@ void GameResultMenuController::Setup(bool isWin) {
 
 void GameResultMenuController::Close() {
     StandInMenu::Close();
-    if (LoadManager* loader = LoadManager::Instance()) {
-        // The end screen is not built yet: a won run also goes back to the main screen.
+    // A won run is celebrated on the end screen, which leads on to the main screen.
+    if (wasWin) {
+        EndScreenController::Open();
+    } else if (LoadManager* loader = LoadManager::Instance()) {
         loader->LoadScene("MainScene", 350);
     }
 }

@@ -5,6 +5,7 @@
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterTestController.h"
 #include "shell/DeveloperBuild.h"
+#include "shell/EndScreenController.h"
 #include "shell/MainController.h"
 #include "view/UIUtility.h"
 
@@ -24,6 +25,7 @@ void RegisterShellScenes() {
         UIUtility::FitCamera();
         root.CreateChild<CharacterSelectionController>();
     });
+    RegisterEndScene();
     // The developer harness exists in developer builds only.
     if (IsDeveloperBuild()) {
         scenes.Register("CharacterTestScene", [](platform::SceneObject& root) {
