@@ -23,6 +23,16 @@ namespace {
 
 constexpr int kSceneLayer = 350;
 
+std::map<std::string, BackButtonController::CloseOperation>& CloseOperations() {
+    static std::map<std::string, BackButtonController::CloseOperation> operations;
+    return operations;
+}
+
+std::map<std::string, std::function<void()>>& Fallbacks() {
+    static std::map<std::string, std::function<void()>> fallbacks;
+    return fallbacks;
+}
+
 // An active object of the scene with exactly this name that is open as a menu.
 platform::SceneObject* FindOpenMenu(platform::SceneObject& object, const std::string& name) {
     for (const auto& child : object.children()) {
@@ -45,6 +55,11 @@ platform::SceneObject* FindOpenMenu(platform::SceneObject& object, const std::st
 
 // Calls the menu's own close.
 void CloseMenu(platform::SceneObject* menu) {
+    const auto registered = CloseOperations().find(menu->name);
+    if (registered != CloseOperations().end() && registered->second) {
+        registered->second(*menu);
+        return;
+    }
     if (auto* prompt = dynamic_cast<SaveGameMenuController*>(menu)) {
         prompt->Close();
     } else if (auto* setup = dynamic_cast<CharacterSelectionMenuController*>(menu)) {
@@ -104,12 +119,27 @@ std::vector<std::string> BackButtonController::MenuOrder(const std::string& scen
     return found == orders.end() ? std::vector<std::string>{} : found->second;
 }
 
+void BackButtonController::SetCloseOperation(const std::string& menuName, CloseOperation close) {
+    CloseOperations()[menuName] = std::move(close);
+}
+
+void BackButtonController::SetFallback(const std::string& scene, std::function<void()> fallback) {
+    if (fallback) {
+        Fallbacks()[scene] = std::move(fallback);
+    } else {
+        Fallbacks().erase(scene);
+    }
+}
+
 void BackButtonController::Press() {
     const LoadManager* loader = LoadManager::Instance();
     if (!loader) {
         return;
     }
-    const std::string scene = loader->GetCurrentScene();
+    PressIn(loader->GetCurrentScene());
+}
+
+void BackButtonController::PressIn(const std::string& scene) {
     if (scene.empty()) {
         return;
     }
@@ -120,6 +150,12 @@ void BackButtonController::Press() {
             return;
         }
     }
+    const auto fallback = Fallbacks().find(scene);
+    if (fallback != Fallbacks().end()) {
+        fallback->second();
+        return;
+    }
+    // The game scene's pause goes through the fallback its pause menu registers.
     if (scene == "MainScene") {
         if (platform::App* app = platform::App::Instance()) {
             app->Quit();
