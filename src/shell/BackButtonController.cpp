@@ -13,6 +13,7 @@
 #include "progression/CursedModeLockedMenuController.h"
 #include "progression/CursedModeMenuController.h"
 #include "shell/CharacterSelectionMenuController.h"
+#include "shell/CrossPromoUIController.h"
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/LoadManager.h"
 #include "shell/TalismanSelectionMenuController.h"
@@ -80,6 +81,8 @@ void CloseMenu(platform::SceneObject* menu) {
         info->Close();
     } else if (auto* locked = dynamic_cast<CursedModeLockedMenuController*>(menu)) {
         locked->Close();
+    } else if (auto* otherGames = dynamic_cast<CrossPromoUIController*>(menu)) {
+        otherGames->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "shell/AudioManager.h"
+#include "shell/CrossPromoButtonController.h"
 #include "shell/LoadManager.h"
 #include "shell/MainScreenDayTimeController.h"
 #include "shell/MainShadowController.h"
@@ -239,6 +240,7 @@ void MainController::BuildButtons() {
     settingsButton = MakeButton(*this, "settingsButton", {470, 1040, 0}, {280, 110},
                                 MenuText("button.settings"), 40, 80, [this] { Settings(); });
     versionText = MakeText(*this, "versionText", {0, 0, 0}, 36, 80, {}, kDimTextColor);
+    CreateChild<CrossPromoButtonController>()->localPosition = {-470, 1040, 0};
 }
 
 void MainController::SetStartInteractable(bool interactable) {
