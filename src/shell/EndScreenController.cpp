@@ -102,6 +102,45 @@ void EndScreenController::Open() {
     }
 }
 
+void EndScreenController::RequestPreview(int gold) {
+    preview = Preview{gold,
+                      {Boss::SleepySlime, Boss::GoblinKing, Boss::SkeletonKing, Boss::OgreKing,
+                       Boss::IceQueen, Boss::RevengeBoss, Boss::VampireBoss}};
+    previewPending = true;
+}
+
+void EndScreenController::OpenPreviewIfAsked() {
+    if (previewPending) {
+        previewPending = false;
+        Open();
+    }
+}
+
+int EndScreenController::RunGold() {
+    if (preview) {
+        return preview->gold;
+    }
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    const int gold =
+        progress && progress->currentPlayerDeck ? progress->currentPlayerDeck->gold : 0;
+    if (gold < 0) {
+        platform::Log::Warning("the run's gold is negative ({}); no coins are shown", gold);
+        return 0;
+    }
+    return gold;
+}
+
+std::vector<EndScreenController::Boss> EndScreenController::RunBosses() {
+    if (preview) {
+        return preview->bosses;
+    }
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress || !progress->currentTaverns) {
+        return {};
+    }
+    return end_screen_seating::DefeatedBosses(progress->currentTaverns->taverns);
+}
+
 EndScreenController::EndScreenController() : platform::SceneObject("EndScreenController") {
     pick = [](int count) { return EngineRandom::Range(0, count); };
 }
@@ -345,12 +384,7 @@ platform::Routine EndScreenController::CoOpening() {
         }
     }
 
-    const PersistentDataManager* progress = PersistentDataManager::Instance();
-    std::vector<Boss> bosses;
-    if (progress && progress->currentTaverns) {
-        bosses = end_screen_seating::DefeatedBosses(progress->currentTaverns->taverns);
-    }
-    seating = end_screen_seating::SeatBosses(bosses, pick);
+    seating = end_screen_seating::SeatBosses(RunBosses(), pick);
     for (const end_screen_seating::SeatedBoss& seated : seating) {
         platform::SkeletonAnimation* figure = GetBossAnimation(seated.boss);
         if (!figure) {
@@ -416,13 +450,7 @@ platform::Routine EndScreenController::CoCoinAnimation() {
     }
     coinSack->state().SetAnimation(0, "barf", true);
 
-    const PersistentDataManager* progress = PersistentDataManager::Instance();
-    const int gold =
-        progress && progress->currentPlayerDeck ? progress->currentPlayerDeck->gold : 0;
-    if (gold < 0) {
-        platform::Log::Warning("the run's gold is negative ({}); no coins are shown", gold);
-    }
-    for (int worth : CoinWorths(gold)) {
+    for (int worth : CoinWorths(RunGold())) {
         auto* coin = coinAnchor->CreateChild<EndScreenCoinAnimation>();
         coin->localPosition = {static_cast<float>(EngineRandom::Range(-10, 10)),
                                static_cast<float>(EngineRandom::Range(-10, 10)), 0};
@@ -529,10 +557,7 @@ platform::Routine EndScreenController::CoGnomiAnimation(
         gnomiIdle->gnomi = gnomi;
     }
 
-    const PersistentDataManager* progress = PersistentDataManager::Instance();
-    const int gold =
-        progress && progress->currentPlayerDeck ? progress->currentPlayerDeck->gold : 0;
-    StartRoutine(CoMugAnimation(MugLevel(gold)), "CoMugAnimation");
+    StartRoutine(CoMugAnimation(MugLevel(RunGold())), "CoMugAnimation");
 }
 
 platform::Routine EndScreenController::CoMugAnimation(int level) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "data/Tavern.h"
@@ -40,6 +41,18 @@ public:
 
     // Opens the end screen (from the result screen of a won run).
     static void Open();
+
+    // A developer's look at the screen: a sample won run with this gold is shown instead of
+    // the stored run, once the main screen is up.
+    struct Preview {
+        int gold = 0;
+        std::vector<Boss> bosses;
+    };
+    static inline std::optional<Preview> preview;
+    static inline bool previewPending = false;
+    static void RequestPreview(int gold);
+    // Opens the preview when one was asked for and not shown yet.
+    static void OpenPreviewIfAsked();
 
     EndScreenController();
     void Awake() override;
@@ -109,6 +122,9 @@ public:
 
 private:
     void BuildScene();
+    // The run's gold and beaten bosses (or the preview's).
+    static int RunGold();
+    static std::vector<Boss> RunBosses();
     platform::Routine CoClose();
     bool isClosing = false;
 };

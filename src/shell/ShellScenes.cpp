@@ -9,6 +9,20 @@
 #include "shell/MainController.h"
 #include "view/UIUtility.h"
 
+namespace {
+
+// Opens the developer's end screen preview once the main screen stands.
+class EndScreenPreviewStarter : public platform::SceneObject {
+public:
+    EndScreenPreviewStarter() : platform::SceneObject("EndScreenPreviewStarter") {}
+    void Update() override {
+        EndScreenController::OpenPreviewIfAsked();
+        SetActive(false);
+    }
+};
+
+}  // namespace
+
 void RegisterShellScenes() {
     auto& scenes = platform::SceneManager::Get();
     // The main screen; a developer run asked for on the command line goes on from here instead.
@@ -20,6 +34,7 @@ void RegisterShellScenes() {
             return;
         }
         root.CreateChild<MainController>();
+        root.CreateChild<EndScreenPreviewStarter>();
     });
     scenes.Register("CharacterSelectionScene", [](platform::SceneObject& root) {
         UIUtility::FitCamera();
