@@ -12,6 +12,7 @@
 #include "platform/SceneManager.h"
 #include "run/DevRun.h"
 #include "shell/CommandLine.h"
+#include "shell/EndScreenController.h"
 #include "shell/GameScenes.h"
 
 int main(int argc, char** argv) {
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     RegisterGameScenes();
     DevRun::requestedCharacter = line.devRunCharacter;
     DevRun::requestedTavernSeed = line.tavernSeed;
+    if (line.devEndScreenGold) {
+        EndScreenController::RequestPreview(*line.devEndScreenGold);
+    }
     platform::SceneManager::Get().LoadSceneAsync("SplashScene");
 
     int status = 0;

@@ -14,6 +14,7 @@
 #include "progression/CursedModeMenuController.h"
 #include "progression/TavernMapDetailMenuController.h"
 #include "shell/CharacterSelectionMenuController.h"
+#include "shell/CrossPromoUIController.h"
 #include "shell/EquipmentWarningMenu.h"
 #include "shell/GameHistoryMenuController.h"
 #include "shell/GameResultMenuController.h"
@@ -29,6 +30,16 @@
 namespace {
 
 constexpr int kSceneLayer = 350;
+
+std::map<std::string, BackButtonController::CloseOperation>& CloseOperations() {
+    static std::map<std::string, BackButtonController::CloseOperation> operations;
+    return operations;
+}
+
+std::map<std::string, std::function<void()>>& Fallbacks() {
+    static std::map<std::string, std::function<void()>> fallbacks;
+    return fallbacks;
+}
 
 bool IsOpen(const platform::SceneObject& menu) {
     if (const auto* standIn = dynamic_cast<const StandInMenu*>(&menu)) {
@@ -68,6 +79,11 @@ platform::SceneObject* FindOpenMenu(platform::SceneObject& object, const std::st
 
 // Calls the menu's own close.
 void CloseMenu(platform::SceneObject* menu) {
+    const auto registered = CloseOperations().find(menu->name);
+    if (registered != CloseOperations().end() && registered->second) {
+        registered->second(*menu);
+        return;
+    }
     if (auto* prompt = dynamic_cast<SaveGameMenuController*>(menu)) {
         prompt->Close();
     } else if (auto* setup = dynamic_cast<CharacterSelectionMenuController*>(menu)) {
@@ -102,6 +118,8 @@ void CloseMenu(platform::SceneObject* menu) {
         pause->Close();
     } else if (auto* deck = dynamic_cast<PlayerDeckMenuController*>(menu)) {
         deck->Close();
+    } else if (auto* otherGames = dynamic_cast<CrossPromoUIController*>(menu)) {
+        otherGames->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }
@@ -142,12 +160,27 @@ std::vector<std::string> BackButtonController::MenuOrder(const std::string& scen
     return found == orders.end() ? std::vector<std::string>{} : found->second;
 }
 
+void BackButtonController::SetCloseOperation(const std::string& menuName, CloseOperation close) {
+    CloseOperations()[menuName] = std::move(close);
+}
+
+void BackButtonController::SetFallback(const std::string& scene, std::function<void()> fallback) {
+    if (fallback) {
+        Fallbacks()[scene] = std::move(fallback);
+    } else {
+        Fallbacks().erase(scene);
+    }
+}
+
 void BackButtonController::Press() {
     const LoadManager* loader = LoadManager::Instance();
     if (!loader) {
         return;
     }
-    const std::string scene = loader->GetCurrentScene();
+    PressIn(loader->GetCurrentScene());
+}
+
+void BackButtonController::PressIn(const std::string& scene) {
     if (scene.empty()) {
         return;
     }
@@ -158,7 +191,14 @@ void BackButtonController::Press() {
             return;
         }
     }
-    if (scene == "MainScene") {
+    const auto fallback = Fallbacks().find(scene);
+    if (fallback != Fallbacks().end()) {
+        fallback->second();
+        return;
+    }
+    if (scene == "GameScene") {
+        PauseMenuController::ShowOverTheTable();
+    } else if (scene == "MainScene") {
         if (platform::App* app = platform::App::Instance()) {
             app->Quit();
         }

@@ -257,7 +257,8 @@ const std::map<std::string_view, std::vector<std::string_view>>& AnimationNames(
          {"bodyIdle", "eyesBlink", "eyesIdle", "mouthIdle", "pathDrop", "slimeDrop",
           "slimeDropLT"}},
         {"GnomiAnimation", gnomi},
-        {"GnomiMainAnimation", gnomi},
+        {"GnomiMainAnimation", with(gnomi, {"browsIdle", "eyeBlink", "eyesIdle", "mouthIdle",
+                                            "idle", "cleanMug", "scratch"})},
         {"LurchiAnimation",
          {"idle", "eyesBlink", "eyesIdle", "mouthIdle", "armLIdle", "handsIdle"}},
         {"AsselAnimation", {"idle", "eyesBlink", "EyesIdle", "mouthIdle", "FeatherIdle", "walk"}},
@@ -277,6 +278,7 @@ constexpr struct {
     {"CharacterAnimationFrostWarden", "active", 0.6f, "hit"},
     {"CharacterAnimationNecromancer", "active", 0.6f, "hit"},
     {"CharacterAnimationNecromancer", "inactive", 0.5f, "fist"},
+    {"HoerniAnimation", "bodyIdle", 1.2f, "breath"},
 };
 
 std::string Lower(std::string_view text) {
@@ -331,7 +333,8 @@ SkeletonAnimationData Motion(std::string_view name, const Look& look) {
                    Sway(Property::rotate, head, 4, 0.5f)});
     } else if (Has(word, "mouth") || Has(word, "jaw")) {
         set(2.2f, {Keys(Property::scaleY, mouth, {{0, 1}, {1.1f, 1.6f}, {2.2f, 1}})});
-    } else if (Has(word, "angerfist") || Has(word, "clap") || Has(word, "rub")) {
+    } else if (Has(word, "angerfist") || Has(word, "clap") || Has(word, "rub") ||
+               Has(word, "clean") || Has(word, "scratch")) {
         set(0.5f,
             {Sway(Property::rotate, armL, -25, 0.5f), Sway(Property::rotate, armR, 25, 0.5f)});
     } else if (Has(word, "angerhead") || Has(word, "shudder")) {

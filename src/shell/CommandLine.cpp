@@ -24,7 +24,7 @@ std::optional<T> WholeNumber(std::string_view text, T low, T high) {
 
 const char* CommandLine::Usage() {
     return "usage: tarnwick [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
-           "[--log] [--dev-run CHARACTER [--tavern-seed N]]";
+           "[--log] [--dev-run CHARACTER [--tavern-seed N]] [--dev-end-screen GOLD]";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -76,6 +76,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
                 } else {
                     line.problems.push_back("--tavern-seed needs a whole number, not \"" + *text +
                                             "\"");
+                }
+            }
+        } else if (argument == "--dev-end-screen") {
+            if (auto text = value()) {
+                if (auto gold = WholeNumber(*text, 0, 1000000)) {
+                    line.devEndScreenGold = *gold;
+                } else {
+                    line.problems.push_back(
+                        "--dev-end-screen needs a gold amount from 0 to "
+                        "1000000, not \"" +
+                        *text + "\"");
                 }
             }
         } else {

@@ -18,6 +18,9 @@ struct CommandLine {
     std::optional<Character::CharacterName> devRunCharacter;
     // --tavern-seed N: the dev run's taverns drawn from the seed a log named.
     std::optional<std::int32_t> tavernSeed;
+    // --dev-end-screen GOLD: after start-up, the end screen of a sample won run with that gold
+    // (the stored progress is only read).
+    std::optional<std::int32_t> devEndScreenGold;
     // What is wrong with the arguments, one line each; none when they can be run.
     std::vector<std::string> problems;
 

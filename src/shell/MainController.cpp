@@ -15,6 +15,7 @@
 #include "platform/Tween.h"
 #include "shell/AudioManager.h"
 #include "shell/GameHistoryMenuController.h"
+#include "shell/CrossPromoButtonController.h"
 #include "shell/LoadManager.h"
 #include "shell/MainScreenDayTimeController.h"
 #include "shell/MainShadowController.h"
@@ -243,6 +244,7 @@ void MainController::BuildButtons() {
     settingsButton = MakeButton(*this, "settingsButton", {470, 1040, 0}, {280, 110},
                                 MenuText("button.settings"), 40, 80, [this] { Settings(); });
     versionText = MakeText(*this, "versionText", {0, 0, 0}, 36, 80, {}, kDimTextColor);
+    CreateChild<CrossPromoButtonController>()->localPosition = {-470, 1040, 0};
 }
 
 void MainController::SetStartInteractable(bool interactable) {

@@ -34,6 +34,16 @@ void LoadMainScene() {
 
 }  // namespace
 
+void PauseMenuController::ShowOverTheTable() {
+    const GameController* game = GameController::Instance();
+    if (!game || !game->canTap) {
+        return;
+    }
+    if (auto* menu = platform::ObjectPool::Get("Game").Spawn<PauseMenuController>(menuName)) {
+        menu->Setup();
+    }
+}
+
 PauseMenuController::PauseMenuController() : platform::SceneObject(menuName) {
     panel = menu_widgets::MakePanel(*this, "panel", {0, 45, 0}, {480, 640}, 0);
     panel->raycastTarget = true;

@@ -19,6 +19,9 @@ public:
     static constexpr const char* menuName = "PauseMenu";
 
     PauseMenuController();
+    // Opens the pause menu over the table, only while the board takes taps (the pause button
+    // and the back key).
+    static void ShowOverTheTable();
 
     platform::Text* headlineText = nullptr;
     platform::Text* quitButtonText = nullptr;

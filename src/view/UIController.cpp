@@ -37,18 +37,6 @@ std::string Fraction(int value, int maximum) {
     return std::to_string(value) + "/" + std::to_string(maximum);
 }
 
-// The pause button: the pause menu, only while the board takes taps.
-void ShowPauseMenu() {
-    const GameController* game = GameController::Instance();
-    if (!game || !game->canTap) {
-        return;
-    }
-    if (auto* menu = platform::ObjectPool::Get("Game").Spawn<PauseMenuController>(
-            PauseMenuController::menuName)) {
-        menu->Setup();
-    }
-}
-
 }  // namespace
 
 UIController::UIController() : platform::SceneObject("UIController") {}
@@ -93,7 +81,7 @@ void UIController::Awake() {
     pauseButton->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
     pauseButton->localPosition = {205, 395, 0};
     pauseButton->SetOrder(190);
-    pauseButton->onClick = [] { ShowPauseMenu(); };
+    pauseButton->onClick = [] { PauseMenuController::ShowOverTheTable(); };
 }
 
 void UIController::ShowPlayerEquipment() {

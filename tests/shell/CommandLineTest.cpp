@@ -64,3 +64,17 @@ TEST(CommandLine, TellsEveryProblem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, TheEndScreenPreviewTakesAGoldAmount) {
+    EXPECT_EQ(CommandLine::Parse({"--dev-end-screen", "40"}).devEndScreenGold, 40);
+    for (const char* bad : {"-1", "many", "1000001", ""}) {
+        const CommandLine line = CommandLine::Parse({"--dev-end-screen", bad});
+        EXPECT_FALSE(line.devEndScreenGold) << bad;
+        ASSERT_EQ(line.problems.size(), 1u) << bad;
+        EXPECT_EQ(line.problems[0].rfind("--dev-end-screen needs a gold amount", 0), 0u);
+    }
+}
+
+}  // namespace
