@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,34 +13,14 @@
 #include "platform/Routine.h"
 #include "platform/SceneManager.h"
 #include "support/Harness.h"
+#include "support/ScriptedNetwork.h"
 
 namespace {
 
 constexpr const char* kProbe = "https://probe.example/";
 constexpr const char* kServer = "https://server.example";
 
-// Answers by address after a few frames; an address without an answer fails like an
-// unreachable host.
-class ScriptedNetwork : public OnlineTransport {
-public:
-    std::map<std::string, OnlineReply> replies;
-    std::vector<std::string> requested;
-    int framesPerRequest = 2;
-
-    void Answer(const std::string& url, std::string body) {
-        replies[url] = OnlineReply{true, "", std::move(body)};
-    }
-
-    platform::Routine CoGet(std::string url, OnlineReply& reply) override {
-        requested.push_back(url);
-        for (int frame = 0; frame < framesPerRequest; ++frame) {
-            co_await platform::NextFrame{};
-        }
-        const auto found = replies.find(url);
-        reply = found != replies.end() ? found->second
-                                       : OnlineReply{false, "could not resolve host", ""};
-    }
-};
+using testing_support::ScriptedNetwork;
 
 class InternetUtilityTest : public ::testing::Test {
 protected:
