@@ -1,6 +1,28 @@
 #include "online/WeeklyWendlManager.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "data/GameDataManager.h"
+#include "data/PersistentDataManager.h"
+#include "equipment/GridItemGenerator.h"
+#include "online/WeeklyGeneration.h"
+#include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "progression/TavernGenerator.h"
+#include "shell/LoadManager.h"
+
+namespace {
+
+// The week's taverns. The tavern set drawn for a player who has finished a first game is
+// the one every weekly player gets: the week must not hang on anyone's own progress.
+TavernData WeekTaverns(const GameDataManager& database, SubtractiveRandom& generator) {
+    const TavernTables tables{database.treasureEventDatabase, database.tavernQuestDatabase,
+                              database.tavernTraitDatabase};
+    return TavernGenerator::GenerateTavern(generator, tables, true);
+}
+
+}  // namespace
 
 void WeeklyWendlManager::Awake() {
     if (!ClaimInstance(this)) {
@@ -9,9 +31,98 @@ void WeeklyWendlManager::Awake() {
     platform::SceneManager::Get().DontDestroyOnLoad(this);
 }
 
-platform::Routine WeeklyWendlManager::CoCheckWeeklyWendlGeneration(bool) {
+platform::Routine WeeklyWendlManager::CoCheckWeeklyWendlGeneration(bool isCheckingFromResume) {
     ++weekChecks;
-    co_return;
+    if (!weekSource) {
+        co_return;
+    }
+    std::optional<CalendarTime> localDate;
+    co_await weekSource->CoRequestLocalDate(localDate);
+    if (!localDate) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    bool latest = false;
+    co_await weekSource->CoCheckCurrentVersion(latest);
+    if (!latest) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    const CalendarTime monday = week_calendar::WeeksMonday(*localDate);
+    PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress) {
+        co_return;
+    }
+    const std::optional<CalendarTime> stored =
+        week_calendar::FromStoredText(progress->weeklyTavernWendlData.currentMonday);
+    if (stored && stored->SameDate(monday)) {
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    co_await CoGenerateWeeklyWendl(monday);
+    if (isCheckingFromResume) {
+        if (LoadManager* load = LoadManager::Instance();
+            load && load->GetCurrentScene() == "WeeklyWendlScene") {
+            load->LoadScene("WeeklyWendlScene", 350);
+        }
+    }
+    co_await platform::NextFrame{};
+}
+
+platform::Routine WeeklyWendlManager::CoGenerateWeeklyWendl(CalendarTime monday) {
+    PersistentDataManager* progress = PersistentDataManager::Instance();
+    const GameDataManager* database = GameDataManager::Instance();
+    if (!progress || !database) {
+        platform::Log::Error("weekly week: no game database or progress store to generate into");
+        co_return;
+    }
+    const weekly_generation::WeekInputs inputs{
+        database->characterDatabase, database->playerDecks, database->equipmentDatabase,
+        GridItemGenerator::itemShapes(),
+        [database](SubtractiveRandom& generator) { return WeekTaverns(*database, generator); }};
+    std::optional<WeeklyTavernWendlData> week = weekly_generation::GenerateWeek(monday, inputs);
+    if (!week) {
+        // The stored week stays: a broken database must not cost the player the week they have.
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    std::erase_if(progress->generalSaveData.activeSaveGames, [](const ActiveSaveGame& entry) {
+        return entry.activeSaveGameMode == GameController::GameMode::weekly;
+    });
+    progress->weeklyTavernWendlData = std::move(*week);
+    progress->Save(false, false);
+    platform::Log::Message("weekly week of {} generated", week_calendar::WeekDateText(monday));
+    co_await platform::NextFrame{};
+}
+
+platform::Routine WeeklyWendlManager::CoCheckWeeklyReminder() {
+    PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress || !progress->generalSaveData.hasStartedFirstGame || !weekSource) {
+        co_return;
+    }
+    std::optional<CalendarTime> localDate;
+    co_await weekSource->CoRequestLocalDate(localDate);
+    if (!localDate) {
+        co_return;
+    }
+    progress = PersistentDataManager::Instance();
+    if (!progress) {
+        co_return;
+    }
+    const WeeklyTavernWendlData& week = progress->weeklyTavernWendlData;
+    const bool mondayToPlay = week_calendar::DayOfWeek(*localDate) == 1 && week.wasGenerated &&
+                              week.taverns && !week.taverns->taverns.empty() &&
+                              !week.taverns->taverns.front().tavernCompleted;
+    if (!mondayToPlay) {
+        co_return;
+    }
+    co_await platform::WaitUntil{[] {
+        const LoadManager* load = LoadManager::Instance();
+        return load && load->GetCurrentScene() == "MainScene";
+    }};
+    if (openWeeklyReminder) {
+        openWeeklyReminder();
+    }
 }
 
 platform::Routine WeeklyWendlManager::CoUpdateWeeklyTavernWithIndex(std::int32_t weekdayIndex,
