@@ -20,7 +20,9 @@ void InternetUtility::CheckInternetConnection() {
 platform::Routine InternetUtility::CheckInternetViaPing() {
     if (transport) {
         OnlineReply reply;
-        co_await transport->CoGet(probeUrl.empty() ? ProbeAddress() : probeUrl, reply);
+        if (!probeUrl.empty()) {
+            co_await transport->CoGet(probeUrl, reply);
+        }
         hasInternetConnection = reply.succeeded;
     } else {
         // Any answer of the probe's page tells that the way out is open.

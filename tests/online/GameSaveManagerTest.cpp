@@ -10,6 +10,7 @@
 
 #include "board/BoardController.h"
 #include "board/Card.h"
+#include "data/ExtensionMethods.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
@@ -39,6 +40,9 @@ using testing_support::LogCapture;
 class RunSnapshot : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The same deal every time: a board drawn from the clock would make a case hang on
+        // which cards came first.
+        ExtensionMethods::rng = SubtractiveRandom(20261228);
         progress = stored_run::PrepareStoredNormalRun(h);
         ASSERT_NE(progress, nullptr);
         game = &StartScene();

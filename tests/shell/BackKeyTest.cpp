@@ -6,7 +6,9 @@
 #include "platform/SceneManager.h"
 #include "shell/BackButtonController.h"
 #include "shell/FrontDoor.h"
+#include "shell/GameHistoryMenuController.h"
 #include "shell/MainController.h"
+#include "shell/SettingsMenuController.h"
 #include "shell/StandInPopup.h"
 #include "support/Harness.h"
 
@@ -82,19 +84,23 @@ TEST(BackKey, OnTheMainScreenSettingsCloseBeforeTheHistory) {
     main->RunHistory();
     main->Settings();
     h.StepFrames(2);
-    ASSERT_TRUE(main->settingsMenu->isOpen);
-    ASSERT_TRUE(main->historyMenu->isOpen);
+    // The history is gone once its close has slid it away.
+    const auto historyOpen = [main] { return static_cast<bool>(main->historyMenu); };
+    ASSERT_TRUE(main->settingsMenu && main->settingsMenu->isOpen);
+    ASSERT_TRUE(historyOpen());
 
     platform::Input::Get().InjectKeyDown(platform::Input::Key::Escape);
     h.StepFrames(3);
     EXPECT_TRUE(main->settingsMenu->isOpen) << "the key acts on its release";
     platform::Input::Get().InjectKeyUp(platform::Input::Key::Escape);
     h.StepFrames(1);
-    EXPECT_FALSE(main->settingsMenu->isOpen);
-    EXPECT_TRUE(main->historyMenu->isOpen);
+    EXPECT_FALSE(main->settingsMenu && main->settingsMenu->isOpen);
+    h.Advance(1.5);
+    EXPECT_TRUE(historyOpen());
 
     PressKey(h, platform::Input::Key::Escape);
-    EXPECT_FALSE(main->historyMenu->isOpen);
+    h.Advance(1.5);
+    EXPECT_FALSE(historyOpen());
 }
 
 }  // namespace
