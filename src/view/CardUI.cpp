@@ -933,6 +933,11 @@ platform::Routine CardUI::CoToggleSelection(bool isSelected, float speed, bool c
         }
     }
     co_await Tween::LocalMove(this, Vector3{}, speed).SetEase(Ease::OutSine);
+    // Set down: back into the band of its grid row.
+    GameController* game = GameController::Instance();
+    if (card && game && game->layerManager) {
+        MoveToLayer(game->layerManager->GetLayerForCard(card));
+    }
 }
 
 platform::Routine CardUI::CoCircleMove() {

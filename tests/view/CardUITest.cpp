@@ -610,7 +610,9 @@ TEST_F(CardUITest, SelectionRaisesTheCardAboveAllAndDeselectionFliesItHome) {
     slot->y = 1;
     slot->localPosition = {320, -400, 0};
     game->cardSlots.push_back(slot);
-    ui->MoveToLayer(35);
+    game->cardGrid[1][1] = card;
+    layers->ResetSortingOrder();
+    ASSERT_EQ(ui->cardBg->sortingOrder, 35);
 
     Run(card, ui->CoToggleSelection(true, 0.2f, true));
     EXPECT_TRUE(card->isSelected);
@@ -634,6 +636,7 @@ TEST_F(CardUITest, SelectionRaisesTheCardAboveAllAndDeselectionFliesItHome) {
     EXPECT_EQ(ui->localPosition, platform::Vector3{});
     EXPECT_EQ(ui->cardShadow->localPosition, CardUI::shadowRestingPosition);
     EXPECT_EQ(card->position(), slot->position());
+    EXPECT_EQ(ui->cardBg->sortingOrder, 35) << "set down into its row's band";
 }
 
 TEST_F(CardUITest, ResetSelectionPutsCardAndShadowBack) {
