@@ -960,6 +960,11 @@ platform::Routine CardUI::CoToggleSelection(bool isSelected, float speed, bool c
         }
     }
     co_await Tween::LocalMove(this, Vector3{}, speed).SetEase(Ease::OutSine);
+    // Set down: back into the band of its grid row.
+    GameController* game = GameController::Instance();
+    if (card && game && game->layerManager) {
+        MoveToLayer(game->layerManager->GetLayerForCard(card));
+    }
 }
 
 platform::Routine CardUI::CoCircleMove() {
@@ -1009,6 +1014,12 @@ CardStatusIcon* CardUI::FindStatusIcon(IconType type, bool isPreview) const {
 
 void CardUI::AddCardStatusIcon(IconType type, bool isPreview) {
     if (FindStatusIcon(type, isPreview)) {
+        // Listed already: no second one, but every icon of the type shows again.
+        for (CardStatusIcon* icon : cardStatusIcons) {
+            if (icon->type == type) {
+                icon->SetActive(frontIsVisible);
+            }
+        }
         return;
     }
     auto* icon = platform::ObjectPool::Get("Game").Spawn<CardStatusIcon>("CardStatusIcon", this);
@@ -1017,7 +1028,9 @@ void CardUI::AddCardStatusIcon(IconType type, bool isPreview) {
     }
     icon->Setup(type, isPreview);
     icon->MoveToLayer(layer + 5);
+    icon->localScale = Vector3{0, 0, 0};
     cardStatusIcons.push_back(icon);
+    Tween::Scale(icon, 1, 0.3f).SetEase(Ease::OutBack);
     LayOutStatusIcons();
     ApplyVisibility();
 }
@@ -1025,16 +1038,20 @@ void CardUI::AddCardStatusIcon(IconType type, bool isPreview) {
 platform::Routine CardUI::CoRemoveCardStatusIcon(IconType type, bool isPreview) {
     CardStatusIcon* icon = FindStatusIcon(type, isPreview);
     if (!icon) {
+        LayOutStatusIcons();
         co_return;
     }
-    // Off the list at once, so that the same icon can be added again during the shrink.
+    // Off the list at once, so that the same icon can be added again during the shrink; the
+    // others close up once it has gone.
     std::erase(cardStatusIcons, icon);
-    LayOutStatusIcons();
     const platform::ObjectRef<CardStatusIcon> ref(icon);
-    co_await Tween::Scale(icon, 0, 0.15f).SetEase(Ease::InBack);
+    Tween::Kill(icon);
+    Tween::Scale(icon, 0, 0.2f).SetEase(Ease::InExpo);
+    co_await platform::WaitForSeconds{0.2f};
     if (CardStatusIcon* still = ref.Get()) {
         platform::ObjectPool::Get("Game").Despawn(still);
     }
+    LayOutStatusIcons();
 }
 
 void CardUI::RemoveStatusPreview() {

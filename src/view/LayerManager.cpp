@@ -5,23 +5,33 @@
 #include "view/CardUI.h"
 #include "view/PathUIController.h"
 
+namespace {
+
+void PlaceCard(Card* card, int layer) {
+    card->sortingOrder = layer;
+    if (card->cardUI) {
+        card->cardUI->MoveToLayer(layer);
+    }
+}
+
+}  // namespace
+
 int LayerManager::GetNextHeighestSortingOrder() {
-    highestSortingOrder += 10;
+    highestSortingOrder += rowSortingOrderStep;
     return highestSortingOrder;
 }
 
 void LayerManager::ResetSortingOrder() {
+    highestSortingOrder = topRowSortingOrder;
     GameController* game = GameController::Instance();
-    if (game) {
-        for (Card* card : game->cards) {
-            const int order = topRowSortingOrder + rowSortingOrderStep * card->y;
-            card->sortingOrder = order;
-            if (card->cardUI) {
-                card->cardUI->MoveToLayer(order);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            if (game && game->cardGrid[x][y]) {
+                PlaceCard(game->cardGrid[x][y], highestSortingOrder);
             }
         }
+        highestSortingOrder += rowSortingOrderStep;
     }
-    highestSortingOrder = 55;
 }
 
 void LayerManager::UpdateCardAndPathLayer() {
@@ -31,13 +41,23 @@ void LayerManager::UpdateCardAndPathLayer() {
         return;
     }
     for (Card* card : game->selectedCards) {
-        const int order = GetNextHeighestSortingOrder();
-        card->sortingOrder = order;
-        if (card->cardUI) {
-            card->cardUI->MoveToLayer(order);
+        PlaceCard(card, GetNextHeighestSortingOrder());
+    }
+    const int pathBand = GetNextHeighestSortingOrder();
+    if (game->pathUIController) {
+        game->pathUIController->UpdatePathOrder(pathBand);
+    }
+}
+
+int LayerManager::GetLayerForCard(const Card* card) const {
+    if (const GameController* game = GameController::Instance()) {
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                if (card && game->cardGrid[x][y] == card) {
+                    return topRowSortingOrder + rowSortingOrderStep * y;
+                }
+            }
         }
     }
-    if (game->pathUIController) {
-        game->pathUIController->sortingOrder = GetNextHeighestSortingOrder();
-    }
+    return topRowSortingOrder;
 }

@@ -32,7 +32,9 @@ TEST_P(ClickAndHold, ClickedPathShowsItsArrowAndAHoldPlaysTheTurn) {
     const PathUIController& arrow = *game->pathUIController;
     EXPECT_TRUE(arrow.pathCreated);
     EXPECT_EQ(arrow.PathPoints().size(), 2u);
-    EXPECT_FLOAT_EQ(arrow.growth, 1.0f);
+    // Grown onto the second card, and on it still though the board has moved since.
+    EXPECT_NEAR(arrow.PathPoints().back().x, arrow.GetPathPointFromCard(second).x, 1e-3);
+    EXPECT_NEAR(arrow.PathPoints().back().y, arrow.GetPathPointFromCard(second).y, 1e-3);
 
     const std::int32_t turnBefore = game->turnCounter;
     platform::Input::Get().InjectMouseDown(h.app().camera().WorldToScreen(second->position()));

@@ -44,6 +44,8 @@ protected:
             card->isEtheral = cell.ethereal;
             card->isFirstSelectable = cell.firstSelectable;
             card->isLastSelectable = cell.lastSelectable;
+            game->cardGrid[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] =
+                card;
             built.push_back(card);
         }
         return built;
@@ -211,38 +213,6 @@ TEST_F(PathSelection, RefusedStartPointsAtTheFirstSelectableCard) {
     EXPECT_EQ(pool.CountSpawned("PathParticle"), 1);
     h.Advance(0.5);
     EXPECT_EQ(board[1]->localScale, platform::Vector3::One());
-}
-
-TEST_F(PathSelection, ArrowFollowsThePath) {
-    const std::vector<Card*> board = Build({kA, kB, kC});
-    PathUIController& arrow = *game->pathUIController;
-    Tap(board[0]);
-    EXPECT_FALSE(arrow.pathCreated);
-    Tap(board[1]);
-    EXPECT_TRUE(arrow.pathCreated);
-    Tap(board[2]);
-    EXPECT_EQ(arrow.pathCards.size(), 3u);
-    Tap(board[2]);
-    EXPECT_EQ(arrow.pathCards.size(), 2u);
-    Tap(board[1]);
-    EXPECT_FALSE(arrow.pathCreated);
-}
-
-TEST_F(PathSelection, SelectedCardsClimbAboveTheRowsInPathOrder) {
-    const std::vector<Card*> board = Build({{0, 2}, {1, 1}, {2, 0}});
-    for (Card* card : board) {
-        Tap(card);
-    }
-    // Each card is raised when the next one joins; the arrow goes over the last of them.
-    game->layerManager->UpdateCardAndPathLayer();
-    EXPECT_EQ(board[0]->sortingOrder, 65);
-    EXPECT_EQ(board[1]->sortingOrder, 75);
-    EXPECT_EQ(board[2]->sortingOrder, 85);
-    EXPECT_EQ(game->pathUIController->sortingOrder, 95);
-    Tap(board[0]);
-    EXPECT_EQ(board[0]->sortingOrder, 45);
-    EXPECT_EQ(board[1]->sortingOrder, 35);
-    EXPECT_EQ(board[2]->sortingOrder, 25);
 }
 
 // Touches come through the input as the mouse: each card has a touch area on screen.

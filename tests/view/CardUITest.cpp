@@ -227,11 +227,86 @@ TEST_F(CardUITest, RemovingAnIconShrinksItAndReturnsItToThePool) {
     EXPECT_NE(ui->FindStatusIcon(IconType::Bleed, false), nullptr);
     EXPECT_FALSE(Pool().IsSpawned(icon));
 
-    // The pool hands it out again at full size.
+    // The pool hands it out again, growing to full size.
     ui->AddCardStatusIcon(IconType::Curse, false);
     EXPECT_EQ(ui->FindStatusIcon(IconType::Curse, false), icon);
+    EXPECT_FLOAT_EQ(icon->localScale.x, 0);
+    h.Advance(0.3);
     EXPECT_FLOAT_EQ(icon->localScale.x, 1);
 }
+
+// One step of a status icon case: an icon added, or a removal started.
+struct IconStep {
+    bool add = true;
+    IconType type = IconType::Freeze;
+    bool isPreview = false;
+};
+
+struct IconCase {
+    std::string name;
+    std::vector<IconStep> steps;
+    // The list right after the steps, in stacking order.
+    std::vector<std::pair<IconType, bool>> listed;
+};
+
+class StatusIconRules : public CardUITest, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(StatusIconRules, IconsAreListedOncePerTypeAndPreviewAndStackUnderTheTypeIcon) {
+    const IconCase& c = GetParam();
+    ui->ToggleCardSide(true);
+    for (const IconStep& step : c.steps) {
+        if (step.add) {
+            ui->AddCardStatusIcon(step.type, step.isPreview);
+        } else {
+            ui->StartRoutine(ui->CoRemoveCardStatusIcon(step.type, step.isPreview));
+        }
+    }
+    std::vector<std::pair<IconType, bool>> listed;
+    for (const CardStatusIcon* icon : ui->cardStatusIcons) {
+        listed.emplace_back(icon->type, icon->isPreview);
+    }
+    EXPECT_EQ(listed, c.listed) << "a removal unlists the icon at once";
+    const int removals = static_cast<int>(std::count_if(
+        c.steps.begin(), c.steps.end(), [](const IconStep& step) { return !step.add; }));
+    EXPECT_GE(Pool().CountSpawned("CardStatusIcon"), static_cast<int>(c.listed.size()));
+    h.Advance(0.45);
+    EXPECT_EQ(Pool().CountSpawned("CardStatusIcon"), static_cast<int>(c.listed.size()))
+        << "removed icons are back in the pool after their shrink (" << removals << " removals)";
+    // A column under the type icon, one step apart, closed up after a removal.
+    ASSERT_FALSE(ui->cardStatusIcons.empty());
+    const float step = ui->cardIcon->localPosition.y - ui->cardStatusIcons[0]->localPosition.y;
+    EXPECT_GT(step, 0);
+    for (std::size_t n = 0; n < ui->cardStatusIcons.size(); ++n) {
+        const platform::Vector3 at = ui->cardStatusIcons[n]->localPosition;
+        EXPECT_FLOAT_EQ(at.x, ui->cardIcon->localPosition.x);
+        EXPECT_FLOAT_EQ(at.y, ui->cardIcon->localPosition.y - step * static_cast<float>(n + 1));
+        EXPECT_FLOAT_EQ(ui->cardStatusIcons[n]->localScale.x, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StatusIconRules,
+    ::testing::Values(IconCase{"ARepeatAddsNothing",
+                               {{true, IconType::Burn, false}, {true, IconType::Burn, false}},
+                               {{IconType::Burn, false}}},
+                      IconCase{"APreviewBesideTheRealStatusIsASecondIcon",
+                               {{true, IconType::Freeze, false}, {true, IconType::Freeze, true}},
+                               {{IconType::Freeze, false}, {IconType::Freeze, true}}},
+                      IconCase{"RemovingThePreviewLeavesTheRealIcon",
+                               {{true, IconType::Freeze, false},
+                                {true, IconType::Freeze, true},
+                                {false, IconType::Freeze, true}},
+                               {{IconType::Freeze, false}}},
+                      IconCase{"TheThirdMovesUpWhenTheMiddleOneGoes",
+                               {{true, IconType::Bleed, false},
+                                {true, IconType::Burn, false},
+                                {true, IconType::Shock, false},
+                                {false, IconType::Burn, false}},
+                               {{IconType::Bleed, false}, {IconType::Shock, false}}},
+                      IconCase{"RemovingAnUnlistedIconLeavesTheOthers",
+                               {{true, IconType::Curse, false}, {false, IconType::Curse, true}},
+                               {{IconType::Curse, false}}}),
+    [](const auto& param) { return param.param.name; });
 
 TEST_F(CardUITest, RemoveStatusPreviewTakesOnlyThePreviewsOfItsFourTypes) {
     for (IconType type : {IconType::Freeze, IconType::Bleed, IconType::Burn, IconType::Water,
@@ -610,7 +685,9 @@ TEST_F(CardUITest, SelectionRaisesTheCardAboveAllAndDeselectionFliesItHome) {
     slot->y = 1;
     slot->localPosition = {320, -400, 0};
     game->cardSlots.push_back(slot);
-    ui->MoveToLayer(35);
+    game->cardGrid[1][1] = card;
+    layers->ResetSortingOrder();
+    ASSERT_EQ(ui->cardBg->sortingOrder, 35);
 
     Run(card, ui->CoToggleSelection(true, 0.2f, true));
     EXPECT_TRUE(card->isSelected);
@@ -634,6 +711,7 @@ TEST_F(CardUITest, SelectionRaisesTheCardAboveAllAndDeselectionFliesItHome) {
     EXPECT_EQ(ui->localPosition, platform::Vector3{});
     EXPECT_EQ(ui->cardShadow->localPosition, CardUI::shadowRestingPosition);
     EXPECT_EQ(card->position(), slot->position());
+    EXPECT_EQ(ui->cardBg->sortingOrder, 35) << "set down into its row's band";
 }
 
 TEST_F(CardUITest, ResetSelectionPutsCardAndShadowBack) {
