@@ -16,13 +16,17 @@
 #include "platform/App.h"
 #include "platform/Button.h"
 #include "platform/EnumNames.h"
+#include "platform/Log.h"
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
+#include "progression/TavernQuestMenuController.h"
 #include "run/GameController.h"
+#include "run/InteractionController.h"
 #include "shell/LocManager.h"
 #include "view/AtlasManager.h"
 #include "view/GameOverOverlayController.h"
+#include "view/StandInMenu.h"
 #include "view/TextUtility.h"
 #include "view/UIUtility.h"
 
@@ -112,6 +116,18 @@ const Tavern* CurrentTavern(const PersistentDataManager& progress) {
 
 }  // namespace
 
+// A board screen whose own layout is not built: it opens as a panel with its name, which a
+// click or Return closes.
+class BoardStandInMenu : public StandInMenu {
+public:
+    using StandInMenu::StandInMenu;
+    void Setup() {
+        isDone = false;
+        ++setupCount;
+        Open();
+    }
+};
+
 UIController::UIController() : platform::SceneObject("UIController") {}
 
 void UIController::FitCamera() {
@@ -131,8 +147,8 @@ void UIController::Awake() {
     uiBG->SetColor({0.16f, 0.10f, 0.07f, 0.7f});
     uiBG->sortingOrder = 19;
     dungeonText = MakeLabel(*this, "dungeonText", {0, 452, 0}, 20);
-    bossCompleteIcon = MakeIcon(*this, "bossCompleteIcon", {-16, 420, 0}, 24);
-    questCompleteIcon = MakeIcon(*this, "questCompleteIcon", {16, 420, 0}, 24);
+    bossCompleteIcon = MakeIcon(*this, "bossCompleteIcon", {-196, 392, 0}, 24);
+    questCompleteIcon = MakeIcon(*this, "questCompleteIcon", {-168, 392, 0}, 24);
     deckIconAndTextAnchor = CreateChild<platform::SceneObject>("deckIconAndTextAnchor");
     deckIconAndTextAnchor->localPosition = {-234, 440, 0};
     drawIcon = MakeIcon(*deckIconAndTextAnchor, "drawIcon", {-16, 0, 0});
@@ -146,7 +162,7 @@ void UIController::Awake() {
     // The foot of the table: the player's health and energy, and the discard pile.
     playerHealthText = MakeStat(*this, "playerHealthText", {-200, -400, 0});
     playerEnergyText = MakeStat(*this, "playerEnergyText", {-200, -436, 0});
-    discardText = MakeLabel(*this, "discardText", {200, -400, 0});
+    discardText = MakeLabel(*this, "discardText", {180, -400, 0});
     equipmentButton = CreateChild<platform::Button>("equipmentButton");
     equipmentButton->SetSize({120, 44});
     equipmentButton->SetCaption(LocManager::GetText("button.equipment"), 18);
@@ -154,7 +170,90 @@ void UIController::Awake() {
     equipmentButton->localPosition = {205, -446, 0};
     // Below the menus it opens.
     equipmentButton->SetOrder(190);
-    equipmentButton->onClick = [this] { ShowPlayerEquipment(); };
+    equipmentButton->onClick = [this] { DisplayPlayerEquipment(); };
+    // The pause button in the top corner, the tavern's quest and trait on the other side, the
+    // deck beside the equipment.
+    const auto makeButton = [this](const char* buttonName, platform::Vector3 at, const char* icon,
+                                   std::function<void()> press) {
+        auto* button = CreateChild<platform::Button>(buttonName);
+        button->SetSize({48, 40});
+        button->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
+        button->localPosition = at;
+        button->SetOrder(190);
+        button->onClick = std::move(press);
+        auto* picture = button->CreateChild<platform::Sprite>("buttonIcon");
+        picture->texture = AtlasManager::Sprite(icon, "GameUIAtlas");
+        picture->size = {30, 30};
+        // Made low by the rise the layout gives button pictures on most screens.
+        picture->localPosition = {0, -kButtonIconRise, 0};
+        picture->sortingOrder = 191;
+        buttonIcons.push_back(picture);
+        return button;
+    };
+    pauseButton = makeButton("pauseButton", {240, 392, 0}, "moveArrow", [this] { Pause(); });
+    pauseButton->SetCaption("II", 20);
+    buttonIcons.back()->SetActive(false);
+    tavernButton = makeButton("tavernButton", {-240, 392, 0}, "QuestItemIcon",
+                              [this] { DisplayTavernTrait(); });
+    playerdeckButton =
+        makeButton("playerdeckButton", {240, -400, 0}, "ItemIcon", [this] { DisplayPlayerDeck(); });
+    // The display takes the screen's shape from the start; the game start plays the opening.
+    StartRoutine(CoUpdateLayout(false), "CoUpdateLayout");
+}
+
+platform::Routine UIController::CoDeselectThen(std::function<void()> open) {
+    GameController* game = GameController::Instance();
+    if (game && !game->selectedCards.empty() && game->interactionController) {
+        game->interactionController->selectedCard = game->selectedCards.front();
+        co_await game->interactionController->CoDeSelect();
+    }
+    open();
+}
+
+void UIController::Pause() {
+    GameController* game = GameController::Instance();
+    if (!game || (!game->isTutorial && !game->canTap) ||
+        (game->isTutorial && !game->selectedCards.empty())) {
+        return;
+    }
+    StartRoutine(CoDeselectThen([this] {
+        if (!pauseMenu) {
+            GameController* now = GameController::Instance();
+            platform::SceneObject* parent = now && now->GameAnchor ? now->GameAnchor : this;
+            pauseMenu = parent->CreateChild<BoardStandInMenu>("PauseMenu");
+        }
+        pauseMenu->Setup();
+    }));
+}
+
+void UIController::DisplayPlayerDeck() {
+    GameController* game = GameController::Instance();
+    if (!game || !game->canTap) {
+        return;
+    }
+    StartRoutine(CoDeselectThen([this] {
+        if (!playerDeckMenu) {
+            GameController* now = GameController::Instance();
+            platform::SceneObject* parent = now && now->GameAnchor ? now->GameAnchor : this;
+            playerDeckMenu = parent->CreateChild<BoardStandInMenu>("PlayerDeckMenu");
+        }
+        playerDeckMenu->Setup();
+    }));
+}
+
+void UIController::DisplayTavernTrait() {
+    GameController* game = GameController::Instance();
+    if (!game || !game->canTap) {
+        return;
+    }
+    StartRoutine(CoDeselectThen([] {
+        GameController* now = GameController::Instance();
+        if (now && now->tavernQuestMenu) {
+            now->tavernQuestMenu->Setup(false, false);
+        } else {
+            platform::Log::Warning("the board has no tavern quest popup to show");
+        }
+    }));
 }
 
 void UIController::ShowPlayerEquipment() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/Text.h"
 #include "view/UIUtility.h"
 
+class BoardStandInMenu;
 class TavernRestartWarningMenu;
 
 namespace platform {
@@ -83,6 +85,12 @@ public:
 
     // Refreshes every value from the game.
     void UpdateUI();
+    // The display's buttons. Each does nothing while the board takes no taps; a path being
+    // chosen is taken back first.
+    void Pause();
+    void DisplayPlayerDeck();
+    void DisplayPlayerEquipment() { ShowPlayerEquipment(); }
+    void DisplayTavernTrait();
     // The equipment button: the equipment view, only while the board takes taps.
     void ShowPlayerEquipment();
     platform::Routine CoShowPlayerEquipment();
@@ -116,6 +124,12 @@ private:
     // makes the moves for the screen's shape: a layout run after each resize lands where one
     // run would.
     void ApplyLayoutMoves();
+
+    // Takes back the path being chosen, then runs open.
+    platform::Routine CoDeselectThen(std::function<void()> open);
+    // The pause and deck screens, made on their first use.
+    BoardStandInMenu* pauseMenu = nullptr;
+    BoardStandInMenu* playerDeckMenu = nullptr;
 
     std::vector<LayoutBase> layoutBases;
     bool layoutBasesRecorded = false;

@@ -41,8 +41,8 @@ protected:
         game->DrawPileAnchor->localPosition = {-400, 0, 0};
         hud = root.CreateChild<UIController>();
         hud->buttonIcons.push_back(hud->CreateChild<platform::Sprite>("buttonIcon"));
-        h.StepFrames(1);
         made = Positions();
+        h.StepFrames(1);
     }
 
     // Runs one layout, as a window resize does, to its end.

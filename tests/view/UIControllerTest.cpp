@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/BoardController.h"
@@ -11,6 +13,7 @@
 #include "platform/Sprite.h"
 #include "shell/AudioManager.h"
 #include "view/GameOverOverlayController.h"
+#include "view/StandInMenu.h"
 #include "view/TextUtility.h"
 #include "view/UIController.h"
 
@@ -277,6 +280,58 @@ TEST_F(HudBoard, TheDeathWarningFadesInOnceAndOutWhenTheHealthComesBack) {
     player->health = -2;
     hud->UpdateUI();
     EXPECT_EQ(warnings(), 2) << "a second fall to zero warns again";
+}
+
+// The stand-in screen of that name, when one was opened.
+const StandInMenu* OpenMenu(std::string_view name) {
+    for (const StandInMenu* menu : StandInMenu::All()) {
+        if (menu->name == name && menu->isOpen) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+struct ButtonCase {
+    std::string name;
+    std::function<void(UIController&)> press;
+    std::string menu;
+};
+
+class HudButtons : public HudBoard, public ::testing::WithParamInterface<ButtonCase> {};
+
+// A press while a turn runs (no taps) does nothing; while the board waits it opens its screen.
+TEST_P(HudButtons, OpenTheirScreenOnlyWhileTheBoardTakesTaps) {
+    const ButtonCase& c = GetParam();
+    game->isTutorial = false;
+    game->canTap = false;
+    c.press(*hud);
+    h.StepFrames(2);
+    EXPECT_EQ(OpenMenu(c.menu), nullptr);
+    game->canTap = true;
+    c.press(*hud);
+    h.StepFrames(2);
+    EXPECT_NE(OpenMenu(c.menu), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, HudButtons,
+    ::testing::Values(ButtonCase{"Pause", [](UIController& ui) { ui.Pause(); }, "PauseMenu"},
+                      ButtonCase{"Deck", [](UIController& ui) { ui.DisplayPlayerDeck(); },
+                                 "PlayerDeckMenu"}),
+    [](const ::testing::TestParamInfo<ButtonCase>& button) { return button.param.name; });
+
+TEST_F(HudBoard, TheTutorialPauseRefusesWhileACardIsSelected) {
+    game->isTutorial = true;
+    game->canTap = false;
+    game->selectedCards.push_back(AddCard(Card::CardClass::Monster, 0, 0));
+    hud->Pause();
+    h.StepFrames(2);
+    EXPECT_EQ(OpenMenu("PauseMenu"), nullptr);
+    game->selectedCards.clear();
+    hud->Pause();
+    h.StepFrames(2);
+    EXPECT_NE(OpenMenu("PauseMenu"), nullptr) << "the tutorial's pause needs no taps";
 }
 
 }  // namespace
