@@ -233,6 +233,16 @@ Font::Face FaceNamed(std::string_view name, bool bold, bool italic, bool cjk) {
     return face;
 }
 
+// A text shown at twice its laid-out size or more is drawn at that density so that it stays
+// sharp; smaller scales keep the texture, so a scale tween draws nothing anew.
+float DensityForScale(Vector3 scale) {
+    const float larger = std::max(std::abs(scale.x), std::abs(scale.y));
+    if (!(larger >= 1.5f) || !std::isfinite(larger)) {
+        return 1;
+    }
+    return std::exp2(std::round(std::log2(std::min(larger, 16.0f))));
+}
+
 int PixelSize(float worldSize, float pixelsPerUnit) {
     return std::clamp(static_cast<int>(std::lround(worldSize * pixelsPerUnit)), 1,
                       kLargestPixelSize);
@@ -804,7 +814,7 @@ void RichText::Render(Renderer& renderer) const {
         return;
     }
     const Layout& current = CurrentLayout();
-    const float pixelsPerUnit = renderer.camera().PixelsPerUnit();
+    const float pixelsPerUnit = renderer.camera().PixelsPerUnit() * DensityForScale(lossyScale());
     if (pixelsPerUnit <= 0 || current.width <= 0 || current.height <= 0) {
         return;
     }

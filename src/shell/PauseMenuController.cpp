@@ -39,6 +39,10 @@ void PauseMenuController::ShowOverTheTable() {
     if (!game || !game->canTap) {
         return;
     }
+    Show();
+}
+
+void PauseMenuController::Show() {
     if (auto* menu = platform::ObjectPool::Get("Game").Spawn<PauseMenuController>(menuName)) {
         menu->Setup();
     }

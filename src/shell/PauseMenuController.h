@@ -22,6 +22,8 @@ public:
     // Opens the pause menu over the table, only while the board takes taps (the pause button
     // and the back key).
     static void ShowOverTheTable();
+    // Opens the pause menu.
+    static void Show();
 
     platform::Text* headlineText = nullptr;
     platform::Text* quitButtonText = nullptr;

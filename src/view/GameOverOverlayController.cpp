@@ -4,6 +4,7 @@
 #include "platform/Tween.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
+#include "view/UIUtility.h"
 
 namespace {
 constexpr float kFadeSeconds = 0.3f;
@@ -31,7 +32,9 @@ platform::Routine GameOverOverlayController::CoToggleOverlay(bool isActive) {
         AudioManager::Play(AudioManager::SoundEvent::GameoverWarning);
         GameController* game = GameController::Instance();
         if (game && game->GameAnchor) {
-            platform::Tween::ShakeScale(game->GameAnchor, 0.3f, 0.02f, 20);
+            // An 8-unit shake of the display's reference size, for 0.8 s.
+            constexpr float kShake = 8 * UIUtility::viewHeight / UIUtility::referenceHeight;
+            game->GameAnchor->StartRoutine(UIUtility::CoShake(kShake, 0.8f, game->GameAnchor));
         }
     }
     for (platform::Sprite* sprite : overlaySprites) {

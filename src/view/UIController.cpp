@@ -1,43 +1,135 @@
 #include "view/UIController.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "board/BoardController.h"
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
+#include "data/TavernData.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentMenuController.h"
+#include "online/GameState.h"
 #include "platform/App.h"
 #include "platform/Button.h"
 #include "platform/ObjectPool.h"
+#include "platform/EnumNames.h"
+#include "platform/Log.h"
+#include "platform/RichText.h"
+#include "platform/Sprite.h"
 #include "platform/Tween.h"
+#include "progression/TavernQuestMenuController.h"
 #include "run/GameController.h"
+#include "run/InteractionController.h"
 #include "shell/LocManager.h"
 #include "shell/PauseMenuController.h"
 #include "shell/PlayerDeckMenuController.h"
+#include "view/AtlasManager.h"
 #include "view/GameOverOverlayController.h"
+#include "view/StandInMenu.h"
+#include "view/TextUtility.h"
 #include "view/UIUtility.h"
 
 namespace {
 
 constexpr platform::Color kHudTextColor{0.95f, 0.92f, 0.85f, 1};
+// The stat texts carry their sizes in the markup, in the display's own units; the scale
+// brings those to the view.
+constexpr float kStatTextBase = 6;
+constexpr float kStatTextScale = 4;
+constexpr float kIconSize = 30;
+// The layout's moves, in the display's reference units, brought to the view.
+constexpr float kToView = UIUtility::viewHeight / UIUtility::referenceHeight;
+constexpr float kTallTopDrop = 115 * kToView;
+constexpr float kTallMarkDrop = 100 * kToView;
+constexpr float kTallDrawPileDrop = 150 * kToView;
+constexpr float kButtonIconRise = 60 * kToView;
 
-platform::Text* MakeLabel(platform::SceneObject& parent, const char* name, platform::Vector3 at) {
+platform::Text* MakeLabel(platform::SceneObject& parent, const char* name, platform::Vector3 at,
+                          float size = 24) {
     auto* label = parent.CreateChild<platform::Text>(name);
     label->localPosition = at;
-    label->fontSize = 24;
+    label->fontSize = size;
     label->bold = true;
     label->SetColor(kHudTextColor);
     label->sortingOrder = 200;
     return label;
 }
 
-std::string Fraction(int value, int maximum) {
-    return std::to_string(value) + "/" + std::to_string(maximum);
+platform::RichText* MakeStat(platform::SceneObject& parent, const char* name,
+                             platform::Vector3 at) {
+    auto* stat = parent.CreateChild<platform::RichText>(name);
+    stat->localPosition = at;
+    stat->fontSize = kStatTextBase;
+    stat->localScale = {kStatTextScale, kStatTextScale, 1};
+    stat->SetColor(kHudTextColor);
+    return stat;
+}
+
+platform::Sprite* MakeIcon(platform::SceneObject& parent, const char* name, platform::Vector3 at,
+                           float size = kIconSize) {
+    auto* icon = parent.CreateChild<platform::Sprite>(name);
+    icon->size = {size, size};
+    icon->localPosition = at;
+    icon->sortingOrder = 200;
+    return icon;
+}
+
+// The camera's anchor where the view shows the tavern: phones see it from a little further.
+void PlaceZoomAnchorOverTheTavern(platform::SceneObject* zoomAnchor) {
+    if (!zoomAnchor) {
+        return;
+    }
+    if (UIUtility::GetDeviceType() == UIUtility::DeviceType::Phone) {
+        zoomAnchor->localScale = {0.8f, 0.8f, 0.8f};
+        zoomAnchor->localPosition = {0, 916 * kToView, 0};
+    } else {
+        zoomAnchor->localPosition = {0, 1136 * kToView, 0};
+    }
+}
+
+std::string Count(std::size_t count) {
+    return std::to_string(count);
+}
+
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// The tavern the run stands in, from the run's working set.
+const Tavern* CurrentTavern(const PersistentDataManager& progress) {
+    if (!progress.currentTaverns) {
+        return nullptr;
+    }
+    const TavernData& taverns = *progress.currentTaverns;
+    for (const Tavern& tavern : taverns.taverns) {
+        if (tavern.tavernName == taverns.currentTavernName) {
+            return &tavern;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
+
+// A board screen whose own layout is not built: it opens as a panel with its name, which a
+// click or Return closes.
+class BoardStandInMenu : public StandInMenu {
+public:
+    using StandInMenu::StandInMenu;
+    void Setup() {
+        isDone = false;
+        ++setupCount;
+        Open();
+    }
+};
 
 UIController::UIController() : platform::SceneObject("UIController") {}
 
@@ -51,14 +143,29 @@ void UIController::Update() {
 
 void UIController::Awake() {
     FitCamera();
-    healthText = MakeLabel(*this, "healthText", {-200, -400, 0});
-    energyText = MakeLabel(*this, "energyText", {-200, -436, 0});
-    goldText = MakeLabel(*this, "goldText", {200, 436, 0});
-    deckText = MakeLabel(*this, "deckText", {-200, 436, 0});
-    discardText = MakeLabel(*this, "discardText", {200, -400, 0});
-    cycleText = MakeLabel(*this, "cycleText", {0, 436, 0});
+    // The top band: the tavern's name with its two marks, the deck and cycle counts, the gold.
+    uiBG = CreateChild<platform::Sprite>("uiBG");
+    uiBG->size = {viewSize.x, 76};
+    uiBG->localPosition = {0, 440, 0};
+    uiBG->SetColor({0.16f, 0.10f, 0.07f, 0.7f});
+    uiBG->sortingOrder = 19;
+    dungeonText = MakeLabel(*this, "dungeonText", {0, 452, 0}, 20);
+    bossCompleteIcon = MakeIcon(*this, "bossCompleteIcon", {-196, 392, 0}, 24);
+    questCompleteIcon = MakeIcon(*this, "questCompleteIcon", {-168, 392, 0}, 24);
+    deckIconAndTextAnchor = CreateChild<platform::SceneObject>("deckIconAndTextAnchor");
+    deckIconAndTextAnchor->localPosition = {-234, 440, 0};
+    drawIcon = MakeIcon(*deckIconAndTextAnchor, "drawIcon", {-16, 0, 0});
+    deckText = MakeLabel(*deckIconAndTextAnchor, "deckText", {16, 0, 0});
+    levelIcon = MakeIcon(*this, "levelIcon", {-170, 440, 0});
+    levelText = MakeLabel(*this, "levelText", {-132, 440, 0});
+    playerGoldText = MakeStat(*this, "playerGoldText", {205, 440, 0});
     // Beside the boss, who stands in the middle above the board.
-    bossScoreText = MakeLabel(*this, "bossScoreText", {95, 400, 0});
+    bossIcon = MakeIcon(*this, "bossIcon", {70, 400, 0});
+    bossText = MakeLabel(*this, "bossText", {116, 400, 0});
+    // The foot of the table: the player's health and energy, and the discard pile.
+    playerHealthText = MakeStat(*this, "playerHealthText", {-200, -400, 0});
+    playerEnergyText = MakeStat(*this, "playerEnergyText", {-200, -436, 0});
+    discardText = MakeLabel(*this, "discardText", {180, -400, 0});
     equipmentButton = CreateChild<platform::Button>("equipmentButton");
     equipmentButton->SetSize({120, 44});
     equipmentButton->SetCaption(LocManager::GetText("button.equipment"), 18);
@@ -66,22 +173,80 @@ void UIController::Awake() {
     equipmentButton->localPosition = {205, -446, 0};
     // Below the menus it opens.
     equipmentButton->SetOrder(190);
-    equipmentButton->onClick = [this] { ShowPlayerEquipment(); };
-    // The deck viewer and the pause menu, while the board takes taps.
-    auto* deckButton = CreateChild<platform::Button>("deckButton");
-    deckButton->SetSize({120, 44});
-    deckButton->SetCaption(LocManager::GetText("button.deck"), 18);
-    deckButton->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
-    deckButton->localPosition = {-205, 395, 0};
-    deckButton->SetOrder(190);
-    deckButton->onClick = [] { PlayerDeckMenuController::Open(); };
-    auto* pauseButton = CreateChild<platform::Button>("pauseButton");
-    pauseButton->SetSize({110, 44});
-    pauseButton->SetCaption(LocManager::GetText("button.pause"), 18);
-    pauseButton->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
-    pauseButton->localPosition = {205, 395, 0};
-    pauseButton->SetOrder(190);
-    pauseButton->onClick = [] { PauseMenuController::ShowOverTheTable(); };
+    equipmentButton->onClick = [this] { DisplayPlayerEquipment(); };
+    // The pause button in the top corner, the tavern's quest and trait on the other side, the
+    // deck beside the equipment.
+    const auto makeButton = [this](const char* buttonName, platform::Vector3 at, const char* icon,
+                                   std::function<void()> press) {
+        auto* button = CreateChild<platform::Button>(buttonName);
+        button->SetSize({48, 40});
+        button->SetColors({0.30f, 0.24f, 0.20f, 1}, kHudTextColor);
+        button->localPosition = at;
+        button->SetOrder(190);
+        button->onClick = std::move(press);
+        auto* picture = button->CreateChild<platform::Sprite>("buttonIcon");
+        picture->texture = AtlasManager::Sprite(icon, "GameUIAtlas");
+        picture->size = {30, 30};
+        // Made low by the rise the layout gives button pictures on most screens.
+        picture->localPosition = {0, -kButtonIconRise, 0};
+        picture->sortingOrder = 191;
+        buttonIcons.push_back(picture);
+        return button;
+    };
+    pauseButton = makeButton("pauseButton", {240, 392, 0}, "moveArrow", [this] { Pause(); });
+    pauseButton->SetCaption("II", 20);
+    buttonIcons.back()->SetActive(false);
+    tavernButton = makeButton("tavernButton", {-240, 392, 0}, "QuestItemIcon",
+                              [this] { DisplayTavernTrait(); });
+    playerdeckButton =
+        makeButton("playerdeckButton", {240, -400, 0}, "ItemIcon", [this] { DisplayPlayerDeck(); });
+    // The display takes the screen's shape from the start; the game start plays the opening.
+    StartRoutine(CoUpdateLayout(false), "CoUpdateLayout");
+}
+
+platform::Routine UIController::CoDeselectThen(std::function<void()> open) {
+    GameController* game = GameController::Instance();
+    if (game && !game->selectedCards.empty() && game->interactionController) {
+        game->interactionController->selectedCard = game->selectedCards.front();
+        co_await game->interactionController->CoDeSelect();
+    }
+    open();
+}
+
+void UIController::Pause() {
+    GameController* game = GameController::Instance();
+    if (!game || (!game->isTutorial && !game->canTap) ||
+        (game->isTutorial && !game->selectedCards.empty())) {
+        return;
+    }
+    StartRoutine(CoDeselectThen([] {
+        PauseMenuController::Show();
+    }));
+}
+
+void UIController::DisplayPlayerDeck() {
+    GameController* game = GameController::Instance();
+    if (!game || !game->canTap) {
+        return;
+    }
+    StartRoutine(CoDeselectThen([] {
+        PlayerDeckMenuController::Open();
+    }));
+}
+
+void UIController::DisplayTavernTrait() {
+    GameController* game = GameController::Instance();
+    if (!game || !game->canTap) {
+        return;
+    }
+    StartRoutine(CoDeselectThen([] {
+        GameController* now = GameController::Instance();
+        if (now && now->tavernQuestMenu) {
+            now->tavernQuestMenu->Setup(false, false);
+        } else {
+            platform::Log::Warning("the board has no tavern quest popup to show");
+        }
+    }));
 }
 
 void UIController::ShowPlayerEquipment() {
@@ -103,42 +268,166 @@ platform::Routine UIController::CoShowPlayerEquipment() {
     }
 }
 
+void UIController::LoadIconTextures() {
+    const std::pair<platform::Sprite*, const char*> icons[] = {
+        {bossIcon, "BossIcon"},
+        {drawIcon, "ItemIcon"},
+        {levelIcon, "moveArrow"},
+        {bossCompleteIcon, "medalIcon"},
+        {questCompleteIcon, "questIconComplete"}};
+    for (const auto& [icon, sprite] : icons) {
+        if (icon && !icon->texture) {
+            icon->texture = AtlasManager::Sprite(sprite, "GameUIAtlas");
+        }
+    }
+}
+
+void UIController::MoveTextToLayer(platform::SceneObject& text, int layer) {
+    text.sortingOrder = layer + 1;
+    for (const auto& child : text.children()) {
+        child->sortingOrder = layer + 1;
+    }
+}
+
+std::string UIController::SplitTavernName(std::string_view enumName) {
+    std::string words;
+    for (std::size_t n = 0; n < enumName.size(); ++n) {
+        const char c = enumName[n];
+        const bool followsLower = n > 0 && IsLower(enumName[n - 1]);
+        const bool startsWord = n > 0 && n + 1 < enumName.size() && IsLower(enumName[n + 1]);
+        if (IsUpper(c) && (followsLower || startsWord)) {
+            words += ' ';
+        }
+        words += c;
+    }
+    return words;
+}
+
 void UIController::UpdateUI() {
-    ++updateCount;
     GameController* game = GameController::Instance();
     PersistentDataManager* progress = PersistentDataManager::Instance();
-    if (!game || !progress) {
+    if (!game || !progress || !progress->currentPlayerDeck) {
         return;
     }
+    LoadIconTextures();
     const PlayerDeck& deck = *progress->currentPlayerDeck;
-    int health = 0;
+    const bool isEndless = progress->currentGameMode == GameController::GameMode::endless;
     if (game->playerCard) {
-        health = std::max(0, game->playerCard->currentHealth());
-        energyText->text = Fraction(game->playerCard->currentEnergy(), deck.playerEnergy);
+        const int health = std::max(0, game->playerCard->currentHealth());
+        const int maximum =
+            deck.playerHealth + EquipmentAbilityController::GetPlayerMaxHealthOffset();
+        playerHealthText->text = "<size=5.5><sprite=\"cardTextIcons\" index=0 color=" +
+                                 TextUtility::GetColorByTag("#ColorHealth") + "></size> " +
+                                 std::to_string(health) + "<size=6>/" + std::to_string(maximum) +
+                                 "</size>";
+        playerEnergyText->text =
+            "<size=5.2><sprite=\"cardTextIcons\" index=23 color=#FFFFFF></size> " +
+            std::to_string(game->playerCard->currentEnergy()) + "<size=6>/" +
+            std::to_string(deck.playerEnergy) + "</size>";
+        if (isEndless) {
+            const std::int32_t level =
+                progress->currentTaverns ? progress->currentTaverns->currentTavernLevel : 0;
+            playerGoldText->text =
+                "<size=5><sprite=\"cardTextIcons\" index=6></size> " + std::to_string(level);
+            playerGoldText->SetColor(platform::Color::White());
+        } else {
+            playerGoldText->text = "<size=5><sprite=\"cardTextIcons\" index=22 color=" +
+                                   TextUtility::GetColorByTag("#ColorGold") + "></size> " +
+                                   std::to_string(deck.gold);
+        }
+        for (platform::RichText* stat : {playerHealthText, playerEnergyText, playerGoldText}) {
+            MoveTextToLayer(*stat, statTextLayer);
+        }
+        // Only a change of state fades: refreshes at the same health start nothing.
+        GameOverOverlayController* overlay = game->gameOverOverlayController;
+        if (overlay && health == 0 && !overlay->overlayIsActive) {
+            overlay->StartRoutine(overlay->CoToggleOverlay(true));
+        } else if (overlay && health > 0 && overlay->overlayIsActive) {
+            overlay->StartRoutine(overlay->CoToggleOverlay(false));
+        }
     }
-    // The player card was made with the equipment's extra health on top of the deck's.
-    healthText->text = Fraction(
-        health, deck.playerHealth + EquipmentAbilityController::GetPlayerMaxHealthOffset());
-    if (progress->currentGameMode == GameController::GameMode::endless) {
-        goldText->text = "Lv " + std::to_string(progress->currentTaverns->currentTavernLevel);
+
+    // In the last cycle the barkeeper and the exit are still to come while they are not out.
+    std::size_t toDeal = game->deck.size();
+    if (game->cycle == 4) {
+        if (!game->boardController || !game->boardController->barkeeperSpawned) {
+            ++toDeal;
+        }
+        const bool exitOnBoard =
+            std::any_of(game->cards.begin(), game->cards.end(), [](const Card* card) {
+                return card && card->cardName == CardEnumerations::CardName::Exit;
+            });
+        if (!exitOnBoard) {
+            ++toDeal;
+        }
+    }
+    if (!game->isTutorial) {
+        deckText->text = Count(toDeal);
+        levelText->text = std::to_string(game->cycle - 1) + "/3";
+    }
+
+    if (game->requiredTavernScore - game->currentTavernScore <= 0) {
+        bossText->text.clear();
+        bossIcon->SetActive(false);
     } else {
-        goldText->text = std::to_string(deck.gold);
+        if (!game->isTutorial) {
+            bossIcon->SetActive(true);
+        }
+        bossText->text = std::to_string(game->currentTavernScore) + "/" +
+                         std::to_string(game->requiredTavernScore);
     }
-    deckText->text = std::to_string(game->deck.size());
-    discardText->text = std::to_string(game->discard.size());
-    cycleText->text = std::to_string(game->cycle);
-    bossScoreText->text = Fraction(game->currentTavernScore, game->requiredTavernScore);
-    // The barkeeper ends the boss count: the score stays but no longer grows.
-    if (game->boardController && game->boardController->barkeeperSpawned) {
-        bossScoreText->SetAlpha(0.5f);
-    } else {
-        bossScoreText->SetAlpha(1);
+    discardText->text = Count(game->discard.size());
+
+    const Tavern::TavernName tavernName = progress->currentTaverns
+                                              ? progress->currentTaverns->currentTavernName
+                                              : Tavern::TavernName::TheDrinkingOx;
+    dungeonText->text = SplitTavernName(platform::EnumNameString(tavernName));
+    const platform::Color earned = TextUtility::HexToColor("#FFFFFF");
+    const platform::Color notEarned = TextUtility::HexToColor(markNotEarnedHex);
+    bossCompleteIcon->SetColor(game->bossWasKilled ? earned : notEarned);
+    const Tavern* tavern = CurrentTavern(*progress);
+    questCompleteIcon->SetColor(tavern && tavern->tavernQuestCompleted ? earned : notEarned);
+}
+
+void UIController::ApplyLayoutMoves() {
+    struct Move {
+        platform::SceneObject* object;
+        // Down on tall screens, up on the others.
+        float tallDrop;
+        float otherRise;
+    };
+    std::vector<Move> moves;
+    for (platform::SceneObject* top : std::initializer_list<platform::SceneObject*>{
+             dungeonText, bossIcon, bossText, levelIcon, levelText, uiBG}) {
+        moves.push_back({top, kTallTopDrop, 0});
     }
-    const bool playerIsDown = game->playerCard && health <= 0;
-    GameOverOverlayController* overlay = game->gameOverOverlayController;
-    if (overlay && overlay->overlayIsActive != playerIsDown) {
-        overlay->StartRoutine(overlay->CoToggleOverlay(playerIsDown));
+    for (platform::SceneObject* mark : std::initializer_list<platform::SceneObject*>{
+             bossCompleteIcon, questCompleteIcon, deckIconAndTextAnchor, pauseButton, tavernButton,
+             playerdeckButton}) {
+        moves.push_back({mark, kTallMarkDrop, 0});
     }
+    if (const GameController* game = GameController::Instance()) {
+        moves.push_back({game->DrawPileAnchor, kTallDrawPileDrop, 0});
+    }
+    for (platform::Sprite* icon : buttonIcons) {
+        moves.push_back({icon, 0, kButtonIconRise});
+    }
+    const bool isTall = UIUtility::IsTallScreen();
+    for (const Move& move : moves) {
+        if (!move.object) {
+            continue;
+        }
+        auto base = std::find_if(layoutBases.begin(), layoutBases.end(),
+                                 [&](const LayoutBase& b) { return b.object == move.object; });
+        if (base == layoutBases.end()) {
+            layoutBases.push_back({move.object, move.object->localPosition});
+            base = std::prev(layoutBases.end());
+        }
+        platform::Vector3 at = base->localPosition;
+        at.y += isTall ? -move.tallDrop : move.otherRise;
+        move.object->localPosition = at;
+    }
+    layoutBasesRecorded = true;
 }
 
 platform::Routine UIController::CoUpdateLayout(bool canMoveGameBoard) {
@@ -146,18 +435,40 @@ platform::Routine UIController::CoUpdateLayout(bool canMoveGameBoard) {
     co_await platform::NextFrame{};
     FitCamera();
     co_await platform::NextFrame{};
+    ApplyLayoutMoves();
+    if (board) {
+        boardOrgPosition = board->localPosition;
+    }
+    if (playerUI) {
+        playerUIOrgPosition = playerUI->localPosition;
+    }
+    if (topUI) {
+        topUIOrgPosition = topUI->localPosition;
+    }
     if (TavernUI) {
         tavernUIRestingPosition = TavernUI->localPosition;
     }
     if (GameUI) {
         gameUIRestingPosition = GameUI->localPosition;
     }
-    if (canMoveGameBoard) {
-        co_await CoMoveGameBoard();
+    const GameController* game = GameController::Instance();
+    const bool isTutorial = game && game->isTutorial;
+    if (canMoveGameBoard && !isTutorial) {
+        // A run resumed at a screen after the tavern is already past the table's opening.
+        const PersistentDataManager* progress = PersistentDataManager::Instance();
+        const GameState* state = progress ? progress->currentGameState.get() : nullptr;
+        if (!state || state->currentResultState == GameState::ResultState::None) {
+            co_await CoMoveGameBoard();
+        }
     }
+    if (isTutorial) {
+        PlaceZoomAnchorOverTheTavern(zoomAnchor);
+    }
+    co_await platform::NextFrame{};
 }
 
 platform::Routine UIController::CoMoveGameBoard() {
+    PlaceZoomAnchorOverTheTavern(zoomAnchor);
     co_await platform::WaitForSeconds{1.0f};
     // The board comes up to the middle of the view and pushes the tavern up out of it.
     const float rise = GameUI ? -GameUI->localPosition.y : 0;

@@ -1,27 +1,75 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
 #include "view/UIUtility.h"
 
+class BoardStandInMenu;
 class TavernRestartWarningMenu;
 
 namespace platform {
 class Button;
-}
+class RichText;
+class Sprite;
+}  // namespace platform
 
 // The board's heads-up display: the player's health and energy, gold (or the tavern level in
-// the endless mode), the pile counts, the deck cycle and the boss score, and whether the
-// death-warning overlay is on. It only shows values; it never changes the game.
+// the endless mode), the pile counts, the deck cycle, the boss score, the tavern's name and its
+// boss and quest marks, and whether the death-warning overlay is on. It only shows values; it
+// never changes the game.
 class UIController : public platform::SceneObject {
 public:
     // The part of the world the camera shows at least: the board with the display around it.
     static constexpr platform::Vector2 viewSize = UIUtility::viewSize;
+    // The layer the three stat texts are drawn on (at one above it).
+    static constexpr int statTextLayer = 20;
+    // The tint of a mark not yet earned.
+    static constexpr std::string_view markNotEarnedHex = "#412619";
 
     UIController();
+
+    // The stats, in the text layer's markup with their inline icons.
+    platform::RichText* playerHealthText = nullptr;
+    platform::RichText* playerEnergyText = nullptr;
+    platform::RichText* playerGoldText = nullptr;
+    // Cards left to deal, the cycle of the tavern ("0/3" in the first) and the boss score.
+    platform::Text* deckText = nullptr;
+    platform::Text* levelText = nullptr;
+    platform::Text* bossText = nullptr;
+    platform::Sprite* bossIcon = nullptr;
+    platform::Sprite* drawIcon = nullptr;
+    platform::Sprite* levelIcon = nullptr;
+    // Tinted white once earned.
+    platform::Sprite* bossCompleteIcon = nullptr;
+    platform::Sprite* questCompleteIcon = nullptr;
+    platform::Sprite* uiBG = nullptr;
+    platform::Text* discardText = nullptr;
+    // The tavern's name in words ("The Drinking Ox").
+    platform::Text* dungeonText = nullptr;
+
+    // The groups the layout, the opening move and the parallax move.
+    platform::SceneObject* topUI = nullptr;
+    platform::SceneObject* board = nullptr;
+    platform::SceneObject* playerUI = nullptr;
+    platform::SceneObject* animationUI = nullptr;
+    platform::SceneObject* deckIconAndTextAnchor = nullptr;
+    // Scaled and moved by the camera zoom between the tavern and the board.
+    platform::SceneObject* zoomAnchor = nullptr;
+    platform::Button* pauseButton = nullptr;
+    platform::Button* playerdeckButton = nullptr;
+    // The pictures of the display's buttons.
+    std::vector<platform::Sprite*> buttonIcons;
+    // Where the groups rest in the board view; valid after CoUpdateLayout.
+    platform::Vector3 topUIOrgPosition;
+    platform::Vector3 boardOrgPosition;
+    platform::Vector3 playerUIOrgPosition;
+    platform::Vector3 animationUIOrgPosition;
 
     // The two groups the table move slides in.
     platform::SceneObject* TavernUI = nullptr;
@@ -33,18 +81,16 @@ public:
     // Opens the view of the player's equipment and deck while the board waits for input.
     platform::Button* equipmentButton = nullptr;
 
-    platform::Text* healthText = nullptr;
-    platform::Text* energyText = nullptr;
-    platform::Text* goldText = nullptr;
-    platform::Text* deckText = nullptr;
-    platform::Text* discardText = nullptr;
-    platform::Text* cycleText = nullptr;
-    platform::Text* bossScoreText = nullptr;
-
     void Awake() override;
 
     // Refreshes every value from the game.
     void UpdateUI();
+    // The display's buttons. Each does nothing while the board takes no taps; a path being
+    // chosen is taken back first.
+    void Pause();
+    void DisplayPlayerDeck();
+    void DisplayPlayerEquipment() { ShowPlayerEquipment(); }
+    void DisplayTavernTrait();
     // The equipment button: the equipment view, only while the board takes taps.
     void ShowPlayerEquipment();
     platform::Routine CoShowPlayerEquipment();
@@ -53,6 +99,12 @@ public:
     // The opening move onto the board: a second's wait, then the groups slide in over 2 s.
     platform::Routine CoMoveGameBoard();
 
+    // Draws the text and its direct children at one above layer.
+    static void MoveTextToLayer(platform::SceneObject& text, int layer);
+    // A tavern's name in words: a blank before each capital that follows a lower-case letter or
+    // starts a capitalised word, never at the start ("TheDrinkingOx" reads "The Drinking Ox").
+    static std::string SplitTavernName(std::string_view enumName);
+
     // Frames the view on the screen's shape: the whole of viewSize shows on any window.
     static void FitCamera();
     // Keeps the view framed while the window changes shape.
@@ -60,5 +112,29 @@ public:
 
     platform::Vector3 tavernUIRestingPosition;
     platform::Vector3 gameUIRestingPosition;
-    int updateCount = 0;
+
+private:
+    // Where an object of the layout stood before any layout move.
+    struct LayoutBase {
+        platform::SceneObject* object = nullptr;
+        platform::Vector3 localPosition;
+    };
+
+    // Puts every object the layout moves back where it stood before the first layout, then
+    // makes the moves for the screen's shape: a layout run after each resize lands where one
+    // run would.
+    void ApplyLayoutMoves();
+
+    // Takes back the path being chosen, then runs open.
+    platform::Routine CoDeselectThen(std::function<void()> open);
+    // The pause and deck screens, made on their first use.
+    BoardStandInMenu* pauseMenu = nullptr;
+    BoardStandInMenu* playerDeckMenu = nullptr;
+
+    std::vector<LayoutBase> layoutBases;
+    bool layoutBasesRecorded = false;
+
+    // Takes the icons' pictures from the display's atlas, for those that have none yet (the
+    // atlas may come after the display).
+    void LoadIconTextures();
 };

@@ -8,6 +8,7 @@
 #include "board/BoardController.h"
 #include "board/CardTestBoard.h"
 #include "platform/EngineRandom.h"
+#include "platform/RichText.h"
 #include "run/TavernTraitController.h"
 #include "support/ScriptedRandom.h"
 #include "view/PathParticleController.h"
@@ -334,22 +335,27 @@ TEST_F(TavernTraitTest, TraitsThatChangeCountsRefreshTheDisplay) {
         TraitType trait;
         bool atTurnStart;
         std::int32_t energy;
-        std::function<platform::Text*(UIController&)> label;
+        std::function<std::string(UIController&)> shown;
         std::string expected;
+    };
+    // The figures of a stat behind its icon.
+    const auto figures = [](const platform::RichText* stat) {
+        const std::size_t at = stat->text.find("</size> ");
+        return at == std::string::npos ? stat->text : stat->text.substr(at + 8);
     };
     const std::vector<Case> cases = {
         {"energy loss", TraitType::PlayerEnergyDecreaseOnReshuffle, false, 5,
-         [](UIController& ui) { return ui.energyText; }, "2/"},
+         [&](UIController& ui) { return figures(ui.playerEnergyText); }, "2<size=6>/"},
         {"energy loss beyond the energy", TraitType::PlayerEnergyDecreaseOnReshuffle, false, 1,
-         [](UIController& ui) { return ui.healthText; }, "8/"},
+         [&](UIController& ui) { return figures(ui.playerHealthText); }, "8<size=6>/"},
         {"health loss", TraitType::PlayerHealthDecreaseOnReshuffle, false, 5,
-         [](UIController& ui) { return ui.healthText; }, "9/"},
+         [&](UIController& ui) { return figures(ui.playerHealthText); }, "9<size=6>/"},
         {"boss counter", TraitType::BossSpawnCounterIncreaseOnReshuffle, false, 5,
-         [](UIController& ui) { return ui.bossScoreText; }, "0/12"},
+         [](UIController& ui) { return ui.bossText->text; }, "0/12"},
         {"discard", TraitType::DiscardRandomCardOnTurnStart, true, 5,
-         [](UIController& ui) { return ui.discardText; }, "1"},
+         [](UIController& ui) { return ui.discardText->text; }, "1"},
         {"back into the draw pile", TraitType::DiscardRandomCardIntoDrawpileOnTurnStart, true, 5,
-         [](UIController& ui) { return ui.deckText; }, "1"},
+         [](UIController& ui) { return ui.deckText->text; }, "1"},
     };
     auto* ui = game->CreateChild<UIController>();
     game->uiController = ui;
@@ -364,6 +370,8 @@ TEST_F(TavernTraitTest, TraitsThatChangeCountsRefreshTheDisplay) {
         game->discard.clear();
         game->requiredTavernScore = 10;
         game->cycle = 1;
+        // The tutorial leaves the deck count alone; these rows stand in a tavern of a run.
+        game->isTutorial = false;
         player->health = 10;
         player->energy = row.energy;
         player->energyChangedThisTurn.clear();
@@ -373,7 +381,7 @@ TEST_F(TavernTraitTest, TraitsThatChangeCountsRefreshTheDisplay) {
         ui->UpdateUI();
         RunTrait(row.atTurnStart ? traits->CoTriggerTurnStartTrait()
                                  : traits->CoTriggerReshuffleTrait());
-        EXPECT_EQ(row.label(*ui)->text.rfind(row.expected, 0), 0u) << row.label(*ui)->text;
+        EXPECT_EQ(row.shown(*ui).rfind(row.expected, 0), 0u) << row.shown(*ui);
     }
 }
 

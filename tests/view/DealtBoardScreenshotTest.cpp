@@ -142,10 +142,11 @@ TEST_F(DealtBoardScreenshotTest, NineCardsShowTheirFacesOnTheTable) {
     }
     // The display reads the player's values; the maximum is the deck's 12 and the 3 of a player
     // who has not finished a game yet.
-    EXPECT_EQ(hud->healthText->text, "10/15");
-    EXPECT_EQ(hud->goldText->text, "7");
-    EXPECT_EQ(hud->bossScoreText->text, "4/10");
-    EXPECT_GT(LightPixelsAround(hud->healthText->position(), 60, 14), 20);
+    EXPECT_TRUE(hud->playerHealthText->text.ends_with("</size> 10<size=6>/15</size>"))
+        << hud->playerHealthText->text;
+    EXPECT_TRUE(hud->playerGoldText->text.ends_with("</size> 7")) << hud->playerGoldText->text;
+    EXPECT_EQ(hud->bossText->text, "4/10");
+    EXPECT_GT(LightPixelsAround(hud->playerHealthText->position(), 60, 14), 20);
 }
 
 TEST_F(DealtBoardScreenshotTest, FaceDownCardsShowOnlyTheirBacks) {
