@@ -110,7 +110,7 @@ TEST(DeckViewer, OpensFromTheHudShowsTheDeckDimmedWhereDrawnAndTheBackKeyClosesI
     }
     const std::size_t deckSize = deckCards.size() + extraWater;
     const int cardsBefore = platform::ObjectPool::Get("Game").CountSpawned("Card");
-    Click(h, platform::SceneManager::Get().sceneRoot().FindChild("deckButton"));
+    Click(h, platform::SceneManager::Get().sceneRoot().FindChild("playerdeckButton"));
     auto* menu = Find<PlayerDeckMenuController>();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(front_door::AdvanceUntil(

@@ -9,6 +9,7 @@
 #include "board/BoardController.h"
 #include "board/CardTestBoard.h"
 #include "data/TavernData.h"
+#include "platform/SceneManager.h"
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "shell/AudioManager.h"
@@ -282,14 +283,29 @@ TEST_F(HudBoard, TheDeathWarningFadesInOnceAndOutWhenTheHealthComesBack) {
     EXPECT_EQ(warnings(), 2) << "a second fall to zero warns again";
 }
 
-// The stand-in screen of that name, when one was opened.
-const StandInMenu* OpenMenu(std::string_view name) {
-    for (const StandInMenu* menu : StandInMenu::All()) {
-        if (menu->name == name && menu->isOpen) {
-            return menu;
+// An active object of the scene with that name (a menu that was opened), searched from the
+// scene's root; a stand-in screen counts while it is open.
+const platform::SceneObject* FindActive(const platform::SceneObject& object,
+                                        std::string_view name) {
+    for (const auto& child : object.children()) {
+        if (!child->activeSelf() || child->isBeingDestroyed()) {
+            continue;
+        }
+        if (child->name == name) {
+            const auto* standIn = dynamic_cast<const StandInMenu*>(child.get());
+            if (!standIn || standIn->isOpen) {
+                return child.get();
+            }
+        }
+        if (const platform::SceneObject* found = FindActive(*child, name)) {
+            return found;
         }
     }
     return nullptr;
+}
+
+const platform::SceneObject* OpenMenu(std::string_view name) {
+    return FindActive(platform::SceneManager::Get().sceneRoot(), name);
 }
 
 struct ButtonCase {
