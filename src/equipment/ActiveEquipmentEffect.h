@@ -26,7 +26,8 @@ struct ActiveEquipmentEffect {
     std::int32_t damageDealt = 0;
     std::int32_t extraPoison = 0;
     std::int32_t energyRestored = 0;
-    // Only for the diagnostic log; not saved.
+    // The card whose move set the effect off, for the diagnostic log. Saved as a member of the
+    // record; the run snapshot's copies carry 0.
     std::int32_t cardIDOfCardThatTriggeredThisEffect = 0;
     // The selection step of the preview that registered it (0 outside a selection preview):
     // deselecting a card takes back the effects its own selection set off. Not saved.
@@ -38,5 +39,5 @@ struct ActiveEquipmentEffect {
 
     bool operator==(const ActiveEquipmentEffect&) const = default;
     TW_RECORD_JSON(ActiveEquipmentEffect, cardID, itemType, affectedAbilities, targetCardID,
-                   damageDealt, extraPoison, energyRestored)
+                   damageDealt, extraPoison, energyRestored, cardIDOfCardThatTriggeredThisEffect)
 };

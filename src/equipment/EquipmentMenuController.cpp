@@ -44,6 +44,8 @@ using Item = Equipment::EquipmentItem;
 
 constexpr int kLayer = 200;
 constexpr int kGridLayer = 210;
+// The extra maximum health of a player who has not yet completed a game, as the board gives it.
+constexpr int kFirstGameHealthBonus = 3;
 // Grid cells are 160 units apart in their grid; the menu shows them at this scale.
 constexpr float kGridScale = 0.34f;
 constexpr float kCell = GridCellController::cellSpacing * kGridScale;
@@ -406,7 +408,11 @@ void EquipmentMenuController::ShowValues() {
     if (!deck) {
         return;
     }
-    const int health = deck->playerHealth + GetPlayerMaxHealthOffset(*deck, *items, *taverns);
+    int health = deck->playerHealth + GetPlayerMaxHealthOffset(*deck, *items, *taverns);
+    // The run being played has the board's maximum, which adds the first game's bonus.
+    if (!currentHighscore && progress && !progress->generalSaveData.hasCompletedFirstGame) {
+        health += kFirstGameHealthBonus;
+    }
     const std::string healthText = std::to_string(health);
     const std::string energyText = std::to_string(deck->playerEnergy);
     playerHealthText->text = "<size=100%><sprite=\"cardTextIcons\" index=0 color=" +

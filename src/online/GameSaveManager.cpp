@@ -250,6 +250,7 @@ void GameSaveManager::TakeSnapshot(GameController& game, GameState& state) {
         entry.x = card->x;
         entry.y = card->y;
         TakeOffAuraEffects(*card, entry);
+        entry.turnStartShields = TurnStartShieldsOf(game, *card);
         state.boardCards.push_back(std::move(entry));
     }
     if (game.playerCard) {
@@ -301,6 +302,80 @@ void GameSaveManager::TakeSnapshot(GameController& game, GameState& state) {
     }
     if (game.equipmentTaskController) {
         WriteTaskCounters(*game.equipmentTaskController, state);
+    }
+}
+
+namespace {
+
+Card* BoardCardWithID(const GameController& game, std::int32_t cardID) {
+    for (Card* card : game.cards) {
+        if (card && card->cardID == cardID) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+// The giver's ability that the prevention entry names, when it is a turn-start shield.
+const CardAbility* TurnStartShieldAbility(const Card* giver,
+                                          const DamagePreventedThisTurn& prevented) {
+    if (!giver || !giver->cardAbilities || prevented.abilityIndex < 0 ||
+        static_cast<std::size_t>(prevented.abilityIndex) >= giver->cardAbilities->size() ||
+        prevented.equipmentItem != Equipment::EquipmentItem::None) {
+        return nullptr;
+    }
+    const CardAbility& ability =
+        (*giver->cardAbilities)[static_cast<std::size_t>(prevented.abilityIndex)];
+    const bool shield =
+        ability.abilityTrigger == CardAbility::AbilityTrigger::OnTurnStart &&
+        ability.abilityActionType == CardAbility::AbilityActionType::PreventDamageAmount;
+    return shield ? &ability : nullptr;
+}
+
+}  // namespace
+
+std::vector<DamagePreventedThisTurn> GameSaveManager::TurnStartShieldsOf(const GameController& game,
+                                                                         const Card& card) {
+    std::vector<DamagePreventedThisTurn> shields;
+    for (const DamagePreventedThisTurn& prevented : card.damagePreventedThisTurn) {
+        if (TurnStartShieldAbility(BoardCardWithID(game, prevented.cardID), prevented)) {
+            shields.push_back(prevented);
+        }
+    }
+    return shields;
+}
+
+void GameSaveManager::RestoreTurnStartShields(GameController& game, const BoardCardData& entry) {
+    if (entry.turnStartShields.empty()) {
+        return;
+    }
+    Card* target = BoardCardWithID(game, entry.cardID);
+    if (!target) {
+        return;
+    }
+    for (const DamagePreventedThisTurn& prevented : entry.turnStartShields) {
+        Card* giver = BoardCardWithID(game, prevented.cardID);
+        const CardAbility* ability = TurnStartShieldAbility(giver, prevented);
+        if (!ability) {
+            platform::Log::Warning(
+                "saved turn-start shield of card {} on card {} dropped: its giver or its ability "
+                "is not on the board",
+                prevented.cardID, entry.cardID);
+            continue;
+        }
+        target->damagePreventedThisTurn.push_back(prevented);
+        auto record = std::make_shared<AffectedCardData>(
+            giver, target, CardAbility::AbilityTrigger::OnTurnStart, ability->abilityActionType,
+            prevented.abilityIndex, true);
+        record->damage = 1;
+        target->affectedByCards.push_back(record);
+        giver->affectedCards.push_back(record);
+        if (giver->cardAbilityController) {
+            giver->cardAbilityController->ActivateCard(prevented.abilityIndex);
+        }
+        if (target->cardUI) {
+            target->cardUI->UpdateUI();
+        }
     }
 }
 
@@ -486,6 +561,11 @@ platform::Routine GameSaveManager::CoCreateGameState() {
                                                               nullptr, true, nullptr, 0),
                 "CoTriggerAbility");
         }
+    }
+    // The turn-start shields of the turn the board waits in, with the records that take them
+    // back when their giver goes.
+    for (const BoardCardData& entry : saved.boardCards) {
+        RestoreTurnStartShields(*game, entry);
     }
     // 15. The quest's and the class-item tasks' counters.
     if (game->tavernQuestController) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "online/GameState.h"
 #include "platform/Routine.h"
@@ -59,6 +60,10 @@ private:
     void TakeSnapshot(GameController& game, GameState& state);
     // The saved copies lose the Aura effects the card received: the resume applies them again.
     static void TakeOffAuraEffects(const Card& card, BoardCardData& entry);
+    // The shields the card holds from cards' turn-start abilities, and their giving again.
+    static std::vector<DamagePreventedThisTurn> TurnStartShieldsOf(const GameController& game,
+                                                                   const Card& card);
+    static void RestoreTurnStartShields(GameController& game, const BoardCardData& entry);
     platform::Routine CoRebuildBoardCard(BoardCardData entry);
     static void RebuildPlayerCard(GameController& game, PersistentDataManager& progress,
                                   const GameState& saved);

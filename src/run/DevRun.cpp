@@ -113,5 +113,6 @@ platform::Routine DevRun::CoStartRun() {
                                  tavernSeed)) {
         co_return;
     }
+    skipsFirstGameInfo = true;
     LoadManager::Instance()->LoadScene("GameScene", 350);
 }

@@ -44,6 +44,10 @@ public:
     // Set from the command line before the first scene loads; the main screen hands over to a
     // DevRun while it is set.
     static inline std::optional<Character::CharacterName> requestedCharacter;
+    // Set as a dev run opens the game scene, which takes it (once) to go to the deal without
+    // the first game's reminder: on a fresh data folder the reminder waits for a tap that a
+    // headless dev run never gets. The folder's progress stays as it was.
+    static inline bool skipsFirstGameInfo = false;
     // `--tavern-seed N`: the seed the run's taverns are drawn from, as the log names it.
     static inline std::optional<std::int32_t> requestedTavernSeed;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "board/BoardController.h"
 #include "board/Card.h"
@@ -16,6 +17,7 @@
 #include "platform/Tween.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "progression/TavernQuestMenuController.h"
+#include "run/DevRun.h"
 #include "run/RunReport.h"
 #include "run/TavernQuestController.h"
 #include "shell/AudioManager.h"
@@ -70,6 +72,8 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
             audio->StopMusicEvent(music);
         }
     }
+    // A dev run's wish holds for the tavern this start deals, not for a resumed one.
+    const bool devRun = std::exchange(DevRun::skipsFirstGameInfo, false);
     canTap = false;
     isTutorial = false;
     PersistentDataManager* progress = PersistentDataManager::Instance();
@@ -138,6 +142,7 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
     if (tavernCharacterAnimationController) {
         tavernCharacterAnimationController->Setup(false);
     }
+    DevRun::skipsFirstGameInfo = devRun;
     if (endlessWasContinued) {
         StartRoutine(CoStartRun(false), "CoStartRun");
         co_return;
@@ -151,6 +156,7 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
 }
 
 platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
+    const bool devRun = std::exchange(DevRun::skipsFirstGameInfo, false);
     canTap = false;
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!progress) {
@@ -208,7 +214,8 @@ platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
     }
     const std::int32_t level = progress->currentTaverns->currentTavernLevel;
     const bool isEndless = progress->currentGameMode == GameMode::endless;
-    if (!progress->generalSaveData.hasCompletedFirstGame && level == 1 && tutorialController) {
+    if (!progress->generalSaveData.hasCompletedFirstGame && level == 1 && tutorialController &&
+        !devRun) {
         TutorialController* tutorial = tutorialController;
         tutorial->firstGameInfoOpen = true;
         co_await tutorial->CoShowFirstGameInfo();

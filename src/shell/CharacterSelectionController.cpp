@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RichText.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -28,6 +29,7 @@
 #include "shell/ScrollController.h"
 #include "shell/StandInPopup.h"
 #include "shell/TalismanWarningMenuController.h"
+#include "view/TextUtility.h"
 #include "view/UIUtility.h"
 
 namespace {
@@ -43,6 +45,9 @@ constexpr int kPanelOrder = 100;
 // The figures stand along the strip this far apart, below the strip's middle.
 constexpr float kFigureHeight = -430;
 constexpr float kSnapSpeed = 50;
+// The achievement list: the height of one line of a row, and the width its texts break at.
+constexpr float kAchievementLineHeight = 44;
+constexpr float kAchievementTextWidth = 1060;
 
 void LoadScene(const std::string& scene) {
     if (LoadManager* loader = LoadManager::Instance()) {
@@ -199,7 +204,10 @@ void CharacterSelectionController::BuildPanel() {
     // The back button's heights are those of a taller reference screen: its anchor brings them
     // into this view, under the scene's own back button.
     auto* backAnchor = CreateChild<platform::SceneObject>("characterBackButtonAnchor");
-    backAnchor->localPosition = {0, -330, 0};
+    // It stands where the scene's back button does, which hides while the panel is up: two
+    // back buttons over each other would each do something else, and at x -550 the button
+    // is cut by the left edge of a narrow view.
+    backAnchor->localPosition = {70, -330, 0};
     characterBackButton = MakeButton(*backAnchor, "characterBackButton", {-550, 1400, 0},
                                      {200, 110}, MenuText("button.back"), 40, kPanelOrder + 2,
                                      [this] { CloseCharacterDetail(); });
@@ -292,14 +300,22 @@ void CharacterSelectionController::UpdateCharacterDetails(int charIndex, bool ca
                    completed ? Color{0.55f, 0.85f, 0.35f, 1} : Color{0.35f, 0.28f, 0.22f, 1},
                    kPanelOrder + 2)
             ->localRotation = 45;
-        platform::Text* text =
-            MakeText(*row, "text", {-520, 0, 0}, 34, kPanelOrder + 2,
-                     MenuText("achievement." +
-                              std::string(platform::EnumName(entry.characterAchievementType))),
-                     completed ? kTextColor : kDimTextColor);
-        text->pivot = {0, 0.5f};
+        // The texts name bosses and gold by their icons, and a long one breaks into lines
+        // within the panel rather than running off it.
+        auto* text = row->CreateChild<platform::RichText>("text");
+        text->localPosition = {-520, kAchievementLineHeight / 2, 0};
+        text->fontSize = 34;
+        text->sortingOrder = kPanelOrder + 2;
+        text->pivot = {0, 1};
+        text->alignment = platform::RichText::Alignment::Left;
+        text->wrapWidth = kAchievementTextWidth;
+        text->text = TextUtility::GetTextWithIcons(
+            MenuText("achievement." +
+                     std::string(platform::EnumName(entry.characterAchievementType))),
+            false);
+        text->SetColor(completed ? kTextColor : kDimTextColor);
         characterAchievementItems.push_back(row);
-        y -= 44;
+        y -= kAchievementLineHeight * static_cast<float>(std::max(1, text->lineCount()));
     }
 }
 
@@ -316,6 +332,7 @@ platform::Routine CharacterSelectionController::CoToggleUI(bool isVisible) {
         AudioManager::Play(AudioManager::SoundEvent::InventoryItemPickup);
         Tween::Scale(selectButton, 1.0f, 0.5f).SetEase(Ease::OutBack);
         co_await platform::WaitForSeconds{0.2f};
+        backButton->SetActive(false);
         back->SetActive(true);
         back->localPosition = {-550, tall ? 1560.0f : 1400.0f, 0};
         Tween::LocalMove(back, Vector3{-550, tall ? 1371.0f : 1200.0f, 0}, 0.2f)
@@ -329,6 +346,7 @@ platform::Routine CharacterSelectionController::CoToggleUI(bool isVisible) {
             .SetEase(Ease::InOutSine);
         co_await platform::WaitForSeconds{0.2f};
         back->SetActive(false);
+        backButton->SetActive(true);
         AudioManager::Play(AudioManager::SoundEvent::MenuClose);
         Tween::Scale(selectButton, 0.0f, 0.2f).SetEase(Ease::InBack);
         co_await platform::WaitForSeconds{0.2f};

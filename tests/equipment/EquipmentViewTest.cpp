@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/Card.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentMenuController.h"
 #include "equipment/EquipmentUIController.h"
 #include "equipment/InventoryTestScene.h"
@@ -104,6 +105,26 @@ TEST_F(EquipmentView, TheDisplaysButtonOpensTheViewWithTheDeckAndClosingGivesThe
     EXPECT_TRUE(game->canTap);
     EXPECT_TRUE(game->uiController->equipmentButton->interactable);
 }
+
+// The view shows the maximum health the board holds the player to, the first game's bonus
+// included.
+class EquipmentViewHealth : public EquipmentView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EquipmentViewHealth, IsTheBoardsMaximum) {
+    progress->generalSaveData.hasCompletedFirstGame = GetParam();
+    const int maximum = progress->currentPlayerDeck->playerHealth +
+                        EquipmentAbilityController::GetPlayerMaxHealthOffset();
+    EquipmentMenuController* view = OpenFromTheDisplay();
+    ASSERT_NE(view, nullptr);
+    const std::string& text = view->playerHealthText->text;
+    const std::string expected = " " + std::to_string(maximum) + "/" + std::to_string(maximum);
+    EXPECT_TRUE(text.ends_with(expected)) << text << " (the board's maximum is " << maximum << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstGame, EquipmentViewHealth, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Completed" : "NotYetCompleted";
+                         });
 
 TEST_F(EquipmentView, TheDisplaysButtonDoesNothingWhileTheBoardRefusesTaps) {
     game->canTap = false;

@@ -346,6 +346,14 @@ TEST_F(RunSnapshot, TheRegistryAndEveryTaskCounterComeBack) {
     entry.cardIDOfCardThatTriggeredThisEffect = game->cards[2]->cardID;
     const ActiveEquipmentEffect saved = entry;
     Saves().SaveGameWithActiveGame(true);
+    // The stored entry holds every member of the record, the snapshot's copy taking 0 for the
+    // card that set it off.
+    const nlohmann::json stored = nlohmann::json::parse(
+        *PersistentDataManager::Instance()
+             ->persistentData.normalGameDataData)["gameState"]["activeEquipmentEffects"];
+    ASSERT_EQ(stored.size(), 1u);
+    ASSERT_TRUE(stored[0].contains("cardIDOfCardThatTriggeredThisEffect")) << stored.dump();
+    EXPECT_EQ(stored[0]["cardIDOfCardThatTriggeredThisEffect"], 0);
 
     GameController& resumed = Reopen();
     const EquipmentTaskController& back = *resumed.equipmentTaskController;

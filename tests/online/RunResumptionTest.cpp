@@ -69,6 +69,9 @@ json CardFingerprint(const Card& card) {
              {card.isPermanent, card.isFrozen, card.isShocked, card.isImmune, card.isBlocked,
               card.hasBleed, card.hasBurn, card.hasCurse, card.isEtheral}},
             {"immunities", platform::ToJson(card.immunityTypes)},
+            // What the turn start shielded the card from (a Blocker's own shield) must still
+            // shield it in the resumed turn.
+            {"prevented", platform::ToJson(card.damagePreventedThisTurn)},
             {"abilities", platform::ToJson(card.cardAbilities)},
             {"original", platform::ToJson(card.originalCardData)},
             {"hex", platform::ToJson(card.hexCardData)},

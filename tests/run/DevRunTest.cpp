@@ -8,9 +8,11 @@
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "platform/SceneManager.h"
+#include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
 #include "support/Harness.h"
+#include "tutorial/TutorialController.h"
 
 namespace {
 
@@ -48,6 +50,32 @@ TEST(DevRun, GoesFromStartUpStraightIntoANormalRunOfTheCharacter) {
     EXPECT_FALSE(GameController::Instance()->isTutorial);
     EXPECT_TRUE(GameController::Instance()->HasRandomStream(
         GameController::RandomSeedType::MonsterGenerationSeed));
+}
+
+// On a data folder that has never seen a game, the dev run goes to the tavern as on any other:
+// no first game's reminder waits for a tap; the tavern's quest popup, closed, starts the deal.
+TEST(DevRun, OnAFreshDataFolderItGoesToTheTavernWithoutTheReminder) {
+    testing_support::Harness h;
+    DevRun::requestedCharacter = CharacterName::Rogue;
+    h.LoadScene("SplashScene");
+    GameController* game = nullptr;
+    auto questOpen = [&] {
+        game = GameController::Instance();
+        return game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen;
+    };
+    for (int second = 0; second < 20 && !questOpen(); ++second) {
+        h.Advance(1);
+    }
+    ASSERT_TRUE(questOpen()) << "the tavern's popup never opened";
+    ASSERT_NE(game->tutorialController, nullptr);
+    EXPECT_FALSE(game->tutorialController->firstGameInfoOpen);
+    EXPECT_FALSE(PersistentDataManager::Instance()->generalSaveData.hasCompletedFirstGame)
+        << "the folder's progress is left as it was";
+    game->tavernQuestMenu->Close();
+    for (int second = 0; second < 20 && game->cards.size() < 9; ++second) {
+        h.Advance(1);
+    }
+    EXPECT_EQ(game->cards.size(), 9u) << "the board was never dealt";
 }
 
 TEST(DevRun, TheSeedInTheLogDrawsTheSameTavernsAgain) {

@@ -141,6 +141,30 @@ TEST_F(CarouselTest, ATapDuringAZoomIsIgnoredAndTheBackButtonZoomsOut) {
     EXPECT_TRUE(Figure(1).detailButton->activeSelf());
 }
 
+// The details panel has one back button, whole within the view; the scene's own comes back
+// with the strip.
+TEST_F(CarouselTest, TheDetailsShowOneBackButtonWithinTheView) {
+    Enter(true);
+    h.Advance(3);
+    scene->UpdateCharacterDetails(1, true);
+    h.Advance(0.6);
+    Click(h, Figure(1).detailButton);
+    h.Advance(3);
+    platform::Button* back = scene->characterBackButton;
+    ASSERT_TRUE(back->activeInHierarchy());
+    EXPECT_FALSE(scene->backButton->activeInHierarchy()) << "a second back button";
+    const platform::Camera& camera = h.app().camera();
+    const float halfWidth = back->size().x / 2 * back->lossyScale().x;
+    const platform::Vector3 at = back->position();
+    EXPECT_GE(camera.WorldToScreen({at.x - halfWidth, at.y, 0}).x, 0) << "cut at the left";
+    EXPECT_LE(camera.WorldToScreen({at.x + halfWidth, at.y, 0}).x,
+              static_cast<float>(camera.pixelWidth()));
+    Click(h, back);
+    h.Advance(1.2);
+    EXPECT_FALSE(back->activeInHierarchy());
+    EXPECT_TRUE(scene->backButton->activeInHierarchy());
+}
+
 TEST_F(CarouselTest, ANotchOfTheWheelBringsTheNextFigureAndTheOtherWayBack) {
     Enter(true);
     h.Advance(3);

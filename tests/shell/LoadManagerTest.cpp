@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/AssetPaths.h"
 #include "platform/App.h"
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
@@ -215,5 +217,29 @@ TEST(LoadManager, SceneNamesLoseEveryDesktopSuffix) {
     EXPECT_FALSE(LoadManager::HidesOverlayItself("MainScene"));
     EXPECT_EQ(LoadManager::AtlasesOf("Unknown"), std::vector<std::string>{});
 }
+
+}  // namespace
+
+namespace {
+
+// Every atlas a scene loads as it opens is drawn by the art generator, so that launching the
+// game logs no missing atlas.
+class SceneAtlases : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SceneAtlases, AreAllDrawn) {
+    const std::vector<std::string> atlases = LoadManager::AtlasesOf(GetParam());
+    ASSERT_FALSE(atlases.empty());
+    for (const std::string& atlas : atlases) {
+        EXPECT_TRUE(std::filesystem::is_directory(ArtDirectory() / "Atlas" / atlas)) << atlas;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneAtlases,
+                         ::testing::Values("MainScene", "CharacterSelectionScene", "LibraryScene",
+                                           "WeeklyWendlScene", "WorldMapScene", "GameScene",
+                                           "EndScene"),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             return param.param;
+                         });
 
 }  // namespace

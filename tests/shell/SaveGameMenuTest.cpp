@@ -79,6 +79,29 @@ TEST_F(SaveGameMenuTest, OnTheMainScreenItOffersOnlyToContinueCentredWithoutBack
     Screenshot(h, "continue-prompt-main-screen");
 }
 
+// The prompt of the main screen has a continue button only: its header must not offer
+// abandoning, in any language.
+struct MainHeaderCase {
+    std::string language;
+    std::string abandonWord;
+};
+
+class MainScreenHeader : public ::testing::TestWithParam<MainHeaderCase> {};
+
+TEST_P(MainScreenHeader, OffersOnlyWhatItsButtonDoes) {
+    const std::string header = LocManager::GetText("savegamemenu.main.header", GetParam().language);
+    ASSERT_FALSE(header.empty());
+    EXPECT_EQ(header.find(GetParam().abandonWord), std::string::npos) << header;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, MainScreenHeader,
+    ::testing::Values(MainHeaderCase{"English", "abandon"}, MainHeaderCase{"German", "aufgeben"},
+                      MainHeaderCase{"Spanish", "abandon"}, MainHeaderCase{"Russian", "новый"},
+                      MainHeaderCase{"Japanese", "放棄"},
+                      MainHeaderCase{"ChineseSimplified", "放弃"}),
+    [](const ::testing::TestParamInfo<MainHeaderCase>& param) { return param.param.language; });
+
 struct ContinueCase {
     std::string name;
     GameMode mode;
