@@ -8,6 +8,7 @@
 #include "board/DeckController.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
+#include "online/CharacterAchievementManager.h"
 #include "equipment/EquipmentTaskController.h"
 #include "online/GameSaveManager.h"
 #include "platform/Analytics.h"
@@ -151,6 +152,9 @@ platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
     }
     ++progress->generalSaveData.totalGamesPlayed;
     progress->Save(true, false);
+    if (CharacterAchievementManager* achievements = CharacterAchievementManager::Instance()) {
+        achievements->ResetTrackingValues();
+    }
 
     if (boardController) {
         co_await boardController->CoCreatePlayerCard();

@@ -1,6 +1,7 @@
 #include "shell/GameResultMenuController.h"
 
 #include "data/PersistentDataManager.h"
+#include "online/RunEndServices.h"
 #include "shell/LoadManager.h"
 
 void GameResultMenuController::Setup(bool isWin) {
@@ -17,6 +18,8 @@ void GameResultMenuController::Setup(bool isWin) {
             HighscoreData::RunScore(mode, isWin, *progress->currentPlayerDeck,
                                     *progress->currentPlayerEquipment, *progress->currentTaverns));
     }
+    // Before the talisman's count changes: a run played with it scores nowhere.
+    RunEndServices::ReportFinishedRun(isWin);
     if (progress->CheckIfTalismanIsActive()) {
         std::int32_t& talisman = progress->unlocks.currentTalismanValue;
         talisman = isWin ? 0 : talisman + 1;

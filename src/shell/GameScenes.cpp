@@ -6,6 +6,9 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SplashController.h"
+#include "online/CharacterAchievementManager.h"
+#include "online/CloudSaveManager.h"
+#include "online/HighscoreAchievementManager.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/InventoryItemManager.h"
@@ -80,6 +83,9 @@ void RegisterGameScenes() {
             };
         }
         root.CreateChild<WeeklyWendlManager>();
+        root.CreateChild<CloudSaveManager>();
+        root.CreateChild<CharacterAchievementManager>();
+        root.CreateChild<HighscoreAchievementManager>();
         root.CreateChild<LoadManager>();
         root.CreateChild<CharacterAnimationManager>();
         root.CreateChild<LocManager>();
