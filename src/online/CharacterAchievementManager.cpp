@@ -52,15 +52,21 @@ bool CharacterAchievementManager::IsCompleted(Type type) {
 bool CharacterAchievementManager::IsConditionMet(Type type) const {
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     switch (type) {
-        case Type::WinAGame: return true;
-        case Type::WinAGameAndLootAllTreasures: return amountOfTreasuresUnlocked >= 5;
-        case Type::WinAGameAndFinishAllQuests: return amountOfQuestsFinished >= 5;
+        case Type::WinAGame:
+            return true;
+        case Type::WinAGameAndLootAllTreasures:
+            return amountOfTreasuresUnlocked >= 5;
+        case Type::WinAGameAndFinishAllQuests:
+            return amountOfQuestsFinished >= 5;
         // All five bosses of the run: a run has no more than five.
-        case Type::WinAGameAndDefeatAllBosses: return amountOfBossesDefeated == 5;
+        case Type::WinAGameAndDefeatAllBosses:
+            return amountOfBossesDefeated == 5;
         case Type::WinAGameAndFinishAllQuestsAndDefeatAllBosses:
             return amountOfQuestsFinished >= 5 && amountOfBossesDefeated >= 5;
-        case Type::WinAGameAndEquip5Items: return amountOfItemsEquiped >= 5;
-        case Type::WinAGameAndScore25Gold: return goldScore >= 25;
+        case Type::WinAGameAndEquip5Items:
+            return amountOfItemsEquiped >= 5;
+        case Type::WinAGameAndScore25Gold:
+            return goldScore >= 25;
         case Type::Win3Games:
             return progress && progress->generalSaveData.winStreakAmount >= 3;
         case Type::WinAWeeklyGame:
@@ -90,7 +96,8 @@ void CharacterAchievementManager::CheckCharacterAchievements() {
 void CharacterAchievementManager::CompleteAchievement(
     const CharacterAchievement& characterAchievement) {
     const Type type = characterAchievement.characterAchievementType;
-    if (HighscoreAchievementManager* platformAchievements = HighscoreAchievementManager::Instance()) {
+    if (HighscoreAchievementManager* platformAchievements =
+            HighscoreAchievementManager::Instance()) {
         platformAchievements->ReportAchievement(
             static_cast<HighscoreAchievementManager::AchievementType>(static_cast<int>(type)));
     }
@@ -114,11 +121,12 @@ platform::Routine CharacterAchievementManager::CoDisplayNotification() {
             characterAchievementNotification.clear();
             co_return;
         }
-        const std::string typeName(platform::EnumName(
-            characterAchievementNotification.front().characterAchievementType));
+        const std::string typeName(
+            platform::EnumName(characterAchievementNotification.front().characterAchievementType));
         banner->isDone = false;
         banner->StartRoutine(banner->CoDisplay(
-            LocManager::GetText("achievement") + " " + LocManager::GetText("notification.completed"),
+            LocManager::GetText("achievement") + " " +
+                LocManager::GetText("notification.completed"),
             TextUtility::GetTextWithIcons(LocManager::GetText("achievement." + typeName), false),
             true));
         platform::ObjectRef<TavernQuestNotificationController> shown(banner);

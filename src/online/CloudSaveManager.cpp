@@ -95,8 +95,7 @@ std::string CloudSaveManager::ProgressProblem(const std::string& persistenDataJS
           RecordProblem<WeeklyTavernWendlData>(data.weeklyWendlDataData, "weeklyWendlDataData"),
           RecordProblem<NormalGameData>(data.normalGameDataData, "normalGameDataData"),
           RecordProblem<EndlessGameData>(data.endlessGameDataData, "endlessGameDataData"),
-          RecordProblem<GameController::GameMode>(data.currentGameModeData,
-                                                  "currentGameModeData"),
+          RecordProblem<GameController::GameMode>(data.currentGameModeData, "currentGameModeData"),
           RecordProblem<PlayerDeck>(data.currentPlayerDeckData, "currentPlayerDeckData"),
           RecordProblem<PlayerEquipment>(data.currentPlayerEquipmentData,
                                          "currentPlayerEquipmentData"),
@@ -220,8 +219,7 @@ platform::Routine CloudSaveManager::CoSaveCurrentStateToCloud(bool confirmation)
                         if (committed) {
                             platform::Log::Message("{} completed cloud save", title);
                         } else {
-                            platform::Log::Message("CommitAndClose Snapshots Failed: {}",
-                                                   problem);
+                            platform::Log::Message("CommitAndClose Snapshots Failed: {}", problem);
                         }
                     });
             });
@@ -295,9 +293,10 @@ platform::Routine CloudSaveManager::CoRequestCloudLoad() {
 }
 
 void CloudSaveManager::RefuseDamagedCopy(const std::string& problem) {
-    platform::Log::Error("the cloud copy cannot be loaded: {}; the progress on this device stays "
-                         "as it is",
-                         problem);
+    platform::Log::Error(
+        "the cloud copy cannot be loaded: {}; the progress on this device stays "
+        "as it is",
+        problem);
     platform::NativeAlert::Show(LocManager::GetText("button.cloudsave"),
                                 LocManager::GetText("cloud.load.damaged"),
                                 {{LocManager::GetText("button.ok"), nullptr}});
@@ -321,9 +320,10 @@ void CloudSaveManager::LoadCloudSave() {
     }
     store.SetString(PersistentDataManager::storageKey, cloudSaveState.persistenDataJSON);
     store.Save();
-    platform::Log::Message("the cloud copy (progress {}) replaced the progress on this device; "
-                           "the earlier progress is kept under {}",
-                           cloudSaveState.progress, localBackupKey);
+    platform::Log::Message(
+        "the cloud copy (progress {}) replaced the progress on this device; "
+        "the earlier progress is kept under {}",
+        cloudSaveState.progress, localBackupKey);
     if (progress) {
         progress->StartRoutine(progress->CoInit(), "CoInit");
     }

@@ -93,15 +93,24 @@ void HighscoreAchievementManager::Update() {
 
 const std::string& HighscoreAchievementManager::LeaderboardId(LeaderBoardType type) const {
     switch (type) {
-        case LeaderBoardType::highscoreOverall: return leaderBoardIDhighscoreOverall;
-        case LeaderBoardType::highscoreScoundrel: return leaderBoardIDhighscoreScoundrel;
-        case LeaderBoardType::highscorePyromancer: return leaderBoardIDhighscorePyromancer;
-        case LeaderBoardType::highscoreFrostWarden: return leaderBoardIDhighscoreFrostWarden;
-        case LeaderBoardType::highscoreMechanica: return leaderBoardIDhighscoreMechanica;
-        case LeaderBoardType::highscoreBloodCultist: return leaderBoardIDhighscoreBloodCultist;
-        case LeaderBoardType::highscoreNecromancer: return leaderBoardIDhighscoreNecromancer;
-        case LeaderBoardType::highscoreCursedMode: return leaderBoardIDhighscoreCursedMode;
-        case LeaderBoardType::highscoreChallengeMode: return leaderBoardIDhighscoreChallengeMode;
+        case LeaderBoardType::highscoreOverall:
+            return leaderBoardIDhighscoreOverall;
+        case LeaderBoardType::highscoreScoundrel:
+            return leaderBoardIDhighscoreScoundrel;
+        case LeaderBoardType::highscorePyromancer:
+            return leaderBoardIDhighscorePyromancer;
+        case LeaderBoardType::highscoreFrostWarden:
+            return leaderBoardIDhighscoreFrostWarden;
+        case LeaderBoardType::highscoreMechanica:
+            return leaderBoardIDhighscoreMechanica;
+        case LeaderBoardType::highscoreBloodCultist:
+            return leaderBoardIDhighscoreBloodCultist;
+        case LeaderBoardType::highscoreNecromancer:
+            return leaderBoardIDhighscoreNecromancer;
+        case LeaderBoardType::highscoreCursedMode:
+            return leaderBoardIDhighscoreCursedMode;
+        case LeaderBoardType::highscoreChallengeMode:
+            return leaderBoardIDhighscoreChallengeMode;
     }
     return leaderBoardIDhighscoreOverall;
 }
@@ -111,11 +120,12 @@ void HighscoreAchievementManager::Start() {
         return;
     }
     const auto& ids = ConfiguredLeaderboardIds();
-    std::string* fields[] = {&leaderBoardIDhighscoreOverall,     &leaderBoardIDhighscoreScoundrel,
-                             &leaderBoardIDhighscorePyromancer,  &leaderBoardIDhighscoreFrostWarden,
-                             &leaderBoardIDhighscoreMechanica,   &leaderBoardIDhighscoreBloodCultist,
-                             &leaderBoardIDhighscoreNecromancer, &leaderBoardIDhighscoreCursedMode,
-                             &leaderBoardIDhighscoreChallengeMode};
+    std::string* fields[] = {
+        &leaderBoardIDhighscoreOverall,      &leaderBoardIDhighscoreScoundrel,
+        &leaderBoardIDhighscorePyromancer,   &leaderBoardIDhighscoreFrostWarden,
+        &leaderBoardIDhighscoreMechanica,    &leaderBoardIDhighscoreBloodCultist,
+        &leaderBoardIDhighscoreNecromancer,  &leaderBoardIDhighscoreCursedMode,
+        &leaderBoardIDhighscoreChallengeMode};
     for (std::size_t i = 0; i < ids.size(); ++i) {
         *fields[i] = std::string(ids[i]);
     }
@@ -181,22 +191,22 @@ void HighscoreAchievementManager::SubmitScore(std::int32_t score, const std::str
     const std::string boardName(platform::EnumName(leaderBoardType));
     platform::ObjectRef<HighscoreAchievementManager> self(this);
     if (services->IsSignedIn()) {
-        services->RequestCurrentPlayer(
-            [self, boardName, score, highscoreData](bool success,
-                                                     platform::GameServicesPlayer player) {
-                if (!self) {
-                    return;
-                }
-                if (!success || player.playerId.empty()) {
-                    platform::Log::Message("current player request failed: run details of {} "
-                                           "not sent",
-                                           boardName);
-                    return;
-                }
-                self->StartRoutine(
-                    self->CoUploadHighscoreData(player.playerId, boardName, score, highscoreData),
-                    "CoUploadHighscoreData");
-            });
+        services->RequestCurrentPlayer([self, boardName, score, highscoreData](
+                                           bool success, platform::GameServicesPlayer player) {
+            if (!self) {
+                return;
+            }
+            if (!success || player.playerId.empty()) {
+                platform::Log::Message(
+                    "current player request failed: run details of {} "
+                    "not sent",
+                    boardName);
+                return;
+            }
+            self->StartRoutine(
+                self->CoUploadHighscoreData(player.playerId, boardName, score, highscoreData),
+                "CoUploadHighscoreData");
+        });
         const std::string scoreText = std::to_string(score);
         services->SubmitScore(
             LeaderboardId(leaderBoardType), score,
@@ -206,8 +216,8 @@ void HighscoreAchievementManager::SubmitScore(std::int32_t score, const std::str
                     return;
                 }
                 if (!success) {
-                    platform::Log::Message("submit score to {} failed: {} {}", boardName,
-                                           errorCode, message);
+                    platform::Log::Message("submit score to {} failed: {} {}", boardName, errorCode,
+                                           message);
                     if (!isSync) {
                         self->SaveSyncData(score, highscoreData, leaderBoardType);
                     }
@@ -251,8 +261,7 @@ void HighscoreAchievementManager::SubmitScore(std::int32_t score, const std::str
         });
 }
 
-void HighscoreAchievementManager::SaveSyncData(std::int32_t score,
-                                               const std::string& highscoreData,
+void HighscoreAchievementManager::SaveSyncData(std::int32_t score, const std::string& highscoreData,
                                                LeaderBoardType leaderBoardType) {
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!progress) {
@@ -310,26 +319,24 @@ void HighscoreAchievementManager::ReportAchievement(AchievementType type) {
         return;
     }
     const std::string id(ConfiguredAchievementIds()[index]);
-    services->LoadAchievements(
-        [id](bool success, std::string message,
-             std::vector<platform::AchievementStatus> achievements) {
-            if (!success) {
-                platform::Log::Message("Load Achievements Failed: {}", message);
-                return;
+    services->LoadAchievements([id](bool success, std::string message,
+                                    std::vector<platform::AchievementStatus> achievements) {
+        if (!success) {
+            platform::Log::Message("Load Achievements Failed: {}", message);
+            return;
+        }
+        platform::GameServices* current = platform::GameServices::Get();
+        for (const platform::AchievementStatus& achievement : achievements) {
+            if (achievement.achievementId == id &&
+                achievement.state != platform::AchievementState::Unlocked && current) {
+                current->UnlockAchievement(id, [id](bool unlocked, std::string reason) {
+                    if (!unlocked) {
+                        platform::Log::Message("unlock achievement {} failed: {}", id, reason);
+                    }
+                });
             }
-            platform::GameServices* current = platform::GameServices::Get();
-            for (const platform::AchievementStatus& achievement : achievements) {
-                if (achievement.achievementId == id &&
-                    achievement.state != platform::AchievementState::Unlocked && current) {
-                    current->UnlockAchievement(id, [id](bool unlocked, std::string reason) {
-                        if (!unlocked) {
-                            platform::Log::Message("unlock achievement {} failed: {}", id,
-                                                   reason);
-                        }
-                    });
-                }
-            }
-        });
+        }
+    });
 }
 
 platform::Routine HighscoreAchievementManager::CoUploadHighscoreData(std::string playerID,

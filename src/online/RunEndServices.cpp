@@ -14,12 +14,18 @@ using Board = HighscoreAchievementManager::LeaderBoardType;
 
 Board CharacterBoard(Character::CharacterName name) {
     switch (name) {
-        case Character::CharacterName::Rogue: return Board::highscoreScoundrel;
-        case Character::CharacterName::FlameMage: return Board::highscorePyromancer;
-        case Character::CharacterName::FrostWarden: return Board::highscoreFrostWarden;
-        case Character::CharacterName::Mechanica: return Board::highscoreMechanica;
-        case Character::CharacterName::BloodCultist: return Board::highscoreBloodCultist;
-        case Character::CharacterName::Necromancer: return Board::highscoreNecromancer;
+        case Character::CharacterName::Rogue:
+            return Board::highscoreScoundrel;
+        case Character::CharacterName::FlameMage:
+            return Board::highscorePyromancer;
+        case Character::CharacterName::FrostWarden:
+            return Board::highscoreFrostWarden;
+        case Character::CharacterName::Mechanica:
+            return Board::highscoreMechanica;
+        case Character::CharacterName::BloodCultist:
+            return Board::highscoreBloodCultist;
+        case Character::CharacterName::Necromancer:
+            return Board::highscoreNecromancer;
     }
     return Board::highscoreOverall;
 }
@@ -39,7 +45,8 @@ std::vector<Submission> ScoresToSubmit(const FinishedRun& run) {
         return {};
     }
     switch (run.mode) {
-        case GameMode::endless: return {{Board::highscoreChallengeMode, run.score}};
+        case GameMode::endless:
+            return {{Board::highscoreChallengeMode, run.score}};
         case GameMode::normal:
             if (run.adventureWasRestarted) {
                 return {};
@@ -56,7 +63,8 @@ std::vector<Submission> ScoresToSubmit(const FinishedRun& run) {
                 return {};
             }
             return {{Board::highscoreCursedMode, run.score}};
-        case GameMode::tutorial: return {};
+        case GameMode::tutorial:
+            return {};
     }
     return {};
 }
@@ -81,9 +89,9 @@ FinishedRun CurrentRun(bool isWin) {
     run.adventureWasRestarted = progress->currentTaverns->adventureWasRestarted;
     run.talismanIsActive = progress->CheckIfTalismanIsActive();
     run.characterName = progress->currentPlayerDeck->character.characterName;
-    run.score = HighscoreData::RunScore(run.mode, isWin, *progress->currentPlayerDeck,
-                                        *progress->currentPlayerEquipment,
-                                        *progress->currentTaverns);
+    run.score =
+        HighscoreData::RunScore(run.mode, isWin, *progress->currentPlayerDeck,
+                                *progress->currentPlayerEquipment, *progress->currentTaverns);
     return run;
 }
 
@@ -108,8 +116,7 @@ void ReportFinishedRun(bool isWin) {
         achievements && ChecksAchievements(run)) {
         const TavernData& taverns = *progress->currentTaverns;
         achievements->amountOfBossesDefeated = CountTaverns(taverns, &Tavern::tavernBossDefeated);
-        achievements->amountOfQuestsFinished =
-            CountTaverns(taverns, &Tavern::tavernQuestCompleted);
+        achievements->amountOfQuestsFinished = CountTaverns(taverns, &Tavern::tavernQuestCompleted);
         achievements->amountOfTreasuresUnlocked =
             CountTaverns(taverns, &Tavern::tavernTreasureCollected);
         achievements->amountOfItemsEquiped =

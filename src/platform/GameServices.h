@@ -63,8 +63,7 @@ public:
         std::function<void(bool success, std::string message, std::vector<std::string> names)>;
     using OpenDone = std::function<void(bool success, std::string message,
                                         std::shared_ptr<SavedGame> savedGame)>;
-    using CommitDone =
-        std::function<void(bool success, std::string title, std::string message)>;
+    using CommitDone = std::function<void(bool success, std::string title, std::string message)>;
 
     virtual ~GameServices() = default;
 

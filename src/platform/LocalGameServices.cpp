@@ -64,9 +64,10 @@ nlohmann::json ReadObjectFile(const std::filesystem::path& path) {
     }
     const std::filesystem::path aside = path.string() + ".damaged";
     std::filesystem::rename(path, aside, error);
-    Log::Error("game services: {} cannot be read ({}); it was set aside as {} and the services "
-               "go on without it",
-               path.string(), problem, aside.string());
+    Log::Error(
+        "game services: {} cannot be read ({}); it was set aside as {} and the services "
+        "go on without it",
+        path.string(), problem, aside.string());
     return nlohmann::json::object();
 }
 
@@ -133,9 +134,8 @@ void LocalGameServices::ReadAccount() {
 }
 
 bool LocalGameServices::WriteAccount() {
-    nlohmann::json account = {{"playerId", player.playerId},
-                              {"displayName", player.displayName},
-                              {"signedIn", signedIn}};
+    nlohmann::json account = {
+        {"playerId", player.playerId}, {"displayName", player.displayName}, {"signedIn", signedIn}};
     return WriteFileAtomically(root / kAccountFile, DumpJson(account, 1));
 }
 
@@ -174,9 +174,8 @@ void LocalGameServices::SignOut() {
 void LocalGameServices::RequestCurrentPlayer(PlayerDone done) {
     const bool success = signedIn;
     GameServicesPlayer answer = success ? player : GameServicesPlayer{};
-    Deliver([done = std::move(done), success, answer = std::move(answer)] {
-        done(success, answer);
-    });
+    Deliver(
+        [done = std::move(done), success, answer = std::move(answer)] { done(success, answer); });
 }
 
 void LocalGameServices::SubmitScore(const std::string& leaderboardId, std::int64_t score,
@@ -225,9 +224,8 @@ void LocalGameServices::LoadTopScores(const std::string& leaderboardId, Leaderbo
     if (auto board = boards.find(leaderboardId); board != boards.end() && board->is_array()) {
         for (const nlohmann::json& row : *board) {
             if (row.is_object()) {
-                entries.push_back(LeaderboardEntry{NumberOf(row, "score"),
-                                                   TextOf(row, "displayName"),
-                                                   TextOf(row, "playerId")});
+                entries.push_back(LeaderboardEntry{
+                    NumberOf(row, "score"), TextOf(row, "displayName"), TextOf(row, "playerId")});
             }
         }
     }
@@ -247,8 +245,8 @@ void LocalGameServices::LoadAchievements(AchievementsDone done) {
     const nlohmann::json unlocked = ReadObjectFile(root / kAchievementsFile);
     std::vector<AchievementStatus> states;
     for (const std::string& id : configuredAchievements) {
-        states.push_back({id, unlocked.contains(id) ? AchievementState::Unlocked
-                                                    : AchievementState::Revealed});
+        states.push_back(
+            {id, unlocked.contains(id) ? AchievementState::Unlocked : AchievementState::Revealed});
     }
     Deliver([done = std::move(done), states = std::move(states)] { done(true, "", states); });
 }

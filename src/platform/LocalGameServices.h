@@ -33,8 +33,7 @@ public:
     void SignInInteractively(SignInDone done) override;
     void SignOut() override;
     void RequestCurrentPlayer(PlayerDone done) override;
-    void SubmitScore(const std::string& leaderboardId, std::int64_t score,
-                     ScoreDone done) override;
+    void SubmitScore(const std::string& leaderboardId, std::int64_t score, ScoreDone done) override;
     void LoadTopScores(const std::string& leaderboardId, LeaderboardCollection collection,
                        int maxEntries, ScoresDone done) override;
     void LoadAchievements(AchievementsDone done) override;

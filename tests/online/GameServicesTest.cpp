@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/PersistentDataManager.h"
+#include "online/AndroidHighscoreManager.h"
 #include "online/CharacterAchievementManager.h"
 #include "online/CloudSaveManager.h"
 #include "online/HighscoreAchievementManager.h"
@@ -13,6 +14,7 @@
 #include "platform/Json.h"
 #include "platform/NativeAlert.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SceneManager.h"
 #include "shell/LoadManager.h"
 #include "support/FakeGameServices.h"
 #include "support/Harness.h"
@@ -32,14 +34,13 @@ protected:
         auto owned = std::make_unique<FakeGameServices>();
         fake = owned.get();
         platform::GameServices::Install(std::move(owned));
-        platform::NativeAlert::SetPresenter(
-            [this](const std::string&, const std::string& message,
-                   std::vector<platform::AlertButton> buttons) {
-                alerts.push_back(message);
-                if (answerYes && !buttons.empty() && buttons.front().action) {
-                    buttons.front().action();
-                }
-            });
+        platform::NativeAlert::SetPresenter([this](const std::string&, const std::string& message,
+                                                   std::vector<platform::AlertButton> buttons) {
+            alerts.push_back(message);
+            if (answerYes && !buttons.empty() && buttons.front().action) {
+                buttons.front().action();
+            }
+        });
         auto& store = platform::PreferenceStore::Get();
         store.SetBool(HighscoreAchievementManager::authBeforeKey, authBefore);
         store.SetBool(HighscoreAchievementManager::autoConnectDisabledKey, autoConnectDisabled);
@@ -94,19 +95,29 @@ TEST_P(SaveSyncDataTable, KeepsOneScorePerBoardTheHigherOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveSyncDataTable,
-    ::testing::Values(
-        SyncCase{"first", {}, 10, {{"highscoreOverall", "10", "new"}}},
-        SyncCase{"higher_replaces", {{"highscoreOverall", "10", "old"}}, 12,
-                 {{"highscoreOverall", "12", "new"}}},
-        SyncCase{"lower_dropped", {{"highscoreOverall", "10", "old"}}, 8,
-                 {{"highscoreOverall", "10", "old"}}},
-        SyncCase{"equal_replaces", {{"highscoreOverall", "10", "old"}}, 10,
-                 {{"highscoreOverall", "10", "new"}}},
-        SyncCase{"other_board_kept", {{"highscoreScoundrel", "3", "old"}}, 5,
-                 {{"highscoreScoundrel", "3", "old"}, {"highscoreOverall", "5", "new"}}},
-        SyncCase{"unreadable_kept_score_loses", {{"highscoreOverall", "x", "old"}}, 1,
-                 {{"highscoreOverall", "1", "new"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(SyncCase{"first", {}, 10, {{"highscoreOverall", "10", "new"}}},
+                      SyncCase{"higher_replaces",
+                               {{"highscoreOverall", "10", "old"}},
+                               12,
+                               {{"highscoreOverall", "12", "new"}}},
+                      SyncCase{"lower_dropped",
+                               {{"highscoreOverall", "10", "old"}},
+                               8,
+                               {{"highscoreOverall", "10", "old"}}},
+                      SyncCase{"equal_replaces",
+                               {{"highscoreOverall", "10", "old"}},
+                               10,
+                               {{"highscoreOverall", "10", "new"}}},
+                      SyncCase{
+                          "other_board_kept",
+                          {{"highscoreScoundrel", "3", "old"}},
+                          5,
+                          {{"highscoreScoundrel", "3", "old"}, {"highscoreOverall", "5", "new"}}},
+                      SyncCase{"unreadable_kept_score_loses",
+                               {{"highscoreOverall", "x", "old"}},
+                               1,
+                               {{"highscoreOverall", "1", "new"}}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameServicesTest, ReplayRemovesEachBoardOnlyWhenItsOwnSubmissionSucceeds) {
     Boot(false);
@@ -166,15 +177,13 @@ TEST_P(SubmitGate, SignsInOnlyForAPlayerWhoSignedInBefore) {
     EXPECT_EQ(Pending().size(), c.submitted ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SubmitGate,
-                         ::testing::Values(GateCase{"never_signed_in", false, false, false, 0,
-                                                    false},
-                                           GateCase{"signed_out", true, true, false, 0, false},
-                                           GateCase{"signs_in_and_submits", true, false, false,
-                                                    1, true},
-                                           GateCase{"sign_in_fails", true, false, true, 1,
-                                                    false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SubmitGate,
+    ::testing::Values(GateCase{"never_signed_in", false, false, false, 0, false},
+                      GateCase{"signed_out", true, true, false, 0, false},
+                      GateCase{"signs_in_and_submits", true, false, false, 1, true},
+                      GateCase{"sign_in_fails", true, false, true, 1, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameServicesTest, StartSignInReplaysPendingScoresAndTellsTheCloud) {
     // The scores a closed program left pending.
@@ -222,6 +231,65 @@ TEST_F(GameServicesTest, AchievementsUnlockOnlyForASignedInPlayerAndOnlyOnce) {
     EXPECT_EQ(fake->unlockRequests, std::vector<std::string>{weekly});
 }
 
+// ----- the leaderboard popup -----
+
+struct PopupCase {
+    const char* name;
+    bool silentFails;
+    bool interactiveFails;
+    std::vector<std::string> asked;
+    std::vector<std::string> errors;
+};
+
+class PopupSignIn : public GameServicesTest, public ::testing::WithParamInterface<PopupCase> {};
+
+TEST_P(PopupSignIn, LoadsTheOverallBoardOnceSignedIn) {
+    const PopupCase& c = GetParam();
+    Boot(false, true);
+    fake->fail.silentSignIn = c.silentFails;
+    fake->fail.interactiveSignIn = c.interactiveFails;
+    std::vector<std::string> asked;
+    std::vector<std::string> errors;
+    auto* popup =
+        platform::SceneManager::Get().persistentRoot().CreateChild<AndroidHighscoreManager>();
+    popup->menu.RequestHighscore = [&](const std::string& board) { asked.push_back(board); };
+    popup->menu.DisplayErrorText = [&](const std::string& text) { errors.push_back(text); };
+    popup->Init();
+    Settle();
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(errors, c.errors);
+    auto& store = platform::PreferenceStore::Get();
+    const bool signedIn = !c.asked.empty();
+    EXPECT_EQ(store.GetBool(HighscoreAchievementManager::authBeforeKey), signedIn);
+    EXPECT_EQ(store.GetBool(HighscoreAchievementManager::autoConnectDisabledKey), !signedIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PopupSignIn,
+    ::testing::Values(PopupCase{"silent", false, false, {"highscoreOverall"}, {}},
+                      PopupCase{"asking", true, false, {"highscoreOverall"}, {}},
+                      PopupCase{"refused", true, true, {}, {"authFailed"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(GameServicesTest, PopupBoardLoadFailureLetsThePlayerAskAgain) {
+    Boot(false);
+    auto* popup =
+        platform::SceneManager::Get().persistentRoot().CreateChild<AndroidHighscoreManager>();
+    bool canRequest = false;
+    std::vector<platform::LeaderboardEntry> scores{{1, "old", "x"}};
+    std::vector<std::string> errors;
+    int shown = 0;
+    popup->menu.canRequestHighscores = &canRequest;
+    popup->menu.currentScores = &scores;
+    popup->menu.DisplayErrorText = [&](const std::string& text) { errors.push_back(text); };
+    popup->menu.DisplayHighscore = [&] { ++shown; };
+    popup->RequestHighscores("board", AndroidHighscoreManager::LeaderBoardReach::global);
+    Settle();
+    EXPECT_TRUE(scores.empty()) << "the fake's board is empty";
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(errors.empty());
+}
+
 // ----- cloud copy -----
 
 struct CloudCase {
@@ -233,8 +301,7 @@ struct CloudCase {
     bool expectQuestion;
 };
 
-class CloudDecision : public GameServicesTest, public ::testing::WithParamInterface<CloudCase> {
-};
+class CloudDecision : public GameServicesTest, public ::testing::WithParamInterface<CloudCase> {};
 
 TEST_P(CloudDecision, SignInUploadsANewerLocalEntryAndAsksForANewerCloudCopy) {
     const CloudCase& c = GetParam();
@@ -248,11 +315,6 @@ TEST_P(CloudDecision, SignInUploadsANewerLocalEntryAndAsksForANewerCloudCopy) {
     }
     if (c.hasCloudSave) {
         fake->savedGames["TarnwickCloudSave"] = CloudText(c.cloudCount, entry);
-    }
-    const std::string before = fake->savedGames["TarnwickCloudSave"];
-    fake->savedGames.erase("TarnwickCloudSave");
-    if (c.hasCloudSave) {
-        fake->savedGames["TarnwickCloudSave"] = before;
     }
     LoadManager::Instance()->LoadScene("MainScene", 350);
     h.Advance(2);
@@ -274,14 +336,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CloudCase{"local_newer_uploads", false, true, 3, true, false},
                       CloudCase{"equal_nothing", false, true, 5, false, false},
                       CloudCase{"cloud_newer_asks", false, true, 8, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameServicesTest, QuestionWaitsForTheMainScreen) {
     Boot(false);
     fake->signedIn = true;
     fake->savedGames["TarnwickCloudSave"] =
         CloudText(9, platform::PreferenceStore::Get().GetString("persistenData"));
-    LoadManager::Instance()->LoadScene("GameOverScene", 350);
+    LoadManager::Instance()->LoadScene("LibraryScene", 350);
+    h.Advance(2);
+    ASSERT_EQ(LoadManager::Instance()->GetCurrentScene(), "LibraryScene");
     cloud->OnPlayerConnected();
     h.Advance(3);
     EXPECT_TRUE(alerts.empty());
@@ -379,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"damaged_record",
                                   "{\"generalSaveDataData\":\"{\\\"totalGamesPlayed\\\":"
                                   "\\\"many\\\"}\"}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameServicesTest, UnreadableCloudStateIsNeitherLoadedNorOverwritten) {
     Boot(false);
@@ -430,18 +494,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AchievementConditions,
     ::testing::Values(
         ConditionCase{"plain_win", 0, 0, 0, 0, 0, 1, false, {Achievement::WinAGame}},
-        ConditionCase{"all_five",
-                      5,
-                      5,
-                      5,
-                      0,
-                      0,
-                      1,
-                      false,
-                      {Achievement::WinAGame, Achievement::WinAGameAndLootAllTreasures,
-                       Achievement::WinAGameAndFinishAllQuests,
-                       Achievement::WinAGameAndDefeatAllBosses,
-                       Achievement::WinAGameAndFinishAllQuestsAndDefeatAllBosses}},
+        ConditionCase{
+            "all_five",
+            5,
+            5,
+            5,
+            0,
+            0,
+            1,
+            false,
+            {Achievement::WinAGame, Achievement::WinAGameAndLootAllTreasures,
+             Achievement::WinAGameAndFinishAllQuests, Achievement::WinAGameAndDefeatAllBosses,
+             Achievement::WinAGameAndFinishAllQuestsAndDefeatAllBosses}},
         ConditionCase{"four_bosses_five_quests",
                       4,
                       5,
@@ -481,15 +545,8 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       {Achievement::WinAGame, Achievement::WinAGameAndEquip5Items}},
         ConditionCase{"streak_2", 0, 0, 0, 0, 0, 2, false, {Achievement::WinAGame}},
-        ConditionCase{"streak_3",
-                      0,
-                      0,
-                      0,
-                      0,
-                      0,
-                      3,
-                      false,
-                      {Achievement::WinAGame, Achievement::Win3Games}},
+        ConditionCase{
+            "streak_3", 0, 0, 0, 0, 0, 3, false, {Achievement::WinAGame, Achievement::Win3Games}},
         ConditionCase{"weekly",
                       0,
                       0,
@@ -499,7 +556,7 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       true,
                       {Achievement::WinAGame, Achievement::WinAWeeklyGame}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(GameServicesTest, StoredAchievementIsNeitherTestedNorReportedAgain) {
     Boot(false);
@@ -538,12 +595,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {Mode::normal, true, true, false, false, Name::FlameMage, 14},
                 {{Board::highscoreOverall, 14}, {Board::highscorePyromancer, 14}},
                 true},
-        RunCase{"normal_restarted", {Mode::normal, true, true, true, false, Name::Rogue, 9}, {},
-                false},
-        RunCase{"first_game", {Mode::normal, true, false, false, false, Name::Rogue, 9}, {},
-                false},
-        RunCase{"normal_loss", {Mode::normal, false, true, false, false, Name::Rogue, 9}, {},
-                false},
+        RunCase{
+            "normal_restarted", {Mode::normal, true, true, true, false, Name::Rogue, 9}, {}, false},
+        RunCase{"first_game", {Mode::normal, true, false, false, false, Name::Rogue, 9}, {}, false},
+        RunCase{
+            "normal_loss", {Mode::normal, false, true, false, false, Name::Rogue, 9}, {}, false},
         RunCase{"weekly_win",
                 {Mode::weekly, true, true, true, false, Name::Necromancer, 3},
                 {{Board::highscoreOverall, 3}, {Board::highscoreNecromancer, 3}},
@@ -557,6 +613,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {{Board::highscoreChallengeMode, 4}},
                 false},
         RunCase{"talisman", {Mode::normal, true, true, false, true, Name::Rogue, 9}, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
