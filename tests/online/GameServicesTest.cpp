@@ -13,11 +13,15 @@
 #include "platform/GameServices.h"
 #include "platform/Json.h"
 #include "platform/NativeAlert.h"
+#include "platform/ObjectPool.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
+#include "run/GameController.h"
+#include "shell/GameTemplates.h"
 #include "shell/LoadManager.h"
 #include "support/FakeGameServices.h"
 #include "support/Harness.h"
+#include "view/TavernQuestNotificationController.h"
 
 namespace {
 
@@ -229,6 +233,16 @@ TEST_F(GameServicesTest, AchievementsUnlockOnlyForASignedInPlayerAndOnlyOnce) {
     boards->ReportAchievement(HighscoreAchievementManager::AchievementType::WinAWeeklyGame);
     Settle();
     EXPECT_EQ(fake->unlockRequests, std::vector<std::string>{weekly});
+}
+
+TEST_F(GameServicesTest, NoAchievementIsReportedInTheTutorial) {
+    Boot(false);
+    fake->signedIn = true;
+    auto* game = platform::SceneManager::Get().sceneRoot().CreateChild<GameController>();
+    game->isTutorial = true;
+    boards->ReportAchievement(HighscoreAchievementManager::AchievementType::WinAGame);
+    Settle();
+    EXPECT_TRUE(fake->unlockRequests.empty());
 }
 
 // ----- the leaderboard popup -----
@@ -568,6 +582,40 @@ TEST_F(GameServicesTest, StoredAchievementIsNeitherTestedNorReportedAgain) {
     EXPECT_EQ(progress->unlocks.characterAchievements.size(), 1u);
     EXPECT_TRUE(fake->unlockRequests.empty());
     EXPECT_TRUE(manager->characterAchievementNotification.empty());
+}
+
+TEST_F(GameServicesTest, CompletionsAreReportedStoredAndAnnouncedOneAfterAnother) {
+    Boot(false);
+    fake->signedIn = true;
+    for (std::string_view id : HighscoreAchievementManager::ConfiguredAchievementIds()) {
+        fake->achievements[std::string(id)] = platform::AchievementState::Revealed;
+    }
+    RegisterGameTemplates(platform::ObjectPool::Get("Game"));
+    CharacterAchievementManager* manager = CharacterAchievementManager::Instance();
+    progress->unlocks.characterAchievements.clear();
+    manager->goldScore = 30;
+    manager->CheckCharacterAchievements();
+    ASSERT_EQ(manager->characterAchievementNotification.size(), 2u);
+    h.StepFrames(1);
+    auto& pool = platform::ObjectPool::Get("Game");
+    EXPECT_EQ(pool.CountSpawned("TavernQuestNotification"), 1) << "one banner at a time";
+    h.Advance(1.5);
+    const auto file = Harness::OutputFolder() / "achievement-banner.png";
+    EXPECT_TRUE(h.app().SaveScreenshot(file.string()));
+    h.Advance(4);
+    EXPECT_EQ(manager->characterAchievementNotification.size(), 1u) << "the second one now";
+    h.Advance(5);
+    EXPECT_TRUE(manager->characterAchievementNotification.empty());
+    EXPECT_EQ(fake->unlockRequests,
+              (std::vector<std::string>{
+                  std::string(HighscoreAchievementManager::ConfiguredAchievementIds()[0]),
+                  std::string(HighscoreAchievementManager::ConfiguredAchievementIds()[6])}));
+
+    // Stored with the progress: a restart keeps them.
+    h.Restart();
+    platform::GameServices::Uninstall();
+    Boot(false);
+    EXPECT_EQ(PersistentDataManager::Instance()->unlocks.characterAchievements.size(), 2u);
 }
 
 // ----- what a finished run submits -----
