@@ -281,15 +281,19 @@ platform::Routine CloudSaveManager::CoRequestCloudLoad() {
         co_return;
     }
     platform::ObjectRef<CloudSaveManager> self(this);
-    platform::NativeAlert::Show(LocManager::GetText("button.cloudsave"),
-                                LocManager::GetText("cloud.load.android"),
-                                {{LocManager::GetText("button.yes"),
-                                  [self] {
-                                      if (self) {
-                                          self->LoadCloudSave();
-                                      }
-                                  }},
-                                 {LocManager::GetText("button.no"), nullptr}});
+    // A question that could not be shown was not asked: the next sign-in asks it.
+    const bool shown = platform::NativeAlert::Show(LocManager::GetText("button.cloudsave"),
+                                                   LocManager::GetText("cloud.load.android"),
+                                                   {{LocManager::GetText("button.yes"),
+                                                     [self] {
+                                                         if (self) {
+                                                             self->LoadCloudSave();
+                                                         }
+                                                     }},
+                                                    {LocManager::GetText("button.no"), nullptr}});
+    if (!shown) {
+        canRequestCloudLoad = true;
+    }
 }
 
 void CloudSaveManager::RefuseDamagedCopy(const std::string& problem) {

@@ -14,12 +14,12 @@ NativeAlert::Presenter& Installed() {
     return presenter;
 }
 
-void ShowSystemAlert(const std::string& title, const std::string& message,
+bool ShowSystemAlert(const std::string& title, const std::string& message,
                      std::vector<AlertButton> buttons) {
     const App* app = App::Instance();
     if (!app || app->options().headless || buttons.empty()) {
         Log::Message("alert not shown without a window: {}: {}", title, message);
-        return;
+        return false;
     }
     std::vector<SDL_MessageBoxButtonData> data;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -43,23 +43,24 @@ void ShowSystemAlert(const std::string& title, const std::string& message,
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
         Log::Warning("alert could not be shown ({}): {}: {}", SDL_GetError(), title, message);
-        return;
+        return false;
     }
     if (chosen >= 0 && static_cast<std::size_t>(chosen) < buttons.size() &&
         buttons[static_cast<std::size_t>(chosen)].action) {
         buttons[static_cast<std::size_t>(chosen)].action();
     }
+    return true;
 }
 
 }  // namespace
 
-void NativeAlert::Show(const std::string& title, const std::string& message,
+bool NativeAlert::Show(const std::string& title, const std::string& message,
                        std::vector<AlertButton> buttons) {
     if (Installed()) {
         Installed()(title, message, std::move(buttons));
-        return;
+        return true;
     }
-    ShowSystemAlert(title, message, std::move(buttons));
+    return ShowSystemAlert(title, message, std::move(buttons));
 }
 
 void NativeAlert::SetPresenter(Presenter presenter) {

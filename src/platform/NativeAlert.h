@@ -20,7 +20,8 @@ public:
     using Presenter = std::function<void(const std::string& title, const std::string& message,
                                          std::vector<AlertButton> buttons)>;
 
-    static void Show(const std::string& title, const std::string& message,
+    // False when no dialog could be shown (then no button was chosen).
+    static bool Show(const std::string& title, const std::string& message,
                      std::vector<AlertButton> buttons);
     // Empty restores the system's dialog.
     static void SetPresenter(Presenter presenter);

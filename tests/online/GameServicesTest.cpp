@@ -368,6 +368,19 @@ TEST_F(GameServicesTest, QuestionWaitsForTheMainScreen) {
     EXPECT_EQ(alerts.size(), 1u);
 }
 
+TEST_F(GameServicesTest, AQuestionThatCouldNotBeShownIsAskedAgain) {
+    Boot(false);
+    platform::NativeAlert::SetPresenter({});
+    fake->signedIn = true;
+    fake->savedGames["TarnwickCloudSave"] =
+        CloudText(9, platform::PreferenceStore::Get().GetString("persistenData"));
+    LoadManager::Instance()->LoadScene("MainScene", 350);
+    h.Advance(2);
+    cloud->OnPlayerConnected();
+    h.Advance(3);
+    EXPECT_TRUE(cloud->canRequestCloudLoad) << "no window, so no dialog";
+}
+
 TEST_F(GameServicesTest, RunEndCheckOnlyUploadsAndNeverBeforeASignIn) {
     Boot(false);
     fake->signedIn = true;
