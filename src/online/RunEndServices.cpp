@@ -1,61 +1,132 @@
 #include "online/RunEndServices.h"
 
-#include <utility>
+#include "data/HighscoreData.h"
+#include "data/PersistentDataManager.h"
+#include "online/CharacterAchievementManager.h"
+#include "online/CloudSaveManager.h"
 
-#include "platform/Log.h"
+namespace RunEndServices {
 
 namespace {
 
-class LoggingGameServices : public RunEndGameServices {
-public:
-    void SubmitScore(std::int32_t score, const std::string& highscoreData, LeaderBoardType board,
-                     bool isSync) override {
-        platform::Log::Message("no game services: score {} for {} not submitted ({} bytes{})",
-                               score, platform::EnumName(board), highscoreData.size(),
-                               isSync ? ", replay" : "");
-    }
-    void CheckCharacterAchievements(const AchievementRunValues& values) override {
-        platform::Log::Message(
-            "no character achievements yet: bosses {}, quests {}, gold {}, items {}, treasures {}",
-            values.amountOfBossesDefeated, values.amountOfQuestsFinished, values.goldScore,
-            values.amountOfItemsEquiped, values.amountOfTreasuresUnlocked);
-    }
-    void SaveCurrentSaveWithProgressCheck() override {
-        platform::Log::Message("no cloud copy: the progress stays on this device");
-    }
-};
+using GameMode = GameController::GameMode;
+using Board = HighscoreAchievementManager::LeaderBoardType;
 
-class LoggingWeeklyUpload : public WeeklyScoreUpload {
-public:
-    void UpdateWeeklyWendlLeaderboard(std::int32_t totalScore) override {
-        platform::Log::Message("no weekly server: the week's score {} is not uploaded", totalScore);
+Board CharacterBoard(Character::CharacterName name) {
+    switch (name) {
+        case Character::CharacterName::Rogue:
+            return Board::highscoreScoundrel;
+        case Character::CharacterName::FlameMage:
+            return Board::highscorePyromancer;
+        case Character::CharacterName::FrostWarden:
+            return Board::highscoreFrostWarden;
+        case Character::CharacterName::Mechanica:
+            return Board::highscoreMechanica;
+        case Character::CharacterName::BloodCultist:
+            return Board::highscoreBloodCultist;
+        case Character::CharacterName::Necromancer:
+            return Board::highscoreNecromancer;
     }
-};
-
-std::unique_ptr<RunEndGameServices>& InstalledServices() {
-    static std::unique_ptr<RunEndGameServices> services = std::make_unique<LoggingGameServices>();
-    return services;
+    return Board::highscoreOverall;
 }
 
-std::unique_ptr<WeeklyScoreUpload>& InstalledUpload() {
-    static std::unique_ptr<WeeklyScoreUpload> upload = std::make_unique<LoggingWeeklyUpload>();
-    return upload;
+std::int32_t CountTaverns(const TavernData& taverns, bool Tavern::*flag) {
+    std::int32_t count = 0;
+    for (const Tavern& tavern : taverns.taverns) {
+        count += tavern.*flag ? 1 : 0;
+    }
+    return count;
 }
 
 }  // namespace
 
-RunEndGameServices& RunEndGameServices::Get() {
-    return *InstalledServices();
+std::vector<Submission> ScoresToSubmit(const FinishedRun& run) {
+    if (run.talismanIsActive) {
+        return {};
+    }
+    switch (run.mode) {
+        case GameMode::endless:
+            return {{Board::highscoreChallengeMode, run.score}};
+        case GameMode::normal:
+            if (run.adventureWasRestarted) {
+                return {};
+            }
+            [[fallthrough]];
+        case GameMode::weekly:
+            if (!run.isWin || !run.hasCompletedFirstGame) {
+                return {};
+            }
+            return {{Board::highscoreOverall, run.score},
+                    {CharacterBoard(run.characterName), run.score}};
+        case GameMode::cursed:
+            if (!run.isWin || !run.hasCompletedFirstGame) {
+                return {};
+            }
+            return {{Board::highscoreCursedMode, run.score}};
+        case GameMode::tutorial:
+            return {};
+    }
+    return {};
 }
 
-void RunEndGameServices::Install(std::unique_ptr<RunEndGameServices> services) {
-    InstalledServices() = services ? std::move(services) : std::make_unique<LoggingGameServices>();
+bool ChecksAchievements(const FinishedRun& run) {
+    if (!run.isWin || !run.hasCompletedFirstGame || run.talismanIsActive) {
+        return false;
+    }
+    return run.mode == GameMode::cursed || run.mode == GameMode::weekly ||
+           (run.mode == GameMode::normal && !run.adventureWasRestarted);
 }
 
-WeeklyScoreUpload& WeeklyScoreUpload::Get() {
-    return *InstalledUpload();
+FinishedRun CurrentRun(bool isWin) {
+    FinishedRun run;
+    run.isWin = isWin;
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress) {
+        return run;
+    }
+    run.mode = progress->currentGameMode;
+    run.hasCompletedFirstGame = progress->generalSaveData.hasCompletedFirstGame;
+    run.adventureWasRestarted = progress->currentTaverns->adventureWasRestarted;
+    run.talismanIsActive = progress->CheckIfTalismanIsActive();
+    run.characterName = progress->currentPlayerDeck->character.characterName;
+    run.score =
+        HighscoreData::RunScore(run.mode, isWin, *progress->currentPlayerDeck,
+                                *progress->currentPlayerEquipment, *progress->currentTaverns);
+    return run;
 }
 
-void WeeklyScoreUpload::Install(std::unique_ptr<WeeklyScoreUpload> upload) {
-    InstalledUpload() = upload ? std::move(upload) : std::make_unique<LoggingWeeklyUpload>();
+void ReportFinishedRun(bool isWin) {
+    PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress) {
+        return;
+    }
+    const FinishedRun run = CurrentRun(isWin);
+    const std::vector<Submission> submissions = ScoresToSubmit(run);
+    if (HighscoreAchievementManager* boards = HighscoreAchievementManager::Instance();
+        boards && !submissions.empty()) {
+        const std::string summary =
+            HighscoreData::Build(run.mode, isWin, run.score, *progress->currentPlayerDeck,
+                                 *progress->currentPlayerEquipment, *progress->currentTaverns)
+                .ToJsonText();
+        for (const Submission& submission : submissions) {
+            boards->SubmitScore(submission.score, summary, submission.board, false);
+        }
+    }
+    if (CharacterAchievementManager* achievements = CharacterAchievementManager::Instance();
+        achievements && ChecksAchievements(run)) {
+        const TavernData& taverns = *progress->currentTaverns;
+        achievements->amountOfBossesDefeated = CountTaverns(taverns, &Tavern::tavernBossDefeated);
+        achievements->amountOfQuestsFinished = CountTaverns(taverns, &Tavern::tavernQuestCompleted);
+        achievements->amountOfTreasuresUnlocked =
+            CountTaverns(taverns, &Tavern::tavernTreasureCollected);
+        achievements->amountOfItemsEquiped =
+            static_cast<std::int32_t>(progress->currentPlayerEquipment->equipment.size());
+        achievements->goldScore = run.score;
+        achievements->CheckCharacterAchievements();
+    }
+    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) {
+        cloud->SaveCurrentSaveWithProgressCheck();
+    }
 }
+
+}  // namespace RunEndServices

@@ -1,66 +1,41 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
+#include <vector>
 
-#include "platform/EnumNames.h"
+#include "data/Character.h"
+#include "online/HighscoreAchievementManager.h"
+#include "run/GameController.h"
 
-// clang-format off
-#define TW_LEADER_BOARD_TYPE_LIST(X) \
-    X(highscoreOverall, 0)           \
-    X(highscoreScoundrel, 1)         \
-    X(highscorePyromancer, 2)        \
-    X(highscoreFrostWarden, 3)       \
-    X(highscoreMechanica, 4)         \
-    X(highscoreBloodCultist, 5)      \
-    X(highscoreNecromancer, 6)       \
-    X(highscoreCursedMode, 7)        \
-    X(highscoreChallengeMode, 8)
-// clang-format on
+// What a finished run hands to the game services: its scores for the leaderboards, the
+// character achievements of a won run and the check of the cloud copy.
+namespace RunEndServices {
 
-// The platform leaderboards a finished run is submitted to.
-TW_ENUM_VALUED_NS(LeaderBoardType, TW_LEADER_BOARD_TYPE_LIST)
-
-// What a won run hands to the character achievements before they are checked.
-struct AchievementRunValues {
-    std::int32_t amountOfBossesDefeated = 0;
-    std::int32_t amountOfQuestsFinished = 0;
-    std::int32_t goldScore = 0;
-    std::int32_t amountOfItemsEquiped = 0;
-    std::int32_t amountOfTreasuresUnlocked = 0;
-
-    bool operator==(const AchievementRunValues&) const = default;
+struct Submission {
+    HighscoreAchievementManager::LeaderBoardType board;
+    std::int32_t score = 0;
+    bool operator==(const Submission&) const = default;
 };
 
-// The platform's game services as the end of a run uses them: the leaderboards, the character
-// achievements and the cloud copy of the progress. The game services plug their manager in
-// with Install; until then the default only logs what would have been sent.
-class RunEndGameServices {
-public:
-    virtual ~RunEndGameServices() = default;
-
-    // Submits a score with the run's summary (JSON text) to one board.
-    virtual void SubmitScore(std::int32_t score, const std::string& highscoreData,
-                             LeaderBoardType board, bool isSync) = 0;
-    // Takes the run's values and completes the character achievements they reach.
-    virtual void CheckCharacterAchievements(const AchievementRunValues& values) = 0;
-    // Copies the progress to the cloud when the cloud copy is ready.
-    virtual void SaveCurrentSaveWithProgressCheck() = 0;
-
-    static RunEndGameServices& Get();
-    // Replaces the services (null puts the logging default back).
-    static void Install(std::unique_ptr<RunEndGameServices> services);
+struct FinishedRun {
+    GameController::GameMode mode = GameController::GameMode::normal;
+    bool isWin = false;
+    bool hasCompletedFirstGame = false;
+    bool adventureWasRestarted = false;
+    bool talismanIsActive = false;
+    Character::CharacterName characterName = Character::CharacterName::Rogue;
+    std::int32_t score = 0;
 };
 
-// The weekly mode's upload of a won week's score. The weekly online mode plugs its manager in
-// with Install; until then the default only logs the score.
-class WeeklyScoreUpload {
-public:
-    virtual ~WeeklyScoreUpload() = default;
+// The boards the run's score goes to, in order; none for a run that scores nowhere.
+std::vector<Submission> ScoresToSubmit(const FinishedRun& run);
+// Whether the run is one whose win can complete character achievements.
+bool ChecksAchievements(const FinishedRun& run);
 
-    virtual void UpdateWeeklyWendlLeaderboard(std::int32_t totalScore) = 0;
+// The finished run as the progress store holds it now.
+FinishedRun CurrentRun(bool isWin);
+// Submits the run's scores, checks the achievements of a counted win and the cloud copy. The
+// result screen calls it once when it opens, after a counted win has raised the win streak.
+void ReportFinishedRun(bool isWin);
 
-    static WeeklyScoreUpload& Get();
-    static void Install(std::unique_ptr<WeeklyScoreUpload> upload);
-};
+}  // namespace RunEndServices

@@ -1,83 +1,14 @@
 #include "platform/GameServices.h"
 
-#include <SDL.h>
-
-#include "platform/App.h"
-#include "platform/Log.h"
-
 namespace platform {
 
-namespace {
-
-// A local account: signing in always succeeds and lasts for the program run.
-class LocalGameServices : public GameServices {
-public:
-    bool HasSignedInAccount() const override { return signedIn; }
-    void SignIn(std::function<void(const SignInResult&)> done) override {
-        signedIn = true;
-        if (done) {
-            done({true, "SUCCESS", {}});
-        }
+void GameServices::Poll() {
+    // Answers may ask for more; those wait for the next Poll.
+    std::vector<std::function<void()>> due;
+    due.swap(answers);
+    for (auto& answer : due) {
+        answer();
     }
-    void SignOut(std::function<void()> done) override {
-        signedIn = false;
-        if (done) {
-            done();
-        }
-    }
-
-private:
-    bool signedIn = false;
-};
-
-std::unique_ptr<GameServices>& Installed() {
-    static std::unique_ptr<GameServices> services;
-    return services;
-}
-
-std::vector<std::string>& Alerts() {
-    static std::vector<std::string> alerts;
-    return alerts;
-}
-
-}  // namespace
-
-GameServices& GameServices::Get() {
-    auto& services = Installed();
-    if (!services) {
-        services = std::make_unique<LocalGameServices>();
-    }
-    return *services;
-}
-
-void GameServices::Install(std::unique_ptr<GameServices> services) {
-    Installed() = std::move(services);
-}
-
-void ShowAlert(const std::string& title, const std::string& message, const std::string& button) {
-    Alerts().push_back(title + ": " + message);
-    Log::Message("alert \"{}\": {}", title, message);
-    const App* app = App::Instance();
-    if (!app || app->options().headless) {
-        return;
-    }
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-         button.c_str()}};
-    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(),
-                                  message.c_str(), 1, buttons, nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        Log::Warning("the alert could not be shown: {}", SDL_GetError());
-    }
-}
-
-const std::vector<std::string>& ShownAlerts() {
-    return Alerts();
-}
-
-void ClearShownAlerts() {
-    Alerts().clear();
 }
 
 }  // namespace platform

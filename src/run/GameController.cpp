@@ -10,6 +10,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentTaskController.h"
+#include "online/CharacterAchievementManager.h"
 #include "online/GameSaveManager.h"
 #include "platform/Analytics.h"
 #include "platform/Log.h"
@@ -168,6 +169,9 @@ platform::Routine GameController::CoStartRun(bool wasLoadedFromEndless) {
     }
     ++progress->generalSaveData.totalGamesPlayed;
     progress->Save(true, false);
+    if (CharacterAchievementManager* achievements = CharacterAchievementManager::Instance()) {
+        achievements->ResetTrackingValues();
+    }
 
     if (boardController) {
         co_await boardController->CoCreatePlayerCard();

@@ -4,6 +4,7 @@
 #include "data/PersistentDataManager.h"
 #include "data/Tavern.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
+#include "online/CloudSaveManager.h"
 #include "online/GameSaveManager.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/Log.h"
@@ -317,10 +318,12 @@ platform::Routine GameController::CoEndRun() {
     taverns.tavernBountyRewardSeed += 1;
     taverns.tavernTreasureSeed += 1;
     taverns.monsterGenerationSeed += 1;
-    // There is no cloud copy to compare with yet; the local save below is the only copy.
     progress->Save(true, false);
     if (GameSaveManager* saves = GameSaveManager::Instance()) {
         saves->SaveGameWithActiveGame(false);
+    }
+    if (CloudSaveManager* cloud = CloudSaveManager::Instance()) {
+        cloud->SaveCurrentSaveWithProgressCheck();
     }
 
     LoadManager* loader = LoadManager::Instance();

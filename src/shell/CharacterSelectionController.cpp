@@ -285,12 +285,12 @@ void CharacterSelectionController::UpdateCharacterDetails(int charIndex, bool ca
     const PersistentDataManager* progress = Progress();
     float y = 0;
     for (const CharacterAchievement& entry : database->characterAchievementDatabase) {
+        // Completion is the achievement's presence in the stored list; its flag stays false.
         bool completed = false;
         if (progress) {
             for (const CharacterAchievement& done : progress->unlocks.characterAchievements) {
                 completed =
-                    completed || (done.characterAchievementType == entry.characterAchievementType &&
-                                  done.isCompleted);
+                    completed || done.characterAchievementType == entry.characterAchievementType;
             }
         }
         // A row of the list: a mark and the achievement's text.

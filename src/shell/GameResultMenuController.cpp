@@ -5,6 +5,7 @@
 
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentMenuController.h"
+#include "online/RunEndHooks.h"
 #include "online/RunEndServices.h"
 #include "platform/Button.h"
 #include "platform/Log.h"
@@ -229,6 +230,9 @@ void GameResultMenuController::Setup(bool isWin) {
         questCompletedText->text = HighscoreData::OutOfFive(questsCompleted);
         extraGoldRewardText->text = std::to_string(deck.gold);
     }
+    // The platform services hear of the run before the talisman's count changes: a run
+    // played with it scores nowhere.
+    RunEndServices::ReportFinishedRun(isWin);
     // 6. The score by mode; a won run's weekly upload and character.
     score = HighscoreData::RunScore(mode, isWin, deck, equipment, taverns);
     if (isWin) {

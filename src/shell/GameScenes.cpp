@@ -10,7 +10,10 @@
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/InventoryItemManager.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
+#include "online/CharacterAchievementManager.h"
+#include "online/CloudSaveManager.h"
 #include "online/GameSaveManager.h"
+#include "online/HighscoreAchievementManager.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
@@ -80,6 +83,9 @@ void RegisterGameScenes() {
             };
         }
         root.CreateChild<WeeklyWendlManager>();
+        root.CreateChild<CloudSaveManager>();
+        root.CreateChild<CharacterAchievementManager>();
+        root.CreateChild<HighscoreAchievementManager>();
         root.CreateChild<LoadManager>();
         root.CreateChild<CharacterAnimationManager>();
         root.CreateChild<LocManager>();

@@ -5,7 +5,7 @@
 #include "data/PersistentDataManager.h"
 #include "platform/App.h"
 #include "platform/Button.h"
-#include "platform/GameServices.h"
+#include "platform/AccountServices.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Sprite.h"
@@ -175,7 +175,7 @@ void SettingsMenuController::SetSettingsButtonActive(bool active) {
 
 void SettingsMenuController::SetSignInText() {
     googlePlayButtonText->text =
-        LocManager::GetText(platform::GameServices::Get().HasSignedInAccount()
+        LocManager::GetText(platform::AccountServices::Get().HasSignedInAccount()
                                 ? "button.googleplay.logout"
                                 : "button.googleplay.login");
 }
@@ -248,7 +248,7 @@ void SettingsMenuController::Manual() {
 }
 
 void SettingsMenuController::SaveCloud() {
-    if (!platform::GameServices::Get().HasSignedInAccount()) {
+    if (!platform::AccountServices::Get().HasSignedInAccount()) {
         GooglePlayLogin();
         return;
     }
@@ -257,7 +257,7 @@ void SettingsMenuController::SaveCloud() {
 
 void SettingsMenuController::GooglePlayLogin() {
     platform::ObjectRef<SettingsMenuController> self(this);
-    platform::GameServices::Get().SignIn([self](const platform::GameServices::SignInResult& r) {
+    platform::AccountServices::Get().SignIn([self](const platform::AccountServices::SignInResult& r) {
         platform::Log::Message("Sign In StatusCode: {}", r.statusCode);
         if (r.succeeded) {
             platform::Log::Message("SignIn Succeeded");
@@ -278,7 +278,7 @@ void SettingsMenuController::GooglePlayLogin() {
 }
 
 void SettingsMenuController::ToggleGooglePlay() {
-    platform::GameServices& services = platform::GameServices::Get();
+    platform::AccountServices& services = platform::AccountServices::Get();
     if (!services.HasSignedInAccount()) {
         GooglePlayLogin();
         return;

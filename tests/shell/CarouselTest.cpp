@@ -8,6 +8,7 @@
 #include "platform/Button.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ScrollView.h"
+#include "platform/Sprite.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/FrontDoor.h"
@@ -226,6 +227,33 @@ TEST_F(CarouselTest, LeavingForTheLibraryAndComingBackOpensWhereTheStripWas) {
     ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
     scene = Find<CharacterSelectionController>();
     EXPECT_NEAR(scene->scrollController->content->localPosition.x, -2100, 0.5f);
+}
+
+// A completed achievement is one the progress holds, whatever its own flag says.
+TEST(CharacterDetails, AchievementRowsShowWhatTheProgressHolds) {
+    Harness h;
+    CharacterSelectionController* scene = EnterCharacterSelection(
+        h,
+        [](PersistentDataManager& progress) {
+            progress.generalSaveData.hasShownTutorialIntroduction = true;
+            progress.generalSaveData.hasStartedFirstGame = true;
+            CharacterAchievement stored;
+            stored.characterAchievementType =
+                CharacterAchievement::CharacterAchievementType::WinAGameAndScore25Gold;
+            progress.unlocks.characterAchievements = {stored};
+        },
+        true);
+    ASSERT_NE(scene, nullptr);
+    h.Advance(3);
+    scene->UpdateCharacterDetails(0, false);
+    ASSERT_EQ(scene->characterAchievementItems.size(), 9u);
+    const auto mark = [&](std::size_t row) {
+        return static_cast<platform::Sprite*>(
+                   scene->characterAchievementItems[row]->FindChild("mark"))
+            ->color();
+    };
+    EXPECT_NE(mark(6), mark(0)) << "the gold achievement has the done look";
+    EXPECT_EQ(mark(0), mark(1));
 }
 
 }  // namespace

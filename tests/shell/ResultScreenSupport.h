@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "online/RunEndServices.h"
+#include "online/RunEndHooks.h"
 #include "platform/ShareSheet.h"
 #include "shell/ShareImageClient.h"
 

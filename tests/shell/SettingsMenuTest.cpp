@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/PersistentDataManager.h"
-#include "platform/GameServices.h"
+#include "platform/AccountServices.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
@@ -23,7 +23,7 @@ namespace {
 using namespace front_door;
 
 // Game services that answer as the test says.
-class FakeGameServices : public platform::GameServices {
+class FakeAccountServices : public platform::AccountServices {
 public:
     bool signedIn = false;
     bool failSignIn = false;
@@ -49,9 +49,9 @@ public:
 class SettingsMenu : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto fake = std::make_unique<FakeGameServices>();
+        auto fake = std::make_unique<FakeAccountServices>();
         services = fake.get();
-        platform::GameServices::Install(std::move(fake));
+        platform::AccountServices::Install(std::move(fake));
         platform::ClearShownAlerts();
         SettingsHooks::onPlayerConnected = [this] { ++connections; };
         SettingsHooks::saveCurrentStateToCloud = [this](bool confirm) {
@@ -63,7 +63,7 @@ protected:
         ASSERT_NE(main, nullptr);
     }
     void TearDown() override {
-        platform::GameServices::Install(nullptr);
+        platform::AccountServices::Install(nullptr);
         SettingsHooks::onPlayerConnected = nullptr;
         SettingsHooks::saveCurrentStateToCloud = nullptr;
         SettingsHooks::openLanguageChooser = nullptr;
@@ -77,7 +77,7 @@ protected:
 
     Harness h;
     MainController* main = nullptr;
-    FakeGameServices* services = nullptr;
+    FakeAccountServices* services = nullptr;
     int connections = 0;
     int cloudSaves = 0;
     int languageMenus = 0;
