@@ -5,42 +5,9 @@
 
 #include "platform/EnumNames.h"
 #include "platform/SceneObject.h"
+#include "progression/CardModificationController.h"
+#include "progression/CardUpgradeMenuController.h"
 #include "view/StandInMenu.h"
-
-namespace {
-
-// The deck edits' own screens are not part of this build: their place in the flow is held by a
-// panel naming the edit, which reports done when it is closed.
-class DeckEditStandIn : public StandInMenu {
-public:
-    DeckEditStandIn(std::string menuName, std::string edit)
-        : StandInMenu(std::move(menuName)), what(std::move(edit)) {}
-
-    void Setup() { Open(); }
-
-protected:
-    std::string Body() const override { return what; }
-
-private:
-    std::string what;
-};
-
-platform::Routine CoShowStandIn(platform::SceneObject* parent, const char* menuName,
-                                std::string edit) {
-    if (!parent) {
-        co_return;
-    }
-    auto* menu = parent->CreateChild<DeckEditStandIn>(menuName, std::move(edit));
-    platform::ObjectRef<DeckEditStandIn> ref(menu);
-    menu->isDone = false;
-    menu->Setup();
-    co_await platform::WaitUntil{[&ref] { return !ref || ref->isDone; }};
-    if (ref) {
-        platform::Destroy(ref.Get());
-    }
-}
-
-}  // namespace
 
 namespace deck_edit_menus {
 
@@ -57,15 +24,15 @@ bool HasCardWithEnergy(const PlayerDeck& deck) {
 }
 
 platform::Routine CoOpenCardForge(platform::SceneObject* parent, bool isTavernR) {
-    co_await CoShowStandIn(
-        parent, "CardUpgradeMenu",
-        isTavernR ? "Upgrade one class card (tavern reward)." : "Upgrade one class card (bounty).");
+    if (parent) {
+        co_await CoShowMenu<CardUpgradeMenuController>("CardUpgradeMenu", parent, isTavernR);
+    }
 }
 
 platform::Routine CoOpenCardModification(platform::SceneObject* parent, BountyReward offer) {
-    co_await CoShowStandIn(parent, "CardModificationMenu",
-                           "Change a card of the deck: " +
-                               std::string(platform::EnumName(offer.bountyRewardType)) + ".");
+    if (parent) {
+        co_await CoShowMenu<CardModificationController>("CardModificationMenu", parent, offer);
+    }
 }
 
 }  // namespace deck_edit_menus
