@@ -473,7 +473,10 @@ TEST_P(BountyEffects, ABoughtOfferActsOnTheRun) {
             dynamic_cast<StandInMenu*>(game.GameAnchor->FindChild("CardModificationMenu"))) {
         edit->Close();
     }
-    h.Advance(3);
+    // A modification plays out before it hands back (a transform turns its card over).
+    for (int second = 0; second < 20 && !shop->isDone; ++second) {
+        h.Advance(1);
+    }
     EXPECT_TRUE(shop->isDone);
     EXPECT_EQ(Deck().playerHealth, c.healthAfter);
     EXPECT_EQ(Deck().playerEnergy, c.energyAfter);
