@@ -64,8 +64,8 @@ void ShowAlert(const std::string& title, const std::string& message, const std::
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
          button.c_str()}};
-    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(),
-                                  message.c_str(), 1, buttons, nullptr};
+    const SDL_MessageBoxData data{
+        SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), message.c_str(), 1, buttons, nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         Log::Warning("the alert could not be shown: {}", SDL_GetError());

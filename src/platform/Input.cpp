@@ -1,5 +1,4 @@
 #include "platform/Input.h"
-#include "platform/TextField.h"
 
 #include <SDL.h>
 
@@ -8,6 +7,7 @@
 
 #include "platform/App.h"
 #include "platform/DrawOrder.h"
+#include "platform/TextField.h"
 
 namespace platform {
 namespace {

@@ -108,8 +108,9 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-// The number a tag's value spells whole ("12", "-0.5", "+3", "-10em"), finite; nothing when the value is
-// anything else, so that a malformed tag stays as text instead of sizing the text to nothing.
+// The number a tag's value spells whole ("12", "-0.5", "+3", "-10em"), finite; nothing when the
+// value is anything else, so that a malformed tag stays as text instead of sizing the text to
+// nothing.
 std::optional<float> TagNumber(std::string_view value) {
     // A unit after the number ("-10em", "12px") reads as the number, as the texts write it.
     for (std::string_view unit : {"em", "px"}) {

@@ -7,9 +7,9 @@
 #include "shell/MenuWidgets.h"
 
 LibraryCardHeaderItem::LibraryCardHeaderItem() : platform::SceneObject("LibraryCardHeaderItem") {
-    button = menu_widgets::MakeButton(*this, "button", {}, {1150, LibraryController::headerPitch - 24},
-                                      {}, 64, 0, [this] { DisplayCards(); },
-                                      CardLibraryHolderController::buttonTag);
+    button = menu_widgets::MakeButton(
+        *this, "button", {}, {1150, LibraryController::headerPitch - 24}, {}, 64, 0,
+        [this] { DisplayCards(); }, CardLibraryHolderController::buttonTag);
     descText = button->label();
     descText->bold = true;
 }

@@ -10,20 +10,20 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "shell/AudioManager.h"
-#include "shell/GameHistoryMenuController.h"
 #include "shell/CrossPromoButtonController.h"
+#include "shell/GameHistoryMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/MainScreenDayTimeController.h"
 #include "shell/MainShadowController.h"
+#include "shell/ManualMenuController.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
-#include "shell/ManualMenuController.h"
 #include "shell/PlaytestingMenuConroller.h"
-#include "platform/SceneManager.h"
 #include "shell/SettingsMenuController.h"
 #include "shell/StandInPopup.h"
 #include "view/UIUtility.h"
@@ -533,8 +533,7 @@ bool SettingsMenuIsUp() {
 bool MainController::MenuIsOpen() const {
     const bool promptOpen = saveGameMenu && !saveGameMenu->isDone;
     const bool noticeOpen = privacyMenu && !privacyMenu->isDone;
-    const bool standInOpen =
-        static_cast<bool>(historyMenu) || SettingsMenuIsUp();
+    const bool standInOpen = static_cast<bool>(historyMenu) || SettingsMenuIsUp();
     return promptOpen || noticeOpen || standInOpen;
 }
 

@@ -65,8 +65,8 @@ const std::vector<ManualMenuController::Row>& ManualMenuController::Rows() {
               "#Rest", "#Aura", "#Block", "#Immune", "#First", "#Last", "#Unlock", "#Etheral"}),
         List("manual.statuseffects",
              {"#BleedIcon", "#BurnIcon", "#FreezeIcon", "#CurseIcon", "#ShockIcon"}),
-        List("manual.elementaldamage", {"#PhysicalDamageIcon", "#FireDamageIcon",
-                                        "#IceDamageIcon", "#LightningDamageIcon"}),
+        List("manual.elementaldamage",
+             {"#PhysicalDamageIcon", "#FireDamageIcon", "#IceDamageIcon", "#LightningDamageIcon"}),
         Item("manual.tavernboss"),
         Item("manual.taverntreasure"),
         Item("manual.exitandbarkeeper"),
@@ -133,9 +133,9 @@ void ManualMenuController::Display() {
             AddHeader(LocManager::GetText(row.titleKey));
         } else {
             const std::string body = BodyText(row);
-            AddItem(LocManager::GetText(row.titleKey),
-                    row.expandTags ? TextUtility::GetTextWithIcons(body, false, nullptr, true)
-                                   : body);
+            AddItem(
+                LocManager::GetText(row.titleKey),
+                row.expandTags ? TextUtility::GetTextWithIcons(body, false, nullptr, true) : body);
         }
     }
     // The top of the list shows first; the bottom can come up to the top of the window.
@@ -156,8 +156,8 @@ void ManualMenuController::AddHeader(const std::string& text) {
     BuiltRow row;
     row.isHeader = true;
     row.object = content->CreateChild<platform::SceneObject>("header");
-    row.headerText = menu_widgets::MakeText(*row.object, "headerText", {}, 58, layerOrder + 2,
-                                            text, kHeaderColor);
+    row.headerText = menu_widgets::MakeText(*row.object, "headerText", {}, 58, layerOrder + 2, text,
+                                            kHeaderColor);
     row.headerText->bold = true;
     row.height = kHeaderHeight;
     Append(row);
@@ -183,9 +183,9 @@ void ManualMenuController::AddItem(const std::string& header, const std::string&
     row.height = layout.height;
     row.headerText->localPosition = {0, layout.height / 2 - 70, 0};
     row.descText->localPosition = {0, layout.height / 2 - 130, 0};
-    row.divider = menu_widgets::MakeSprite(*row.object, "divider", {0, layout.dividerY, 0},
-                                           {kWidth - 120, 4}, menu_widgets::kPanelEdgeColor,
-                                           layerOrder + 2);
+    row.divider =
+        menu_widgets::MakeSprite(*row.object, "divider", {0, layout.dividerY, 0}, {kWidth - 120, 4},
+                                 menu_widgets::kPanelEdgeColor, layerOrder + 2);
     Append(row);
 }
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "data/PersistentDataManager.h"
+#include "platform/AccountServices.h"
 #include "platform/App.h"
 #include "platform/Button.h"
-#include "platform/AccountServices.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Sprite.h"
@@ -14,8 +14,8 @@
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/DesktopHelper.h"
-#include "shell/LoadManager.h"
 #include "shell/LanguageMenuController.h"
+#include "shell/LoadManager.h"
 #include "shell/LocManager.h"
 #include "shell/ManualMenuController.h"
 #include "shell/MenuSlider.h"
@@ -60,7 +60,8 @@ void SettingsHooks::SaveCurrentStateToCloud(bool confirm) {
         saveCurrentStateToCloud(confirm);
         return;
     }
-    platform::Log::Message("the cloud copy is asked to save the progress (not wired in this build)");
+    platform::Log::Message(
+        "the cloud copy is asked to save the progress (not wired in this build)");
 }
 
 SettingsMenuController::SettingsMenuController() : platform::SceneObject(menuName) {
@@ -174,10 +175,9 @@ void SettingsMenuController::SetSettingsButtonActive(bool active) {
 }
 
 void SettingsMenuController::SetSignInText() {
-    googlePlayButtonText->text =
-        LocManager::GetText(platform::AccountServices::Get().HasSignedInAccount()
-                                ? "button.googleplay.logout"
-                                : "button.googleplay.login");
+    googlePlayButtonText->text = LocManager::GetText(
+        platform::AccountServices::Get().HasSignedInAccount() ? "button.googleplay.logout"
+                                                              : "button.googleplay.login");
 }
 
 void SettingsMenuController::SetFullScreenText() {
@@ -257,7 +257,8 @@ void SettingsMenuController::SaveCloud() {
 
 void SettingsMenuController::GooglePlayLogin() {
     platform::ObjectRef<SettingsMenuController> self(this);
-    platform::AccountServices::Get().SignIn([self](const platform::AccountServices::SignInResult& r) {
+    platform::AccountServices::Get().SignIn([self](
+                                                const platform::AccountServices::SignInResult& r) {
         platform::Log::Message("Sign In StatusCode: {}", r.statusCode);
         if (r.succeeded) {
             platform::Log::Message("SignIn Succeeded");
@@ -271,8 +272,8 @@ void SettingsMenuController::GooglePlayLogin() {
             SettingsHooks::OnPlayerConnected();
             return;
         }
-        platform::ShowAlert("Google Play", LocManager::GetText("error.authFailed") + " -> " +
-                                               r.errorMessage,
+        platform::ShowAlert("Google Play",
+                            LocManager::GetText("error.authFailed") + " -> " + r.errorMessage,
                             LocManager::GetText("button.ok"));
     });
 }

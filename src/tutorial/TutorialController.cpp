@@ -5,9 +5,9 @@
 #include "data/PersistentDataManager.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "run/GameController.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuText.h"
-#include "run/GameController.h"
 #include "shell/StandInPopup.h"
 #include "view/UIUtility.h"
 

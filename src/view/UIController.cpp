@@ -15,9 +15,9 @@
 #include "online/GameState.h"
 #include "platform/App.h"
 #include "platform/Button.h"
-#include "platform/ObjectPool.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
+#include "platform/ObjectPool.h"
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -29,7 +29,6 @@
 #include "shell/PlayerDeckMenuController.h"
 #include "view/AtlasManager.h"
 #include "view/GameOverOverlayController.h"
-#include "view/StandInMenu.h"
 #include "view/TextUtility.h"
 #include "view/UIUtility.h"
 
@@ -119,18 +118,6 @@ const Tavern* CurrentTavern(const PersistentDataManager& progress) {
 
 }  // namespace
 
-// A board screen whose own layout is not built: it opens as a panel with its name, which a
-// click or Return closes.
-class BoardStandInMenu : public StandInMenu {
-public:
-    using StandInMenu::StandInMenu;
-    void Setup() {
-        isDone = false;
-        ++setupCount;
-        Open();
-    }
-};
-
 UIController::UIController() : platform::SceneObject("UIController") {}
 
 void UIController::FitCamera() {
@@ -219,9 +206,7 @@ void UIController::Pause() {
         (game->isTutorial && !game->selectedCards.empty())) {
         return;
     }
-    StartRoutine(CoDeselectThen([] {
-        PauseMenuController::Show();
-    }));
+    StartRoutine(CoDeselectThen([] { PauseMenuController::Show(); }));
 }
 
 void UIController::DisplayPlayerDeck() {
@@ -229,9 +214,7 @@ void UIController::DisplayPlayerDeck() {
     if (!game || !game->canTap) {
         return;
     }
-    StartRoutine(CoDeselectThen([] {
-        PlayerDeckMenuController::Open();
-    }));
+    StartRoutine(CoDeselectThen([] { PlayerDeckMenuController::Open(); }));
 }
 
 void UIController::DisplayTavernTrait() {

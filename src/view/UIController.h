@@ -10,7 +10,6 @@
 #include "platform/Text.h"
 #include "view/UIUtility.h"
 
-class BoardStandInMenu;
 class TavernRestartWarningMenu;
 
 namespace platform {
@@ -127,10 +126,6 @@ private:
 
     // Takes back the path being chosen, then runs open.
     platform::Routine CoDeselectThen(std::function<void()> open);
-    // The pause and deck screens, made on their first use.
-    BoardStandInMenu* pauseMenu = nullptr;
-    BoardStandInMenu* playerDeckMenu = nullptr;
-
     std::vector<LayoutBase> layoutBases;
     bool layoutBasesRecorded = false;
 

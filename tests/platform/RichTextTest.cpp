@@ -121,11 +121,11 @@ TEST_P(RichTextMalformedTag, LeavesTheTextAfterItVisible) {
 
 INSTANTIATE_TEST_SUITE_P(, RichTextMalformedTag,
                          ::testing::Values("<size=abc>", "<size=%>", "<size=abc%>", "<size=0>",
-                                           "<size=-3>", "<size=0%>", "<size=12pt>", "<size=em>", "<size=nan>",
-                                           "<size=1e99>", "<size=>", "<voffset=abc>", "<voffset=>",
-                                           "<voffset=inf>", "<color=#zzz>", "<color=>",
-                                           "<alpha=#zz>", "<sprite index=abc>", "<sprite index=-1>",
-                                           "<sprite=\"icons\" index=2x>",
+                                           "<size=-3>", "<size=0%>", "<size=12pt>", "<size=em>",
+                                           "<size=nan>", "<size=1e99>", "<size=>", "<voffset=abc>",
+                                           "<voffset=>", "<voffset=inf>", "<color=#zzz>",
+                                           "<color=>", "<alpha=#zz>", "<sprite index=abc>",
+                                           "<sprite index=-1>", "<sprite=\"icons\" index=2x>",
                                            "<sprite index=1 color=#q>"),
                          [](const auto& param) {
                              std::string name;
