@@ -14,6 +14,8 @@
 #include "shell/CommandLine.h"
 #include "shell/EndScreenController.h"
 #include "shell/GameScenes.h"
+#include "shell/HttpCrossPromoDownloader.h"
+#include "shell/HttpShareImageClient.h"
 
 int main(int argc, char** argv) {
     const CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -63,6 +65,9 @@ int main(int argc, char** argv) {
         platform::Audio::Get().OpenDevice();
     }
     RegisterGameScenes();
+    // The screens that reach the network use the shared HTTP client; tests put fakes in.
+    HttpCrossPromoDownloader::Install();
+    HttpShareImageClient::Install();
     DevRun::requestedCharacter = line.devRunCharacter;
     DevRun::requestedTavernSeed = line.tavernSeed;
     if (line.devEndScreenGold) {

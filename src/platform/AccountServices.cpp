@@ -3,24 +3,44 @@
 #include <SDL.h>
 
 #include "platform/App.h"
+#include "platform/GameServices.h"
 #include "platform/Log.h"
 
 namespace platform {
 
 namespace {
 
-// A local account: signing in always succeeds and lasts for the program run.
-class LocalGameServices : public AccountServices {
+// The account of the game services when they run (a local stand-in keeps them in the data
+// folder on a desktop); without any, a local account that always signs in for the program run.
+class ServicesAccount : public AccountServices {
 public:
-    bool HasSignedInAccount() const override { return signedIn; }
-    void SignIn(std::function<void(const SignInResult&)> done) override {
-        signedIn = true;
-        if (done) {
-            done({true, "SUCCESS", {}});
+    bool HasSignedInAccount() const override {
+        if (const GameServices* services = GameServices::Get()) {
+            return services->IsSignedIn();
         }
+        return signedIn;
+    }
+    void SignIn(std::function<void(const SignInResult&)> done) override {
+        GameServices* services = GameServices::Get();
+        if (!services) {
+            signedIn = true;
+            if (done) {
+                done({true, "SUCCESS", {}});
+            }
+            return;
+        }
+        services->SignInInteractively([done = std::move(done)](bool success, std::string message) {
+            if (done) {
+                done({success, success ? "SUCCESS" : "SIGN_IN_FAILED",
+                      success ? std::string() : std::move(message)});
+            }
+        });
     }
     void SignOut(std::function<void()> done) override {
         signedIn = false;
+        if (GameServices* services = GameServices::Get()) {
+            services->SignOut();
+        }
         if (done) {
             done();
         }
@@ -45,7 +65,7 @@ std::vector<std::string>& Alerts() {
 AccountServices& AccountServices::Get() {
     auto& services = Installed();
     if (!services) {
-        services = std::make_unique<LocalGameServices>();
+        services = std::make_unique<ServicesAccount>();
     }
     return *services;
 }
