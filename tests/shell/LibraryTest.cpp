@@ -209,6 +209,23 @@ TEST_F(LibraryScene, AnOpenedGroupSitsUnderItsHeaderInRowsOfThreeAndScrollsToIt)
     Screenshot(h, "card-library");
 }
 
+TEST_F(LibraryScene, TheMouseWheelOverTheListScrollsIt) {
+    OpenGroup(3);
+    const platform::Camera& camera = h.app().camera();
+    const platform::Vector3 centre = library->scrollUI->position();
+    const platform::Vector2 pointer = camera.WorldToScreen(centre);
+    platform::Input& input = platform::Input::Get();
+    const float before = library->contentCards->localPosition.y;
+    input.InjectMouseMove(pointer);
+    input.InjectMouseWheel({0, -1});
+    h.Advance(0.5);
+    const float down = library->contentCards->localPosition.y;
+    EXPECT_GT(down, before) << "a notch towards the player shows what lies below";
+    input.InjectMouseWheel({0, 1});
+    h.Advance(0.5);
+    EXPECT_LT(library->contentCards->localPosition.y, down);
+}
+
 TEST_F(LibraryScene, UndiscoveredCardsLieFaceDownAndOpenNoDetails) {
     OpenGroup(2);
     ASSERT_FALSE(library->cards.empty());
