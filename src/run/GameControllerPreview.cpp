@@ -1327,6 +1327,15 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
             }
         }
 
+        // A bleeding card that the path leaves on the board (frozen, held or a boss) is still
+        // there at the turn's end, where its bleed takes one more: the stone counts it.
+        const bool staysOnBoard =
+            previewCard->isFrozen || K->cantDiscard || K->cardType == Card::CardType::Boss;
+        if (isDamageTarget && previewCard->hasBleed && !K->bleedDamageInflictedThisTurn &&
+            staysOnBoard && previewCard->CheckIfCardCurrentValueIsAboveZero()) {
+            previewCard->damageRecievedThisTurn.emplace_back(1, DamageType::physical);
+        }
+
         const std::int32_t predicted = previewCard->GetDamageRecievedThisTurn(false);
         if (K->cardUI) {
             if (isDamageTarget && predicted > 0 && K->CheckIfCardCurrentValueIsAboveZero()) {

@@ -49,21 +49,26 @@ struct GroupEnd {
     const char* labelKey;
 };
 
+// The cards that begin each group after the first, with the label of the group they close.
+// The borders follow the order of our card database: the first group (the player, gold and
+// the attack cards) ends at the first ally, the neutral utilities sit before the rogue's set,
+// the necromancer's set follows the blood cultist's, and the bonfire cards come before the
+// unique minions, the board's objects, the treasures and the monsters.
 const std::vector<GroupEnd>& GroupEnds() {
     static const std::vector<GroupEnd> ends{
-        {Name::TutorialStick, "Necromancer"},
         {Name::Swordmaster, "card.class.Attack"},
-        {Name::Apple, "card.class.Ally"},
+        {Name::SteadyAim, "card.class.Ally"},
+        {Name::SharpDagger1, "card.class.Utility"},
         {Name::Prepare1, "Rogue"},
         {Name::IceLance1, "FlameMage"},
         {Name::ChargedGauntlet1, "FrostWarden"},
         {Name::BloodLetting1, "Mechanica"},
         {Name::Weaken1, "BloodCultist"},
-        {Name::BonfireSoup, "card.class.Utility"},
-        {Name::OldWeaponBox, "card.class.Treasure"},
-        {Name::KeyFragment, "bonfiremenu.headline"},
-        {Name::DamageDealer1, "card.class.Unique"},
-        {Name::TutorialDummy, "card.class.Obstacle"},
+        {Name::BonfireSoup, "Necromancer"},
+        {Name::BlueCrystal, "bonfiremenu.headline"},
+        {Name::SpikeTrap, "card.class.Unique"},
+        {Name::KeyFragment, "card.class.Obstacle"},
+        {Name::DamageDealer1, "card.class.Treasure"},
         {Name::SleepySlime, "card.class.Monster"},
     };
     return ends;

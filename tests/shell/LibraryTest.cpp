@@ -53,23 +53,23 @@ std::vector<Name> NamesOf(const std::vector<CardData>& cards) {
 TEST(LibraryGroups, ClosingCardsEndTheGroupBeforeThemAndTheLastCardEndsTheBosses) {
     const auto groups = LibraryController::BuildCardGroups(
         Cards({Name::Player, Name::Gold, Name::TutorialStick, Name::Dagger, Name::Key,
-               Name::Swordmaster, Name::Apple, Name::Pickaxe, Name::Frog, Name::SmallSlime6}));
-    EXPECT_EQ(Labels(groups), (std::vector<std::string>{"Necromancer", "card.class.Attack",
-                                                        "card.class.Ally", "card.type.Boss"}));
-    ASSERT_EQ(groups.size(), 4u);
-    EXPECT_EQ(NamesOf(groups[0].cards), (std::vector<Name>{Name::Player, Name::Gold}));
-    EXPECT_EQ(NamesOf(groups[1].cards), (std::vector<Name>{Name::TutorialStick, Name::Dagger}))
+               Name::Swordmaster, Name::SteadyAim, Name::Pickaxe, Name::Frog, Name::SmallSlime6}));
+    EXPECT_EQ(Labels(groups),
+              (std::vector<std::string>{"card.class.Attack", "card.class.Ally", "card.type.Boss"}));
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(NamesOf(groups[0].cards),
+              (std::vector<Name>{Name::Player, Name::Gold, Name::TutorialStick, Name::Dagger}))
         << "the key is left out";
-    EXPECT_EQ(NamesOf(groups[2].cards), (std::vector<Name>{Name::Swordmaster}));
-    EXPECT_EQ(NamesOf(groups[3].cards),
-              (std::vector<Name>{Name::Apple, Name::Pickaxe, Name::SmallSlime6}));
+    EXPECT_EQ(NamesOf(groups[1].cards), (std::vector<Name>{Name::Swordmaster}));
+    EXPECT_EQ(NamesOf(groups[2].cards),
+              (std::vector<Name>{Name::SteadyAim, Name::Pickaxe, Name::SmallSlime6}));
 }
 
 TEST(LibraryGroups, AClosingCardAtTheStartLeavesAnEmptyGroupWithItsHeader) {
     const auto groups =
-        LibraryController::BuildCardGroups(Cards({Name::TutorialStick, Name::Dagger, Name::Sword}));
+        LibraryController::BuildCardGroups(Cards({Name::Swordmaster, Name::Archer, Name::Thief}));
     ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[0].labelKey, "Necromancer");
+    EXPECT_EQ(groups[0].labelKey, "card.class.Attack");
     EXPECT_TRUE(groups[0].cards.empty());
     EXPECT_EQ(groups[1].labelKey, "card.type.Boss");
 }
@@ -97,6 +97,65 @@ protected:
     Harness h;
     LibraryController* library = nullptr;
 };
+
+// On the shipped database every label stands over the cards it names: a class label over
+// cards of that class (a few others beside them), a character's name over that character's set,
+// the bonfire's over the bonfire cards, the bosses' over bosses only.
+TEST_F(LibraryScene, EachLabelOfTheShippedDatabaseStandsOverTheCardsItNames) {
+    using Class = CardEnumerations::CardClass;
+    using Group = CardEnumerations::CardGroup;
+    const auto groups =
+        LibraryController::BuildCardGroups(GameDataManager::Instance()->cardDatabase);
+    ASSERT_EQ(Labels(groups),
+              (std::vector<std::string>{
+                  "card.class.Attack", "card.class.Ally", "card.class.Utility", "Rogue",
+                  "FlameMage", "FrostWarden", "Mechanica", "BloodCultist", "Necromancer",
+                  "bonfiremenu.headline", "card.class.Unique", "card.class.Obstacle",
+                  "card.class.Treasure", "card.class.Monster", "card.type.Boss"}));
+    const auto share = [](const std::vector<CardData>& cards, auto&& is) {
+        const auto n = std::count_if(cards.begin(), cards.end(), is);
+        return cards.empty() ? 0.0 : static_cast<double>(n) / static_cast<double>(cards.size());
+    };
+    const auto ofClass = [](Class c) {
+        return [c](const CardData& d) { return d.cardClass == c; };
+    };
+    const auto ofGroup = [](Group g) {
+        return [g](const CardData& d) { return d.cardGroup == g; };
+    };
+    const auto named = [](const char* part) {
+        return [part](const CardData& d) {
+            return std::string(platform::EnumName(d.cardName)).find(part) != std::string::npos;
+        };
+    };
+    struct Check {
+        std::size_t group;
+        double share;
+        double least;
+    };
+    const std::vector<Check> checks = {
+        {0, share(groups[0].cards, ofClass(Class::Attack)), 0.9},
+        {1, share(groups[1].cards, ofClass(Class::Ally)), 1.0},
+        {2, share(groups[2].cards, ofClass(Class::Utility)), 0.8},
+        {3, share(groups[3].cards, named("SharpDagger")), 0.3},
+        {4, share(groups[4].cards, named("FlameBolt")), 0.3},
+        {5, share(groups[5].cards, named("IceLance")), 0.3},
+        {6, share(groups[6].cards, named("ChargedGauntlet")), 0.3},
+        {7, share(groups[7].cards, named("BloodLetting")), 0.3},
+        {8, share(groups[8].cards, named("Summon")), 0.3},
+        {9, share(groups[9].cards, ofGroup(Group::Bonfire)), 1.0},
+        {10, share(groups[10].cards, ofGroup(Group::Unique)), 0.9},
+        {11, share(groups[11].cards, ofClass(Class::Obstacle)), 0.6},
+        {12, share(groups[12].cards, ofClass(Class::Treasure)), 0.9},
+        {13, share(groups[13].cards, ofClass(Class::Monster)), 1.0},
+    };
+    for (const Check& check : checks) {
+        EXPECT_GE(check.share, check.least) << "group " << groups[check.group].labelKey;
+    }
+    for (const CardData& boss : groups.back().cards) {
+        EXPECT_EQ(boss.cardType, CardEnumerations::CardType::Boss)
+            << platform::EnumName(boss.cardName);
+    }
+}
 
 TEST_F(LibraryScene, ListsAHeaderPerGroupAndPlaysTheMerchantsMusic) {
     const auto groups =
@@ -148,6 +207,23 @@ TEST_F(LibraryScene, AnOpenedGroupSitsUnderItsHeaderInRowsOfThreeAndScrollsToIt)
     EXPECT_NEAR(library->contentCards->localPosition.y, 380, 0.5f);
     EXPECT_TRUE(library->scrollUI->enabled);
     Screenshot(h, "card-library");
+}
+
+TEST_F(LibraryScene, TheMouseWheelOverTheListScrollsIt) {
+    OpenGroup(3);
+    const platform::Camera& camera = h.app().camera();
+    const platform::Vector3 centre = library->scrollUI->position();
+    const platform::Vector2 pointer = camera.WorldToScreen(centre);
+    platform::Input& input = platform::Input::Get();
+    const float before = library->contentCards->localPosition.y;
+    input.InjectMouseMove(pointer);
+    input.InjectMouseWheel({0, -1});
+    h.Advance(0.5);
+    const float down = library->contentCards->localPosition.y;
+    EXPECT_GT(down, before) << "a notch towards the player shows what lies below";
+    input.InjectMouseWheel({0, 1});
+    h.Advance(0.5);
+    EXPECT_LT(library->contentCards->localPosition.y, down);
 }
 
 TEST_F(LibraryScene, UndiscoveredCardsLieFaceDownAndOpenNoDetails) {
