@@ -496,14 +496,17 @@ platform::Routine UIController::CoUpdateLayout(bool canMoveGameBoard) {
     co_await platform::NextFrame{};
     FitCamera();
     co_await platform::NextFrame{};
+    // The groups' resting places are those of the first layout: a resize while the view shows
+    // the tavern must not take the sunk groups for their rest.
+    const bool firstLayout = !layoutBasesRecorded;
     ApplyLayoutMoves();
-    if (board) {
+    if (board && firstLayout) {
         boardOrgPosition = board->localPosition;
     }
-    if (playerUI) {
+    if (playerUI && firstLayout) {
         playerUIOrgPosition = playerUI->localPosition;
     }
-    if (topUI) {
+    if (topUI && firstLayout) {
         topUIOrgPosition = topUI->localPosition;
     }
     if (TavernUI) {

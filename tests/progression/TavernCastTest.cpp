@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "data/PersistentDataManager.h"
 #include "data/Tavern.h"
@@ -10,9 +11,11 @@
 #include "platform/EnumNames.h"
 #include "platform/SceneManager.h"
 #include "platform/Skeleton.h"
+#include "progression/GnomiAnimationController.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
+#include "shell/CharacterAnimationManager.h"
 #include "support/Harness.h"
 #include "view/AtlasManager.h"
 #include "view/UIController.h"
@@ -303,6 +306,59 @@ TEST_F(TavernCast, TheBarkeeperStepsAsideForTheMerchantAndComesBackToTheMiddle) 
     EXPECT_FALSE(AtlasManager::Instance()->IsLoaded("MerchantAtlas"));
     EXPECT_EQ(characters->currentMerchantAnimation.Get(), nullptr);
     EXPECT_NE(Barkeeper(), nullptr) << "the barkeeper stays";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the barkeeper's reactions ----
+
+class BarkeeperReaction : public TavernCast {
+protected:
+    GnomiAnimationController* Reactions() {
+        Build(Boss::GoblinKing);
+        platform::SkeletonAnimation* figure =
+            CharacterAnimationManager::Instance()->GetTavernCharacterAnimationByName(
+                TavernCharacterAnimationController::TavernCharacterAnimationName::GnomiAnimation);
+        return figure ? figure->CreateChild<GnomiAnimationController>(figure) : nullptr;
+    }
+
+    static std::string_view On(platform::SkeletonAnimation& figure, int track) {
+        const platform::TrackEntry* entry = figure.state().GetCurrent(track);
+        return entry ? entry->animationName() : std::string_view{};
+    }
+};
+
+TEST_F(BarkeeperReaction, AngerShoutsFirstThenLoopsOnceItsOneShotHasPlayedAndTheRopeRunsOn) {
+    GnomiAnimationController* gnomi = Reactions();
+    ASSERT_NE(gnomi, nullptr);
+    platform::SkeletonAnimation& figure = *gnomi->skeletonAnimation;
+    gnomi->StartRoutine(gnomi->CoPlayAnimation(GnomiAnimationController::AnimationType::Idle));
+    figure.state().SetAnimation(6, "RopeIdle", true);
+    EXPECT_TRUE(gnomi->canPlayRandomAnimations);
+
+    gnomi->StartRoutine(gnomi->CoPlayAnimation(GnomiAnimationController::AnimationType::Anger));
+    EXPECT_EQ(Played(Sound::GnomiAnger), 1);
+    EXPECT_FALSE(gnomi->canPlayRandomAnimations);
+    EXPECT_EQ(On(figure, 0), "Anger");
+    EXPECT_EQ(On(figure, 6), "RopeIdle") << "the rope is never cleared";
+    EXPECT_EQ(On(figure, 1), "<empty>") << "the loops wait for the one-shot";
+    h.Advance(figure.state().GetCurrent(0)->duration() + 0.1);
+    EXPECT_EQ(On(figure, 1), "AngerFistShake");
+    EXPECT_EQ(On(figure, 2), "AngerHeadShake");
+    EXPECT_EQ(On(figure, 3), "AngerEyesTwitch");
+    EXPECT_EQ(On(figure, 6), "RopeIdle");
+}
+
+TEST_F(BarkeeperReaction, APullIsOnlyRecorded) {
+    GnomiAnimationController* gnomi = Reactions();
+    ASSERT_NE(gnomi, nullptr);
+    gnomi->StartRoutine(gnomi->CoPlayAnimation(GnomiAnimationController::AnimationType::Idle));
+    gnomi->StartRoutine(gnomi->CoPlayAnimation(GnomiAnimationController::AnimationType::Pull));
+    EXPECT_EQ(gnomi->currentAnimation, GnomiAnimationController::AnimationType::Pull);
+    EXPECT_EQ(On(*gnomi->skeletonAnimation, 0), "Idle") << "nothing moves";
+    EXPECT_TRUE(gnomi->canPlayRandomAnimations);
 }
 
 }  // namespace

@@ -221,6 +221,9 @@ TEST(TavernParallax, LayersSinkOnTheBoardAndTheGroupsSinkOnceInTheTavern) {
     EXPECT_NEAR(hud.board->localPosition.y, boardRest.y - 55 * kToView, 1e-3f);
     EXPECT_NEAR(hud.animationUI->localPosition.y, -40 * kToView, 1e-3f);
 
+    // A window resize while the tavern shows keeps the groups' resting places.
+    hud.StartRoutine(hud.CoUpdateLayout(false));
+    h.Advance(0.2);
     hud.StartRoutine(hud.CoParallax(true, 1));
     h.Advance(1.1);
     EXPECT_EQ(hud.board->localPosition, boardRest);
