@@ -567,41 +567,51 @@ void SkeletonAnimation::Render(Renderer& renderer) const {
     }
     PoseIfNeeded();
     std::vector<StripVertex> strip;
-    for (std::size_t n = 0; n < skeletonData->slots.size(); ++n) {
-        const SlotData& part = skeletonData->slots[n];
-        const float alpha = pose.slotAlpha[n] * part.color.a * tint.a;
-        if (alpha <= 0) {
-            continue;
-        }
-        const Color color{part.color.r * tint.r, part.color.g * tint.g, part.color.b * tint.b,
-                          alpha};
-        const float halfWidth = part.size.x / 2;
-        const float halfHeight = part.size.y / 2;
-        auto toWorld = [&](Vector2 corner) {
-            const Vector2 inBone = part.offset + Rotate(corner, part.rotation);
-            const Vector2 inFigure = pose.BoneToSkeleton(part.bone, inBone);
-            return TransformPoint({inFigure.x, inFigure.y, 0}).xy();
-        };
-        strip.clear();
-        if (part.shape == SlotData::Shape::box) {
-            for (const Vector2 corner : std::array<Vector2, 4>{
-                     Vector2{-halfWidth, -halfHeight}, Vector2{halfWidth, -halfHeight},
-                     Vector2{-halfWidth, halfHeight}, Vector2{halfWidth, halfHeight}}) {
-                strip.push_back({toWorld(corner), color, {}});
+    auto drawParts = [&](float grow, const Color* only) {
+        for (std::size_t n = 0; n < skeletonData->slots.size(); ++n) {
+            const SlotData& part = skeletonData->slots[n];
+            const float alpha = pose.slotAlpha[n] * part.color.a * tint.a;
+            if (alpha <= 0) {
+                continue;
             }
-        } else {
-            // Down the ellipse from left to right, upper and lower arc by turns.
-            for (int step = 0; step <= kEllipseSteps; ++step) {
-                const float angle =
-                    std::numbers::pi_v<float> * (1 - static_cast<float>(step) / kEllipseSteps);
-                const float x = std::cos(angle) * halfWidth;
-                const float y = std::sin(angle) * halfHeight;
-                strip.push_back({toWorld({x, y}), color, {}});
-                strip.push_back({toWorld({x, -y}), color, {}});
+            const Color color = only ? Color{only->r, only->g, only->b, only->a * alpha}
+                                     : Color{part.color.r * tint.r, part.color.g * tint.g,
+                                             part.color.b * tint.b, alpha};
+            const float halfWidth = part.size.x / 2 + grow;
+            const float halfHeight = part.size.y / 2 + grow;
+            auto toWorld = [&](Vector2 corner) {
+                const Vector2 inBone = part.offset + Rotate(corner, part.rotation);
+                const Vector2 inFigure = pose.BoneToSkeleton(part.bone, inBone);
+                return TransformPoint({inFigure.x, inFigure.y, 0}).xy();
+            };
+            strip.clear();
+            if (part.shape == SlotData::Shape::box) {
+                for (const Vector2 corner : std::array<Vector2, 4>{
+                         Vector2{-halfWidth, -halfHeight}, Vector2{halfWidth, -halfHeight},
+                         Vector2{-halfWidth, halfHeight}, Vector2{halfWidth, halfHeight}}) {
+                    strip.push_back({toWorld(corner), color, {}});
+                }
+            } else {
+                // Down the ellipse from left to right, upper and lower arc by turns.
+                for (int step = 0; step <= kEllipseSteps; ++step) {
+                    const float angle =
+                        std::numbers::pi_v<float> * (1 - static_cast<float>(step) / kEllipseSteps);
+                    const float x = std::cos(angle) * halfWidth;
+                    const float y = std::sin(angle) * halfHeight;
+                    strip.push_back({toWorld({x, y}), color, {}});
+                    strip.push_back({toWorld({x, -y}), color, {}});
+                }
             }
+            renderer.DrawTriangleStrip(strip);
         }
-        renderer.DrawTriangleStrip(strip);
+    };
+    for (const Glow& rim : glow) {
+        // Two passes, the outer one fainter, so the rim fades out rather than ending hard.
+        const Color outer{rim.color.r, rim.color.g, rim.color.b, rim.color.a * 0.5f};
+        drawParts(rim.size, &outer);
+        drawParts(rim.size * 0.5f, &rim.color);
     }
+    drawParts(0, nullptr);
 }
 
 }  // namespace platform

@@ -218,6 +218,15 @@ public:
     Color color() const override { return tint; }
     void SetColor(Color newColor) override { tint = newColor; }
 
+    // A soft rim of light around the figure, drawn behind its parts: every part once more,
+    // grown by size on each side, in the glow's colour.
+    struct Glow {
+        Color color;
+        float size = 12;
+    };
+    // No glow while empty.
+    std::vector<Glow> glow;
+
     void Update() override;
     double NextTimedUpdate() const override;
     void Render(Renderer& renderer) const override;

@@ -3,6 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/EngineRandom.h"
+#include "shell/AudioManager.h"
+
 namespace {
 
 // Plays the one-shot reaction on track 0, then its loops once it has played.
@@ -57,10 +60,12 @@ platform::Routine GnomiAnimationController::CoPlayAnimation(AnimationType animat
             canPlayRandomAnimations = true;
             break;
         case AnimationType::Anger:
+            AudioManager::Play(AudioManager::SoundEvent::GnomiAnger);
             ClearAnimation();
             co_await CoReaction(state, "Anger", kAngerLoops);
             break;
         case AnimationType::Happy:
+            AudioManager::Play(AudioManager::SoundEvent::GnomiLaugh);
             ClearAnimation();
             co_await CoReaction(state, "Happy", kHappyLoops);
             break;
@@ -71,5 +76,46 @@ platform::Routine GnomiAnimationController::CoPlayAnimation(AnimationType animat
         case AnimationType::Pull:
         case AnimationType::CheckPhone:
             break;
+    }
+}
+
+void GnomiAnimationController::HandleEvent(platform::TrackEntry&, const platform::AnimationEvent&) {
+}
+
+platform::Routine GnomiAnimationController::CoRandomIdleAnimations() {
+    // Waits for a one-shot entry of a track to have played.
+    const auto played = [this](int track, const platform::TrackEntry* entry) {
+        return [this, track, entry] {
+            return !skeletonAnimation || !entry ||
+                   skeletonAnimation->state().GetCurrent(track) != entry || entry->IsComplete();
+        };
+    };
+    while (true) {
+        co_await platform::WaitForSeconds{platform::EngineRandom::Range(10.0f, 30.0f)};
+        if (!canPlayRandomAnimations || !skeletonAnimation) {
+            continue;
+        }
+        platform::AnimationState& state = skeletonAnimation->state();
+        const int roll = platform::EngineRandom::Range(0, 101);
+        if (roll > 75) {
+            const platform::TrackEntry* arm = state.SetAnimation(9, "ArmIdle", false);
+            co_await platform::WaitUntil{played(9, arm)};
+            state.ClearTrack(9);
+        } else if (roll < 26) {
+            ClearAnimation();
+            const platform::TrackEntry* phone = state.SetAnimation(0, "CheckPhone", false);
+            state.SetAnimation(5, "EyesIdleDown", false);
+            co_await platform::WaitUntil{played(0, phone)};
+            state.ClearTrack(0);
+            StartRoutine(CoPlayAnimation(AnimationType::Idle));
+        } else {
+            static constexpr std::string_view kLooks[] = {"EyesIdleDown", "EyesIdleUp",
+                                                          "EyesIdleLeft", "EyesIdleRight"};
+            state.SetAnimation(5, kLooks[platform::EngineRandom::Range(0, 4)], false);
+            co_await platform::WaitForSeconds{platform::EngineRandom::Range(3.0f, 10.0f)};
+            if (skeletonAnimation) {
+                skeletonAnimation->state().SetAnimation(5, "EyesIdleDefault", false);
+            }
+        }
     }
 }

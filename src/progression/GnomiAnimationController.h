@@ -31,4 +31,9 @@ public:
     platform::Routine CoPlayAnimation(AnimationType animationType);
     // Every track but one playing "RopeIdle" goes to the empty animation at once.
     void ClearAnimation();
+    // While idle, now and then: the arm moves, the barkeeper checks the phone, or the eyes
+    // wander. An endless loop on the engine's random.
+    platform::Routine CoRandomIdleAnimations();
+    // The barkeeper's animation events need nothing.
+    void HandleEvent(platform::TrackEntry& entry, const platform::AnimationEvent& event);
 };

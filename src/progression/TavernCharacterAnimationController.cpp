@@ -59,6 +59,7 @@ constexpr float kStallAboveY = 2500;
 constexpr float kStallY = 1136;
 constexpr float kMerchantMoveSeconds = 1.0f;
 constexpr float kBarkeeperEntranceX = 1200;
+constexpr float kGlowSize = 14;
 
 using Name = TavernCharacterAnimationController::TavernCharacterAnimationName;
 using Boss = Tavern::TavernBossName;
@@ -110,6 +111,39 @@ Name TavernCharacterAnimationController::BossCharacter(Tavern::TavernBossName bo
     return Name::SleepySlimeAnimation;
 }
 
+void TavernCharacterAnimationController::AnimationState_Event(
+    platform::TrackEntry&, const platform::AnimationEvent& event) {
+    if (event.name != "fistTable") {
+        return;
+    }
+    AudioManager::Play(AudioManager::SoundEvent::HoerniAngry);
+    GameController* game = GameController::Instance();
+    if (game && game->GameAnchor) {
+        game->StartRoutine(UIUtility::CoShake(10, 0.5f, game->GameAnchor));
+    }
+}
+
+void TavernCharacterAnimationController::SetGlowMaterial(platform::SkeletonAnimation* animation) {
+    if (!animation) {
+        return;
+    }
+    // The rim a glow shader would give the figure's edges, drawn around its parts; in the
+    // figure's own units, so a smaller figure gets a thinner rim.
+    animation->glow = {{{0.13f, 1, 0.33f, 0.5f}, kGlowSize}};
+}
+
+Tavern::TavernName TavernCharacterAnimationController::GetCurrentTavernName() {
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress || !progress->normalGameData.taverns) {
+        return Tavern::TavernName::TheDrinkingOx;
+    }
+    if (progress->currentGameMode == GameController::GameMode::weekly &&
+        progress->weeklyTavernWendlData.taverns) {
+        return progress->weeklyTavernWendlData.taverns->currentTavernName;
+    }
+    return progress->normalGameData.taverns->currentTavernName;
+}
+
 platform::SkeletonAnimation* TavernCharacterAnimationController::LoadAnimation(
     TavernCharacterAnimationName animationName) {
     CharacterAnimationManager* manager = CharacterAnimationManager::Instance();
@@ -145,9 +179,12 @@ void TavernCharacterAnimationController::Setup(bool isTutorial) {
         platform::Log::Message("{}", platform::EnumName(tavern->tavernName));
     }
     GameController* game = GameController::Instance();
-    platform::SceneObject* tavernView = game && game->uiController && game->uiController->TavernUI
-                                            ? game->uiController->TavernUI
-                                            : parent();
+    UIController* hud = game ? game->uiController : nullptr;
+    // The characters stand in the display's animation group, which the parallax moves, or
+    // straight in the tavern view.
+    platform::SceneObject* tavernView = hud && hud->animationUI ? hud->animationUI
+                                        : hud && hud->TavernUI  ? hud->TavernUI
+                                                                : parent();
     if (!animationUIAnchor) {
         animationUIAnchor = CreateChild<platform::SceneObject>("animationUIAnchor");
         animationUIAnchor->localPosition = kTavernFloor;
@@ -158,8 +195,9 @@ void TavernCharacterAnimationController::Setup(bool isTutorial) {
         animationUIAnchor->localPosition = kTavernFloor;
     }
     if (!tavernUIAnchor) {
+        platform::SceneObject* backdrops = hud && hud->TavernUI ? hud->TavernUI : tavernView;
         tavernUIAnchor =
-            (tavernView ? tavernView : this)->CreateChild<platform::SceneObject>("tavernUIAnchor");
+            (backdrops ? backdrops : this)->CreateChild<platform::SceneObject>("tavernUIAnchor");
         tavernUIAnchor->localScale = {kReferenceToView, kReferenceToView, 1};
     }
 
@@ -172,9 +210,10 @@ void TavernCharacterAnimationController::Setup(bool isTutorial) {
     boss->localPosition = {};
     boss->localScale = platform::Vector3::One();
     boss->sortingOrder = 9;
-    const bool gnarled = tavern && tavern->tavernName == Tavern::TavernName::TheGnarledRoot;
+    const bool gnarled = GetCurrentTavernName() == Tavern::TavernName::TheGnarledRoot;
     if (gnarled) {
         boss->localPosition = {0, 100, 0};
+        SetGlowMaterial(boss);
     }
     if (isTutorial) {
         StartRoutine(CoPlayBossAnimation(BossAnimationType::idle, Boss::SleepySlime));
@@ -209,6 +248,9 @@ void TavernCharacterAnimationController::Setup(bool isTutorial) {
             barkeeper->localPosition = {};
             barkeeper->localScale = {0.8f, 0.8f, 1};
             barkeeper->sortingOrder = 8;
+            if (gnarled) {
+                SetGlowMaterial(barkeeper);
+            }
             auto* reactions = barkeeper->CreateChild<GnomiAnimationController>(barkeeper);
             reactions->StartRoutine(
                 reactions->CoPlayAnimation(GnomiAnimationController::AnimationType::Idle));
@@ -260,14 +302,11 @@ platform::Routine TavernCharacterAnimationController::CoPlayBossAnimation(
         const char* once = animationType == BossAnimationType::angry ? "angry" : "spawnCard";
         platform::TrackEntry* entry = boss->state().SetAnimation(0, once, false);
         if (animationType == BossAnimationType::angry) {
-            boss->state().onEvent = [](platform::TrackEntry&,
-                                       const platform::AnimationEvent& event) {
-                if (event.name == "fistTable") {
-                    GameController* game = GameController::Instance();
-                    if (game && game->GameAnchor) {
-                        game->StartRoutine(UIUtility::CoShake(10, 0.5f, game->GameAnchor));
-                    }
-                }
+            // One handler per figure: every later angry fit would otherwise thump once more
+            // for each before it. Assigning replaces the one already there.
+            boss->state().onEvent = [this](platform::TrackEntry& track,
+                                           const platform::AnimationEvent& event) {
+                AnimationState_Event(track, event);
             };
         }
         co_await platform::WaitUntil{[bossFigure, entry] {
@@ -377,6 +416,8 @@ platform::Routine TavernCharacterAnimationController::CoToggleCameraPan(bool toT
     GameController* game = GameController::Instance();
     UIController* hud = game ? game->uiController : nullptr;
     if (hud) {
+        hud->StartRoutine(hud->CoParallax(toTable, kCameraPanSeconds));
+        hud->StartRoutine(hud->CoCameraZoom(toTable, kCameraPanSeconds));
         const std::pair<platform::SceneObject*, float> views[] = {{hud->TavernUI, kTavernPanShare},
                                                                   {hud->GameUI, 1.0f}};
         for (const auto& [view, share] : views) {
@@ -745,7 +786,6 @@ platform::Routine TavernCharacterAnimationController::CoBossDefeatAnimation(Card
 }
 
 platform::Routine TavernCharacterAnimationController::CoBarkeeperEntrance() {
-    const Tavern* tavern = CurrentTavern();
     platform::SkeletonAnimation* barkeeper = LoadAnimation(Name::GnomiAnimation);
     currentBarkeeperAnimation = barkeeper;
     GnomiAnimationController* reactions = nullptr;
@@ -754,8 +794,9 @@ platform::Routine TavernCharacterAnimationController::CoBarkeeperEntrance() {
         barkeeper->localPosition = {kBarkeeperEntranceX, 0, 0};
         barkeeper->localScale = {0.8f, 0.8f, 1};
         barkeeper->sortingOrder = 9;
-        if (tavern && tavern->tavernName == Tavern::TavernName::TheGnarledRoot) {
+        if (GetCurrentTavernName() == Tavern::TavernName::TheGnarledRoot) {
             barkeeper->localPosition.y = 100;
+            SetGlowMaterial(barkeeper);
         }
         reactions = barkeeper->CreateChild<GnomiAnimationController>(barkeeper);
     }
@@ -842,9 +883,9 @@ platform::Routine TavernCharacterAnimationController::CoSpawnLurchi() {
         merchant->localPosition = {0, kMerchantBelowY, 0};
         merchant->sortingOrder = 9;
         merchant->localScale = {0.7f, 0.7f, 1};
-        const Tavern* tavern = CurrentTavern();
-        if (tavern && tavern->tavernName == Tavern::TavernName::TheGnarledRoot) {
+        if (GetCurrentTavernName() == Tavern::TavernName::TheGnarledRoot) {
             merchant->localPosition.y += 100;
+            SetGlowMaterial(merchant);
         }
         StartRoutine(CoPlayMerchantAnimation(BossAnimationType::idle));
         merchant->CreateChild<LurchiItemAnimation>()->Display();

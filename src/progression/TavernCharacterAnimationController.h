@@ -67,6 +67,13 @@ public:
     static void ClearAnimation(platform::SkeletonAnimation* animation);
     // The boss character of a boss name.
     static TavernCharacterAnimationName BossCharacter(Tavern::TavernBossName bossName);
+    // The green glow of the characters of the tavern inside the old tree.
+    static void SetGlowMaterial(platform::SkeletonAnimation* animation);
+    // The tavern the normal run (the weekly run in that mode) stands in; the first tavern
+    // before any run. It decides whether the characters glow.
+    static Tavern::TavernName GetCurrentTavernName();
+    // The boss's animation events: its fist on the table shakes the board with a thump.
+    void AnimationState_Event(platform::TrackEntry& entry, const platform::AnimationEvent& event);
     // Plays an idle, angry or spawn-card animation on the boss.
     platform::Routine CoPlayBossAnimation(BossAnimationType animationType,
                                           Tavern::TavernBossName bossName);

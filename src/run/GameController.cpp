@@ -275,6 +275,11 @@ void GameController::MoveToTable() {
                 .SetEase(platform::Ease::InOutSine);
         }
     }
+    // The tavern's layers and the camera settle on the board with it.
+    if (uiController) {
+        uiController->StartRoutine(uiController->CoParallax(true, kTableMoveSeconds));
+        uiController->StartRoutine(uiController->CoCameraZoom(true, kTableMoveSeconds));
+    }
 }
 
 std::int32_t GameController::SetTavernScore() {

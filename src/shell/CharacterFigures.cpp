@@ -213,7 +213,9 @@ const std::map<std::string_view, std::vector<std::string_view>>& AnimationNames(
     static const std::vector<std::string_view> gnomi = {
         "Idle",           "Blink",          "HeadIdle",       "MouthIdle",       "EyesIdleDefault",
         "Anger",          "AngerFistShake", "AngerHeadShake", "AngerEyesTwitch", "Happy",
-        "HappyFaceLaugh", "HappyHandsClap", "Smug",           "SmugRub",         "RopeIdle"};
+        "HappyFaceLaugh", "HappyHandsClap", "Smug",           "SmugRub",         "RopeIdle",
+        "CheckPhone",     "ArmIdle",        "EyesIdleDown",   "EyesIdleUp",      "EyesIdleLeft",
+        "EyesIdleRight"};
     static const std::vector<std::string_view> rogue = {"idle", "eyesBlink", "eyesIdle",
                                                         "mouthIdle"};
     static const std::vector<std::string_view> pyromancer = {"idle",      "armLIdle", "armRIdle",

@@ -116,10 +116,13 @@ void RegisterGameScenes() {
         root.CreateChild<GameSaveManager>();
         auto* board = root.CreateChild<BoardController>();
         auto* tutorial = root.CreateChild<TutorialController>();
-        auto* tavernUI = root.CreateChild<platform::SceneObject>("TavernUI");
-        auto* gameUI = root.CreateChild<platform::SceneObject>("GameUI");
-        // Before the table move the tavern fills the view and the board waits below it.
-        tavernUI->localPosition = platform::Vector3{0, 540, 0};
+        // The camera's anchor: the zoom between the tavern and the board scales it.
+        auto* zoomAnchor = root.CreateChild<platform::SceneObject>("zoomAnchor");
+        auto* tavernUI = zoomAnchor->CreateChild<platform::SceneObject>("TavernUI");
+        auto* gameUI = zoomAnchor->CreateChild<platform::SceneObject>("GameUI");
+        // Before the table move the view shows the tavern, as a pan to it does, and the board
+        // waits below it.
+        tavernUI->localPosition = platform::Vector3{0, -UIUtility::viewHeight / 4, 0};
         gameUI->localPosition = platform::Vector3{0, -1080, 0};
         auto* gameAnchor = gameUI->CreateChild<platform::SceneObject>("GameAnchor");
         auto* boardAnchor = gameAnchor->CreateChild<platform::SceneObject>("BoardAnchor");
@@ -166,6 +169,7 @@ void RegisterGameScenes() {
         auto* hud = gameUI->CreateChild<UIController>();
         hud->TavernUI = tavernUI;
         hud->GameUI = gameUI;
+        hud->zoomAnchor = zoomAnchor;
         game->uiController = hud;
         // ---- input and hold to confirm ----
         game->layerManager = root.CreateChild<LayerManager>();

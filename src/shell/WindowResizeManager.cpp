@@ -63,7 +63,8 @@ platform::Routine WindowResizeManager::CoResize() {
     const LoadManager* loader = LoadManager::Instance();
     GameController* game = GameController::Instance();
     if (loader && loader->GetCurrentScene() == "GameScene" && game && game->uiController) {
-        game->uiController->StartRoutine(game->uiController->CoUpdateLayout(true));
+        // The board is on the table already: the layout is fitted again without the opening.
+        game->uiController->StartRoutine(game->uiController->CoUpdateLayout(false));
     }
 }
 

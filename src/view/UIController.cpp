@@ -29,6 +29,8 @@
 #include "shell/PlayerDeckMenuController.h"
 #include "view/AtlasManager.h"
 #include "view/GameOverOverlayController.h"
+#include "view/TableMarkerAnimationController.h"
+#include "view/TavernBGController.h"
 #include "view/TextUtility.h"
 #include "view/UIUtility.h"
 
@@ -46,6 +48,21 @@ constexpr float kTallTopDrop = 115 * kToView;
 constexpr float kTallMarkDrop = 100 * kToView;
 constexpr float kTallDrawPileDrop = 150 * kToView;
 constexpr float kButtonIconRise = 60 * kToView;
+// On tall screens the counter of the first three taverns' rooms and of the seventh's sits
+// lower, and the characters with it.
+constexpr float kTallTableDrop = 120 * kToView;
+constexpr float kTallCharactersDrop = 90 * kToView;
+// The parallax: in the board view the room's layers sink, the nearest most; in the tavern view
+// the display's groups sink a little below where they rest.
+constexpr float kNearLayerBoardY = -75 * kToView;
+constexpr float kMiddleLayerBoardY = -55 * kToView;
+constexpr float kFarLayerBoardY = -25 * kToView;
+constexpr float kAnimationUITavernDrop = 40 * kToView;
+constexpr float kTopUITavernDrop = 30 * kToView;
+constexpr float kBoardTavernDrop = 55 * kToView;
+constexpr float kPlayerUITavernDrop = 35 * kToView;
+constexpr float kPhoneTavernZoom = 0.8f;
+constexpr float kOpeningSeconds = 2.0f;
 
 platform::Text* MakeLabel(platform::SceneObject& parent, const char* name, platform::Vector3 at,
                           float size = 24) {
@@ -77,16 +94,16 @@ platform::Sprite* MakeIcon(platform::SceneObject& parent, const char* name, plat
     return icon;
 }
 
-// The camera's anchor where the view shows the tavern: phones see it from a little further.
+// The camera's anchor where the view shows the tavern. The tavern view comes from where the
+// tavern and the board stand, so the anchor itself stays on the origin; phones see the tavern
+// from a little further.
 void PlaceZoomAnchorOverTheTavern(platform::SceneObject* zoomAnchor) {
     if (!zoomAnchor) {
         return;
     }
+    zoomAnchor->localPosition = {};
     if (UIUtility::GetDeviceType() == UIUtility::DeviceType::Phone) {
-        zoomAnchor->localScale = {0.8f, 0.8f, 0.8f};
-        zoomAnchor->localPosition = {0, 916 * kToView, 0};
-    } else {
-        zoomAnchor->localPosition = {0, 1136 * kToView, 0};
+        zoomAnchor->localScale = {kPhoneTavernZoom, kPhoneTavernZoom, kPhoneTavernZoom};
     }
 }
 
@@ -119,6 +136,67 @@ const Tavern* CurrentTavern(const PersistentDataManager& progress) {
 }  // namespace
 
 UIController::UIController() : platform::SceneObject("UIController") {}
+
+std::int32_t UIController::CurrentTavernNumber() {
+    const PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress) {
+        return 0;
+    }
+    const TavernData* taverns = nullptr;
+    switch (progress->currentGameMode) {
+        case GameController::GameMode::normal:
+        case GameController::GameMode::cursed:
+            taverns = progress->normalGameData.taverns.get();
+            break;
+        case GameController::GameMode::weekly:
+            taverns = progress->weeklyTavernWendlData.taverns.get();
+            break;
+        default:
+            break;
+    }
+    if (!taverns) {
+        return 0;
+    }
+    const auto number = static_cast<std::int32_t>(taverns->currentTavernName);
+    return number >= 0 && number < TavernBGController::tavernCount ? number : 0;
+}
+
+void UIController::Start() {
+    const std::int32_t number = CurrentTavernNumber();
+    if (TavernUI && !animationUI) {
+        // The characters' group, which the parallax and tall screens move.
+        animationUI = TavernUI->CreateChild<platform::SceneObject>("animationUI");
+    }
+    if (!board) {
+        if (const GameController* game = GameController::Instance()) {
+            board = game->BoardAnchor;
+        }
+    }
+    animationUIOrgPosition = {};
+    if (AtlasManager* atlases = AtlasManager::Instance()) {
+        // Before the room, which takes its pictures from it.
+        atlases->LoadAtlasByName(TavernBGController::AtlasName(number));
+    }
+    if (TavernUI) {
+        tavernBGController = TavernUI->CreateChild<TavernBGController>(number);
+        currentTavernBg = tavernBGController;
+        const bool lowTable = number == 0 || number == 1 || number == 2 || number == 6;
+        if (UIUtility::IsTallScreen() && lowTable) {
+            if (tavernBGController->table) {
+                tavernBGController->table->localPosition.y -= kTallTableDrop;
+            }
+            if (animationUI) {
+                animationUI->localPosition.y -= kTallCharactersDrop;
+            }
+            animationUIOrgPosition = {0, -kTallCharactersDrop, 0};
+        }
+    }
+    const GameController* game = GameController::Instance();
+    if (game && game->BoardAnchor) {
+        tableMarkerAnimationController =
+            game->BoardAnchor->CreateChild<TableMarkerAnimationController>(number);
+    }
+}
 
 void UIController::FitCamera() {
     UIUtility::FitCamera();
@@ -418,14 +496,17 @@ platform::Routine UIController::CoUpdateLayout(bool canMoveGameBoard) {
     co_await platform::NextFrame{};
     FitCamera();
     co_await platform::NextFrame{};
+    // The groups' resting places are those of the first layout: a resize while the view shows
+    // the tavern must not take the sunk groups for their rest.
+    const bool firstLayout = !layoutBasesRecorded;
     ApplyLayoutMoves();
-    if (board) {
+    if (board && firstLayout) {
         boardOrgPosition = board->localPosition;
     }
-    if (playerUI) {
+    if (playerUI && firstLayout) {
         playerUIOrgPosition = playerUI->localPosition;
     }
-    if (topUI) {
+    if (topUI && firstLayout) {
         topUIOrgPosition = topUI->localPosition;
     }
     if (TavernUI) {
@@ -453,17 +534,63 @@ platform::Routine UIController::CoUpdateLayout(bool canMoveGameBoard) {
 platform::Routine UIController::CoMoveGameBoard() {
     PlaceZoomAnchorOverTheTavern(zoomAnchor);
     co_await platform::WaitForSeconds{1.0f};
-    // The board comes up to the middle of the view and pushes the tavern up out of it.
-    const float rise = GameUI ? -GameUI->localPosition.y : 0;
-    platform::TweenHandle last;
-    if (TavernUI) {
-        platform::Vector3 to = TavernUI->localPosition;
-        to.y += rise;
-        last = platform::Tween::LocalMove(TavernUI, to, 2.0f).SetEase(platform::Ease::InOutSine);
+    // The camera closes in on the table while the board comes up from below and the tavern
+    // settles above it.
+    StartRoutine(CoCameraZoom(true, kOpeningSeconds));
+    StartRoutine(CoParallax(true, kOpeningSeconds));
+    for (platform::SceneObject* view : {TavernUI, GameUI}) {
+        if (view) {
+            platform::Tween::LocalMove(view, {}, kOpeningSeconds)
+                .SetEase(platform::Ease::InOutSine);
+        }
     }
-    if (GameUI) {
-        last =
-            platform::Tween::LocalMove(GameUI, {0, 0, 0}, 2.0f).SetEase(platform::Ease::InOutSine);
+    co_await platform::WaitForSeconds{kOpeningSeconds};
+    co_await platform::NextFrame{};
+}
+
+platform::Routine UIController::CoParallax(bool toGameBoard, float time) {
+    if (tavernBGController) {
+        vg = tavernBGController->vg;
+        mg = tavernBGController->mg;
+        bg = tavernBGController->bg;
     }
-    co_await last;
+    const auto move = [time](platform::SceneObject* object, platform::Vector3 to) {
+        if (object) {
+            platform::Tween::LocalMove(object, to, time).SetEase(platform::Ease::InOutSine);
+        }
+    };
+    if (toGameBoard) {
+        move(vg, {0, kNearLayerBoardY, 0});
+        move(mg, {0, kMiddleLayerBoardY, 0});
+        move(bg, {0, kFarLayerBoardY, 0});
+        move(topUI, topUIOrgPosition);
+        move(board, boardOrgPosition);
+        move(playerUI, playerUIOrgPosition);
+        move(animationUI, animationUIOrgPosition);
+    } else {
+        move(vg, {});
+        move(mg, {});
+        move(bg, {});
+        // From where each group rests, so that a second pan to the tavern sinks nothing further.
+        move(animationUI, {0, animationUIOrgPosition.y - kAnimationUITavernDrop, 0});
+        move(topUI, {0, topUIOrgPosition.y - kTopUITavernDrop, 0});
+        move(board, {0, boardOrgPosition.y - kBoardTavernDrop, 0});
+        move(playerUI, {0, playerUIOrgPosition.y - kPlayerUITavernDrop, 0});
+    }
+    co_await platform::NextFrame{};
+}
+
+platform::Routine UIController::CoCameraZoom(bool toGameBoard, float time) {
+    if (zoomAnchor) {
+        if (toGameBoard) {
+            platform::Tween::LocalMove(zoomAnchor, {}, time).SetEase(platform::Ease::InOutSine);
+            platform::Tween::Scale(zoomAnchor, platform::Vector3::One(), time)
+                .SetEase(platform::Ease::InOutSine);
+        } else if (UIUtility::GetDeviceType() == UIUtility::DeviceType::Phone) {
+            platform::Tween::LocalMove(zoomAnchor, {}, time).SetEase(platform::Ease::InOutSine);
+            platform::Tween::Scale(zoomAnchor, {kPhoneTavernZoom, kPhoneTavernZoom, 1}, time)
+                .SetEase(platform::Ease::InOutSine);
+        }
+    }
+    co_await platform::NextFrame{};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/Text.h"
 #include "view/UIUtility.h"
 
+class TavernBGController;
 class TavernRestartWarningMenu;
 
 namespace platform {
@@ -74,6 +76,13 @@ public:
     platform::SceneObject* TavernUI = nullptr;
     platform::SceneObject* GameUI = nullptr;
     platform::SceneObject* tableMarkerAnimationController = nullptr;
+    // The current tavern's room behind the characters, and its three parallax layers (taken
+    // from it by CoParallax).
+    platform::SceneObject* currentTavernBg = nullptr;
+    TavernBGController* tavernBGController = nullptr;
+    platform::SceneObject* vg = nullptr;
+    platform::SceneObject* mg = nullptr;
+    platform::SceneObject* bg = nullptr;
     // The trait button; a trait's white particle starts at its position.
     platform::SceneObject* tavernButton = nullptr;
     TavernRestartWarningMenu* tavernRestartWarningMenu = nullptr;
@@ -81,6 +90,11 @@ public:
     platform::Button* equipmentButton = nullptr;
 
     void Awake() override;
+    // Lays out the current tavern: its room under the tavern view and its table under the board.
+    void Start() override;
+    // The tavern whose room and table the game scene shows: the run's current tavern in the
+    // normal, cursed and weekly modes (0 for names past the seventh), else 0.
+    static std::int32_t CurrentTavernNumber();
 
     // Refreshes every value from the game.
     void UpdateUI();
@@ -97,6 +111,12 @@ public:
     platform::Routine CoUpdateLayout(bool canMoveGameBoard);
     // The opening move onto the board: a second's wait, then the groups slide in over 2 s.
     platform::Routine CoMoveGameBoard();
+    // Moves the room's layers and the display's groups to where they stand in the board view
+    // (toGameBoard) or the tavern view, over time seconds; ends a frame later, the moves go on.
+    platform::Routine CoParallax(bool toGameBoard, float time);
+    // Scales the camera's anchor for the board view (1) or, on phones, the tavern view (0.8);
+    // tablets keep it for the tavern. Ends a frame later, the tween goes on.
+    platform::Routine CoCameraZoom(bool toGameBoard, float time);
 
     // Draws the text and its direct children at one above layer.
     static void MoveTextToLayer(platform::SceneObject& text, int layer);

@@ -115,7 +115,12 @@ protected:
 };
 
 TEST_F(DealtBoardScreenshotTest, NineCardsShowTheirFacesOnTheTable) {
-    h.StepFrames(2);
+    h.StepFrames(1);
+    // The faces are read against the plain background: the tavern's table top is taken away.
+    if (hud->tableMarkerAnimationController) {
+        hud->tableMarkerAnimationController->SetActive(false);
+    }
+    h.StepFrames(1);
     const std::filesystem::path file = testing_support::Harness::OutputFolder() / "dealt-board.png";
     ASSERT_TRUE(h.app().SaveScreenshot(file.string()));
     EXPECT_TRUE(std::filesystem::exists(file));
