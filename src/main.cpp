@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "online/HttpOnlineTransport.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     platform::PreferenceStore::Get().SetWriteBehind(true);
     if (!app.ok()) {
         return 1;
+    }
+    online_transport::Install(&HttpOnlineTransport::Get());
+    if (!line.weeklyServer.empty()) {
+        online_settings::UseServer(line.weeklyServer);
     }
     // A headless run plays into the recording output; a window plays on the sound device,
     // or silently when the machine has none. The device closes before the App shuts SDL down.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "online/WeeklyWendlManager.h"
 #include "platform/Log.h"
 
 namespace {
@@ -25,10 +26,16 @@ public:
     }
 };
 
+// The week's score goes to the weekly manager, which uploads it or queues it.
 class LoggingWeeklyUpload : public WeeklyScoreUpload {
 public:
     void UpdateWeeklyWendlLeaderboard(std::int32_t totalScore) override {
-        platform::Log::Message("no weekly server: the week's score {} is not uploaded", totalScore);
+        if (WeeklyWendlManager* weekly = WeeklyWendlManager::Instance()) {
+            weekly->StartRoutine(weekly->CoUpdateWeeklyWendlLeaderboard(totalScore),
+                                 "CoUpdateWeeklyWendlLeaderboard");
+        } else {
+            platform::Log::Warning("no weekly manager: the week's score is not uploaded");
+        }
     }
 };
 

@@ -6,6 +6,9 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "equipment/GridItemGenerator.h"
+#include "online/HttpOnlineTransport.h"
+#include "online/InternetUtility.h"
+#include "online/ServerWeekSource.h"
 #include "online/WeeklyGeneration.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -24,11 +27,67 @@ TavernData WeekTaverns(const GameDataManager& database, SubtractiveRandom& gener
 
 }  // namespace
 
+WeeklyWendlManager::WeeklyWendlManager() : platform::SceneObject("WeeklyWendlManager") {}
+
+WeeklyWendlManager::~WeeklyWendlManager() = default;
+
 void WeeklyWendlManager::Awake() {
     if (!ClaimInstance(this)) {
         return;
     }
     platform::SceneManager::Get().DontDestroyOnLoad(this);
+    internetUtility = CreateChild<InternetUtility>();
+    firstCheckDone = false;
+}
+
+void WeeklyWendlManager::Start() {
+    if (Instance() != this) {
+        return;
+    }
+    if (!transport) {
+        UseTransport(online_transport::Shared());
+    }
+    StartRoutine(CoStartUp(), "CoStartUp");
+}
+
+void WeeklyWendlManager::UseTransport(OnlineTransport* network) {
+    transport = network;
+    if (internetUtility) {
+        internetUtility->transport = network;
+        internetUtility->serverBaseUrl = online_settings::ServerBaseUrl();
+        internetUtility->probeUrl = online_settings::ProbeUrl();
+    }
+    if (weekSource == serverWeekSource.get()) {
+        weekSource = nullptr;
+        serverWeekSource.reset();
+        if (network && internetUtility) {
+            serverWeekSource = std::make_unique<ServerWeekSource>(*internetUtility, *network);
+            weekSource = serverWeekSource.get();
+        }
+    }
+}
+
+platform::Routine WeeklyWendlManager::CoStartUp() {
+    co_await platform::WaitUntil{[] {
+        const GameDataManager* database = GameDataManager::Instance();
+        return database && database->dataIsLoaded;
+    }};
+    if (!syncActive) {
+        StartRoutine(CoSynchWeeklyData(), "CoSynchWeeklyData");
+    }
+    co_await CoCheckWeeklyWendlGeneration(false);
+    StartRoutine(CoCheckWeeklyReminder(), "CoCheckWeeklyReminder");
+    firstCheckDone = true;
+}
+
+void WeeklyWendlManager::OnApplicationPause(bool paused) {
+    if (paused || !firstCheckDone) {
+        return;
+    }
+    if (!syncActive) {
+        StartRoutine(CoSynchWeeklyData(), "CoSynchWeeklyData");
+    }
+    StartRoutine(CoCheckWeeklyWendlGeneration(true), "CoCheckWeeklyWendlGeneration");
 }
 
 platform::Routine WeeklyWendlManager::CoCheckWeeklyWendlGeneration(bool isCheckingFromResume) {
@@ -123,16 +182,4 @@ platform::Routine WeeklyWendlManager::CoCheckWeeklyReminder() {
     if (openWeeklyReminder) {
         openWeeklyReminder();
     }
-}
-
-platform::Routine WeeklyWendlManager::CoUpdateWeeklyTavernWithIndex(std::int32_t weekdayIndex,
-                                                                    bool isWin) {
-    pendingTavernReports.push_back(TavernReport{weekdayIndex, isWin});
-    co_return;
-}
-
-platform::Routine WeeklyWendlManager::CoUpdateWeeklyWendlDailyLeaderboard(
-    std::int32_t totalScore, std::int32_t weekdayIndex) {
-    pendingDailyScores.emplace_back(totalScore, weekdayIndex);
-    co_return;
 }

@@ -53,7 +53,7 @@ void PlayMusic(MusicEvent music) {
 }
 
 // The weekly hub hears of the day's tavern and its score; the reports run on their own.
-void ReportWeeklyTavern(GameController& game, bool isWin, bool withScore) {
+void ReportWeeklyTavern(bool isWin, bool withScore) {
     WeeklyWendlManager* weekly = WeeklyWendlManager::Instance();
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!weekly || !progress) {
@@ -63,9 +63,9 @@ void ReportWeeklyTavern(GameController& game, bool isWin, bool withScore) {
         progress->weeklyTavernWendlData.taverns
             ? progress->weeklyTavernWendlData.taverns->currentTavernLevel
             : 0;
-    game.StartRoutine(weekly->CoUpdateWeeklyTavernWithIndex(weeklyLevel, isWin));
+    weekly->StartRoutine(weekly->CoUpdateWeeklyTavernWithIndex(weeklyLevel, isWin));
     if (withScore) {
-        game.StartRoutine(weekly->CoUpdateWeeklyWendlDailyLeaderboard(
+        weekly->StartRoutine(weekly->CoUpdateWeeklyWendlDailyLeaderboard(
             progress->currentPlayerDeck->gold, weeklyLevel));
     }
 }
@@ -198,7 +198,7 @@ platform::Routine GameController::CoCheckTavernComplete() {
         co_await platform::WaitForSeconds{2.0f};
         co_await CoShowMenu<TavernResultMenuController>("TavernResultMenu", GameAnchor);
         if (mode == GameMode::weekly) {
-            ReportWeeklyTavern(*this, true, true);
+            ReportWeeklyTavern(true, true);
         }
         RemoveActiveSave(mode);
         PlayMusic(MusicEvent::GameCompleted);
@@ -306,7 +306,7 @@ platform::Routine GameController::CoEndRun() {
     }
     const GameMode mode = progress->currentGameMode;
     if (mode == GameMode::weekly) {
-        ReportWeeklyTavern(*this, true, true);
+        ReportWeeklyTavern(true, true);
     }
     TavernData& taverns = *progress->currentTaverns;
     taverns.currentTavernLevel += 1;
@@ -365,7 +365,7 @@ platform::Routine GameController::CoGameOver(bool wasQuit) {
     }
     const GameMode mode = progress->currentGameMode;
     if (mode == GameMode::weekly) {
-        ReportWeeklyTavern(*this, false, false);
+        ReportWeeklyTavern(false, false);
     }
     MuteGameTheme();
     PlayMusic(MusicEvent::GameFailed);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/HttpClient.h"
 #include "run/DevRun.h"
 
 namespace {
@@ -24,7 +25,8 @@ std::optional<T> WholeNumber(std::string_view text, T low, T high) {
 
 const char* CommandLine::Usage() {
     return "usage: tarnwick [--headless] [--frames N] [--screenshot FILE.png] [--data-dir DIR] "
-           "[--log] [--dev-run CHARACTER [--tavern-seed N]] [--dev-end-screen GOLD]";
+           "[--log] [--dev-run CHARACTER [--tavern-seed N]] [--dev-end-screen GOLD] "
+           "[--weekly-server URL]";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -60,6 +62,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
         } else if (argument == "--data-dir") {
             if (auto folder = value()) {
                 line.dataFolder = *folder;
+            }
+        } else if (argument == "--weekly-server") {
+            if (auto address = value()) {
+                if (platform::HttpClient::IsAllowedUrl(*address)) {
+                    line.weeklyServer = *address;
+                } else {
+                    line.problems.push_back(
+                        "--weekly-server needs an https address, or http to this machine, not \"" +
+                        *address + "\"");
+                }
             }
         } else if (argument == "--dev-run") {
             if (auto character = value()) {

@@ -21,6 +21,8 @@ struct CommandLine {
     // --dev-end-screen GOLD: after start-up, the end screen of a sample won run with that gold
     // (the stored progress is only read).
     std::optional<std::int32_t> devEndScreenGold;
+    // --weekly-server URL: the weekly mode's game server (kept as the setting from then on).
+    std::string weeklyServer;
     // What is wrong with the arguments, one line each; none when they can be run.
     std::vector<std::string> problems;
 

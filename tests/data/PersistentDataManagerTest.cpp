@@ -59,10 +59,13 @@ TEST(PersistentDataManagerStartUp, OrderAcrossManagersOnTheVirtualClock) {
     EXPECT_TRUE(database.dataIsLoaded);
     // The unlock records wait for one second after creation.
     EXPECT_TRUE(progress.unlocks.characterUnlockData.empty());
-    EXPECT_EQ(WeeklyWendlManager::Instance()->weekChecks, 0);
+    // The weekly manager checks the week as soon as the database is there; the progress store
+    // checks it again once the unlock records are up to date.
+    EXPECT_EQ(WeeklyWendlManager::Instance()->weekChecks, 1);
+    EXPECT_TRUE(WeeklyWendlManager::Instance()->firstCheckDone);
     h.Advance(1.0);
     EXPECT_EQ(progress.unlocks.characterUnlockData.size(), database.characterDatabase.size());
-    EXPECT_EQ(WeeklyWendlManager::Instance()->weekChecks, 1);
+    EXPECT_EQ(WeeklyWendlManager::Instance()->weekChecks, 2);
     EXPECT_EQ(platform::SceneManager::Get().activeSceneName(), "MainScene");
 }
 

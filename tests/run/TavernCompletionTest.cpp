@@ -190,12 +190,14 @@ TEST_F(TavernCompletionTest, TheWeeklyWinReportsTheDayAndItsScore) {
     GameController& game = StartTavern(GameMode::weekly, 5);
     CompleteTavern(game);
     Close(game, "TavernResultMenu");
-    const WeeklyWendlManager& weekly = *WeeklyWendlManager::Instance();
-    ASSERT_EQ(weekly.pendingTavernReports.size(), 1u);
-    EXPECT_TRUE(weekly.pendingTavernReports.front().isWin);
-    EXPECT_EQ(weekly.pendingTavernReports.front().weekdayIndex, 5);
-    ASSERT_EQ(weekly.pendingDailyScores.size(), 1u);
-    EXPECT_EQ(weekly.pendingDailyScores.front().first, progress->currentPlayerDeck->gold);
+    // No game server in tests: both wait in their queues.
+    const GeneralSaveData& queues = progress->generalSaveData;
+    ASSERT_EQ(queues.weeklyMatchSynchData.size(), 1u);
+    EXPECT_EQ(queues.weeklyMatchSynchData.front().isWin, "True");
+    EXPECT_EQ(queues.weeklyMatchSynchData.front().weekdayIndex, "5");
+    ASSERT_EQ(queues.weeklyDailyLeaderboardSynchData.size(), 1u);
+    EXPECT_EQ(queues.weeklyDailyLeaderboardSynchData.front().score,
+              std::to_string(progress->currentPlayerDeck->gold));
 }
 
 // What an endless tavern's end shows, by level, boss and quest.

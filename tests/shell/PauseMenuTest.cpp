@@ -113,11 +113,12 @@ TEST_F(PauseMenu, AbandonLosesTheRunAsQuit) {
 TEST_F(PauseMenu, AbandonInTheWeeklyModeReportsTheDaysTavernLostFirst) {
     PauseMenuController* menu = OpenInMode(GameMode::weekly);
     ASSERT_NE(menu, nullptr);
-    const auto& reports = WeeklyWendlManager::Instance()->pendingTavernReports;
+    // No game server in tests: the report waits in its queue.
+    const auto& reports = PersistentDataManager::Instance()->generalSaveData.weeklyMatchSynchData;
     const std::size_t before = reports.size();
     menu->Quit();
     ASSERT_GT(reports.size(), before);
-    EXPECT_FALSE(reports[before].isWin);
+    EXPECT_EQ(reports[before].isWin, "False");
     EXPECT_TRUE(AdvanceUntil(
         h, [this] { return MusicPlays(AudioManager::MusicEvent::GameFailed); }, 5));
 }

@@ -178,10 +178,11 @@ TEST_F(SaveGameMenuTest, AbandoningAWeeklyRunReportsTheDayLostAndReturnsToTheHub
     main->saveGameMenu->Cancle();
     ASSERT_TRUE(AdvanceUntil(h, [] { return !LoadManager::Instance()->isLoading(); }));
     EXPECT_EQ(platform::SceneManager::Get().activeSceneName(), "WeeklyWendlScene");
-    const auto& reports = WeeklyWendlManager::Instance()->pendingTavernReports;
+    // No game server in tests: the report waits in its queue.
+    const auto& reports = progress->generalSaveData.weeklyMatchSynchData;
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports.front().weekdayIndex, 2);
-    EXPECT_FALSE(reports.front().isWin);
+    EXPECT_EQ(reports.front().weekdayIndex, "2");
+    EXPECT_EQ(reports.front().isWin, "False");
     EXPECT_TRUE(progress->generalSaveData.activeSaveGames.empty());
 }
 
