@@ -5,6 +5,18 @@
 #include "online/WeeklyWendlResultMenu.h"
 #include "platform/SceneManager.h"
 #include "shell/BackButtonController.h"
+#include "view/StandInMenu.h"
+
+namespace {
+
+// A stand-in menu under one of these names still closes as the stand-ins do.
+void CloseOther(platform::SceneObject& menu) {
+    if (auto* standIn = dynamic_cast<StandInMenu*>(&menu)) {
+        standIn->Close();
+    }
+}
+
+}  // namespace
 
 void RegisterWeeklyScenes() {
     platform::SceneManager::Get().Register(
@@ -13,6 +25,8 @@ void RegisterWeeklyScenes() {
     auto closeBoard = [](platform::SceneObject& menu) {
         if (auto* board = dynamic_cast<WeeklyBoardMenu*>(&menu)) {
             board->Close();
+        } else {
+            CloseOther(menu);
         }
     };
     BackButtonController::SetCloseOperation(WeeklyWendlResultMenuController::menuName, closeBoard);
@@ -21,6 +35,8 @@ void RegisterWeeklyScenes() {
         WeeklyVersionMenuController::menuName, [](platform::SceneObject& menu) {
             if (auto* popup = dynamic_cast<WeeklyVersionMenuController*>(&menu)) {
                 popup->Close();
+            } else {
+                CloseOther(menu);
             }
         });
 }

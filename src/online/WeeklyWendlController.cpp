@@ -114,8 +114,9 @@ void WeeklyWendlController::BuildLayout() {
     weekText = MakeText(*frame, "weekText", {200, 720, 0}, 52, 5, {}, kDimTextColor);
     backButton = MakeButton(*frame, "backButton", {-470, 1040, 0}, {260, 110},
                             LocManager::GetText("button.back"), 44, 40, [this] { Back(); });
-    leaderboardButton = MakeButton(*frame, "leaderboardButton", {330, 500, 0}, {520, 120}, "", 44,
-                                   40, [this] { DisplayHighscore(); });
+    leaderboardButton = MakeButton(*frame, "leaderboardButton", {330, 500, 0}, {520, 120},
+                                   LocManager::GetText("button.leaderboard"), 44, 40,
+                                   [this] { DisplayHighscore(); });
     leaderboardButton->SetColors(kAccentButtonColor, kTextColor);
     equipmentButton = MakeButton(*frame, "equipmentButton", {-330, 500, 0}, {520, 120},
                                  LocManager::GetText("button.equipment"), 44, 40,

@@ -75,7 +75,13 @@ WeeklyWendlMenuItemController::WeeklyWendlMenuItemController()
     tavernInfoButton = MakeButton(*this, "tavernInfoButton", {-150, 0, 0}, {620, height - 40}, "",
                                   10, order + 1, [this] { OpenTavern(); });
     tavernInfoButton->SetColors({0, 0, 0, 0}, {0, 0, 0, 0});
+    // Until the day is set up the card shows only its frame.
     leaderboardButton->SetActive(false);
+    for (platform::SceneObject* part :
+         {static_cast<platform::SceneObject*>(completedIcon),
+          static_cast<platform::SceneObject*>(tavernIcon), bountyUI, difficultyUI}) {
+        part->SetActive(false);
+    }
 }
 
 void WeeklyWendlMenuItemController::Setup(int index, const Tavern& t) {

@@ -44,7 +44,7 @@ WeeklyWendlResultItemController::WeeklyWendlResultItemController()
     tavernsText = MakeText(*this, "tavernsText", {60, 0, 0}, 18, 0);
     bossesText = MakeText(*this, "bossesText", {105, 0, 0}, 18, 0);
     questsText = MakeText(*this, "questsText", {150, 0, 0}, 18, 0);
-    goldText = MakeText(*this, "goldText", {195, 0, 0}, 18, 0);
+    goldText = MakeText(*this, "goldText", {180, 0, 0}, 18, 0);
     equipmentButton = MakeButton(
         *this, "equipmentButton", {222, 0, 0}, {30, 40}, "+", 22, 0, [this] { DisplayEquipment(); },
         "weeklyBoardButton");
