@@ -159,6 +159,9 @@ void WeeklyWendlController::Start() {
 
 void WeeklyWendlController::Update() {
     UIController::FitCamera();
+    if (leaderboardRests) {
+        leaderboardButton->interactable = false;
+    }
 }
 
 std::string WeeklyWendlController::WeekDate() const {
@@ -269,6 +272,7 @@ platform::Routine WeeklyWendlController::CoStart() {
                 // The resting look of the map's inactive button.
                 leaderboardButton->SetColors({0.30f, 0.24f, 0.20f, 1}, kDimTextColor);
                 leaderboardButton->interactable = false;
+                leaderboardRests = true;
             }
         }
     }
@@ -319,6 +323,9 @@ void WeeklyWendlController::DisplayPlayerEquipment() {
 }
 
 void WeeklyWendlController::DisplayHighscore() {
+    if (PopupIsOpen()) {
+        return;
+    }
     if (SceneHolds(platform::SceneManager::Get().sceneRoot(),
                    WeeklyWendlResultMenuController::menuName)) {
         return;

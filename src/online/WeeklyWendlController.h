@@ -49,6 +49,9 @@ public:
     std::optional<CalendarTime> currentMonday;
     // The start routine has run to its end.
     bool startDone = false;
+    // On weekdays the week's board is not open to the player; its button rests even when the
+    // popups give the buttons back.
+    bool leaderboardRests = false;
 
     platform::SceneObject* frame = nullptr;
     platform::Text* characterNameText = nullptr;

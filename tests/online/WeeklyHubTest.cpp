@@ -379,6 +379,8 @@ TEST_F(WeeklyHub, ADaysBoardShowsHostileEntriesSafely) {
     // The player has no entry on this board.
     EXPECT_FALSE(board->userResult->activeSelf());
     EXPECT_EQ(board->userErrorText->text, "You have no score here yet.");
+    // Opening a day's board turns the hub's buttons off.
+    EXPECT_FALSE(Card(*hub, 1).tavernInfoButton->interactable);
     // Nothing another player sent reaches the log.
     for (const char* fragment : {"x1", "x2", "x3", "Mallory", "NoSuchMode"}) {
         EXPECT_FALSE(log.Contains(fragment)) << fragment;
@@ -403,6 +405,9 @@ TEST_F(WeeklyHub, ADaysBoardShowsHostileEntriesSafely) {
     board->Close();
     h.Advance(1.5);
     EXPECT_EQ(Find<WeeklyWendlDailyResultMenu>(), nullptr);
+    // The buttons come back, but the week's board still rests on a weekday.
+    EXPECT_TRUE(Card(*hub, 1).tavernInfoButton->interactable);
+    EXPECT_FALSE(hub->leaderboardButton->interactable);
 }
 
 TEST_F(WeeklyHub, BoardsThatFailOrAreEmptySaySo) {
