@@ -13,35 +13,98 @@ bool WeeklyTavernWendlWeekdayData::IsWin() const {
     return lower == "true";
 }
 
-namespace weekly_replies {
+namespace weekly_server_records {
 
 namespace {
 
-template <typename Record>
-std::optional<Record> Parse(std::string_view body, std::string_view what) {
+std::string TextOf(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return {};
+    }
+    if (found->is_string()) {
+        return found->get<std::string>();
+    }
+    if (found->is_number() || found->is_boolean()) {
+        return platform::DumpJson(*found);
+    }
+    return {};
+}
+
+// The list under the key of a reply object; nothing when the reply is not such an object.
+const nlohmann::json* ListOf(const std::optional<nlohmann::json>& reply, const char* key,
+                             const char* what) {
+    if (!reply) {
+        return nullptr;
+    }
+    if (!reply->is_object()) {
+        platform::Log::Error("{}: the reply is not an object", what);
+        return nullptr;
+    }
+    const auto found = reply->find(key);
+    if (found == reply->end() || found->is_null()) {
+        // A new record on the server side holds an empty list; an absent one reads so too.
+        static const nlohmann::json empty = nlohmann::json::array();
+        return &empty;
+    }
+    if (!found->is_array()) {
+        platform::Log::Error("{}: {} is not a list", what, key);
+        return nullptr;
+    }
+    return &*found;
+}
+
+// The parser's complaint can quote the text, which holds other players' names and ids: the log
+// says only that the reply was not JSON.
+std::optional<nlohmann::json> Parse(std::string_view reply, const char* what) {
     std::string problem;
-    const std::optional<nlohmann::json> json = platform::TryParseJson(body, problem);
+    std::optional<nlohmann::json> json = platform::TryParseJson(reply, problem);
     if (!json) {
-        platform::Log::Warning("weekly server: the {} reply is no JSON: {}", what, problem);
-        return std::nullopt;
+        platform::Log::Error("{}: the reply is not JSON ({} bytes)", what, reply.size());
     }
-    try {
-        return json->get<Record>();
-    } catch (const nlohmann::json::exception& error) {
-        platform::Log::Warning("weekly server: the {} reply is not as expected: {}", what,
-                               error.what());
-        return std::nullopt;
-    }
+    return json;
 }
 
 }  // namespace
 
-std::optional<WeeklyTavernWendlHighscore> ParseHighscore(std::string_view body) {
-    return Parse<WeeklyTavernWendlHighscore>(body, "leaderboard");
+std::optional<WeeklyTavernWendlHighscore> ParseHighscore(std::string_view reply) {
+    constexpr const char* what = "weekly leaderboard reply";
+    const std::optional<nlohmann::json> json = Parse(reply, what);
+    const nlohmann::json* list = ListOf(json, "weeklyTavernWendlHighscoreData", what);
+    if (!list) {
+        return std::nullopt;
+    }
+    WeeklyTavernWendlHighscore board;
+    board.weeklyTavernWendlHighscoreData.reserve(list->size());
+    for (const nlohmann::json& item : *list) {
+        if (!item.is_object()) {
+            continue;
+        }
+        board.weeklyTavernWendlHighscoreData.push_back(
+            {TextOf(item, "userid"), TextOf(item, "username"), TextOf(item, "score"),
+             TextOf(item, "date"), TextOf(item, "highscoreData")});
+    }
+    return board;
 }
 
-std::optional<WeeklyTavernWendlPlayerData> ParsePlayerData(std::string_view body) {
-    return Parse<WeeklyTavernWendlPlayerData>(body, "weekday status");
+std::optional<WeeklyTavernWendlPlayerData> ParsePlayerData(std::string_view reply) {
+    constexpr const char* what = "weekly status reply";
+    const std::optional<nlohmann::json> json = Parse(reply, what);
+    const nlohmann::json* list = ListOf(json, "weeklyTavernWendlWeekdayData", what);
+    if (!list) {
+        return std::nullopt;
+    }
+    WeeklyTavernWendlPlayerData rows;
+    rows.weeklyTavernWendlWeekdayData.reserve(list->size());
+    for (const nlohmann::json& item : *list) {
+        if (!item.is_object()) {
+            continue;
+        }
+        rows.weeklyTavernWendlWeekdayData.push_back(
+            {TextOf(item, "date"), TextOf(item, "weekdayIndex"), TextOf(item, "matchStatus"),
+             TextOf(item, "isWin")});
+    }
+    return rows;
 }
 
-}  // namespace weekly_replies
+}  // namespace weekly_server_records

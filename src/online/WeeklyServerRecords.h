@@ -51,10 +51,16 @@ struct WeeklyTavernWendlPlayerData {
     TW_RECORD_JSON(WeeklyTavernWendlPlayerData, weeklyTavernWendlWeekdayData)
 };
 
-namespace weekly_replies {
+// Reading the server's replies. The server and the other players are outside the game: a
+// reply that is not a JSON object holding the list fails as a whole (logged once, without its
+// text); an entry of the list that is not an object is skipped; a value that is not text counts
+// as empty text, except numbers and truth values, which count as their JSON text.
+namespace weekly_server_records {
 
-// The reply read as its record; nothing (logged, without the reply itself) when it is not one.
-std::optional<WeeklyTavernWendlHighscore> ParseHighscore(std::string_view body);
-std::optional<WeeklyTavernWendlPlayerData> ParsePlayerData(std::string_view body);
+std::optional<WeeklyTavernWendlHighscore> ParseHighscore(std::string_view reply);
+std::optional<WeeklyTavernWendlPlayerData> ParsePlayerData(std::string_view reply);
 
-}  // namespace weekly_replies
+}  // namespace weekly_server_records
+
+// The name the online managers read the replies by.
+namespace weekly_replies = weekly_server_records;

@@ -5,7 +5,9 @@
 
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
+#include "online/HighscoreMenuController.h"
 #include "online/SaveGameMenuController.h"
+#include "online/WeeklyWendlTavernUIController.h"
 #include "platform/Analytics.h"
 #include "platform/Button.h"
 #include "platform/Ease.h"
@@ -27,7 +29,6 @@
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
 #include "shell/ScrollController.h"
-#include "shell/StandInPopup.h"
 #include "shell/TalismanWarningMenuController.h"
 #include "view/TextUtility.h"
 #include "view/UIUtility.h"
@@ -168,6 +169,8 @@ void CharacterSelectionController::BuildScene() {
     weeklyButton = MakeButton(*this, "weeklyButton", {-330, -1040, 0}, {560, 120}, "", 44, 40,
                               [this] { WeeklyWendl(); });
     weeklyWendlButtonText = weeklyButton->label();
+    // The week's sign hangs above its button.
+    weeklyButton->CreateChild<WeeklyWendlTavernUIController>()->localPosition = {0, 135, 0};
     libraryButton = MakeButton(*this, "libraryButton", {330, -1040, 0}, {560, 120}, "", 44, 40,
                                [this] { Library(); });
     libraryButtonText = libraryButton->label();
@@ -428,10 +431,12 @@ void CharacterSelectionController::WeeklyWendl() {
 }
 
 void CharacterSelectionController::DisplayHighscoreMenu() {
-    if (!highscoreMenu) {
-        highscoreMenu = parent()->CreateChild<StandInPopup>("HighscoreMenu");
+    if (highscoreMenu) {
+        return;
     }
-    highscoreMenu->Setup();
+    auto* popup = parent()->CreateChild<HighscoreMenuController>();
+    highscoreMenu = platform::ObjectRef<HighscoreMenuController>(popup);
+    popup->Display();
 }
 
 void CharacterSelectionController::DisplayHistoryMenu() {
@@ -528,11 +533,10 @@ platform::Routine CharacterSelectionController::CoMove() {
 }
 
 bool CharacterSelectionController::MenuIsOpen() const {
-    auto open = [](const StandInPopup* menu) { return menu && menu->isOpen; };
     return (characterSelectionMenu && characterSelectionMenu->isOpen) ||
            (cursedModeMenu && cursedModeMenu->isOpen) || (saveGameMenu && !saveGameMenu->isDone) ||
            (scrollController->saveGameMenu && !scrollController->saveGameMenu->isDone) ||
-           open(highscoreMenu) || static_cast<bool>(historyMenu) ||
+           static_cast<bool>(highscoreMenu) || static_cast<bool>(historyMenu) ||
            (talismanWarningMenu && talismanWarningMenu->isOpen);
 }
 

@@ -19,9 +19,9 @@ class CharacterSelectionItem;
 class CharacterSelectionMenuController;
 class CursedModeMenuController;
 class GameHistoryMenuController;
+class HighscoreMenuController;
 class SaveGameMenuController;
 class ScrollController;
-class StandInPopup;
 
 // The character selection scene: the carousel of characters, the detail panel of the character
 // zoomed in on, and the buttons of the bar. A run set up here starts with the carousel's run
@@ -83,7 +83,7 @@ public:
     platform::ObjectRef<CharacterSelectionMenuController> characterSelectionMenu;
     platform::ObjectRef<CursedModeMenuController> cursedModeMenu;
     platform::ObjectRef<SaveGameMenuController> saveGameMenu;
-    StandInPopup* highscoreMenu = nullptr;
+    platform::ObjectRef<HighscoreMenuController> highscoreMenu;
     platform::ObjectRef<GameHistoryMenuController> historyMenu;
     platform::ObjectRef<TalismanWarningMenuController> talismanWarningMenu;
 

@@ -96,19 +96,6 @@ protected:
             << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b);
     }
 
-    // The scene's own stand-in screen.
-    StandInMenu* SceneScreen(const std::string& scene) {
-        h.LoadScene(scene);
-        h.StepFrames(2);
-        for (const auto& child : platform::SceneManager::Get().sceneRoot().children()) {
-            if (auto* menu = dynamic_cast<StandInMenu*>(child.get())) {
-                return menu;
-            }
-        }
-        ADD_FAILURE() << scene << " has no stand-in screen";
-        return nullptr;
-    }
-
     Harness h;
     PersistentDataManager* progress = nullptr;
     GameController* game = nullptr;
@@ -157,12 +144,6 @@ TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {
         ASSERT_NE(menu, nullptr) << screen;
         CheckShown(*menu, screen);
         platform::ObjectPool::Get("Game").Despawn(menu);
-    }
-
-    for (const char* scene : {"WeeklyWendlScene"}) {
-        StandInMenu* menu = SceneScreen(scene);
-        ASSERT_NE(menu, nullptr);
-        CheckShown(*menu, scene);
     }
 }
 
