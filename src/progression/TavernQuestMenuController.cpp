@@ -140,10 +140,15 @@ void TavernQuestMenuController::Setup(bool isSetup, bool iFG) {
     GameController* game = GameController::Instance();
     isFirstGame = iFG;
     isGameView = !isSetup;
-    // The tutorial's pointing hands at its quest step would be taken away here; the scripted
-    // tutorial shows none yet.
     if (isGameView && game) {
         game->canTap = false;
+        // The lesson's hand pointed at the button that opened the popup.
+        TutorialController* tutorial = game->tutorialController;
+        if (game->isTutorial && tutorial &&
+            tutorial->currentTutorialType == TutorialController::TutorialType::goals &&
+            tutorial->currentTutorialStep == 12) {
+            tutorial->RemoveTutorialHands();
+        }
     }
     name = "TavernQuestMenu";
     if (game && game->GameAnchor && parent() != game->GameAnchor) {

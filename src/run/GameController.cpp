@@ -87,6 +87,9 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
         // The tutorial builds its own tavern and drives the scene from here on.
         SetupCharacters(true, Character::CharacterName::Rogue);
         isTutorial = true;
+        if (uiController) {
+            co_await uiController->CoUpdateLayout(true);
+        }
         if (tutorialController) {
             tutorialController->StartRoutine(tutorialController->CoStartTutorial(),
                                              "CoStartTutorial");

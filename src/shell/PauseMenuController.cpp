@@ -43,6 +43,13 @@ void PauseMenuController::ShowOverTheTable() {
 }
 
 void PauseMenuController::Show() {
+    // Over the lesson the menu keeps the board's tap flag for its closing, and the lesson reads
+    // no taps while it is open.
+    GameController* game = GameController::Instance();
+    if (game && game->isTutorial && game->tutorialController) {
+        game->tutorialController->pauseMenuOpen = true;
+        game->tutorialController->SaveCurrentInteractionState();
+    }
     if (auto* menu = platform::ObjectPool::Get("Game").Spawn<PauseMenuController>(menuName)) {
         menu->Setup();
     }

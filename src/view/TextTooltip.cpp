@@ -214,7 +214,9 @@ platform::Routine TextTooltipController::CoDisplayToolTip(int linkIndex) {
     if (inGame && game && game->isTutorial && game->tutorialController &&
         game->tutorialController->currentTutorialType == TutorialController::TutorialType::cards &&
         game->tutorialController->currentTutorialStep == 6) {
+        platform::Log::Message("STOP REMINDER!");
         hasStoppedReminder = true;
+        game->tutorialController->StopTooltipReminder();
         // From now on the frame's check may move the tutorial on.
         SetReportsTimedUpdates(true);
     }

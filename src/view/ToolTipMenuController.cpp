@@ -15,6 +15,13 @@ void ToolTipMenuController::Display(Card* card, bool boardCard) {
     if (card) {
         platform::Log::Message("details of {}", platform::EnumName(card->cardName));
     }
+    // The lesson waiting for a tooltip has its answer: its reminder stops.
+    GameController* game = GameController::Instance();
+    if (game && game->isTutorial && game->tutorialController &&
+        game->tutorialController->currentTutorialType == TutorialController::TutorialType::cards &&
+        game->tutorialController->currentTutorialStep == 6) {
+        game->tutorialController->StopTooltipReminder();
+    }
     Open();
 }
 

@@ -144,7 +144,9 @@ TEST_F(GameLifecycleTest, ANewTavernRunsItsStepsInOrderOnTheClock) {
 
     h.Advance(5);
     EXPECT_EQ(quest.setupCount, 0) << "the hint holds the start until it is dismissed";
-    tutorial.DismissFirstGameInfo();
+    using Phase = TutorialController::TouchPhase;
+    tutorial.ReadTouches({{0, {360, 640}, Phase::Began}});
+    tutorial.ReadTouches({{0, {360, 640}, Phase::Ended}});
     h.StepFrames(1);
     EXPECT_EQ(quest.setupCount, 1);
     EXPECT_TRUE(quest.isOpen);

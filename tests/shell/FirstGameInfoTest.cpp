@@ -6,11 +6,11 @@
 #include "data/ActiveSaveGame.h"
 #include "data/PersistentDataManager.h"
 #include "platform/Input.h"
+#include "platform/RichText.h"
 #include "platform/SceneManager.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
-#include "shell/StandInPopup.h"
-#include "shell/StandInScenes.h"
+#include "tutorial/TutorialBubbleController.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
@@ -34,11 +34,12 @@ TEST(FirstGameInfo, OnlyAWholeClickTapsTheHintAway) {
         h.StepFrames(1);
     }
     ASSERT_TRUE(tutorial.firstGameInfoOpen);
-    ASSERT_NE(tutorial.reminder, nullptr);
-    EXPECT_TRUE(tutorial.reminder->isOpen);
-    EXPECT_GT(tutorial.reminder->PanelBounds().width, 0);
-    EXPECT_NE(tutorial.reminder->PanelText().find("hold the last card"), std::string::npos)
-        << "the hint's words, not its key: " << tutorial.reminder->PanelText();
+    ASSERT_EQ(tutorial.tutorialBubbles.size(), 1u);
+    const TutorialBubbleController* bubble = tutorial.tutorialBubbles.front();
+    h.Advance(0.5);
+    EXPECT_NE(bubble->floaterText->text.find("hold the last card"), std::string::npos)
+        << "the hint's words, not its key: " << bubble->floaterText->text;
+    EXPECT_GT(bubble->position().y, game->BoardAnchor->position().y) << "above the board";
 
     platform::Input::Get().InjectMouseUp(middle);
     h.Advance(1);
@@ -49,7 +50,9 @@ TEST(FirstGameInfo, OnlyAWholeClickTapsTheHintAway) {
     platform::Input::Get().InjectMouseUp(middle);
     h.StepFrames(2);
     EXPECT_FALSE(tutorial.firstGameInfoOpen);
-    EXPECT_EQ(tutorial.reminder->PanelBounds().width, 0);
+    EXPECT_TRUE(tutorial.tutorialBubbles.empty());
+    EXPECT_FALSE(tutorial.canTap);
+    h.Advance(1);
     EXPECT_TRUE(game->tavernQuestMenu->isOpen);
 }
 

@@ -157,10 +157,15 @@ TEST_F(PauseMenu, TheBackKeyClosesItAndInTheTutorialTheTutorialCloses) {
     menu = Find<PauseMenuController>();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->isOpen);
-    const int closedBefore = game->tutorialController->closedPauseMenus;
+    TutorialController& tutorial = *game->tutorialController;
+    EXPECT_TRUE(tutorial.pauseMenuOpen);
+    EXPECT_TRUE(tutorial.gameCanTapState) << "the board took taps when the menu opened";
+    game->canTap = false;
     PressKey(h, platform::Input::Key::Escape);
     EXPECT_FALSE(menu->isOpen);
-    EXPECT_EQ(game->tutorialController->closedPauseMenus, closedBefore + 1);
+    h.Advance(2);
+    EXPECT_FALSE(tutorial.pauseMenuOpen);
+    EXPECT_TRUE(game->canTap) << "the board's taps as they stood when the menu opened";
 }
 
 TEST_F(PauseMenu, TheManualOpensUnderTheMenusParentAndHandsTheBoardBack) {

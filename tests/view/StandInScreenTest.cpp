@@ -106,12 +106,6 @@ TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {
     game->tavernQuestMenu->Close();
     h.StepFrames(1);
 
-    game->tutorialController->StartRoutine(game->tutorialController->CoShowFirstGameInfo());
-    h.StepFrames(1);
-    ASSERT_NE(game->tutorialController->reminder, nullptr);
-    CheckShown(*game->tutorialController->reminder, "FirstGameInfo");
-    game->tutorialController->DismissFirstGameInfo();
-
     // Each pooled screen under the parent the game gives it.
     platform::SceneObject* anchor = game->GameAnchor;
     const std::vector<std::pair<std::string, std::function<StandInMenu*()>>> pooled{
