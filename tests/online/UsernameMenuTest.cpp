@@ -14,6 +14,7 @@
 #include "shell/BackButtonController.h"
 #include "support/Harness.h"
 #include "support/ScriptedNetwork.h"
+#include "view/UIUtility.h"
 
 namespace {
 
@@ -45,8 +46,12 @@ protected:
     }
 
     UsernameMenuController* Open(Type type, bool online) {
-        auto* popup =
-            platform::SceneManager::Get().sceneRoot().CreateChild<UsernameMenuController>();
+        // Laid out, like every menu, under a holder scaled to the screen.
+        auto* holder = platform::SceneManager::Get().sceneRoot().CreateChild<platform::SceneObject>(
+            "UsernameHolder");
+        holder->localScale =
+            platform::Vector3::One() * (UIUtility::viewHeight / UIUtility::GetScreenHeight());
+        auto* popup = holder->CreateChild<UsernameMenuController>();
         popup->internetUtility->transport = &network;
         popup->internetUtility->probeUrl = kProbe;
         popup->internetUtility->serverBaseUrl = kServer;
@@ -110,6 +115,9 @@ TEST_F(UsernameMenu, TheBackKeyClosesItWithoutStoringAnything) {
     progress->generalSaveData.userName = "Old";
     UsernameMenuController* popup = Open(Type::setup, true);
     popup->textInput->text = "Someone";
+    h.StepFrames(1);
+    EXPECT_TRUE(h.app().SaveScreenshot(
+        (testing_support::Harness::OutputFolder() / "username-popup.png").string()));
     BackButtonController::PressIn("WeeklyWendlScene");
     EXPECT_TRUE(popup->isDone);
     h.Advance(1.0);
