@@ -22,6 +22,7 @@ constexpr const char* kOk = "RESULT_OK";
 constexpr const char* kFail = "RESULT_FAIL";
 // Longer fields are refused: nothing the game sends comes near.
 constexpr std::size_t kMaxField = 256 * 1024;
+constexpr std::size_t kMaxBody = 4 * 1024 * 1024;
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -386,7 +387,26 @@ struct WeeklyServer::State {
             Handle(request, response);
         };
         server.Get(".*", handler);
-        server.Post(".*", handler);
+        // Posts are read through a content reader: the library's own reading of a form stops
+        // at 8 KiB, well short of a run's summary. The body is bounded here instead.
+        server.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& reader) {
+            httplib::Request whole = request;
+            bool tooLarge = false;
+            reader([&](const char* data, std::size_t length) {
+                if (whole.body.size() + length > kMaxBody) {
+                    tooLarge = true;
+                    return false;
+                }
+                whole.body.append(data, length);
+                return true;
+            });
+            if (tooLarge) {
+                response.status = 413;
+                return;
+            }
+            Handle(whole, response);
+        });
         // One request per connection, so that a stop is never held up by an idle client.
         server.set_keep_alive_max_count(1);
         if (wanted == 0) {

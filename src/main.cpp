@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "online/HttpOnlineTransport.h"
+#include "online/WeeklyManagerQueries.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     // The screens that reach the network use the shared HTTP client; tests put fakes in.
     HttpCrossPromoDownloader::Install();
     HttpShareImageClient::Install();
+    WeeklyManagerQueries::Install();
     DevRun::requestedCharacter = line.devRunCharacter;
     DevRun::requestedTavernSeed = line.tavernSeed;
     if (line.devEndScreenGold) {

@@ -14,6 +14,7 @@
 #include "platform/TextField.h"
 #include "platform/Time.h"
 #include "shell/BackButtonController.h"
+#include "view/StandInMenu.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
 #include "view/UIUtility.h"
@@ -52,6 +53,9 @@ void UsernameMenuController::Display(UserNameMenuType type) {
     BackButtonController::SetCloseOperation("UsernameMenu", [](platform::SceneObject& menu) {
         if (auto* popup = dynamic_cast<UsernameMenuController*>(&menu)) {
             popup->Close();
+        } else if (auto* standIn = dynamic_cast<StandInMenu*>(&menu)) {
+            // A stand-in under the same name still closes as the stand-ins do.
+            standIn->Close();
         }
     });
     isOpen = true;

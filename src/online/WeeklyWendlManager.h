@@ -83,6 +83,8 @@ public:
     platform::Routine CoCheckCurrentVersion(std::function<void(bool)> hasLatestVersion);
     // Tells the server the day's tavern starts; only once it accepted is the run started.
     platform::Routine CoStartWeeklyTavernWithIndex(std::int32_t weekdayIndex);
+    // The report alone: accepted once the server took it (a refusal has shown its message).
+    platform::Routine CoReportWeeklyTavernStart(std::int32_t weekdayIndex, bool& accepted);
     // Reports the day's tavern as completed (won or not); queued when it cannot be sent.
     platform::Routine CoUpdateWeeklyTavernWithIndex(std::int32_t weekdayIndex, bool isWin);
     // Uploads the day's score to the daily leaderboard; queued when it cannot be sent.

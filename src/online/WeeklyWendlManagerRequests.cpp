@@ -154,7 +154,9 @@ platform::Routine WeeklyWendlManager::CoCheckCurrentVersion(
     }
 }
 
-platform::Routine WeeklyWendlManager::CoStartWeeklyTavernWithIndex(std::int32_t weekdayIndex) {
+platform::Routine WeeklyWendlManager::CoReportWeeklyTavernStart(std::int32_t weekdayIndex,
+                                                                bool& accepted) {
+    accepted = false;
     bool online = false;
     co_await CoProbe(online);
     if (!online) {
@@ -184,7 +186,16 @@ platform::Routine WeeklyWendlManager::CoStartWeeklyTavernWithIndex(std::int32_t 
         DisplayErrorMenu("error.uploaderror");
         co_return;
     }
-    progress = PersistentDataManager::Instance();
+    accepted = true;
+}
+
+platform::Routine WeeklyWendlManager::CoStartWeeklyTavernWithIndex(std::int32_t weekdayIndex) {
+    bool accepted = false;
+    co_await CoReportWeeklyTavernStart(weekdayIndex, accepted);
+    if (!accepted) {
+        co_return;
+    }
+    PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!progress) {
         co_return;
     }

@@ -402,9 +402,10 @@ TEST_F(WeeklyRequests, ListsAreAbsentUntilReadAndStatusFlagsTellTheEnd) {
     ASSERT_EQ(manager->weeklyTavernWendlPlayerData.weeklyTavernWendlWeekdayData.size(), 1u);
     EXPECT_TRUE(manager->weeklyTavernWendlPlayerData.weeklyTavernWendlWeekdayData[0].IsWin());
 
-    // A reply that is not the record counts as failed.
+    // A reply that is not the record counts as failed (an entry that is not quite one is read
+    // as far as it goes: other players' rows are tolerated, see the hub's reading rules).
     network.Answer(list, "<html>");
-    network.Answer(status, R"({"weeklyTavernWendlWeekdayData":[{"weekdayIndex":1}]})");
+    network.Answer(status, R"({"weeklyTavernWendlWeekdayData":{"weekdayIndex":1}})");
     Run(manager->CoGetWeeklyWendlLeaderboard("2026-3-2"));
     EXPECT_FALSE(manager->weeklyTavernWendlHighscore);
     manager->hasRequestedWeekDayData = false;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "data/SplashController.h"
 #include "online/HttpOnlineTransport.h"
 #include "online/InternetUtility.h"
+#include "online/WeeklyManagerQueries.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/Json.h"
 #include "support/Harness.h"
@@ -68,6 +70,9 @@ protected:
         progress = PersistentDataManager::Instance();
         manager = WeeklyWendlManager::Instance();
         ASSERT_TRUE(progress && manager);
+        // A player who reaches the weekly taverns has played the tutorial: the game scene
+        // deals the weekday's tavern, not the lesson.
+        progress->generalSaveData.hasShownTutorialIntroduction = true;
         manager->internetUtility->zone = [](std::int64_t) { return 0; };
     }
 
@@ -295,6 +300,48 @@ TEST(WeeklyServerForm, FieldsAreReadInOrderAndDecoded) {
         {"b", "1"}, {"a", "x y"}, {"c", "\"q\""}, {"d", ""}, {"e", "a b"}};
     EXPECT_EQ(fields, expected);
     EXPECT_EQ(WeeklyServer::TimeText(kMondayMorning), "02032026100000");
+}
+
+// The weekly hub asks its questions through the manager: what one player uploaded reads back
+// on the boards and the status rows, and a start the server refuses is not accepted.
+TEST_F(WeeklyServerTest, TheHubsQuestionsReadWhatTheServerHolds) {
+    Run(manager->CoCheckWeeklyWendlGeneration(false));
+    Register();
+    WeeklyManagerQueries queries;
+    bool accepted = false;
+    Run(queries.CoReportWeeklyTavernStart(1, accepted));
+    EXPECT_TRUE(accepted);
+    Run(manager->CoUpdateWeeklyTavernWithIndex(1, true));
+    Run(manager->CoUpdateWeeklyWendlDailyLeaderboard(42, 1));
+    Run(manager->CoUpdateWeeklyWendlLeaderboard(42));
+
+    std::optional<WeeklyTavernWendlHighscore> daily;
+    Run(queries.CoGetWeeklyWendlDailyLeaderboard("2026-3-2", 1, daily));
+    ASSERT_TRUE(daily);
+    ASSERT_EQ(daily->weeklyTavernWendlHighscoreData.size(), 1u);
+    EXPECT_EQ(daily->weeklyTavernWendlHighscoreData[0].score, "42");
+    std::optional<WeeklyTavernWendlHighscore> weekly;
+    Run(queries.CoGetWeeklyWendlLeaderboard("2026-3-2", weekly));
+    ASSERT_TRUE(weekly);
+    EXPECT_EQ(weekly->weeklyTavernWendlHighscoreData.size(), 1u);
+    std::optional<WeeklyTavernWendlPlayerData> mine;
+    Run(queries.CoCheckWeeklyTavernPlayerData(progress->generalSaveData.userID, "2026-3-2", mine));
+    ASSERT_TRUE(mine);
+    ASSERT_EQ(mine->weeklyTavernWendlWeekdayData.size(), 1u);
+    EXPECT_EQ(mine->weeklyTavernWendlWeekdayData[0].matchStatus, "completed");
+    std::optional<WeeklyTavernWendlPlayerData> everyone;
+    Run(queries.CoCheckWeeklyTavernData("2026-3-2", everyone));
+    ASSERT_TRUE(everyone);
+    EXPECT_EQ(everyone->weeklyTavernWendlWeekdayData.size(), 1u);
+
+    // The completed day is refused a second start.
+    Run(queries.CoReportWeeklyTavernStart(1, accepted));
+    EXPECT_FALSE(accepted);
+
+    // With the server gone every question fails as offline.
+    server.reset();
+    Run(queries.CoGetWeeklyWendlLeaderboard("2026-3-2", weekly));
+    EXPECT_FALSE(weekly);
 }
 
 }  // namespace
