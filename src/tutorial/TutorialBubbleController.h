@@ -28,7 +28,7 @@ public:
     platform::Routine CoDisplay(std::string text);
     // Swaps the text with a small fade and lift; the background follows the new height.
     platform::Routine CoUpdateText(std::string text);
-    // Rises and fades out, then goes back to the pool.
+    // Rises and fades out, then goes back to the pool; run by another object than the bubble.
     platform::Routine CoRemove();
     // The background's height for the text now set.
     float FittedHeight() const;

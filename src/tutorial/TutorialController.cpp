@@ -297,10 +297,16 @@ platform::Routine TutorialController::CoOpenAfter(float seconds) {
     Open();
 }
 
-void TutorialController::HandOver() {
+platform::Routine TutorialController::CoHandOver() {
     RemoveTutorialBubbles();
     canTap = false;
     canContinue = false;
+    // The lift that handed over must not also tap the card under it.
+    co_await platform::NextFrame{};
+    GiveBoardTaps();
+}
+
+void TutorialController::GiveBoardTaps() {
     GameController* game = GameController::Instance();
     if (!game) {
         return;
@@ -434,7 +440,9 @@ void TutorialController::UpdateTutorialBubbleText(const std::string& text) {
 void TutorialController::RemoveTutorialBubbles() {
     for (TutorialBubbleController* bubble : tutorialBubbles) {
         bubble->StopRoutine("CoUpdateText");
-        bubble->StartRoutine(bubble->CoRemove(), "CoRemove");
+        // Run by the controller: the bubble goes back to the pool at the routine's end, which
+        // would stop a routine of its own in the middle of its step.
+        StartRoutine(bubble->CoRemove());
     }
     tutorialBubbles.clear();
 }
@@ -466,7 +474,7 @@ void TutorialController::DisplayTutorialHand(platform::Vector3 position,
 
 void TutorialController::RemoveTutorialHands() {
     for (TutorialHandController* hand : tutorialHands) {
-        hand->StartRoutine(hand->CoRemove(), "CoRemove");
+        StartRoutine(hand->CoRemove());
     }
     tutorialHands.clear();
 }

@@ -168,7 +168,8 @@ private:
     // Building blocks of the step tables.
     platform::Routine CoOpenAfter(float seconds);
     void Open();
-    void HandOver();
+    platform::Routine CoHandOver();
+    void GiveBoardTaps();
     void Advance();
     void GoTo(TutorialType type, std::int32_t step);
     void Bubble(const std::string& key, platform::Vector3 position);

@@ -25,6 +25,7 @@ public:
     void Orient(Direction direction);
     platform::Routine CoDisplay(Direction direction);
     platform::Routine CoPointAnimation(Direction direction);
+    // Lifts and fades out, then goes back to the pool; run by another object than the hand.
     platform::Routine CoRemove();
     // The icon at the layer, the shadow one below.
     void MoveToLayer(int layer);

@@ -66,7 +66,16 @@ platform::Routine TutorialController::CoSelect(int x, int y, bool select) {
     }
     InteractionController& input = *game->interactionController;
     input.selectedCard = card;
-    co_await (select ? input.CoSelect() : input.CoDeSelect());
+    if (select) {
+        co_await input.CoSelect();
+    } else {
+        co_await input.CoDeSelect();
+    }
+    // The selection gives the board its taps back; the player's own taps would tangle with
+    // the demonstration, so the board stays closed until the lesson hands it over.
+    if ((game = GameController::Instance())) {
+        game->canTap = false;
+    }
 }
 
 // ---- introduction and basics ----
@@ -191,7 +200,7 @@ platform::Routine TutorialController::CoTapIntroductionOrBasics(GameController& 
         }
         case 8:
         case 9:
-            HandOver();
+            co_await CoHandOver();
             break;
         default:
             Advance();
@@ -439,10 +448,10 @@ platform::Routine TutorialController::CoPerformCharacterOrCards(GameController& 
     }
 }
 
-platform::Routine TutorialController::CoTapCharacterOrCards(GameController& game) {
+platform::Routine TutorialController::CoTapCharacterOrCards(GameController&) {
     if (currentTutorialType == Type::character) {
         if (currentTutorialStep == 4) {
-            HandOver();
+            co_await CoHandOver();
         } else {
             Advance();
         }
@@ -457,11 +466,8 @@ platform::Routine TutorialController::CoTapCharacterOrCards(GameController& game
             RemoveTutorialBubbles();
             canTap = false;
             canContinue = false;
-            if (pauseMenuOpen) {
-                gameCanTapState = true;
-            } else {
-                game.canTap = true;
-            }
+            co_await platform::NextFrame{};
+            GiveBoardTaps();
             tooltipReminderStopped = false;
             WaitForTooltipRoutine.Stop();
             WaitForTooltipRoutine = StartRoutine(CoWaitForToolTip(), "CoWaitForToolTip");
@@ -472,17 +478,17 @@ platform::Routine TutorialController::CoTapCharacterOrCards(GameController& game
             canTap = false;
             canContinue = false;
             co_await platform::WaitForSeconds{0.3f};
-            HandOver();
+            co_await CoHandOver();
             break;
         case 10:
             currentTutorialStep = 9;
-            HandOver();
+            co_await CoHandOver();
             break;
         case 13:
             GoTo(Type::cards, 6);
             break;
         case 14:
-            HandOver();
+            co_await CoHandOver();
             break;
         default:
             Advance();
@@ -601,11 +607,11 @@ platform::Routine TutorialController::CoTapGoals(GameController& game) {
         case 10:
         case 12:
         case 17:
-            HandOver();
+            co_await CoHandOver();
             break;
         case 11:
             currentTutorialStep = 10;
-            HandOver();
+            co_await CoHandOver();
             break;
         default:
             Advance();
@@ -695,18 +701,18 @@ platform::Routine TutorialController::CoTapMerchantOrEnd(GameController&) {
             Advance();
         } else {
             currentTutorialStep = 2;
-            HandOver();
+            co_await CoHandOver();
         }
         co_return;
     }
     switch (currentTutorialStep) {
         case 3:
             RemoveTutorialHands();
-            HandOver();
+            co_await CoHandOver();
             break;
         case 4:
             currentTutorialStep = 3;
-            HandOver();
+            co_await CoHandOver();
             break;
         case 7:
             RemoveTutorialBubbles();

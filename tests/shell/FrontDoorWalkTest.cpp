@@ -4,6 +4,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "online/SaveGameMenuController.h"
+#include "platform/EngineRandom.h"
 #include "platform/PreferenceStore.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/GameController.h"
@@ -17,12 +18,14 @@
 #include "shell/ScrollController.h"
 #include "shell/StandInPopup.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/TutorialPlayer.h"
 #include "view/StandInMenu.h"
 
 namespace {
 
 using namespace front_door;
 using CharacterName = Character::CharacterName;
+constexpr std::uint32_t kLessonSeed = 3;
 
 // Clicks the stand-in that stands open in the scene (a tutorial or tavern popup) away.
 void ClickAwayStandIn(Harness& h) {
@@ -92,7 +95,11 @@ void ClickFromSelectionToTavern(Harness& h, int index, const std::string& prefix
         if (game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen) {
             Screenshot(h, prefix + "-8-tavern-popup");
             Click(h, game->tavernQuestMenu->okButton);
-        } else if (StandInIsOpen()) {
+        } else if (StandInIsOpen() || (game && game->tutorialController &&
+                                       game->tutorialController->firstGameInfoOpen)) {
+            if (game && game->tutorialController && game->tutorialController->firstGameInfoOpen) {
+                Screenshot(h, prefix + "-8-first-game-reminder");
+            }
             ClickAwayStandIn(h);
         }
     }
@@ -103,6 +110,9 @@ void ClickFromSelectionToTavern(Harness& h, int index, const std::string& prefix
 
 TEST(FrontDoorWalk, AFirstTimePlayerClicksFromLaunchThroughTheTutorialToADealtTavern) {
     Harness h;
+    // The lesson thins its board at random; one fixed draw keeps the slime's lesson winnable
+    // for the scripted player from run to run.
+    platform::EngineRandom::SetSeed(kLessonSeed);
     LaunchToMainScreen(h);
     auto* main = Find<MainController>();
     ASSERT_NE(main, nullptr);
@@ -118,8 +128,10 @@ TEST(FrontDoorWalk, AFirstTimePlayerClicksFromLaunchThroughTheTutorialToADealtTa
     ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("GameScene"); }));
     EXPECT_TRUE(PersistentDataManager::Instance()->generalSaveData.hasShownTutorialIntroduction);
     h.Advance(1);
-    Screenshot(h, "walk-first-1-tutorial");
-    ClickAwayStandIn(h);
+    // The lesson, played by the clicks its bubbles ask for, ends on the main screen.
+    tutorial_player::Player player(h, "tutorial-chapter");
+    ASSERT_TRUE(player.PlayToTheEnd());
+    EXPECT_EQ(player.pictures.size(), 8u) << "a picture of every chapter";
     ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
 
     // Back on the main screen: the privacy notice once, then the start leads on.
