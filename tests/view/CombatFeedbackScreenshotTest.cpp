@@ -12,6 +12,7 @@
 #include "view/AtlasManager.h"
 #include "view/CardUI.h"
 #include "view/ShownCells.h"
+#include "view/TextUtility.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ protected:
         CameraResizeController::FitMainCamera();
         h.app().camera().backgroundColor = {0.10f, 0.22f, 0.14f, 1};
         platform::SceneManager::Get().sceneRoot().CreateChild<AtlasManager>();
+        TextUtility::InstallTextLayer();
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
                 Card* card = AddCard(Class::Monster, x, y, 6);
