@@ -12,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RigidBody2D.h"
 #include "platform/Routine.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -89,6 +90,9 @@ void App::Frame(double seconds, std::int64_t steps) {
     const double step = seconds / static_cast<double>(steps);
     if (steps > 1) {
         TweenManager::Get().Update(static_cast<float>(static_cast<double>(steps - 1) * step));
+        for (std::int64_t i = 1; i < steps; ++i) {
+            RigidBody2D::StepWorld(static_cast<float>(step));
+        }
     }
     CollectIfChanged();
     // Updates may change the trees; this frame goes through the objects as collected. While
@@ -120,6 +124,10 @@ void App::Frame(double seconds, std::int64_t steps) {
         TweenManager::Get().Update(static_cast<float>(step));
     }
     RoutineRunner::Get().RunFramePhase();
+    // The physics world steps once per fixed step: the steps a fast-forward frame skipped
+    // went before the updates (with the tweens'), its last one comes after the routines that
+    // push the bodies, as on a frame of its own.
+    RigidBody2D::StepWorld(static_cast<float>(step));
 
     if (appOptions.renderEveryFrame) {
         RenderNow();

@@ -19,6 +19,10 @@ ParticleEmitter::ParticleEmitter(std::string objectName) : SceneObject(std::move
 
 void ParticleEmitter::Play() {
     playing = true;
+    playedFor = 0;
+    for (int i = 0; i < burst; ++i) {
+        Emit();
+    }
 }
 
 void ParticleEmitter::Stop(bool clear) {
@@ -38,7 +42,14 @@ float ParticleEmitter::NextUnit() {
 }
 
 void ParticleEmitter::Update() {
-    const float dt = Time::deltaTime();
+    const float step = Time::stepDeltaTime() > 0 ? Time::stepDeltaTime() : Time::deltaTime();
+    const std::int64_t steps = std::max<std::int64_t>(1, Time::frameSteps());
+    for (std::int64_t i = 0; i < steps; ++i) {
+        Step(step);
+    }
+}
+
+void ParticleEmitter::Step(float dt) {
     for (Spark& spark : sparks) {
         spark.age += dt;
         spark.velocity.y -= gravity * dt;
@@ -48,23 +59,35 @@ void ParticleEmitter::Update() {
     if (!playing) {
         return;
     }
+    playedFor += dt;
+    if (duration > 0 && playedFor >= duration) {
+        playing = false;
+        owed = 0;
+        return;
+    }
     owed += rate * dt;
     while (owed >= 1) {
         owed -= 1;
-        const float angle = (direction + (NextUnit() - 0.5f) * spread) * kDegrees;
-        const float pace = speed * (0.6f + 0.4f * NextUnit());
-        sparks.push_back({{}, {std::cos(angle) * pace, std::sin(angle) * pace}, 0});
+        Emit();
     }
+}
+
+void ParticleEmitter::Emit() {
+    const float angle = (direction + (NextUnit() - 0.5f) * spread) * kDegrees;
+    const float pace = speed * (0.6f + 0.4f * NextUnit());
+    sparks.push_back({{}, {std::cos(angle) * pace, std::sin(angle) * pace}, 0});
 }
 
 void ParticleEmitter::Render(Renderer& renderer) const {
     std::vector<StripVertex> strip;
     for (const Spark& spark : sparks) {
         const float t = std::clamp(spark.age / lifetime, 0.0f, 1.0f);
-        const Color color{startColor.r + (endColor.r - startColor.r) * t,
-                          startColor.g + (endColor.g - startColor.g) * t,
-                          startColor.b + (endColor.b - startColor.b) * t,
-                          startColor.a + (endColor.a - startColor.a) * t};
+        Color color = LerpColor(startColor, endColor, t);
+        if (colorOverLifetimeEnabled) {
+            const Color over = colorOverLifetime.Evaluate(t);
+            color = {startColor.r * over.r, startColor.g * over.g, startColor.b * over.b,
+                     startColor.a * over.a * (1 - t)};
+        }
         if (color.a <= 0) {
             continue;
         }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gradient.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 
@@ -12,7 +13,8 @@ namespace platform {
 // A small particle effect: while playing it sends out round sparks from its position at a
 // steady rate, each flying off within a cone, slowed by gravity, changing from the start colour
 // to the end colour and shrinking over its lifetime. Stopped, it sends no more and the sparks
-// in the air fly out their lives. It draws at its own sorting order.
+// in the air fly out their lives. It draws at its own sorting order. It moves on the engine's
+// fixed step.
 class ParticleEmitter : public SceneObject {
 public:
     explicit ParticleEmitter(std::string objectName = "ParticleEmitter");
@@ -31,6 +33,14 @@ public:
     float size = 20;
     Color startColor = Color::White();
     Color endColor = {1, 1, 1, 0};
+    // When on, a spark's colour over its life is startColor times the gradient (fading out as
+    // it dies), in place of the blend to endColor.
+    bool colorOverLifetimeEnabled = false;
+    Gradient colorOverLifetime;
+    // Sparks sent out at once by Play, besides the steady rate.
+    int burst = 0;
+    // Above 0: the emitter stops by itself this many seconds after Play.
+    float duration = 0;
 
     void Play();
     // With clear, the sparks in the air go too.
@@ -49,11 +59,17 @@ private:
         float age = 0;
     };
 
+    // One fixed step of the engine's clock: the same sparks whether the frames were stepped
+    // one by one or skipped over by fast-forward.
+    void Step(float dt);
+    void Emit();
+
     // Its own small generator: an effect must not take draws from the game's random streams.
     float NextUnit();
 
     std::vector<Spark> sparks;
     float owed = 0;
+    float playedFor = 0;
     bool playing = false;
     std::uint32_t seed = 0x2545F491u;
 };

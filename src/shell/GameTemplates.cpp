@@ -23,6 +23,7 @@
 #include "view/BossTooth.h"
 #include "view/CardStatusIcon.h"
 #include "view/CardUI.h"
+#include "view/Debris.h"
 #include "view/TavernQuestNotificationController.h"
 #include "view/ToolTipMenuController.h"
 #include "view/TurnConfirmIconController.h"
@@ -72,12 +73,7 @@ void RegisterGameTemplates(platform::ObjectPool& pool) {
         fly->SetColor({0.15f, 0.15f, 0.12f, 0.9f});
         return fly;
     });
-    pool.RegisterTemplate("Debris", [] {
-        auto piece = std::make_unique<platform::Sprite>("Debris");
-        piece->size = {12, 12};
-        piece->SetColor({0.55f, 0.45f, 0.32f, 1.0f});
-        return piece;
-    });
+    pool.RegisterTemplate("Debris", [] { return std::make_unique<Debris>(); });
     // ---- turn resolution templates ----
     pool.RegisterTemplate("BossTooth", [] { return std::make_unique<BossTooth>(); });
     // ---- traits, curses and quests templates ----

@@ -1,28 +1,37 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
-// The particle of one hit. It keeps its layer and the sounds chosen for the hit, which the
-// presentation and the audio service play.
+namespace platform {
+class ParticleEmitter;
+}
+
+// The burst of one hit: a few particle emitters in the colours of the damage type, played at
+// once. It keeps the sounds chosen for the hit, which the audio service plays.
 class AttackParticleController : public platform::SceneObject {
 public:
     // How long a played effect stays out of the pool.
-    static constexpr float lifeSeconds = 1.0f;
+    static constexpr float lifeSeconds = 2.0f;
 
-    AttackParticleController() : platform::SceneObject("AttackParticle") {}
+    // The burst's colours: a bright core and the sparks around it.
+    explicit AttackParticleController(platform::Color core = platform::Color::White(),
+                                      platform::Color sparks = platform::Color::White());
 
-    // One sorting order for all its particle systems.
+    // The template's emitters in order.
+    std::vector<platform::ParticleEmitter*> particles;
+
+    // One sorting order for all its emitters.
     void MoveToLayer(int layer);
-    // Plays the effect; it goes back to the pool lifeSeconds later.
+    // Starts every emitter; the effect goes back to the pool lifeSeconds later.
     void Play();
+    platform::Routine CoRemove();
 
     bool isPlaying = false;
     std::string hitSound;
     std::string attackSound;
-
-private:
-    platform::Routine CoReturnAfterPlay();
 };

@@ -1,5 +1,6 @@
 #include "view/BoardFeedback.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "view/CardUI.h"
 #include "view/CoinAnimationController.h"
 #include "view/PathParticleController.h"
+#include "view/StatusEffectParticleController.h"
 
 namespace {
 
@@ -309,10 +311,23 @@ void BoardFeedback::RegisterDefaultTemplates(ObjectPool& pool) {
     RegisterOfType<PathParticleController>(pool, "PathParticle");
     RegisterOfType<CoinAnimationController>(pool, "CoinAnimation");
     RegisterOfType<BoltAnimationController>(pool, "BoltAnimation");
-    for (const char* name : {"PhysicalAttackParticle", "FireAttackParticle",
-                             "LightningAttackParticle", "IceAttackParticle"}) {
-        RegisterOfType<AttackParticleController>(pool, name);
+    struct BurstColours {
+        const char* name;
+        platform::Color core;
+        platform::Color sparks;
+    };
+    static constexpr std::array<BurstColours, 4> bursts{{
+        {"PhysicalAttackParticle", {1.0f, 0.95f, 0.85f, 1}, {1.0f, 0.85f, 0.55f, 1}},
+        {"FireAttackParticle", {1.0f, 0.55f, 0.15f, 1}, {1.0f, 0.75f, 0.25f, 1}},
+        {"LightningAttackParticle", {0.95f, 0.95f, 0.45f, 1}, {0.75f, 0.90f, 1.0f, 1}},
+        {"IceAttackParticle", {0.55f, 0.85f, 1.0f, 1}, {0.85f, 0.97f, 1.0f, 1}},
+    }};
+    for (const BurstColours& burst : bursts) {
+        pool.RegisterTemplate(burst.name, [burst] {
+            return std::make_unique<AttackParticleController>(burst.core, burst.sparks);
+        });
     }
+    RegisterOfType<StatusEffectParticleController>(pool, "StatusEffectParticle");
     for (const char* name : {"StatusEffectFreeze", "StatusEffectBleed", "StatusEffectShock"}) {
         pool.RegisterTemplate(name, [name] { return std::make_unique<Sprite>(name); });
     }

@@ -86,7 +86,7 @@ TEST_F(BoardFeedbackTest, AFullQueueWithdrawsItsOldestWaitingFloater) {
     }
     EXPECT_EQ(queued, (std::vector<std::string>{"1", "4", "5", "6"}));
 
-    h.Advance(5 * Floater::queueSeconds);
+    h.Advance(4 * Floater::queueSeconds + Floater::longestShowSeconds + 0.2);
     EXPECT_TRUE(game->floaterDatas.empty());
     EXPECT_EQ(Pool().CountSpawned("Floater"), 0);
 }
@@ -153,7 +153,7 @@ TEST_F(BoardFeedbackTest, AHitOnThePlayerShakesThePortraitAndPlaysThere) {
     EXPECT_EQ(particle->hitSound, "PlayerHit");
     EXPECT_EQ(particle->attackSound, "AttackLightning");
 
-    h.Advance(1.1);
+    h.Advance(AttackParticleController::lifeSeconds + 0.1);
     EXPECT_EQ(game->PlayerPortraitAnchor->localScale, platform::Vector3::One());
     EXPECT_EQ(Pool().CountSpawned("LightningAttackParticle"), 0);
 }
@@ -201,6 +201,9 @@ TEST_F(BoardFeedbackTest, CoinsComeOneAfterAnotherAFewTenthsApart) {
     EXPECT_GE(end - coinTimes.back(), 0.1 - 1e-6);
     EXPECT_LE(end - coinTimes.back(), 0.3 + 1.0 / 60 + 1e-6);
 
+    // A coin is out for its jump, its fall and two seconds more.
+    h.Advance(1.4 + 0.8 + 2.0 + 0.1);
+    EXPECT_EQ(Pool().CountSpawned("CoinAnimation"), 0);
     game->StartRoutine(game->CoCreateCoinAnimation(0));
     EXPECT_EQ(Pool().CountSpawned("CoinAnimation"), 0);
 }
@@ -217,7 +220,7 @@ TEST_F(BoardFeedbackTest, APathParticleKeepsWhereItWasSentAndGoesBack) {
     EXPECT_EQ(particle->from, from->position());
     EXPECT_EQ(particle->to, (platform::Vector3{100, 0, 0}));
     EXPECT_EQ(particle->color, (platform::Color{1, 0, 0, 1}));
-    h.StepFrames(2);
+    h.Advance(PathParticleController::lifeSeconds + 0.05);
     EXPECT_EQ(Pool().CountSpawned("PathParticle"), 0);
 }
 

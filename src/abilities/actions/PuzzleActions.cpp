@@ -18,9 +18,11 @@
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
 #include "platform/EngineRandom.h"
+#include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "run/GameController.h"
 #include "view/CardUI.h"
+#include "view/Debris.h"
 #include "view/UIUtility.h"
 
 namespace {
@@ -426,11 +428,17 @@ void BurstLock(GameController& game, const platform::Sprite* lock) {
     const platform::Vector3 at = lock->position();
     card_family::ShowEffectBriefly("ChestOpenParticle", game.BoardAnchor, at,
                                    lock->sortingOrder + 1, 0.6f);
-    for (int made = 0; made < platform::EngineRandom::Range(5, 10); ++made) {
-        const platform::Vector3 drift{platform::EngineRandom::Range(-60.0f, 60.0f),
-                                      platform::EngineRandom::Range(-60.0f, 60.0f), 0};
-        card_family::ShowEffectBriefly("Debris", game.BoardAnchor, at, lock->sortingOrder + 2, 0.6f,
-                                       drift);
+    const int pieces = platform::EngineRandom::Range(5, 10);
+    for (int made = 0; made < pieces; ++made) {
+        auto* piece = platform::ObjectPool::Get("Game").Spawn<Debris>("Debris", game.BoardAnchor);
+        if (!piece) {
+            break;
+        }
+        piece->SetPosition(at);
+        piece->sprite->sortingOrder = lock->sortingOrder + 2;
+        piece->shadow->sortingOrder = lock->sortingOrder + 1;
+        piece->debrisType = Debris::DebrisType::normal;
+        piece->Display(true, made);
     }
 }
 

@@ -1,0 +1,105 @@
+#include "view/BouncingPiece.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/Ease.h"
+#include "platform/EngineRandom.h"
+#include "platform/Sprite.h"
+#include "platform/Tween.h"
+
+namespace {
+// The bounce loop looks at the piece this often, which in practice is every frame.
+constexpr float kLoopSeconds = 0.01f;
+constexpr float kGrowSeconds = 0.2f;
+}  // namespace
+
+BouncingPiece::BouncingPiece(std::string objectName, float mass, float linearDamping)
+    : platform::SceneObject(std::move(objectName)), body(*this, mass) {
+    body.SetLinearDamping(linearDamping);
+}
+
+int BouncingPiece::RandomWhole(int low, int high) {
+    return platform::EngineRandom::Range(low, high + 1);
+}
+
+void BouncingPiece::ScaleShadow(float distanceFromGround) {
+    if (!shadowTransform) {
+        return;
+    }
+    const float d = std::clamp(distanceFromGround, 0.0001f, maxShadowHeight);
+    const float scale = maxShadowSize * (maxShadowHeight - d) / maxShadowHeight;
+    shadowTransform->localScale = {scale, scale, 1};
+}
+
+void BouncingPiece::ResetForThrow() {
+    if (sprite) {
+        platform::Tween::Kill(sprite);
+        sprite->SetAlpha(1);
+        sprite->localRotation = 1;
+    }
+    if (shadow) {
+        platform::Tween::Kill(shadow);
+        shadow->SetAlpha(0);
+        shadow->localRotation = 1;
+    }
+    platform::Tween::Kill(this);
+    canBounce = 0;
+    canCheck = false;
+    body.SetKinematic(false);
+    body.SetVelocity({0, 0});
+    body.SetAngularVelocity(0);
+    localScale = {0, 0, 1};
+}
+
+platform::Routine BouncingPiece::CoThrowAndBounce(Throw how) {
+    co_await platform::WaitForSeconds{0.05f};
+    bounceHeight = localPosition.y - how.firstLineDrop;
+    body.AddImpulse({how.xImpulse, how.yImpulse});
+    if (debrisType != DebrisType::player) {
+        const int z = xDir == "right" ? RandomWhole(-49, 0) : RandomWhole(0, 49);
+        for (platform::Sprite* part : {sprite, shadow}) {
+            if (part) {
+                platform::Tween::LocalRotate(part, static_cast<float>(z), how.turnSeconds)
+                    .SetEase(platform::Ease::OutSine);
+            }
+        }
+    }
+    platform::Tween::Scale(this, platform::Vector3{1, 1, 1}, kGrowSeconds)
+        .SetEase(platform::Ease::OutSine);
+    int by = how.bounceY;
+    int bx = how.bounceX;
+    const int maxBounces = RandomWhole(3, 5);
+    canCheck = true;
+    while (canCheck) {
+        body.AddForce({0, static_cast<float>(gravity)});
+        const float h = localPosition.y - bounceHeight;
+        ScaleShadow(std::fabs(h));
+        if (h > 0 && shadow) {
+            shadow->SetColor({0, 0, 0, 0.5f});
+            shadow->localPosition = {0, -2 - h, shadow->localPosition.z};
+        }
+        co_await platform::WaitForSeconds{kLoopSeconds};
+        if (localPosition.y <= bounceHeight) {
+            body.SetVelocity({body.velocity().x, 0});
+            bounceHeight = localPosition.y - static_cast<float>(RandomWhole(15, 54));
+            body.AddImpulse({static_cast<float>(bx), static_cast<float>(by)});
+            by /= 2;
+            bx /= 2;
+            ++canBounce;
+            OnBounce();
+            if (canBounce >= maxBounces) {
+                if (shadow) {
+                    shadow->localPosition = {0, how.settledShadowY, shadow->localPosition.z};
+                }
+                body.SetKinematic(true);
+                body.SetVelocity({0, 0});
+                body.SetAngularVelocity(0);
+                canCheck = false;
+                OnSettled();
+                co_await platform::NextFrame{};
+            }
+        }
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/RigidBody2D.h"
+#include "platform/Routine.h"
+#include "platform/SceneObject.h"
+
+namespace platform {
+class Sprite;
+}
+
+// A piece thrown up from the board that falls back onto a line of its own and bounces a few
+// times, each bounce on a line a little further down the screen, as though it fell onto a table
+// seen from above. Its height over that line is faked by its shadow, which stays on the line
+// and shrinks the higher the piece flies. The physics body flies the piece; the line is only
+// numbers, nothing collides. The chest-lock debris and the boss tooth are such pieces.
+class BouncingPiece : public platform::SceneObject {
+public:
+    enum class DebrisType { normal = 0, orb = 1, blood = 2, enemy = 3, player = 4 };
+
+    // Height above the line (in the piece's parent's units) at which the shadow has gone.
+    static constexpr float kMaxShadowHeight = 250;
+
+    // Bounces done so far.
+    int canBounce = 0;
+    // The line the piece bounces on next: a local y.
+    float bounceHeight = 0;
+    platform::Sprite* sprite = nullptr;
+    platform::Sprite* shadow = nullptr;
+    platform::RigidBody2D body;
+    // The bounce loop runs.
+    bool canCheck = false;
+    // "left" or "right": the side the piece was thrown to.
+    std::string xDir;
+    // Downward force of every step of the loop.
+    int gravity = -3500;
+    float maxShadowHeight = kMaxShadowHeight;
+    // Shadow scale on the ground.
+    float maxShadowSize = 1;
+    platform::SceneObject* shadowTransform = nullptr;
+    // Tint range of a normal piece.
+    platform::Color colorStart = platform::Color::White();
+    platform::Color colorEnd = platform::Color::White();
+    DebrisType debrisType = DebrisType::normal;
+
+    // Full size on the line, nothing at maxShadowHeight above it.
+    void ScaleShadow(float distanceFromGround);
+
+    // The whole number from low to high, both included, of the engine's random generator.
+    static int RandomWhole(int low, int high);
+
+protected:
+    // How one kind of piece is thrown and bounces.
+    struct Throw {
+        float xImpulse = 0;
+        float yImpulse = 0;
+        // Subtracted from the local y for the first line.
+        float firstLineDrop = 0;
+        float turnSeconds = 0.5f;
+        int bounceX = 0;
+        int bounceY = 0;
+        float settledShadowY = -2;
+    };
+
+    BouncingPiece(std::string objectName, float mass, float linearDamping);
+
+    // The pool's hand-out: opaque piece, no shadow yet, upright, no bounces, scaled to nothing.
+    void ResetForThrow();
+    // From the throw to the settling, which starts OnSettled.
+    platform::Routine CoThrowAndBounce(Throw how);
+    // Each time the piece meets its line, after the bounce impulse.
+    virtual void OnBounce() {}
+    virtual void OnSettled() {}
+};
