@@ -34,6 +34,10 @@ public:
 
     // Puts back what the step took, newest first, and forgets it.
     void Restore(std::int32_t step);
+    // Forgets what the step took without putting it back.
+    void Forget(std::int32_t step) {
+        std::erase_if(entries, [step](const Entry& entry) { return entry.step == step; });
+    }
     void Clear() { entries.clear(); }
     bool Empty() const { return entries.empty(); }
 

@@ -19,6 +19,7 @@
 #include "platform/SingleInstance.h"
 #include "run/AuraWithdrawalJournal.h"
 #include "run/CardWithActiveAbility.h"
+#include "run/SelectionJournal.h"
 #include "view/BoardFeedback.h"
 #include "view/FloaterData.h"
 
@@ -258,6 +259,11 @@ public:
     // the attack revocation takes back only that selection's attacks, and auras are not fired
     // again, their withdrawals are put back from the journal instead.
     std::int32_t selectionStepBeingTakenBack = 0;
+    // What each selection of the path changed, noted before its preview wrote anything; a
+    // deselection plays the newest back.
+    SelectionJournal selectionJournal;
+    // Drops what the side notes hold of the card's selection once its journal was played back.
+    void ForgetSideNotesOf(const Card* card);
     // ---- end of selection preview ----
 
     // ---- End-of-turn death warning (GameControllerWarning.cpp) ----
