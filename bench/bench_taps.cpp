@@ -39,7 +39,7 @@ struct Holdings {
     std::size_t queuedFloaters = 0;
     int floatersOut = 0;
     std::size_t records = 0;
-    std::size_t footprints = 0;
+    std::size_t selectionNotes = 0;
 };
 
 Holdings Count(const GameController& game) {
@@ -54,16 +54,16 @@ Holdings Count(const GameController& game) {
     held.tweens = platform::TweenManager::Get().Count();
     held.queuedFloaters = game.floaterDatas.size();
     held.floatersOut = platform::ObjectPool::Get("Game").CountSpawned("Floater");
-    held.footprints = game.selectionFootprints.size();
+    held.selectionNotes = game.selectionJournal.Depth();
     return held;
 }
 
 void Print(const char* when, const Holdings& held) {
     std::printf(
         "%s: %d scene objects, %d routines, %d tweens, %zu queued floaters (%d floaters out), "
-        "%zu card records, %zu selection footprints\n",
+        "%zu card records, %zu selections with notes\n",
         when, held.objects, held.routines, held.tweens, held.queuedFloaters, held.floatersOut,
-        held.records, held.footprints);
+        held.records, held.selectionNotes);
 }
 
 Holdings afterFirstThousand;

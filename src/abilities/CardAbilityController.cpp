@@ -147,13 +147,6 @@ platform::Routine CardAbilityController::CoTriggerAbility(Trigger abilityTrigger
     if (!card) {
         co_return;
     }
-    // A deselection that puts the board back from its notes gives the auras back itself.
-    if (abilityTriggerType == Trigger::Aura) {
-        if (GameController* game = GameController::Instance();
-            game && game->selectionStepBeingTakenBack != 0) {
-            co_return;
-        }
-    }
     const platform::RoutineState* chain = co_await CurrentChain{};
     const ChainEntry entry(chain, *card, abilityTriggerType);
     if (entry.depth > kMaxRunDepth) {
@@ -292,17 +285,13 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
     EquipmentAbilityController* registry = game ? game->equipmentAbilityController : nullptr;
     EquipmentTaskController* tasks = game ? game->equipmentTaskController : nullptr;
     TavernQuestController* quest = game ? game->tavernQuestController : nullptr;
-    // A deselection that knows what its selection made takes back only the attacks, hits and
-    // answers of that selection; without one (a resumed run) every attack of the card goes.
-    const std::int32_t step = game ? game->selectionStepBeingTakenBack : 0;
-    auto ofStep = [step](std::int32_t madeIn) { return step == 0 || madeIn == step; };
     const std::int32_t targetID = targetCard ? targetCard->cardID : 0;
     auto isRevokedAttack = [&](const std::shared_ptr<AffectedCardData>& record) {
         const Card* attacked = record->targetCard.Get();
         return record->actionType == Action::AttackOtherCard &&
                (!targetCard || (attacked && attacked->cardID == targetID)) &&
                record->triggerType != Trigger::NonRevokableEquipmentItemTrigger &&
-               ofStep(record->selectionStep) && !StillHolds(attacksBeingTakenBack, record);
+               !StillHolds(attacksBeingTakenBack, record);
     };
 
     // 1. The attacks to take back; those an item made under its own trigger stay for good.
@@ -343,8 +332,7 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
             }
             const auto& entries = registry->activeEquipmentEffects;
             return std::any_of(entries.begin(), entries.end(), [&](const ActiveEquipmentEffect& e) {
-                return e.cardID == holder->cardID && e.itemType == item &&
-                       (step == 0 || e.selectionStep == 0 || e.selectionStep == step);
+                return e.cardID == holder->cardID && e.itemType == item;
             });
         };
         using Item = Equipment::EquipmentItem;
@@ -374,7 +362,7 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
             }
         }
         std::erase_if(attacked->damageRecievedThisTurn, [&](const DamageRecievedThisTurn& hit) {
-            if (hit.cardID != attackerID || !ofStep(hit.selectionStep)) {
+            if (hit.cardID != attackerID) {
                 return false;
             }
             if (hit.abilityIndex == AffectedCardData::attackAbilityIndex) {
@@ -389,8 +377,7 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
         // 2.6. The attacked card's halves of the attacks go with them.
         std::erase_if(attacked->affectedByCards, [&](const std::shared_ptr<AffectedCardData>& r) {
             return r->actionType == Action::AttackOtherCard && r->affectingCard.Get() == card &&
-                   r->triggerType != Trigger::NonRevokableEquipmentItemTrigger &&
-                   ofStep(r->selectionStep);
+                   r->triggerType != Trigger::NonRevokableEquipmentItemTrigger;
         });
         attacked->UpdateCard();
 
@@ -415,8 +402,7 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
                     const Card* cause = answer->cardThatTriggeredThisAbility.Get();
                     const auto& own = attacked->affectedCards;
                     const bool stillThere = std::find(own.begin(), own.end(), answer) != own.end();
-                    if (!stillThere || (cause && cause->cardID != card->cardID) ||
-                        !ofStep(answer->selectionStep)) {
+                    if (!stillThere || (cause && cause->cardID != card->cardID)) {
                         continue;
                     }
                     co_await attacked->cardAbilityController->CoRevokeAbility(answer, false);
@@ -472,10 +458,6 @@ void CardAbilityController::ActivateCard(std::int32_t abilityIndex) {
 
 void CardAbilityController::ActivateCardWithoutRecord(std::int32_t abilityIndex) {
     ActivateCard(abilityIndex);
-    GameController* game = GameController::Instance();
-    if (card && game && game->selectionStepInProgress != 0) {
-        game->stepActivations.push_back({game->selectionStepInProgress, card, abilityIndex});
-    }
 }
 
 void CardAbilityController::RemoveActivatedAbilityID(std::int32_t abilityIndex) {

@@ -49,82 +49,11 @@ void DropNoted(Card::AffectedCardList& records, const Card::AffectedCardList& no
     }
 }
 
-// The journal that notes what an aura's withdrawal takes off the board, while a selection is
-// being previewed; null otherwise.
-AuraWithdrawalJournal* WithdrawalJournal(std::int32_t& step) {
-    GameController* game = GameController::Instance();
-    if (!game || game->selectionStepInProgress == 0) {
-        return nullptr;
-    }
-    step = game->selectionStepInProgress;
-    return &game->auraWithdrawals;
-}
-
-// Undoes one aura record's effect on the aura card's controller; during a selection preview
-// the values and the activation it takes are noted.
+// Undoes one aura record's effect on the aura card's controller.
 platform::Routine CoRevokeAuraRecord(Card* auraCard, std::shared_ptr<AffectedCardData> record) {
-    if (!auraCard->cardAbilityController) {
-        co_return;
+    if (auraCard->cardAbilityController) {
+        co_await auraCard->cardAbilityController->CoRevokeAbility(record, false);
     }
-    std::int32_t step = 0;
-    AuraWithdrawalJournal* journal = WithdrawalJournal(step);
-    Card* target = record->targetCard.Get();
-    const std::int32_t energyBefore = target ? target->energy : 0;
-    const std::int32_t healthBefore = target ? target->health : 0;
-    const auto& ids = auraCard->activatedAbilityIDs;
-    const auto last = std::find(ids.rbegin(), ids.rend(), record->abilityIndex);
-    const std::size_t position =
-        last == ids.rend() ? ids.size() : static_cast<std::size_t>(ids.rend() - last - 1);
-    const std::size_t countBefore = ids.size();
-    co_await auraCard->cardAbilityController->CoRevokeAbility(record, false);
-    // An aura effect the same selection applied is simply gone again.
-    if (!journal || record->selectionStep == step) {
-        co_return;
-    }
-    if (auraCard->activatedAbilityIDs.size() < countBefore) {
-        journal->NoteActivation(step, *auraCard, position, record->abilityIndex);
-    }
-    if (Card* still = record->targetCard.Get()) {
-        journal->NoteValues(step, *still, energyBefore - still->energy,
-                            healthBefore - still->health);
-    }
-}
-
-// DropRecordsOf on one of the card's lists, noted during a selection preview.
-void DropRecordsOfNoted(Card& owner, bool affectedBy, const Card* affectingCard) {
-    std::int32_t step = 0;
-    if (AuraWithdrawalJournal* journal = WithdrawalJournal(step)) {
-        journal->Drop(step, owner, affectedBy, [affectingCard](const auto& record) {
-            return record->affectingCard.Get() == affectingCard;
-        });
-        return;
-    }
-    // An aura withdrawn while a deselection takes a selection back from its notes (an item's
-    // undo shocks the aura card again, say) withdraws what that selection gave: the card's
-    // records of earlier selections belong to the board before it, and nothing would put them
-    // back.
-    const GameController* game = GameController::Instance();
-    if (const std::int32_t takenBack = game ? game->selectionStepBeingTakenBack : 0) {
-        std::erase_if(affectedBy ? owner.affectedByCards : owner.affectedCards,
-                      [affectingCard, takenBack](const auto& record) {
-                          return record->affectingCard.Get() == affectingCard &&
-                                 record->selectionStep == takenBack;
-                      });
-        return;
-    }
-    DropRecordsOf(affectedBy ? owner.affectedByCards : owner.affectedCards, affectingCard);
-}
-
-// DropNoted on the card's own records, noted during a selection preview.
-void DropNotedNoted(Card& owner, const Card::AffectedCardList& noted) {
-    std::int32_t step = 0;
-    if (AuraWithdrawalJournal* journal = WithdrawalJournal(step)) {
-        journal->Drop(step, owner, false, [&noted](const auto& record) {
-            return std::find(noted.begin(), noted.end(), record) != noted.end();
-        });
-        return;
-    }
-    DropNoted(owner.affectedCards, noted);
 }
 
 // The undo of these effects must put ability values back before the turn ends.
@@ -546,10 +475,10 @@ platform::Routine Card::CoRevokeAuraEffect(Card* auraCard, Card* affectedCard) {
         co_await CoRevokeAuraRecord(auraCard, record);
         noted.push_back(record);
         if (affectedCard) {
-            DropRecordsOfNoted(*affectedCard, true, auraCard);
+            DropRecordsOf(affectedCard->affectedByCards, auraCard);
         }
     }
-    DropNotedNoted(*auraCard, noted);
+    DropNoted(auraCard->affectedCards, noted);
     co_await platform::NextFrame{};
 }
 
@@ -575,9 +504,9 @@ platform::Routine Card::CoRevokeAuraAbility(Card* cardToCheck) {
         }
         co_await CoRevokeAuraRecord(cardToCheck, record);
         noted.push_back(record);
-        DropRecordsOfNoted(*target, true, cardToCheck);
+        DropRecordsOf(target->affectedByCards, cardToCheck);
     }
-    DropNotedNoted(*cardToCheck, noted);
+    DropNoted(cardToCheck->affectedCards, noted);
 }
 
 platform::Routine Card::CoRemoveAllAbilityInteractionsThatChangeCardValues() {

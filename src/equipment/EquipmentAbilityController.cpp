@@ -184,33 +184,13 @@ platform::Routine EquipmentAbilityController::CoRevokePlayerAttack(Card* targetC
 }
 
 platform::Routine EquipmentAbilityController::CoUndoChainedEntry(
-    Card* card, bool isCurse, std::optional<std::int32_t> curseEnergyMove) {
+    Card* card, bool isCurse, std::optional<std::int32_t> /*curseEnergyMove*/) {
     if (!isCurse) {
         co_await CoRevokePlayerAttack(card);
     } else if (card && card->hasCurse) {
         // A curse already lifted (by an undo this lift or another one set off, which took the
         // rest of the chain with it) is not lifted twice.
-        const std::int32_t energyBefore = card->energy;
         co_await card->CoToggleCurse(false, nullptr);
-        // A deselection takes back exactly the cost the curse added, also when an effect after
-        // the curse took the card's cost to nothing: that effect's undo comes later in the same
-        // deselection (the selection's reactions go after its items) and gives back on top
-        // what it took. A monster or obstacle gets back what the curse took, also the cost
-        // below 0 it had when the curse set it to -1.
-        const GameController* game = GameController::Instance();
-        if (game && game->selectionStepBeingTakenBack != 0) {
-            if (!card->IsMonsterOrObstacle() && energyBefore < 1) {
-                // Relative to what the lift left: the lift takes back the sigil's strike on the
-                // card, and what that strike's answers took comes back on top.
-                card->energy -= 1 - energyBefore;
-                card->UpdateCard();
-            } else if (card->IsMonsterOrObstacle() && curseEnergyMove && *curseEnergyMove != -1) {
-                // Lifting gave back 1; the rest of what the curse moved goes on top, so that what
-                // the sigil's strike on the cursed card moved and its undo has given back stays.
-                card->energy -= *curseEnergyMove + 1;
-                card->UpdateCard();
-            }
-        }
     }
 }
 

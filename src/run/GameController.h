@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,8 +18,8 @@
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
-#include "run/AuraWithdrawalJournal.h"
 #include "run/CardWithActiveAbility.h"
+#include "run/SelectionJournal.h"
 #include "view/BoardFeedback.h"
 #include "view/FloaterData.h"
 
@@ -196,8 +197,9 @@ public:
     // live board, each recorded where it is made; then the next-selectable preview and the
     // treasure highlight. Input is closed by the caller.
     platform::Routine CoUpdateTurnPreview(Card* lastSelectedCard);
-    // Undoes, from their records, the effects the card's selection set off. The card is still
-    // in the path and its energy entries are already gone.
+    // Plays back the notes the card's selection left, or, for a card selected without a
+    // preview, takes its effects back through their undo rows. The card is still in the path
+    // and its energy entries are already gone.
     platform::Routine CoUpdateTurnPreviewAfterDeselect(Card* deselectedCard);
     // Shows on every card that could join the path next what the path would do to it,
     // computed on a hidden copy of the card.
@@ -206,58 +208,19 @@ public:
     platform::Routine CoUpateTreasureHighlight();
     // Created empty and never filled; kept for the records that read it.
     std::vector<CardWithActiveAbility> selectedCardsWithActiveAbilities;
-    // One record a board card made in reaction to a selection (none when the reaction applied
-    // nothing), so that deselecting the card takes back the whole reaction.
-    struct SelectionReaction {
-        platform::ObjectRef<Card> selectedCard;
-        platform::ObjectRef<Card> reactingCard;
-        CardAbility::AbilityTrigger trigger = CardAbility::AbilityTrigger::OnSelectCard;
-        std::shared_ptr<AffectedCardData> record;
-    };
-    // The reactions of the current path; a new path starts it afresh.
-    std::vector<SelectionReaction> selectionReactions;
-    // What the selection of one path card added to the board's records, and the card's own
-    // activations before it: its deselection takes back only these and keeps what the earlier
-    // selections did.
-    struct SelectionFootprint {
-        platform::ObjectRef<Card> selectedCard;
-        std::int32_t step = 0;
-        std::vector<std::shared_ptr<AffectedCardData>> records;
-        std::vector<std::int32_t> activatedAbilityIDsBefore;
-        // An aura that still holds its target marks its card as activated without an entry
-        // in the list; the flag comes back as it was.
-        bool wasActivatedBefore = false;
-        // Whether each card in play showed as activated before the selection: checking an
-        // aura's reach marks its card, and the deselection gives every card its mark back.
-        std::vector<std::pair<platform::ObjectRef<Card>, bool>> activationMarksBefore;
-        // How far the selection moved each task counter (TaskCountersOf order): its
-        // deselection gives back exactly that, whatever the undos of the single effects lower.
-        std::vector<std::int32_t> taskCounterMoves;
-    };
     // The unlock-task and tavern-quest counters that a selection may move and its deselection
     // gives back, in a fixed order. The shock count is not among them: a shock given and taken
     // back is still a shock given.
     std::vector<std::int32_t> TaskCountersOf() const;
     void SetTaskCounters(const std::vector<std::int32_t>& values);
-    std::vector<SelectionFootprint> selectionFootprints;
     // The selection step being previewed, 0 outside a selection preview: every record written
-    // meanwhile carries it. Each selection gets a new step.
+    // meanwhile carries it, and the undo rows pair the two halves of an effect by it. Each
+    // selection gets a new step.
     std::int32_t selectionStepInProgress = 0;
     std::int32_t lastSelectionStep = 0;
-    // Activations that no record stands for (an ability that may act once and found nothing),
-    // made during a selection step: its deselection takes them back from the other cards.
-    struct StepActivation {
-        std::int32_t step = 0;
-        platform::ObjectRef<Card> card;
-        std::int32_t abilityIndex = 0;
-    };
-    std::vector<StepActivation> stepActivations;
-    // What the auras withdrawn during each selection took off the board.
-    AuraWithdrawalJournal auraWithdrawals;
-    // The step of the selection a deselection is taking back from its notes, 0 otherwise:
-    // the attack revocation takes back only that selection's attacks, and auras are not fired
-    // again, their withdrawals are put back from the journal instead.
-    std::int32_t selectionStepBeingTakenBack = 0;
+    // What each selection of the path changed, noted before its preview wrote anything; a
+    // deselection plays the newest back.
+    SelectionJournal selectionJournal;
     // ---- end of selection preview ----
 
     // ---- End-of-turn death warning (GameControllerWarning.cpp) ----

@@ -56,46 +56,6 @@ bool IsHalfOf(const AffectedCardData& other, const AffectedCardData& record) {
            other.selectionStep == record.selectionStep;
 }
 
-// One ability of one card, as an undo finds it.
-struct AbilityAt {
-    const Card* card = nullptr;
-    std::int32_t index = -1;
-    bool operator==(const AbilityAt&) const = default;
-};
-
-// The ability whose amount, as it is at undo time, the record's undo takes off its target:
-// a raise of damage gives back the raising ability's amount, not what it added.
-std::optional<AbilityAt> AmountItsUndoReads(const AffectedCardData& record) {
-    if (record.actionType == Action::IncreaseDamageAmount) {
-        return AbilityAt{record.affectingCard.Get(), record.abilityIndex};
-    }
-    return std::nullopt;
-}
-
-// The ability whose amount the record's effect moved by what it noted.
-std::optional<AbilityAt> AmountItMoved(const AffectedCardData& record) {
-    const AbilityActionTable::Row& row = AbilityActionTable::Get().Find(record.actionType);
-    if (row.family != AbilityActionTable::Family::Modifiers ||
-        record.actionType == Action::MultiplyAbilityActionAmount ||
-        record.actionType == Action::ChangeAbilitySelectionToAll ||
-        record.actionType == Action::RemoveAbilitySpecificFilter ||
-        !record.targetFiltersBefore.empty() || record.abilityAmountChange == 0) {
-        return std::nullopt;
-    }
-    return AbilityAt{record.targetCard.Get(), record.targetAbilityIndex};
-}
-
-// Whether taking back one record before the other changes what an undo finds: one of them
-// reads an ability's amount that the other moved.
-bool MeetOnAnAmount(const AffectedCardData& one, const AffectedCardData& other) {
-    const auto readsMoved = [](const AffectedCardData& reader, const AffectedCardData& mover) {
-        const auto read = AmountItsUndoReads(reader);
-        const auto moved = AmountItMoved(mover);
-        return read && moved && read->card && *read == *moved;
-    };
-    return readsMoved(one, other) || readsMoved(other, one);
-}
-
 // The path particles of the preview's reactions take the colours the cards' texts give them.
 platform::Color TagColor(std::string_view colorTag) {
     return AbilityRun::ColorOfTag(colorTag);
@@ -140,24 +100,6 @@ bool Worn(Item item) {
     return EquipmentAbilityController::IsEquipped(item);
 }
 
-// Every record on the board cards and the player's card, both lists.
-std::vector<std::shared_ptr<AffectedCardData>> AllRecords(const std::vector<Card*>& cards,
-                                                          const Card* player) {
-    std::vector<std::shared_ptr<AffectedCardData>> records;
-    auto add = [&records](const Card* card) {
-        if (!card) {
-            return;
-        }
-        records.insert(records.end(), card->affectedCards.begin(), card->affectedCards.end());
-        records.insert(records.end(), card->affectedByCards.begin(), card->affectedByCards.end());
-    };
-    for (const Card* card : cards) {
-        add(card);
-    }
-    add(player);
-    return records;
-}
-
 // A small shake of an anchor's local position that always comes back to where it started. The
 // pose follows the frame count, so that it is the same on any frame, however many frames were
 // skipped before it.
@@ -179,22 +121,6 @@ platform::Routine CoShake(float magnitude, float duration, platform::SceneObject
 
 // Marks the selection step being previewed for as long as the preview runs (a stopped
 // preview leaves it too).
-// Names the selection step a deselection takes back, for as long as it runs.
-class StepTakenBackScope {
-public:
-    StepTakenBackScope(GameController& controller, std::int32_t step)
-        : game(controller), previous(controller.selectionStepBeingTakenBack) {
-        game.selectionStepBeingTakenBack = step;
-    }
-    ~StepTakenBackScope() { game.selectionStepBeingTakenBack = previous; }
-    StepTakenBackScope(const StepTakenBackScope&) = delete;
-    StepTakenBackScope& operator=(const StepTakenBackScope&) = delete;
-
-private:
-    GameController& game;
-    std::int32_t previous = 0;
-};
-
 class SelectionStepScope {
 public:
     SelectionStepScope(GameController& controller, std::int32_t step) : game(controller) {
@@ -288,24 +214,14 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     };
     auto isFirstOfPath = [this, C] { return !selectedCards.empty() && selectedCards.front() == C; };
     if (selectedCards.size() <= 1) {
-        selectionReactions.clear();
-        selectionFootprints.clear();
-        stepActivations.clear();
-        auraWithdrawals.Clear();
+        selectionJournal.Clear();
     }
-    // Every record written from here to the end of this preview carries its step.
+    // Everything the preview changes from here on is taken back by playing these notes.
+    selectionJournal.Open(*this, C);
+    // Every record written from here to the end of this preview carries its step: the undo
+    // rows pair the two halves of an effect by it.
     const std::int32_t step = ++lastSelectionStep;
     const SelectionStepScope stepScope(*this, step);
-    const std::vector<std::int32_t> activatedBefore = C->activatedAbilityIDs;
-    const bool wasActivatedBefore = C->wasActivated;
-    const std::vector<std::int32_t> countersBefore = TaskCountersOf();
-    std::vector<std::pair<platform::ObjectRef<Card>, bool>> marksBefore;
-    for (Card* card : cards) {
-        marksBefore.emplace_back(card, card->wasActivated);
-    }
-    if (playerCard) {
-        marksBefore.emplace_back(playerCard, playerCard->wasActivated);
-    }
 
     // 1. The card's own previews go: it is now part of the path.
     if (C->cardUI) {
@@ -464,19 +380,6 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
     }
 
     // 11 to 14. The board's reactions; the list holds the path cards too, the new one included.
-    // Each reaction's records are noted, so that a deselection can take all of them back.
-    auto react = [this, C, &fire](Card* B, Trigger trigger,
-                                  Card* triggeredBy) -> platform::Routine {
-        const Card::AffectedCardList before = B->affectedCards;
-        co_await fire(B, trigger, triggeredBy);
-        selectionReactions.push_back({C, B, trigger, nullptr});
-        for (const auto& record : B->affectedCards) {
-            if (record->triggerType == trigger &&
-                std::find(before.begin(), before.end(), record) == before.end()) {
-                selectionReactions.push_back({C, B, trigger, record});
-            }
-        }
-    };
     const std::vector<Card*> board = cards;
     auto reacts = [](const Card* card, Trigger trigger) {
         return card && !card->isShocked && card->HasAbilityWithTrigger(trigger);
@@ -495,7 +398,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
                 if (NameContains(B->cardName, "ChargedGauntlet")) {
                     CreatePathParticle(C, B, TagColor("#ColorLightningDamage"));
                 }
-                co_await react(B, Trigger::OnSelectMonsterCard, nullptr);
+                co_await fire(B, Trigger::OnSelectMonsterCard, nullptr);
             }
         }
     }
@@ -511,7 +414,7 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
                 if (NameContains(B->cardName, "Apprentice")) {
                     CreatePathParticle(C, B, TagColor("#ColorPhysicalDamage"));
                 }
-                co_await react(B, Trigger::OnSelectSpell, nullptr);
+                co_await fire(B, Trigger::OnSelectSpell, nullptr);
             }
         }
     }
@@ -520,158 +423,51 @@ platform::Routine GameController::CoUpdateTurnPreview(Card* lastSelectedCard) {
             if (NameContains(B->cardName, "ChargedGauntlet")) {
                 CreatePathParticle(C, B, TagColor("#ColorLightningDamage"));
             }
-            co_await react(B, Trigger::OnSelectCard, nullptr);
-        }
-    }
-
-    // What this selection added, so that its deselection takes back exactly that.
-    SelectionFootprint& footprint = selectionFootprints.emplace_back();
-    footprint.selectedCard = platform::ObjectRef<Card>(C);
-    footprint.step = step;
-    footprint.activatedAbilityIDsBefore = activatedBefore;
-    footprint.wasActivatedBefore = wasActivatedBefore;
-    footprint.activationMarksBefore = std::move(marksBefore);
-    const std::vector<std::int32_t> countersAfter = TaskCountersOf();
-    for (std::size_t n = 0; n < countersAfter.size(); ++n) {
-        footprint.taskCounterMoves.push_back(countersAfter[n] - countersBefore[n]);
-    }
-    for (const auto& record : AllRecords(cards, playerCard)) {
-        if (record->selectionStep == step) {
-            footprint.records.push_back(record);
+            co_await fire(B, Trigger::OnSelectCard, nullptr);
         }
     }
 
     // 15. The next cards' preview writes no records of this selection.
     selectionStepInProgress = 0;
+    selectionJournal.Close();
     co_await CoUpdateNextTurnPreview();
     co_await CoUpateTreasureHighlight();
 }
 
-platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselectedCard) {
-    Card* D = deselectedCard;
-    if (!D) {
-        co_return;
-    }
-    currentDeselectedCard = D;
-    // The records D's selection made. The steps below take back only those: a record an
-    // earlier selection made belongs to the board as it was before D joined the path. Without
-    // a note (a resumed run) every record a step names is taken as D's.
-    bool hasFootprint = false;
-    std::int32_t madeStep = 0;
-    std::vector<std::shared_ptr<AffectedCardData>> madeRecords;
-    std::vector<std::int32_t> activatedBefore;
-    bool wasActivatedBefore = false;
-    std::vector<std::int32_t> counterMoves;
-    std::vector<std::pair<platform::ObjectRef<Card>, bool>> marksBefore;
-    for (auto it = selectionFootprints.rbegin(); it != selectionFootprints.rend(); ++it) {
-        if (it->selectedCard.Get() == D) {
-            hasFootprint = true;
-            madeStep = it->step;
-            madeRecords = it->records;
-            activatedBefore = it->activatedAbilityIDsBefore;
-            wasActivatedBefore = it->wasActivatedBefore;
-            counterMoves = it->taskCounterMoves;
-            marksBefore = it->activationMarksBefore;
-            break;
-        }
-    }
-    const std::vector<std::int32_t> countersAtStart = TaskCountersOf();
-    // With the selection's notes, its attacks alone are taken back, what its auras'
-    // withdrawals took is put back from the journal at the end, and no aura fires meanwhile.
-    const StepTakenBackScope takenBack(*this, hasFootprint ? madeStep : 0);
-    auto madeByD = [&](const std::shared_ptr<AffectedCardData>& record) {
-        return !hasFootprint || record->selectionStep == madeStep;
-    };
+namespace {
+
+// Takes back a selection that has no notes through the undo rows of its effects, from the
+// records the card and the board hold.
+platform::Routine CoRevokeSelectionWithoutNotes(GameController& game, Card* D) {
     // Takes the target's half of this very pair off the target's list; D's other records on
     // the target (its aura, its reactions to earlier selections) stay with their effects.
-    auto dropTargetHalf = [&](const std::shared_ptr<AffectedCardData>& record) {
+    auto dropTargetHalf = [](const std::shared_ptr<AffectedCardData>& record) {
         Card* target = record->targetCard.Get();
         if (!target) {
             return;
         }
         auto& targetList = target->affectedByCards;
         auto pair = std::find_if(targetList.rbegin(), targetList.rend(), [&](const auto& other) {
-            return other == record || (madeByD(other) && IsHalfOf(*other, *record));
+            return other == record || IsHalfOf(*other, *record);
         });
         if (pair != targetList.rend()) {
             targetList.erase(std::next(pair).base());
         }
     };
-    // What the selection made, newest first.
-    Card::AffectedCardList setOff;
-    Card::AffectedCardList reactionRecords;
-    if (hasFootprint) {
-        setOff = madeRecords;
-        std::stable_sort(setOff.begin(), setOff.end(),
-                         [](const auto& a, const auto& b) { return a->madeOrder > b->madeOrder; });
-        for (const SelectionReaction& reaction : selectionReactions) {
-            if (reaction.selectedCard.Get() == D && reaction.record) {
-                reactionRecords.push_back(reaction.record);
-            }
-        }
-    }
-    // One record of the selection taken back with both its halves, unless it is gone already
-    // or its target may not undo it.
-    std::function<platform::Routine(std::shared_ptr<AffectedCardData>)> takeBackOne;
-    // What was taken back so far: a step takes its records out of the lists only once its walk
-    // is over.
-    Card::AffectedCardList revokedSoFar;
-    // An undo that reads an ability's amount as it is now gives back the board only when the
-    // amount is what it was when the effect was made: before a record goes, what the
-    // selection made after it that moved the amount it reads, or that read the amount it
-    // moved, goes first, newest first. The steps below keep their order otherwise.
-    std::function<platform::Routine(Card*, std::shared_ptr<AffectedCardData>)> revoke =
-        [&](Card* through, std::shared_ptr<AffectedCardData> record) -> platform::Routine {
-        if (record) {
-            revokedSoFar.push_back(record);
-        }
-        if (hasFootprint && record && madeByD(record)) {
-            for (const std::shared_ptr<AffectedCardData>& later : setOff) {
-                if (later->madeOrder <= record->madeOrder) {
-                    break;
-                }
-                if (MeetOnAnAmount(*record, *later)) {
-                    co_await takeBackOne(later);
-                }
-            }
-        }
+    auto revoke = [](Card* through, std::shared_ptr<AffectedCardData> record) -> platform::Routine {
         if (through && through->cardAbilityController) {
             co_await through->cardAbilityController->CoRevokeAbility(std::move(record), false);
         }
     };
-    takeBackOne = [&](std::shared_ptr<AffectedCardData> record) -> platform::Routine {
-        Card* owner = record->affectingCard.Get();
-        if (!owner || record->actionType == Action::None ||
-            record->actionType == Action::AttackOtherCard ||
-            (!record->targetCardCanRevokeEffect && owner != D) ||
-            !StillHolds(owner->affectedCards, record) || StillHolds(revokedSoFar, record)) {
-            co_return;
-        }
-        co_await revoke(owner, record);
-        dropTargetHalf(record);
-        std::erase(owner->affectedCards, record);
-    };
     auto reacts = [](const Card* card, Trigger trigger) {
         return card && !card->isShocked && card->HasAbilityWithTrigger(trigger);
-    };
-    // A card that reacted to D's selection gives its reaction back even when its shock has
-    // changed since (an item passed a shock on and has given it back).
-    auto reacted = [&](const Card* B, Trigger trigger) {
-        if (reacts(B, trigger)) {
-            return true;
-        }
-        return B && hasFootprint &&
-               std::any_of(madeRecords.begin(), madeRecords.end(), [&](const auto& record) {
-                   return record->affectingCard.Get() == B && record->triggerType == trigger;
-               });
     };
     // The reactions of B that D set off with this trigger are revoked; each target loses its
     // first matching record.
     auto revokeTriggeredBy = [&](Card* B, Trigger trigger) -> platform::Routine {
         Card::AffectedCardList matching;
         for (const auto& record : B->affectedCards) {
-            if (record->triggerType == trigger && record->cardThatTriggeredThisAbility.Get() == D &&
-                madeByD(record)) {
+            if (record->triggerType == trigger && record->cardThatTriggeredThisAbility.Get() == D) {
                 matching.push_back(record);
             }
         }
@@ -684,7 +480,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
                 auto& list = target->affectedByCards;
                 auto found = std::find_if(list.begin(), list.end(), [&](const auto& other) {
                     return other->triggerType == trigger &&
-                           other->cardThatTriggeredThisAbility.Get() == D && madeByD(other);
+                           other->cardThatTriggeredThisAbility.Get() == D;
                 });
                 if (found != list.end()) {
                     list.erase(found);
@@ -717,109 +513,27 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             break;
         }
     };
-    // What the selection set off that no step takes back by its own rules: an earlier path
-    // card that came back above zero fired its selection abilities again, at every target it
-    // reaches and not just at D, or D's own hit reaction, or a card that checks its auras
-    // answered a hit. Those records go newest first; effects the target may not undo stay, as
-    // in step 5. With after set, only those made after that record go: a reaction is taken
-    // back only once what was set off after it is gone (a hit's answer raised the damage that
-    // a multiplier made before it, say, so the raise goes before the division).
-    auto takeBackSetOff = [&](std::uint64_t after) -> platform::Routine {
-        const Card::AffectedCardList records = setOff;
-        for (const std::shared_ptr<AffectedCardData>& record : records) {
-            if (record->madeOrder <= after) {
-                break;
-            }
-            Card* owner = record->affectingCard.Get();
-            if (!owner || record->actionType == Action::None ||
-                record->actionType == Action::AttackOtherCard ||
-                !record->targetCardCanRevokeEffect) {
-                continue;
-            }
-            if (after != 0 && StillHolds(reactionRecords, record)) {
-                continue;
-            }
-            if (!StillHolds(owner->affectedCards, record)) {
-                continue;
-            }
-            co_await revoke(owner, record);
-            dropTargetHalf(record);
-            std::erase(owner->affectedCards, record);
-        }
-    };
-    // B's whole reaction to D's selection, newest record first. A reaction made before its
-    // records were noted (a resumed run) gives back B's latest record of the trigger.
-    // When D's selection was noted and B is not among its reactions, B did not react (it was
-    // shocked then, say, and its shock has been given back since): its latest record is a
-    // reaction to an earlier card of the path and stays.
-    auto revokeLatestReaction = [&](Card* B, Trigger trigger) -> platform::Routine {
-        bool noted = false;
-        Card::AffectedCardList records;
-        for (const SelectionReaction& reaction : selectionReactions) {
-            if (reaction.selectedCard.Get() != D || reaction.reactingCard.Get() != B ||
-                reaction.trigger != trigger) {
-                continue;
-            }
-            noted = true;
-            const auto& list = B->affectedCards;
-            if (reaction.record &&
-                std::find(list.begin(), list.end(), reaction.record) != list.end()) {
-                records.push_back(reaction.record);
-            }
-        }
-        if (!noted) {
-            if (!hasFootprint) {
-                co_await revokeLatestRecord(B, trigger);
-            }
-            co_return;
-        }
-        for (auto record = records.rbegin(); record != records.rend(); ++record) {
-            if (!StillHolds(B->affectedCards, *record)) {
-                continue;
-            }
-            co_await takeBackSetOff((*record)->madeOrder);
-            co_await revoke(B, *record);
-            if (Card* target = (*record)->targetCard.Get()) {
-                auto& targetList = target->affectedByCards;
-                auto same = std::find(targetList.begin(), targetList.end(), *record);
-                if (same == targetList.end()) {
-                    for (auto other = targetList.rbegin(); other != targetList.rend(); ++other) {
-                        if ((*other)->triggerType == trigger &&
-                            (*other)->affectingCard.Get() == B &&
-                            (*other)->abilityIndex == (*record)->abilityIndex) {
-                            same = std::next(other).base();
-                            break;
-                        }
-                    }
-                }
-                if (same != targetList.end()) {
-                    targetList.erase(same);
-                }
-            }
-            std::erase(B->affectedCards, *record);
-        }
-    };
-    auto dropOwnRecords = [D, &madeByD](Trigger trigger, bool triggeredBySelf) {
+    auto dropOwnRecords = [D](Trigger trigger, bool triggeredBySelf) {
         std::erase_if(D->affectedCards, [&](const auto& record) {
-            return record->triggerType == trigger && madeByD(record) &&
+            return record->triggerType == trigger &&
                    (!triggeredBySelf || record->cardThatTriggeredThisAbility.Get() == D);
         });
     };
 
     // 2 and 3. Reactions to the card's burn and block.
-    const std::vector<Card*> board = cards;
+    const std::vector<Card*> board = game.cards;
     if (D->hasBurn) {
         // The burn that reached the player is counted at selection; a burn taken back must not
-        // count, or selecting and deselecting one card would run the task up. With the
-        // selection's notes the counters come back from them at the end instead.
+        // count, or selecting and deselecting one card would run the task up.
         const bool burnWasTaken =
-            equipmentAbilityController &&
-            equipmentAbilityController->CheckIfCardHasActiveEquipmentEffect(D, Item::FireStone1);
-        if (equipmentTaskController && !burnWasTaken && !hasFootprint) {
-            equipmentTaskController->amountOfFireDamageFromBurn -= 1;
+            game.equipmentAbilityController &&
+            game.equipmentAbilityController->CheckIfCardHasActiveEquipmentEffect(D,
+                                                                                 Item::FireStone1);
+        if (game.equipmentTaskController && !burnWasTaken) {
+            game.equipmentTaskController->amountOfFireDamageFromBurn -= 1;
         }
         for (Card* B : board) {
-            if (reacted(B, Trigger::OnSelectCardWithBurn)) {
+            if (reacts(B, Trigger::OnSelectCardWithBurn)) {
                 co_await revokeTriggeredBy(B, Trigger::OnSelectCardWithBurn);
             }
         }
@@ -827,7 +541,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     }
     if (D->isBlocked) {
         for (Card* B : board) {
-            if (reacted(B, Trigger::OnCardBlocked)) {
+            if (reacts(B, Trigger::OnCardBlocked)) {
                 co_await revokeTriggeredBy(B, Trigger::OnCardBlocked);
             }
         }
@@ -847,8 +561,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         for (const std::shared_ptr<AffectedCardData>& record : NewestFirst(D->affectedCards)) {
             if (!StillHolds(D->affectedCards, record) ||
                 !isSelectionRecord(
-                    *record, {Trigger::OnSelect, Trigger::OnSelectCard, Trigger::PreSelect}) ||
-                !madeByD(record)) {
+                    *record, {Trigger::OnSelect, Trigger::OnSelectCard, Trigger::PreSelect})) {
                 continue;
             }
             co_await revoke(D, record);
@@ -856,7 +569,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             if (Card* attacher = record->cardThatAttachedAbility.Get()) {
                 if (Card* target = record->targetCard.Get()) {
                     std::erase_if(target->affectedByCards, [&](const auto& other) {
-                        return other->cardThatAttachedAbility.Get() == attacher && madeByD(other);
+                        return other->cardThatAttachedAbility.Get() == attacher;
                     });
                 }
             } else {
@@ -875,7 +588,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
         for (const std::shared_ptr<AffectedCardData>& record : NewestFirst(D->affectedByCards)) {
             if (!StillHolds(D->affectedByCards, record) ||
                 !isSelectionRecord(*record, {Trigger::OnSelectCard, Trigger::OnSelect}) ||
-                !record->targetCardCanRevokeEffect || !madeByD(record)) {
+                !record->targetCardCanRevokeEffect) {
                 continue;
             }
             Card* affecting = record->affectingCard.Get();
@@ -884,7 +597,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
             if (affecting) {
                 std::erase_if(affecting->affectedCards, [&](const auto& other) {
                     return other->targetCard.Get() == D &&
-                           other->abilityIndex == record->abilityIndex && madeByD(other);
+                           other->abilityIndex == record->abilityIndex;
                 });
             }
         }
@@ -894,7 +607,7 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
     }
 
     // 6 and 7. Equipment reactions, then every attack the card made.
-    co_await CoRevokeActiveEquipmentForCard(D, false, hasFootprint ? madeStep : 0);
+    co_await game.CoRevokeActiveEquipmentForCard(D, false);
     if (!D->otherAttackedCards.empty() && D->cardAbilityController) {
         co_await D->cardAbilityController->CoRevokeAttackOtherCard(nullptr);
     }
@@ -906,86 +619,48 @@ platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselec
                                                             0);
     }
 
-    // 9 to 11. One reaction per reacting card, its latest: cards leave the path newest first.
-    // The reactions go back newest first as well: the selection set them off kind by kind
-    // (monster, spell, any card), each kind in board order, so they are taken back the other
-    // way round, from the board's end. An undo that puts back what its effect found (the
-    // filter lists of a card's abilities) gives back the board only in that order.
+    // 9 to 11. One reaction per reacting card, its latest, from the board's end: the
+    // selection set them off kind by kind, each kind in board order.
     const std::vector<Card*> boardFromTheEnd(board.rbegin(), board.rend());
     for (Card* B : boardFromTheEnd) {
-        if (reacted(B, Trigger::OnSelectCard)) {
-            co_await revokeLatestReaction(B, Trigger::OnSelectCard);
+        if (reacts(B, Trigger::OnSelectCard)) {
+            co_await revokeLatestRecord(B, Trigger::OnSelectCard);
         }
         dropOwnRecords(Trigger::OnSelectCard, false);
     }
     if (D->cardType == Card::CardType::Spell) {
         for (Card* B : boardFromTheEnd) {
-            if (reacted(B, Trigger::OnSelectSpell)) {
-                co_await revokeLatestReaction(B, Trigger::OnSelectSpell);
+            if (reacts(B, Trigger::OnSelectSpell)) {
+                co_await revokeLatestRecord(B, Trigger::OnSelectSpell);
             }
         }
         dropOwnRecords(Trigger::OnSelectSpell, false);
     }
     if (D->cardClass == Card::CardClass::Monster) {
         for (Card* B : boardFromTheEnd) {
-            if (reacted(B, Trigger::OnSelectMonsterCard)) {
-                co_await revokeLatestReaction(B, Trigger::OnSelectMonsterCard);
+            if (reacts(B, Trigger::OnSelectMonsterCard)) {
+                co_await revokeLatestRecord(B, Trigger::OnSelectMonsterCard);
             }
         }
         dropOwnRecords(Trigger::OnSelectMonsterCard, false);
     }
 
-    // What the selection set off that no step above takes back.
-    co_await takeBackSetOff(0);
-
-    if (hasFootprint) {
-        auraWithdrawals.Restore(madeStep);
-        // The counters come back by what the selection moved them: the undos above lower some
-        // of them by their own rules (an attack of a burning card on the player, say, counts
-        // once more than its selection did), and the notes know what was moved.
-        std::vector<std::int32_t> counters = countersAtStart;
-        for (std::size_t n = 0; n < counters.size() && n < counterMoves.size(); ++n) {
-            counters[n] -= counterMoves[n];
-        }
-        SetTaskCounters(counters);
-    }
-
     // 12.
-    std::erase_if(selectionReactions, [D](const SelectionReaction& reaction) {
-        return reaction.selectedCard.Get() == D || !reaction.selectedCard.Get();
-    });
-    std::erase_if(selectionFootprints, [D](const SelectionFootprint& footprint) {
-        return footprint.selectedCard.Get() == D || !footprint.selectedCard.Get();
-    });
-    // The activations D had before it joined the path come back; those of its selection go,
-    // on the other cards too where no record stood for them.
-    if (hasFootprint) {
-        for (const StepActivation& activation : stepActivations) {
-            Card* card = activation.card.Get();
-            if (activation.step != madeStep || !card || card == D) {
-                continue;
-            }
-            auto& ids = card->activatedAbilityIDs;
-            const auto found = std::find(ids.rbegin(), ids.rend(), activation.abilityIndex);
-            if (found != ids.rend()) {
-                ids.erase(std::next(found).base());
-            }
-            if (ids.empty()) {
-                card->wasActivated = false;
-            }
-        }
-        std::erase_if(stepActivations, [madeStep](const StepActivation& activation) {
-            return activation.step == madeStep;
-        });
-        for (const auto& [ref, mark] : marksBefore) {
-            if (Card* card = ref.Get(); card && card != D) {
-                card->wasActivated = mark || !card->activatedAbilityIDs.empty();
-            }
-        }
-        D->activatedAbilityIDs = activatedBefore;
-        D->wasActivated = wasActivatedBefore || !activatedBefore.empty();
-    } else {
-        D->activatedAbilityIDs.clear();
+    D->activatedAbilityIDs.clear();
+}
+
+}  // namespace
+
+platform::Routine GameController::CoUpdateTurnPreviewAfterDeselect(Card* deselectedCard) {
+    Card* D = deselectedCard;
+    if (!D) {
+        co_return;
+    }
+    currentDeselectedCard = D;
+    // Every selection in play leaves notes; a card selected without a preview has none and is
+    // taken back by the undo rows of its effects.
+    if (!selectionJournal.PlayBack(*this, D)) {
+        co_await CoRevokeSelectionWithoutNotes(*this, D);
     }
     if (uiController) {
         uiController->UpdateUI();

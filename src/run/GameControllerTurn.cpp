@@ -551,6 +551,8 @@ platform::Routine CoEndOfTurn(GameController& game) {
 
 platform::Routine GameController::CoNextTurn() {
     canTap = false;
+    // The path is played: no card of it can be taken back any more.
+    selectionJournal.Clear();
     if (interactionController) {
         interactionController->UpdateCardSelectionHighlight(true, false);
     }

@@ -141,26 +141,6 @@ TEST_F(AttackRevocation, AnAnswerWhoseUndoAsksForTheSameAttacksAgainEnds) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-// A deselection that knows its selection takes back that selection's attacks and hits alone.
-TEST_F(AttackRevocation, ADeselectionTakesBackOnlyTheAttacksOfItsSelection) {
-    game->selectionStepInProgress = 4;
-    Attack(attacker, target, 2);
-    game->selectionStepInProgress = 5;
-    Attack(attacker, target, 1);
-    game->selectionStepInProgress = 0;
-
-    game->selectionStepBeingTakenBack = 5;
-    RevokeAttacks(attacker, nullptr);
-    game->selectionStepBeingTakenBack = 0;
-
-    ASSERT_EQ(target->damageRecievedThisTurn.size(), 1u);
-    EXPECT_EQ(target->damageRecievedThisTurn[0].amount, 2);
-    ASSERT_EQ(attacker->affectedCards.size(), 1u);
-    EXPECT_EQ(attacker->affectedCards[0]->selectionStep, 4);
-    ASSERT_EQ(target->affectedByCards.size(), 1u);
-    EXPECT_EQ(attacker->otherAttackedCards.size(), 1u);
-}
-
 // The counters an attack on the player raised come down with it.
 struct CounterCase {
     std::string name;

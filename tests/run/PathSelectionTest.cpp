@@ -148,18 +148,18 @@ TEST_F(PathSelection, EmptiedPathClearsTheSelectionAndOpensTheButtons) {
 }
 
 TEST_F(PathSelection, DeselectionGivesBackOnlyTheEnergyTheRemovedCardsCost) {
-    const std::vector<Card*> board = Build({kA, kB, kC});
+    const std::vector<Card*> board = Build({{0, 0, false, false, false, 1},
+                                            {1, 0, false, false, false, 2},
+                                            {2, 0, false, false, false, 1}});
+    player->energy = 5;
     for (Card* card : board) {
         Tap(card);
     }
-    player->energyChangedThisTurn = {{1, false, board[0]->cardID},
-                                     {1, false, board[1]->cardID},
-                                     {2, true, board[1]->cardID},
-                                     {1, false, board[2]->cardID}};
+    ASSERT_EQ(player->energyChangedThisTurn.size(), 3u);
     Tap(board[1]);
-    const std::vector<EnergyChangedThisTurn> kept{{1, false, board[0]->cardID},
-                                                  {2, true, board[1]->cardID}};
+    const std::vector<EnergyChangedThisTurn> kept{{1, false, board[0]->cardID}};
     EXPECT_EQ(player->energyChangedThisTurn, kept);
+    EXPECT_EQ(player->currentEnergy(), 4);
     EXPECT_TRUE(board[1]->moveDirections.empty());
     EXPECT_TRUE(board[2]->moveDirections.empty());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -182,7 +184,7 @@ protected:
         }
     }
 
-    // A walk through neighbouring cells, never visiting a cell twice.
+    // A walk through neighbouring cells, diagonal ones included, never visiting a cell twice.
     std::vector<Card*> DrawPath(SubtractiveRandom& random) {
         std::vector<Card*> path;
         const int length = random.Next(1, 7);
@@ -192,7 +194,7 @@ protected:
             std::vector<Card*> next;
             for (Card* card : game->cards) {
                 const bool neighbour =
-                    std::abs(card->x - current->x) + std::abs(card->y - current->y) == 1;
+                    std::max(std::abs(card->x - current->x), std::abs(card->y - current->y)) == 1;
                 if (neighbour && std::find(path.begin(), path.end(), card) == path.end()) {
                     next.push_back(card);
                 }
@@ -240,12 +242,38 @@ TEST_F(PreviewUndoProperty, EveryDeselectionRestoresTheBoardOnTheRealEngine) {
 // growth made after it (40625, 49574, 82521, 87878); a cursed monster whose cost was below 0
 // got back 0 (48828, 58916); a card's answer that struck the card itself lost two activations
 // (77781); lifting a curse whose sigil strike an answer had answered by taking the card's cost
-// gave back too little (73065), or lifted the curses of the answer twice (83539).
+// gave back too little (73065), or lifted the curses of the answer twice (83539); two effects on
+// one value taken back in the wrong order (61828, 99316).
 TEST_F(PreviewUndoProperty, DeselectionsOfBoardsThatOnceBrokeThemRestoreTheBoard) {
-    for (const std::int32_t seed :
-         {20407, 24609, 39628, 40625, 48828, 49574, 58916, 73065, 77781, 82521, 83539, 87878}) {
+    for (const std::int32_t seed : {20407, 24609, 39628, 40625, 48828, 49574, 58916, 61828, 73065,
+                                    77781, 82521, 83539, 87878, 99316}) {
         CheckSeed(seed, true);
     }
+}
+
+// A long run over a range of seeds on the real engine, for a run by hand:
+// TW_UNDO_SEEDS=FROM-TO tarnwick_tests --gtest_filter='*SeedsFromTheEnvironment*'.
+TEST_F(PreviewUndoProperty, SeedsFromTheEnvironmentRestoreTheBoard) {
+    const char* range = std::getenv("TW_UNDO_SEEDS");
+    if (!range) {
+        GTEST_SKIP() << "TW_UNDO_SEEDS is not set";
+    }
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    ASSERT_EQ(std::sscanf(range, "%d-%d", &from, &to), 2) << "TW_UNDO_SEEDS=" << range;
+    // Every seed is checked, also past a failing one, and the tally printed.
+    const testing::TestResult* result =
+        testing::UnitTest::GetInstance()->current_test_info()->result();
+    std::int32_t failing = 0;
+    for (std::int32_t seed = from; seed <= to; ++seed) {
+        const int partsBefore = result->total_part_count();
+        CheckSeed(seed, true);
+        if (result->total_part_count() != partsBefore) {
+            ++failing;
+        }
+    }
+    std::printf("seeds %d-%d: %d of %d restored every deselection\n", from, to,
+                to - from + 1 - failing, to - from + 1);
 }
 
 void PreviewUndoProperty::CheckSeed(std::int32_t seed, bool realEngine) {

@@ -14,8 +14,8 @@ namespace {
 using namespace ability_test;
 using F = card_test::Filter;
 
-// What a deselection gives back from the notes of its selection rather than from the undo
-// rules of the single effects: auras withdrawn during the selection, and the task counters.
+// What a deselection gives back from the notes of its selection that the undo rules of the
+// single effects would not: auras withdrawn during the selection, and the task counters.
 class SelectionNotes : public AbilityTestBoard {
 protected:
     SelectionNotes() {
@@ -76,36 +76,6 @@ TEST_F(SelectionNotes, ADeselectionReachesNoCardTheAuraDidNotReachBefore) {
     Deselect(aura);
     EXPECT_EQ(monster->energy, 1);
     EXPECT_EQ(Snapshot(), before);
-}
-
-// An aura withdrawn while a deselection takes its selection back (an item's undo shocks the
-// aura card again) withdraws what that selection gave; the card's record of an earlier
-// selection on the same target stays with its effect.
-TEST_F(SelectionNotes, AnAuraWithdrawnDuringADeselectionKeepsTheRecordsOfEarlierSelections) {
-    Card* aura = Place(Name::MonsterEnergy1, Class::Monster, Type::Minion, 0, 0, 3);
-    aura->cardAbilities =
-        std::vector{EnergyAura(), Ability(Trigger::OnSelectCard, Action::IncreaseDamageAmount)};
-    Card* monster = Place(Name::DamageDealer1, Class::Monster, Type::Minion, 2, 2, 4);
-    monster->energy = 1;
-    // The aura card's answer to an earlier selection, then its aura given by a later one.
-    game->selectionStepInProgress = 1;
-    auto earlier = std::make_shared<AffectedCardData>(aura, monster, Trigger::OnSelectCard,
-                                                      Action::IncreaseDamageAmount, 1, true);
-    monster->affectedByCards.push_back(earlier);
-    aura->affectedCards.push_back(earlier);
-    game->selectionStepInProgress = 2;
-    FireAura(aura);
-    game->selectionStepInProgress = 0;
-    ASSERT_EQ(monster->energy, 2);
-    ASSERT_EQ(monster->affectedByCards.size(), 2u);
-
-    game->selectionStepBeingTakenBack = 2;
-    RunOnGame(aura->CoRevokeAuraAbility(aura));
-    game->selectionStepBeingTakenBack = 0;
-
-    EXPECT_EQ(monster->energy, 1);
-    EXPECT_EQ(monster->affectedByCards, Card::AffectedCardList{earlier});
-    EXPECT_EQ(aura->affectedCards, Card::AffectedCardList{earlier});
 }
 
 // Each case moves counters by a selection in a way the undo rules of the single effects would
