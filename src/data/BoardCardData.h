@@ -21,8 +21,12 @@ struct BoardCardData {
     // in. They last for that turn only, and giving them again on resumption would find another
     // board (a boss and its guards that came after the turn start): they are kept as given.
     std::vector<DamagePreventedThisTurn> turnStartShields;
+    // Which of the card's abilities have acted, as the board was left. The auras given again on
+    // resumption would mark a card whose aura had acted in an earlier turn (and had its mark
+    // cleared since): the marks are kept as they stood. None in a snapshot of older builds.
+    std::optional<std::vector<std::int32_t>> activatedAbilityIDs;
 
     bool operator==(const BoardCardData&) const = default;
     TW_RECORD_JSON(BoardCardData, cardID, originalCardData, currentCardData, hexCardData, x, y,
-                   turnStartShields)
+                   turnStartShields, activatedAbilityIDs)
 };

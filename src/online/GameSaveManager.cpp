@@ -63,6 +63,48 @@ const CardAbility* FirstAbilityOfAction(const Card& card, CardAbility::AbilityAc
     return nullptr;
 }
 
+// The save refreshes every board card's saved values before it copies them (and takes an aura's
+// energy off the copy only); a resumed card's saved energy and abilities get the same refresh
+// once its auras stand again, so that they hold what the board that was left held.
+platform::Routine CoRefreshSavedValuesAfterAuras(std::vector<platform::RoutineHandle> auras,
+                                                 std::vector<BoardCardData> saved) {
+    for (const platform::RoutineHandle& aura : auras) {
+        if (aura.IsRunning()) {
+            co_await aura;
+        }
+    }
+    GameController* game = GameController::Instance();
+    if (!game) {
+        co_return;
+    }
+    for (Card* card : game->cards) {
+        if (card && card->currentCardData && card->originalCardData) {
+            card->currentCardData->energy = card->energy;
+            // As the save's refresh leaves them: the live card carries what its abilities have
+            // grown to, the saved values the abilities it was dealt with.
+            if (card->cardAbilities) {
+                card->currentCardData->cardAbilities =
+                    card->originalCardData->cardAbilities.value_or(std::vector<CardAbility>{});
+            }
+        }
+    }
+    // The activation marks as the board was left, over those the auras and shields made again.
+    for (const BoardCardData& entry : saved) {
+        if (!entry.activatedAbilityIDs) {
+            continue;
+        }
+        for (Card* card : game->cards) {
+            if (card && card->cardID == entry.cardID) {
+                card->activatedAbilityIDs = *entry.activatedAbilityIDs;
+                card->wasActivated = !card->activatedAbilityIDs.empty();
+                if (card->cardUI) {
+                    card->cardUI->UpdateUI();
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void GameSaveManager::Awake() {
@@ -251,6 +293,7 @@ void GameSaveManager::TakeSnapshot(GameController& game, GameState& state) {
         entry.y = card->y;
         TakeOffAuraEffects(*card, entry);
         entry.turnStartShields = TurnStartShieldsOf(game, *card);
+        entry.activatedAbilityIDs = card->activatedAbilityIDs;
         state.boardCards.push_back(std::move(entry));
     }
     if (game.playerCard) {
@@ -553,13 +596,14 @@ platform::Routine GameSaveManager::CoCreateGameState() {
         game->interactionController->UpdateCardSelectionHighlight(false, false);
     }
     // 14. The snapshot holds the board without the Aura effects: they are applied again.
+    std::vector<platform::RoutineHandle> auras;
     for (Card* card : game->cards) {
         if (card && card->cardAbilityController &&
             card->HasAbilityWithTrigger(CardAbility::AbilityTrigger::Aura)) {
-            card->cardAbilityController->StartRoutine(
+            auras.push_back(card->cardAbilityController->StartRoutine(
                 card->cardAbilityController->CoTriggerAbility(CardAbility::AbilityTrigger::Aura,
                                                               nullptr, true, nullptr, 0),
-                "CoTriggerAbility");
+                "CoTriggerAbility"));
         }
     }
     // The turn-start shields of the turn the board waits in, with the records that take them
@@ -567,6 +611,8 @@ platform::Routine GameSaveManager::CoCreateGameState() {
     for (const BoardCardData& entry : saved.boardCards) {
         RestoreTurnStartShields(*game, entry);
     }
+    game->StartRoutine(CoRefreshSavedValuesAfterAuras(std::move(auras), saved.boardCards),
+                       "CoRefreshSavedValuesAfterAuras");
     // 15. The quest's and the class-item tasks' counters.
     if (game->tavernQuestController) {
         game->tavernQuestController->ReadFromGameState(saved);

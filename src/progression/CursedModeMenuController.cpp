@@ -486,7 +486,7 @@ platform::Routine CursedModeMenuController::CoPlay() {
     NormalGameData& record = progress->normalGameData;
     record.taverns = std::make_shared<TavernData>(progress->GenerateTavern(generator));
     record.taverns->currentTavernLevel = 1;
-    record.gameState = std::make_shared<GameState>();
+    record.gameState = nullptr;
     progress->currentGameMode = GameController::GameMode::cursed;
     progress->CreateSaveWithActiveGame(false);
     progress->Save(false, false);

@@ -50,7 +50,7 @@ bool DevRun::PrepareNormalRun(Character::CharacterName characterName,
     record.playerDeck = deck;
     record.playerEquipment = equipment;
     record.taverns = taverns;
-    record.gameState = std::make_shared<GameState>();
+    record.gameState = nullptr;
 
     progress.currentGameMode = GameController::GameMode::normal;
     progress.CreateSaveWithActiveGame(false);

@@ -27,7 +27,7 @@
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
 #include "shell/ModeMenuController.h"
-#include "shell/TalismanSelectionMenuController.h"
+#include "view/TextUtility.h"
 #include "view/UIUtility.h"
 
 namespace {
@@ -217,7 +217,7 @@ void CharacterSelectionMenuController::Setup(int cI) {
          at = talisman.find("#amount", at + amount.size())) {
         talisman.replace(at, 7, amount);
     }
-    talismanText->text = talisman;
+    talismanText->text = TextUtility::GetTextWithIcons(talisman, false, nullptr, false);
     UpdateTalismanLook();
     equipmentHeadlineText->text = MenuText("button.equipmentlibrary");
     equipmentTalismanText->text = LocManager::GetText("Talisman.name");
@@ -367,28 +367,15 @@ void CharacterSelectionMenuController::ChangeStartingEquipment(int equipmentItem
     characterSelectionMenuEquipmentUIController->UpdateActiveItem(equipmentItemIndex);
 }
 
+// The switch flips the flag only: the run start writes it with the rest of the progress, and
+// the warning belongs to the scene's own switch.
 void CharacterSelectionMenuController::ToggleTalisman() {
-    if (!PersistentDataManager::Instance() || starting ||
-        (talismanSelectionMenu && talismanSelectionMenu->isOpen)) {
+    PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress || starting) {
         return;
     }
-    StartRoutine(CoSelectTalisman(), "CoSelectTalisman");
-}
-
-platform::Routine CharacterSelectionMenuController::CoSelectTalisman() {
-    const PersistentDataManager* progress = PersistentDataManager::Instance();
-    const bool wasActive = progress && progress->unlocks.talismanIsActive;
-    auto* menu = parent()->CreateChild<TalismanSelectionMenuController>();
-    talismanSelectionMenu = menu;
-    platform::ObjectRef<TalismanSelectionMenuController> menuRef(menu);
-    menu->Setup();
-    co_await platform::WaitUntil{[&menuRef] { return !menuRef || menuRef->isDone; }};
+    progress->unlocks.talismanIsActive = !progress->unlocks.talismanIsActive;
     UpdateTalismanLook();
-    progress = PersistentDataManager::Instance();
-    if (progress && progress->unlocks.talismanIsActive && !wasActive &&
-        characterSelectionController) {
-        characterSelectionController->ShowTalismanWarning();
-    }
 }
 
 void CharacterSelectionMenuController::ToggleTalismanButton(bool isActive) {
@@ -530,7 +517,7 @@ platform::Routine CharacterSelectionMenuController::CoEquipEquipment() {
         record.playerEquipment = storedEquipment;
         record.taverns = std::make_shared<TavernData>(progress->GenerateTavern(generator));
         record.taverns->currentTavernLevel = 1;
-        record.gameState = std::make_shared<GameState>();
+        record.gameState = nullptr;
     } else {
         mode = GameMode::endless;
         EndlessGameData& record = progress->endlessGameData;
@@ -538,7 +525,7 @@ platform::Routine CharacterSelectionMenuController::CoEquipEquipment() {
         record.playerEquipment = storedEquipment;
         record.taverns = std::make_shared<TavernData>(progress->GenerateFirstEndlessTavern());
         record.taverns->currentTavernLevel = 1;
-        record.gameState = std::make_shared<GameState>();
+        record.gameState = nullptr;
     }
     progress->currentGameMode = mode;
     progress->CreateSaveWithActiveGame(false);
@@ -566,9 +553,8 @@ void CharacterSelectionMenuController::MoveToLayer(int layer) {
 }
 
 void CharacterSelectionMenuController::Update() {
-    // Return goes on as the page's main button does (not while the talisman is asked about).
+    // Return goes on as the page's main button does.
     if (!isOpen || starting || platform::Tween::IsTweening(this) ||
-        (talismanSelectionMenu && talismanSelectionMenu->isOpen) ||
         !platform::Input::Get().GetKeyDown(platform::Input::Key::Return)) {
         return;
     }

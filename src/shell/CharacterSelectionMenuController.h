@@ -23,7 +23,6 @@ class CharacterDetailUIController;
 class CharacterSelectionController;
 class CharacterSelectionMenuEquipmentUIController;
 class EquipmentWarningMenu;
-class TalismanSelectionMenuController;
 class ModeMenuController;
 class CursedModeLockedMenuController;
 class CursedModeMenuController;
@@ -70,7 +69,6 @@ public:
     bool isOpen = false;
     // The popups opened from here.
     platform::ObjectRef<EquipmentWarningMenu> equipmentWarningMenu;
-    platform::ObjectRef<TalismanSelectionMenuController> talismanSelectionMenu;
     platform::ObjectRef<CursedModeLockedMenuController> modeLockMenu;
     platform::ObjectRef<CursedModeMenuController> cursedModeMenu;
 
@@ -82,10 +80,8 @@ public:
     void CursedMode();
     void ChallengeMode();
     void ChangeStartingEquipment(int equipmentItemIndex);
-    // The talisman button: asks with the talisman menu, and warns when the answer switched
-    // the talisman on.
+    // The talisman button: switches the talisman on or off for the run to start.
     void ToggleTalisman();
-    platform::Routine CoSelectTalisman();
     void ToggleTalismanButton(bool isActive);
     void EquipEquipment();
     platform::Routine CoEquipEquipment();

@@ -68,7 +68,7 @@ void CharacterTestController::StartEndless() {
     record.playerEquipment = equipment;
     record.taverns = std::make_shared<TavernData>(progress->GenerateFirstEndlessTavern());
     record.taverns->currentTavernLevel = 1;
-    record.gameState = std::make_shared<GameState>();
+    record.gameState = nullptr;
     progress->currentGameMode = GameController::GameMode::endless;
     progress->CreateSaveWithActiveGame(false);
     progress->Save(false, false);

@@ -59,7 +59,7 @@ const std::vector<GroupEnd>& GroupEnds() {
         {Name::Swordmaster, "card.class.Attack"},
         {Name::SteadyAim, "card.class.Ally"},
         {Name::SharpDagger1, "card.class.Utility"},
-        {Name::Prepare1, "Rogue"},
+        {Name::FlameBolt1, "Rogue"},
         {Name::IceLance1, "FlameMage"},
         {Name::ChargedGauntlet1, "FrostWarden"},
         {Name::BloodLetting1, "Mechanica"},

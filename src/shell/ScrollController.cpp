@@ -79,8 +79,9 @@ platform::Routine ScrollController::CoIntroScroll() {
         .OnComplete([strip, view] {
             platform::Tween::LocalMove(strip, platform::Vector3{0, 0, 0}, 0.6f)
                 .SetEase(platform::Ease::InSine)
-                // Before the first game the strip stays still: only the first figure counts.
-                .OnComplete([view] { view->enabled = HasStartedFirstGame(); });
+                // The strip is the player's from here, before the first game too (where only
+                // the first figure answers a tap).
+                .OnComplete([view] { view->enabled = true; });
         });
     co_await platform::WaitForSeconds{5};
     if (!HasStartedFirstGame() && characterSelectionController &&

@@ -273,12 +273,19 @@ TEST(RecordsRoundTrip, CardRecordsLoseNothing) {
 
     DeckData deck{4, FilledCardData(4), FilledCardData(40), FilledCardData(41)};
     ExpectRoundTrip(deck, 4);
-    BoardCardData board{5, FilledCardData(5), FilledCardData(50), FilledCardData(51), 2, 1, {}};
+    BoardCardData board{5,
+                        FilledCardData(5),
+                        FilledCardData(50),
+                        FilledCardData(51),
+                        2,
+                        1,
+                        {},
+                        std::vector<std::int32_t>{1, 1}};
     DamagePreventedThisTurn shield(2, DamageRecievedThisTurn::DamageType::physical);
     shield.cardID = 6;
     shield.abilityIndex = 1;
     board.turnStartShields.push_back(shield);
-    ExpectRoundTrip(board, 7);
+    ExpectRoundTrip(board, 8);
 
     DamageRecievedThisTurn received(3, DamageRecievedThisTurn::DamageType::energyDrain);
     received.equipmentItem = Equipment::EquipmentItem::FireStone2;

@@ -74,6 +74,10 @@ json CardFingerprint(const Card& card) {
             {"prevented", platform::ToJson(card.damagePreventedThisTurn)},
             {"abilities", platform::ToJson(card.cardAbilities)},
             {"original", platform::ToJson(card.originalCardData)},
+            // The saved values as the card holds them now (an aura's energy included): the
+            // next save starts from them. And which abilities have acted.
+            {"current", platform::ToJson(card.currentCardData)},
+            {"activated", card.activatedAbilityIDs},
             {"hex", platform::ToJson(card.hexCardData)},
             {"affectedBy", records(card.affectedByCards)},
             {"affects", records(card.affectedCards)}};

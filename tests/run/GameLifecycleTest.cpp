@@ -249,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(ModesAndLevels, QuestPopupTest,
 TEST_F(GameLifecycleTest, TheModesActiveSaveResumesTheRunInsteadOfANewTavern) {
     progress->generalSaveData.activeSaveGames = {{true, GameMode::weekly},
                                                  {true, GameMode::normal}};
-    // A snapshot of this build holds the player, even of a board without cards.
+    // A snapshot of this build holds the player, even of a board without cards. (A new run
+    // stores none: the save of its first deal writes it.)
+    progress->normalGameData.gameState = std::make_shared<GameState>();
     progress->normalGameData.gameState->playerCard = PlayerCardData{5, 1};
     const std::int32_t gamesBefore = progress->generalSaveData.totalGamesPlayed;
     GameController& game = StartScene();

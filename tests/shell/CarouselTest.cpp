@@ -105,7 +105,7 @@ TEST_F(CarouselTest, BeforeTheFirstGameOnlyTheFirstFigureReacts) {
           scene->highscoreButton, scene->historyButton}) {
         EXPECT_FALSE(hidden->activeSelf()) << hidden->name;
     }
-    EXPECT_FALSE(scene->scrollUI->enabled);
+    EXPECT_TRUE(scene->scrollUI->enabled) << "the strip is handed over after the intro";
     Click(h, Figure(2).detailButton);
     h.Advance(1.2);
     EXPECT_FALSE(scene->scrollController->isSelected);

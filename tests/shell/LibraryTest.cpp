@@ -122,11 +122,6 @@ TEST_F(LibraryScene, EachLabelOfTheShippedDatabaseStandsOverTheCardsItNames) {
     const auto ofGroup = [](Group g) {
         return [g](const CardData& d) { return d.cardGroup == g; };
     };
-    const auto named = [](const char* part) {
-        return [part](const CardData& d) {
-            return std::string(platform::EnumName(d.cardName)).find(part) != std::string::npos;
-        };
-    };
     struct Check {
         std::size_t group;
         double share;
@@ -136,12 +131,6 @@ TEST_F(LibraryScene, EachLabelOfTheShippedDatabaseStandsOverTheCardsItNames) {
         {0, share(groups[0].cards, ofClass(Class::Attack)), 0.9},
         {1, share(groups[1].cards, ofClass(Class::Ally)), 1.0},
         {2, share(groups[2].cards, ofClass(Class::Utility)), 0.8},
-        {3, share(groups[3].cards, named("SharpDagger")), 0.3},
-        {4, share(groups[4].cards, named("FlameBolt")), 0.3},
-        {5, share(groups[5].cards, named("IceLance")), 0.3},
-        {6, share(groups[6].cards, named("ChargedGauntlet")), 0.3},
-        {7, share(groups[7].cards, named("BloodLetting")), 0.3},
-        {8, share(groups[8].cards, named("Summon")), 0.3},
         {9, share(groups[9].cards, ofGroup(Group::Bonfire)), 1.0},
         {10, share(groups[10].cards, ofGroup(Group::Unique)), 0.9},
         {11, share(groups[11].cards, ofClass(Class::Obstacle)), 0.6},
@@ -150,6 +139,18 @@ TEST_F(LibraryScene, EachLabelOfTheShippedDatabaseStandsOverTheCardsItNames) {
     };
     for (const Check& check : checks) {
         EXPECT_GE(check.share, check.least) << "group " << groups[check.group].labelKey;
+    }
+    // Each character's starting cards lie in the group under the character's name.
+    for (const Character& character : GameDataManager::Instance()->characterDatabase) {
+        const std::string label(platform::EnumName(character.characterName));
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const auto& g) { return g.labelKey == label; });
+        ASSERT_NE(group, groups.end()) << label;
+        for (const CardData& card : character.cards) {
+            EXPECT_TRUE(std::any_of(group->cards.begin(), group->cards.end(),
+                                    [&](const CardData& d) { return d.cardName == card.cardName; }))
+                << platform::EnumName(card.cardName) << " not under " << label;
+        }
     }
     for (const CardData& boss : groups.back().cards) {
         EXPECT_EQ(boss.cardType, CardEnumerations::CardType::Boss)

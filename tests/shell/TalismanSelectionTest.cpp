@@ -43,13 +43,6 @@ protected:
         ASSERT_EQ(page->shownPage, "EquipmentMenu");
     }
 
-    // Presses the page's talisman button and waits for the question.
-    TalismanSelectionMenuController* Ask() {
-        Click(h, page->talismanButton);
-        h.Advance(1.2);
-        return page->talismanSelectionMenu.Get();
-    }
-
     // The talisman switch as the program reads it when it starts again.
     bool StoredTalismanIsActive() {
         progress->ReadStoredProgress();
@@ -62,60 +55,29 @@ protected:
     CharacterSelectionMenuController* page = nullptr;
 };
 
-TEST_F(TalismanSelection, EquipSwitchesTheTalismanOnSavesItAndWarns) {
-    TalismanSelectionMenuController* menu = Ask();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->isOpen);
-    EXPECT_EQ(menu->name, "TalismanSelectionMenu");
-    EXPECT_EQ(menu->headlineText->text, LocManager::GetText("Talisman.name"));
-    EXPECT_NE(menu->descText->text.find("+3"), std::string::npos)
-        << "the level a run would start with: " << menu->descText->text;
-    EXPECT_EQ(menu->equipButtonText->text,
-              LocManager::GetText("character.selection.talisman.button.equip"));
-    ASSERT_TRUE(h.app().SaveScreenshot((Harness::OutputFolder() / "talisman-menu.png").string()));
-
-    Click(h, menu->equipButton);
-    EXPECT_TRUE(menu->isDone);
-    EXPECT_TRUE(progress->unlocks.talismanIsActive);
-    h.Advance(0.2);
-    ASSERT_TRUE(scene->talismanWarningMenu) << "switching it on warns of its cost";
-    EXPECT_TRUE(scene->talismanWarningMenu->isOpen);
-    EXPECT_EQ(page->talismanButtonText->text,
-              LocManager::GetText("character.selection.talisman.button.unequip"));
-    h.Advance(1.2);
-    EXPECT_FALSE(page->talismanSelectionMenu) << "the question slides out and goes";
-    EXPECT_TRUE(StoredTalismanIsActive());
-}
-
-TEST_F(TalismanSelection, CloseSwitchesTheTalismanOffSavesItAndDoesNotWarn) {
-    progress->unlocks.talismanIsActive = true;
-    TalismanSelectionMenuController* menu = Ask();
-    ASSERT_NE(menu, nullptr);
-    Click(h, menu->closeButton);
-    EXPECT_TRUE(menu->isDone);
-    EXPECT_FALSE(progress->unlocks.talismanIsActive);
-    h.Advance(1.4);
-    EXPECT_FALSE(scene->talismanWarningMenu);
-    EXPECT_FALSE(StoredTalismanIsActive());
-}
-
-TEST_F(TalismanSelection, WhileItAsksThePageBeneathStartsNoRunAndTheBackKeyAnswersNo) {
-    progress->unlocks.talismanIsActive = true;
-    TalismanSelectionMenuController* menu = Ask();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(page->talismanButton->interactable) << "the run setup's buttons wait";
-    PressKey(h, platform::Input::Key::Return);
-    h.Advance(0.5);
-    EXPECT_TRUE(progress->generalSaveData.activeSaveGames.empty() ||
-                !progress->generalSaveData.activeSaveGames.front().hasActiveGame)
-        << "Return went to the page beneath";
-    PressKey(h, platform::Input::Key::Escape);
-    h.StepFrames(2);
-    EXPECT_TRUE(menu->isDone);
-    EXPECT_FALSE(progress->unlocks.talismanIsActive);
-    EXPECT_TRUE(page->isOpen) << "the back key answered the question, not the page";
-    h.Advance(1.2);
-    EXPECT_TRUE(page->talismanButton->interactable);
+// The page's switch flips the talisman for the run to start: the label and the icon follow at
+// once, nothing is saved (the run start writes it) and nothing warns.
+TEST_F(TalismanSelection, TheSwitchFlipsTheTalismanWithoutSavingOrWarning) {
+    EXPECT_NE(page->talismanText->text.find("+3"), std::string::npos)
+        << "the level a run would start with: " << page->talismanText->text;
+    EXPECT_EQ(page->talismanText->text.find("#amount"), std::string::npos);
+    struct Step {
+        bool active;
+        const char* label;
+        float alpha;
+    };
+    for (const Step& step : {Step{true, "character.selection.talisman.button.unequip", 1.0f},
+                             Step{false, "character.selection.talisman.button.equip", 0.2f}}) {
+        Click(h, page->talismanButton);
+        EXPECT_EQ(progress->unlocks.talismanIsActive, step.active);
+        EXPECT_EQ(page->talismanButtonText->text, LocManager::GetText(step.label));
+        h.Advance(0.3);
+        EXPECT_NEAR(page->talismanIcon->color().a, step.alpha, 0.02f) << step.label;
+        EXPECT_FALSE(scene->talismanWarningMenu) << "the page's switch does not warn";
+        EXPECT_FALSE(Find<TalismanSelectionMenuController>()) << "and asks nothing";
+        EXPECT_FALSE(StoredTalismanIsActive()) << "nor saves";
+        progress->unlocks.talismanIsActive = step.active;
+    }
 }
 
 }  // namespace
