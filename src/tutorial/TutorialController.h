@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -26,7 +26,7 @@ class StandInPopup;
 // hand-over on the very first play and the first-game hint; the scripted steps come later.
 class TutorialController : public platform::SceneObject {
 public:
-    TW_ENUM_VALUED(TutorialType, TW_TUTORIAL_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(TutorialType, TW_TUTORIAL_TYPE_LIST)
 
     TutorialController();
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/DamageRecievedThisTurn.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -31,7 +31,7 @@
 // drawn yet.
 class Floater : public platform::SceneObject {
 public:
-    TW_ENUM_VALUED(FloaterType, TW_FLOATER_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(FloaterType, TW_FLOATER_TYPE_LIST)
 
     // How long a floater holds back the next one on its target.
     static constexpr float queueSeconds = 0.9f;
