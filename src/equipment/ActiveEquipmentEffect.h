@@ -39,5 +39,6 @@ struct ActiveEquipmentEffect {
 
     bool operator==(const ActiveEquipmentEffect&) const = default;
     TW_RECORD_JSON_DECLARE(ActiveEquipmentEffect, cardID, itemType, affectedAbilities, targetCardID,
-                   damageDealt, extraPoison, energyRestored, cardIDOfCardThatTriggeredThisEffect)
+                           damageDealt, extraPoison, energyRestored,
+                           cardIDOfCardThatTriggeredThisEffect)
 };

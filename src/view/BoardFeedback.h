@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/DamageRecievedThisTurn.h"
-#include "platform/NamedEnum.h"
 #include "platform/Math.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "view/Floater.h"
