@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "board/Card.h"
 #include "data/GameDataManager.h"
 #include "platform/EnumNames.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 
 namespace {

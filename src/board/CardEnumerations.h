@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 
 // Every card lookup is keyed by a card name; families of cards are recognised by substrings of
 // these names ("Dagger", "BigSlime", "OgreKing", tier digits), so the spellings are kept exactly,
@@ -322,12 +322,12 @@
 // on; the records that a Card holds (CardData, DeckData) name them through this struct, which
 // keeps them free of the scene-object header and lets Card hold those records by value.
 struct CardEnumerations {
-    TW_ENUM(CardName, TW_CARD_NAME_LIST)
-    TW_ENUM_VALUED(CardClass, TW_CARD_CLASS_LIST)
-    TW_ENUM_VALUED(CardGroup, TW_CARD_GROUP_LIST)
-    TW_ENUM_VALUED(CardType, TW_CARD_TYPE_LIST)
-    TW_ENUM_VALUED(ImmunityType, TW_IMMUNITY_TYPE_LIST)
-    TW_ENUM_VALUED(MoveDirection, TW_MOVE_DIRECTION_LIST)
+    TW_ENUM_DECLARE(CardName, TW_CARD_NAME_LIST)
+    TW_ENUM_VALUED_DECLARE(CardClass, TW_CARD_CLASS_LIST)
+    TW_ENUM_VALUED_DECLARE(CardGroup, TW_CARD_GROUP_LIST)
+    TW_ENUM_VALUED_DECLARE(CardType, TW_CARD_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(ImmunityType, TW_IMMUNITY_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(MoveDirection, TW_MOVE_DIRECTION_LIST)
 };
 
 // Whether a card's name holds the fragment: a family of cards ("Barkeeper", "Summon", ...)

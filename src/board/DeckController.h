@@ -6,7 +6,7 @@
 #include "board/CardEnumerations.h"
 #include "data/CardData.h"
 #include "data/DeckData.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -30,7 +30,7 @@
 class DeckController : public platform::SceneObject {
 public:
     // The ten neutral monster families; a neutral monster's name is its family and a tier digit.
-    TW_ENUM_VALUED(NeutralMonsterCardType, TW_NEUTRAL_MONSTER_CARD_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(NeutralMonsterCardType, TW_NEUTRAL_MONSTER_CARD_TYPE_LIST)
     using CardName = CardEnumerations::CardName;
     using CardClass = CardEnumerations::CardClass;
 

@@ -6,7 +6,7 @@
 
 #include "data/CardData.h"
 #include "data/DamagePreventedThisTurn.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // One board card in the run snapshot, with its grid cell. The hex values are none (null) unless
 // the card is hexed, as in DeckData.
@@ -27,6 +27,6 @@ struct BoardCardData {
     std::optional<std::vector<std::int32_t>> activatedAbilityIDs;
 
     bool operator==(const BoardCardData&) const = default;
-    TW_RECORD_JSON(BoardCardData, cardID, originalCardData, currentCardData, hexCardData, x, y,
-                   turnStartShields, activatedAbilityIDs)
+    TW_RECORD_JSON_DECLARE(BoardCardData, cardID, originalCardData, currentCardData, hexCardData, x,
+                           y, turnStartShields, activatedAbilityIDs)
 };

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // clang-format off
 #define TW_BOUNTY_REWARD_TYPE_LIST(X) \
@@ -23,7 +23,7 @@
 
 // One offer of the bounty shop, as the game database gives it.
 struct BountyReward {
-    TW_ENUM_VALUED(BountyRewardType, TW_BOUNTY_REWARD_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(BountyRewardType, TW_BOUNTY_REWARD_TYPE_LIST)
 
     BountyRewardType bountyRewardType = BountyRewardType::None;
     std::string description;
@@ -32,5 +32,5 @@ struct BountyReward {
     std::int32_t cost = 0;
 
     bool operator==(const BountyReward&) const = default;
-    TW_RECORD_JSON(BountyReward, bountyRewardType, description, tier, cost)
+    TW_RECORD_JSON_DECLARE(BountyReward, bountyRewardType, description, tier, cost)
 };

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // clang-format off
 #define TW_ABILITY_TRIGGER_LIST(X)          \
@@ -435,9 +435,9 @@
 // An ability is known by its index in its card's list. A fresh one has an empty filter list
 // (a plain vector: no filter list is ever null).
 struct CardAbility {
-    TW_ENUM_VALUED(AbilityTrigger, TW_ABILITY_TRIGGER_LIST)
-    TW_ENUM(AbilityTargetFilter, TW_ABILITY_TARGET_FILTER_LIST)
-    TW_ENUM(AbilityActionType, TW_ABILITY_ACTION_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(AbilityTrigger, TW_ABILITY_TRIGGER_LIST)
+    TW_ENUM_DECLARE(AbilityTargetFilter, TW_ABILITY_TARGET_FILTER_LIST)
+    TW_ENUM_DECLARE(AbilityActionType, TW_ABILITY_ACTION_TYPE_LIST)
 
     AbilityTrigger abilityTrigger = AbilityTrigger::OnTurnStart;
     std::vector<AbilityTargetFilter> abilityTargetFilters;
@@ -445,6 +445,6 @@ struct CardAbility {
     std::int32_t abilityActionAmount = 0;
 
     bool operator==(const CardAbility&) const = default;
-    TW_RECORD_JSON(CardAbility, abilityTrigger, abilityTargetFilters, abilityActionType,
-                   abilityActionAmount)
+    TW_RECORD_JSON_DECLARE(CardAbility, abilityTrigger, abilityTargetFilters, abilityActionType,
+                           abilityActionAmount)
 };

@@ -7,7 +7,7 @@
 
 #include "board/CardEnumerations.h"
 #include "data/CardAbility.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // The values of one card, as read from the game database and carried through decks, piles, the
 // board and saves. A fresh one sets nothing: numbers 0, flags false, and the four lists and the
@@ -44,9 +44,9 @@ struct CardData {
     std::optional<std::vector<std::int32_t>> unlockDirectionsForMechanicalChest;
 
     bool operator==(const CardData&) const = default;
-    TW_RECORD_JSON(CardData, cardID, playerDeckCardID, cardName, cardGroup, cardClass, cardType,
-                   isPermanent, health, maxHealth, energy, score, difficulty, complexity, isFrozen,
-                   isShocked, isCursed, isImmune, isBlocked, hasBleed, hasBurn, hasCurse,
-                   hasEnergyCostRemoved, immunityTypes, cardAbilities, cardImage,
-                   unlockDirectionsForMechanicalChest)
+    TW_RECORD_JSON_DECLARE(CardData, cardID, playerDeckCardID, cardName, cardGroup, cardClass,
+                           cardType, isPermanent, health, maxHealth, energy, score, difficulty,
+                           complexity, isFrozen, isShocked, isCursed, isImmune, isBlocked, hasBleed,
+                           hasBurn, hasCurse, hasEnergyCostRemoved, immunityTypes, cardAbilities,
+                           cardImage, unlockDirectionsForMechanicalChest)
 };

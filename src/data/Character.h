@@ -6,8 +6,8 @@
 
 #include "data/CardData.h"
 #include "data/Equipment.h"
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // clang-format off
 #define TW_CHARACTER_NAME_LIST(X) \
@@ -21,7 +21,7 @@
 
 // A playable character.
 struct Character {
-    TW_ENUM_VALUED(CharacterName, TW_CHARACTER_NAME_LIST)
+    TW_ENUM_VALUED_DECLARE(CharacterName, TW_CHARACTER_NAME_LIST)
 
     // The difficulty shown in character selection.
     std::int32_t characterDifficulty = 0;
@@ -33,6 +33,6 @@ struct Character {
     std::vector<CardData> cards;
 
     bool operator==(const Character&) const = default;
-    TW_RECORD_JSON(Character, characterDifficulty, characterName, characterDescription,
-                   equipmentItem, cards)
+    TW_RECORD_JSON_DECLARE(Character, characterDifficulty, characterName, characterDescription,
+                           equipmentItem, cards)
 };

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // clang-format off
 #define TW_CHARACTER_ACHIEVEMENT_TYPE_LIST(X)       \
@@ -20,13 +20,13 @@
 
 // An achievement; completed ones are kept in the unlock record.
 struct CharacterAchievement {
-    TW_ENUM(CharacterAchievementType, TW_CHARACTER_ACHIEVEMENT_TYPE_LIST)
+    TW_ENUM_DECLARE(CharacterAchievementType, TW_CHARACTER_ACHIEVEMENT_TYPE_LIST)
 
     bool isCompleted = false;
     CharacterAchievementType characterAchievementType = CharacterAchievementType::WinAGame;
     std::string achievementDescription;
 
     bool operator==(const CharacterAchievement&) const = default;
-    TW_RECORD_JSON(CharacterAchievement, isCompleted, characterAchievementType,
-                   achievementDescription)
+    TW_RECORD_JSON_DECLARE(CharacterAchievement, isCompleted, characterAchievementType,
+                           achievementDescription)
 };

@@ -5,7 +5,7 @@
 
 #include "data/Character.h"
 #include "data/Equipment.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // The character shown in the character-selection menu. The starting item is none until the
 // player chooses one (std::optional, null in JSON).
@@ -15,5 +15,5 @@ struct CharacterData {
     std::optional<Equipment> characterEquipment;
 
     bool operator==(const CharacterData&) const = default;
-    TW_RECORD_JSON(CharacterData, characterName, characterDesc, characterEquipment)
+    TW_RECORD_JSON_DECLARE(CharacterData, characterName, characterDesc, characterEquipment)
 };

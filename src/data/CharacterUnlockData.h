@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/EquipmentUnlockData.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // The unlock record of one character: the unlock state of its class item family.
 struct CharacterUnlockData {
@@ -12,5 +12,5 @@ struct CharacterUnlockData {
     std::vector<EquipmentUnlockData> equipmentUnlockData;
 
     bool operator==(const CharacterUnlockData&) const = default;
-    TW_RECORD_JSON(CharacterUnlockData, isSetup, equipmentUnlockData)
+    TW_RECORD_JSON_DECLARE(CharacterUnlockData, isSetup, equipmentUnlockData)
 };

@@ -4,7 +4,7 @@
 
 #include "data/DamageRecievedThisTurn.h"
 #include "data/Equipment.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // One entry of a card's log of damage prevented this turn.
 struct DamagePreventedThisTurn {
@@ -20,5 +20,6 @@ struct DamagePreventedThisTurn {
     std::int32_t abilityIndex = 0;
 
     bool operator==(const DamagePreventedThisTurn&) const = default;
-    TW_RECORD_JSON(DamagePreventedThisTurn, amount, damageType, equipmentItem, cardID, abilityIndex)
+    TW_RECORD_JSON_DECLARE(DamagePreventedThisTurn, amount, damageType, equipmentItem, cardID,
+                           abilityIndex)
 };

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "data/Equipment.h"
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // physical to ice share their numbers with Card::ImmunityType. A received entry of kind all counts
 // for nothing in the damage sums; a prevention entry of kind all counts against every kind.
@@ -21,7 +21,7 @@
 // One entry of a card's log of damage received this turn; the card's values during a turn are
 // its committed ones minus these entries.
 struct DamageRecievedThisTurn {
-    TW_ENUM_VALUED(DamageType, TW_DAMAGE_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(DamageType, TW_DAMAGE_TYPE_LIST)
 
     DamageRecievedThisTurn() = default;
     DamageRecievedThisTurn(std::int32_t damageAmount, DamageType type)
@@ -42,6 +42,6 @@ struct DamageRecievedThisTurn {
     std::int32_t selectionStep = 0;
 
     bool operator==(const DamageRecievedThisTurn&) const = default;
-    TW_RECORD_JSON(DamageRecievedThisTurn, amount, damageType, equipmentItem, cardID, abilityIndex,
-                   wasStrikeAttack)
+    TW_RECORD_JSON_DECLARE(DamageRecievedThisTurn, amount, damageType, equipmentItem, cardID,
+                           abilityIndex, wasStrikeAttack)
 };

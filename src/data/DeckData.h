@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "data/CardData.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // One card in a deck, a pile or a pool. Its creator fills the current and original values; the
 // hex values are there only while a hex has turned the card into a Frog (std::optional: none
@@ -16,5 +16,5 @@ struct DeckData {
     std::optional<CardData> hexCardData;
 
     bool operator==(const DeckData&) const = default;
-    TW_RECORD_JSON(DeckData, cardID, currentCardData, originalCardData, hexCardData)
+    TW_RECORD_JSON_DECLARE(DeckData, cardID, currentCardData, originalCardData, hexCardData)
 };

@@ -5,7 +5,7 @@
 
 #include "board/CardEnumerations.h"
 #include "data/CardData.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // Spawn pool of a dungeon level. Nothing creates one, so a deck's pool list stays empty.
 struct DungeonDeckSpawnPool {
@@ -14,7 +14,7 @@ struct DungeonDeckSpawnPool {
     std::vector<CardEnumerations::CardName> cardNames;
 
     bool operator==(const DungeonDeckSpawnPool&) const = default;
-    TW_RECORD_JSON(DungeonDeckSpawnPool, dungeonID, dungeonLevel, cardNames)
+    TW_RECORD_JSON_DECLARE(DungeonDeckSpawnPool, dungeonID, dungeonLevel, cardNames)
 };
 
 // The fixed cards of one tavern level, copied into the draw list when a tavern's deck is built.
@@ -24,5 +24,5 @@ struct DungeonDeck {
     std::vector<DungeonDeckSpawnPool> dungeonDeckSpawnPool;
 
     bool operator==(const DungeonDeck&) const = default;
-    TW_RECORD_JSON(DungeonDeck, dungeonDeckID, cards, dungeonDeckSpawnPool)
+    TW_RECORD_JSON_DECLARE(DungeonDeck, dungeonDeckID, cards, dungeonDeckSpawnPool)
 };

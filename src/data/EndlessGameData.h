@@ -4,20 +4,20 @@
 
 #include "data/PlayerDeck.h"
 #include "data/PlayerEquipment.h"
-#include "data/RecordJson.h"
-#include "data/SharedRecordJson.h"
+#include "data/RunEnumerations.h"
+#include "data/StoredRecord.h"
 #include "data/TavernData.h"
 #include "online/GameState.h"
-#include "run/GameController.h"
 
 // The stored endless run. Its run records are shared with the current run while that
 // run is played, so they are held by shared pointer; none until a run is stored.
 struct EndlessGameData {
-    GameController::GameMode gameMode = GameController::GameMode::tutorial;
+    RunEnumerations::GameMode gameMode = RunEnumerations::GameMode::tutorial;
     std::shared_ptr<PlayerDeck> playerDeck;
     std::shared_ptr<PlayerEquipment> playerEquipment;
     std::shared_ptr<TavernData> taverns;
     std::shared_ptr<GameState> gameState;
 
-    TW_RECORD_JSON(EndlessGameData, gameMode, playerDeck, playerEquipment, taverns, gameState)
+    TW_RECORD_JSON_DECLARE(EndlessGameData, gameMode, playerDeck, playerEquipment, taverns,
+                           gameState)
 };

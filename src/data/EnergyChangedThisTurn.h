@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // One entry of a card's log of energy changes this turn.
 struct EnergyChangedThisTurn {
@@ -17,5 +17,5 @@ struct EnergyChangedThisTurn {
     std::int32_t cardID = 0;
 
     bool operator==(const EnergyChangedThisTurn&) const = default;
-    TW_RECORD_JSON(EnergyChangedThisTurn, amount, wasIncreased, cardID)
+    TW_RECORD_JSON_DECLARE(EnergyChangedThisTurn, amount, wasIncreased, cardID)
 };

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 #include "equipment/GridItemGeneratorEnumerations.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/SceneObject.h"
 
 class GridItemController;
@@ -100,8 +100,8 @@ class GridItemController;
 // inventory first builds the item (std::optional, null in JSON). The grid-view link lives only
 // while an inventory shows the item: it is neither saved nor copied by Clone.
 struct Equipment {
-    TW_ENUM_VALUED(EquipmentType, TW_EQUIPMENT_TYPE_LIST)
-    TW_ENUM(EquipmentItem, TW_EQUIPMENT_ITEM_LIST)
+    TW_ENUM_VALUED_DECLARE(EquipmentType, TW_EQUIPMENT_TYPE_LIST)
+    TW_ENUM_DECLARE(EquipmentItem, TW_EQUIPMENT_ITEM_LIST)
 
     EquipmentItem equipmentItem = EquipmentItem::None;
     EquipmentType equipmentType = EquipmentType::ClassEquipment;
@@ -120,7 +120,7 @@ struct Equipment {
     std::int32_t girdItemCellAmount = 0;
 
     bool operator==(const Equipment&) const = default;
-    TW_RECORD_JSON(Equipment, equipmentItem, equipmentType, equipmentDescription,
-                   equipmentItemShapeType, tier, equipmentGridItemSize, gridItemXPos, gridItemYPos,
-                   draggedCellXPos, draggedCellYPos, girdItemCellAmount)
+    TW_RECORD_JSON_DECLARE(Equipment, equipmentItem, equipmentType, equipmentDescription,
+                           equipmentItemShapeType, tier, equipmentGridItemSize, gridItemXPos,
+                           gridItemYPos, draggedCellXPos, draggedCellYPos, girdItemCellAmount)
 };

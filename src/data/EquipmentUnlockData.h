@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/Equipment.h"
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // The task of each class-item tier; the names follow the item they unlock.
 // clang-format off
@@ -38,7 +38,7 @@
 
 // The unlock state of one class item for one character, kept in the progress entry.
 struct EquipmentUnlockData {
-    TW_ENUM_VALUED(EquipmentUnlockTaskType, TW_EQUIPMENT_UNLOCK_TASK_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(EquipmentUnlockTaskType, TW_EQUIPMENT_UNLOCK_TASK_TYPE_LIST)
 
     Equipment::EquipmentItem equipmentItem = Equipment::EquipmentItem::None;
     bool isUnlocked = false;
@@ -52,6 +52,6 @@ struct EquipmentUnlockData {
     bool taksCompleted = false;
 
     bool operator==(const EquipmentUnlockData&) const = default;
-    TW_RECORD_JSON(EquipmentUnlockData, equipmentItem, isUnlocked, currentXP, requiredXP,
-                   equipmentUnlockTaskType, taskDesc, xpReward, taksCompleted)
+    TW_RECORD_JSON_DECLARE(EquipmentUnlockData, equipmentItem, isUnlocked, currentXP, requiredXP,
+                           equipmentUnlockTaskType, taskDesc, xpReward, taksCompleted)
 };

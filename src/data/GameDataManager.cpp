@@ -12,6 +12,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "board/Card.h"
 #include "data/AssetPaths.h"
 #include "data/CardAbility.h"
 #include "data/ColumnText.h"

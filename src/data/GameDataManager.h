@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/Card.h"
+#include "board/CardEnumerations.h"
 #include "data/BountyReward.h"
 #include "data/CardData.h"
 #include "data/Character.h"
@@ -84,7 +84,8 @@ public:
 
     // A deep copy of the first card of cardDatabase with that name, sharing nothing with the
     // database or with earlier copies; none when no card has that name.
-    std::optional<CardData> GetCardDataFromCardDatabaseByCardName(Card::CardName cardName) const;
+    std::optional<CardData> GetCardDataFromCardDatabaseByCardName(
+        CardEnumerations::CardName cardName) const;
 
     // Parses gameDataJson, then builds the databases, and sets dataIsLoaded one frame later.
     platform::Routine CoInit();

@@ -8,7 +8,7 @@
 #include "data/ActiveSaveGame.h"
 #include "data/Equipment.h"
 #include "data/HighscoreSynchData.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 #include "data/WeeklyDailyLeaderboardSynchData.h"
 #include "data/WeeklyLeaderboardSynchData.h"
 #include "data/WeeklyMatchSynchData.h"
@@ -45,10 +45,11 @@ struct GeneralSaveData {
     std::string gameState;
 
     bool operator==(const GeneralSaveData&) const = default;
-    TW_RECORD_JSON(GeneralSaveData, activeSaveGames, currentPlayerDeckID, discoveredCards,
-                   discoveredEquipment, hasShownTutorialIntroduction, hasStartedFirstGame,
-                   hasStartedFirstWeekly, hasCompletedFirstGame, winStreakAmount, totalGamesPlayed,
-                   highscoreSynchData, weeklyMatchSynchData, weeklyDailyLeaderboardSynchData,
-                   weeklyLeaderboardSynchData, userID, userName, currentDate, currentChallengeID,
-                   userELO, userBestELO, openChallengeIDs, gameState)
+    TW_RECORD_JSON_DECLARE(GeneralSaveData, activeSaveGames, currentPlayerDeckID, discoveredCards,
+                           discoveredEquipment, hasShownTutorialIntroduction, hasStartedFirstGame,
+                           hasStartedFirstWeekly, hasCompletedFirstGame, winStreakAmount,
+                           totalGamesPlayed, highscoreSynchData, weeklyMatchSynchData,
+                           weeklyDailyLeaderboardSynchData, weeklyLeaderboardSynchData, userID,
+                           userName, currentDate, currentChallengeID, userELO, userBestELO,
+                           openChallengeIDs, gameState)
 };

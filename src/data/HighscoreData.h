@@ -5,15 +5,15 @@
 
 #include "data/PlayerDeck.h"
 #include "data/PlayerEquipment.h"
-#include "data/RecordJson.h"
+#include "data/RunEnumerations.h"
+#include "data/StoredRecord.h"
 #include "data/TavernData.h"
-#include "run/GameController.h"
 
 // The summary of one finished run: its mode, whether it was won, its score (gold: the deck's
 // gold, the cursed items' tiers of a won cursed run, the levels passed of an endless run, the
 // uploaded score on the weekly boards), and the run's deck, items and taverns at its end.
 struct HighscoreData {
-    using GameMode = GameController::GameMode;
+    using GameMode = RunEnumerations::GameMode;
 
     // A summary of the run with its own copies of the run's records.
     static HighscoreData Build(GameMode mode, bool isWin, std::int32_t score,
@@ -31,7 +31,7 @@ struct HighscoreData {
     std::int32_t CompletedQuests() const;
     static std::string OutOfFive(std::int32_t count);
 
-    GameController::GameMode gameMode = GameController::GameMode::tutorial;
+    RunEnumerations::GameMode gameMode = RunEnumerations::GameMode::tutorial;
     bool isWin = false;
     std::int32_t gold = 0;
     PlayerDeck playerDeck;
@@ -39,5 +39,6 @@ struct HighscoreData {
     TavernData taverns;
 
     bool operator==(const HighscoreData&) const = default;
-    TW_RECORD_JSON(HighscoreData, gameMode, isWin, gold, playerDeck, playerEquipment, taverns)
+    TW_RECORD_JSON_DECLARE(HighscoreData, gameMode, isWin, gold, playerDeck, playerEquipment,
+                           taverns)
 };

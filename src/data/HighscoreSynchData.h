@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // One leaderboard score waiting for upload. Every field holds the text that is sent.
 struct HighscoreSynchData {
@@ -14,5 +14,5 @@ struct HighscoreSynchData {
     std::string highscoreData;
 
     bool operator==(const HighscoreSynchData&) const = default;
-    TW_RECORD_JSON(HighscoreSynchData, leaderBoardType, score, highscoreData)
+    TW_RECORD_JSON_DECLARE(HighscoreSynchData, leaderBoardType, score, highscoreData)
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/Json.h"
+#include "run/GameController.h"
 
 namespace {
 

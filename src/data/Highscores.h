@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/HighscoreData.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // The local high-score lists: grouped by mode in the order normal, weekly, cursed, endless (no
 // other mode), each group won runs first and then higher gold first, equal entries in the
@@ -20,8 +20,8 @@ struct Highscores {
     // may be the new one. An entry of another mode is dropped.
     void Add(HighscoreData entry);
     // The entries of the mode, best first.
-    std::vector<HighscoreData> EntriesOfMode(GameController::GameMode mode) const;
+    std::vector<HighscoreData> EntriesOfMode(RunEnumerations::GameMode mode) const;
 
     bool operator==(const Highscores&) const = default;
-    TW_RECORD_JSON(Highscores, highscoreList)
+    TW_RECORD_JSON_DECLARE(Highscores, highscoreList)
 };

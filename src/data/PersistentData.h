@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // The envelope of the progress entry: every field is the JSON text of another record, or none
 // (null) when that record has not been written. A text that is none or empty leaves the fresh
@@ -25,8 +25,8 @@ struct PersistentData {
     std::optional<std::string> currentFirstGameStateData;
 
     bool operator==(const PersistentData&) const = default;
-    TW_RECORD_JSON(PersistentData, currentGameModeData, currentPlayerDeckData,
-                   currentPlayerEquipmentData, currentTavernsDataData, currentGameStateData,
-                   highscoresData, unlocksData, generalSaveDataData, weeklyWendlDataData,
-                   normalGameDataData, endlessGameDataData, currentFirstGameStateData)
+    TW_RECORD_JSON_DECLARE(PersistentData, currentGameModeData, currentPlayerDeckData,
+                           currentPlayerEquipmentData, currentTavernsDataData, currentGameStateData,
+                           highscoresData, unlocksData, generalSaveDataData, weeklyWendlDataData,
+                           normalGameDataData, endlessGameDataData, currentFirstGameStateData)
 };

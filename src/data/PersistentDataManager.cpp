@@ -18,6 +18,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "run/GameController.h"
 
 using platform::Log;
 using platform::PreferenceStore;

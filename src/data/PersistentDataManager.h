@@ -13,18 +13,20 @@
 #include "data/PersistentData.h"
 #include "data/PlayerDeck.h"
 #include "data/PlayerEquipment.h"
-#include "data/SubtractiveRandom.h"
+#include "data/RunEnumerations.h"
 #include "data/TavernData.h"
 #include "data/Unlocks.h"
 #include "online/GameState.h"
 #include "online/WeeklyTavernWendlData.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
-#include "platform/SegmentedText.h"
 #include "platform/SingleInstance.h"
-#include "run/GameController.h"
 
 class ProgressTexts;
+class SubtractiveRandom;
+namespace platform {
+class SegmentedText;
+}
 namespace record_texts {
 struct Counts;
 }
@@ -47,7 +49,7 @@ public:
     void Awake() override;
 
     PersistentData persistentData;
-    GameController::GameMode currentGameMode = GameController::GameMode::normal;
+    RunEnumerations::GameMode currentGameMode = RunEnumerations::GameMode::normal;
     // Shared with the stored record of the current mode once LoadCurrentData or Save(true, ..)
     // has linked them.
     std::shared_ptr<PlayerDeck> currentPlayerDeck = std::make_shared<PlayerDeck>();
@@ -85,7 +87,7 @@ public:
     void OnDestroy() override;
     void CreateSaveWithActiveGame(bool hasActiveGame);
     void LoadCurrentData();
-    void AddScore(GameController::GameMode gameMode, bool isWin, std::int32_t totalScore);
+    void AddScore(RunEnumerations::GameMode gameMode, bool isWin, std::int32_t totalScore);
     void AddCharacter(const Character& character);
     bool CheckIfTalismanIsActive() const;
     bool CheckIfHasWonWithCharacter(const Character& character) const;
@@ -102,7 +104,7 @@ public:
     void GenerateNextEndlessTavern(bool isFirstTavern);
     // A fresh set in the record of the mode (endless, weekly or normal; other modes: nothing),
     // from seed, or from the clock when seed is 0.
-    void GenerateNewTaverns(GameController::GameMode gameMode, std::int32_t seed);
+    void GenerateNewTaverns(RunEnumerations::GameMode gameMode, std::int32_t seed);
 
     // Fresh records, the stored entry read, isInit set; then, in the background, the unlock
     // records brought up to date with the game database and the week check. Runs again when a

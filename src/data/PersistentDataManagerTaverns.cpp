@@ -8,6 +8,7 @@
 #include "data/PersistentDataManager.h"
 #include "platform/Log.h"
 #include "progression/TavernGenerator.h"
+#include "run/GameController.h"
 
 namespace {
 

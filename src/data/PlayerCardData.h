@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // The player card's values in a run snapshot.
 struct PlayerCardData {
@@ -10,5 +10,5 @@ struct PlayerCardData {
     std::int32_t currentPlayerEnergy = 0;
 
     bool operator==(const PlayerCardData&) const = default;
-    TW_RECORD_JSON(PlayerCardData, currentPlayerHealth, currentPlayerEnergy)
+    TW_RECORD_JSON_DECLARE(PlayerCardData, currentPlayerHealth, currentPlayerEnergy)
 };

@@ -6,7 +6,7 @@
 
 #include "data/CardData.h"
 #include "data/Character.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 #include "data/TavernCharm.h"
 
 // The deck of one run with the character and the player's base values.
@@ -21,7 +21,7 @@ struct PlayerDeck {
         std::int32_t playerDeckCardID = 0;
 
         bool operator==(const CardDataWithID&) const = default;
-        TW_RECORD_JSON(CardDataWithID, card, playerDeckCardID)
+        TW_RECORD_JSON_DECLARE(CardDataWithID, card, playerDeckCardID)
     };
 
     // The only way cards with ids enter a deck: the card, as given, with the next deck id.
@@ -50,7 +50,7 @@ struct PlayerDeck {
     bool firstGameEnergyBonusGiven = false;
 
     bool operator==(const PlayerDeck&) const = default;
-    TW_RECORD_JSON(PlayerDeck, playerID, character, playerHealth, playerEnergy, talismanLevel,
-                   torchAmount, gold, tavernCharms, cards, playerDeckCardID, cardsShownInDraft,
-                   firstGameEnergyBonusGiven)
+    TW_RECORD_JSON_DECLARE(PlayerDeck, playerID, character, playerHealth, playerEnergy,
+                           talismanLevel, torchAmount, gold, tavernCharms, cards, playerDeckCardID,
+                           cardsShownInDraft, firstGameEnergyBonusGiven)
 };

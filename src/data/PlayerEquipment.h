@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "data/Equipment.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // The items the player carries in a run. The player wears an item while at least one entry has
 // it; that is tested afresh each time.
@@ -11,5 +11,5 @@ struct PlayerEquipment {
     std::vector<Equipment> equipment;
 
     bool operator==(const PlayerEquipment&) const = default;
-    TW_RECORD_JSON(PlayerEquipment, equipment)
+    TW_RECORD_JSON_DECLARE(PlayerEquipment, equipment)
 };

@@ -26,14 +26,14 @@
 // Every text is byte for byte the one platform::ToJsonText makes of the same record.
 class ProgressTexts {
 public:
-    const std::string& Of(const GeneralSaveData& record) { return general.Text(record, counts); }
-    const std::string& Of(const Highscores& record) { return highscores.Text(record, counts); }
-    const std::string& Of(const Unlocks& record) { return unlocks.Text(record, counts); }
-    const std::string& Of(const NormalGameData& record) { return normal.Text(record, counts); }
-    const std::string& Of(const EndlessGameData& record) { return endless.Text(record, counts); }
-    const std::string& Of(const WeeklyTavernWendlData& record) {
-        return weekly.Text(record, counts);
-    }
+    // Defined apart (ProgressTextsOf.cpp), so that the savers do not each make the writers of
+    // every record.
+    const std::string& Of(const GeneralSaveData& record);
+    const std::string& Of(const Highscores& record);
+    const std::string& Of(const Unlocks& record);
+    const std::string& Of(const NormalGameData& record);
+    const std::string& Of(const EndlessGameData& record);
+    const std::string& Of(const WeeklyTavernWendlData& record);
     // The entry's own text, in segments: its punctuation, and each nested text as the segments of
     // its record's text (see record_texts::RecordText) or, for a text no record made (the
     // tavern-start copy of an earlier save, a text read at start-up), as one segment kept until

@@ -5,6 +5,7 @@
 
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
+#include "run/GameController.h"
 
 namespace {
 

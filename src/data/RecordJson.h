@@ -25,12 +25,10 @@
 #include <utility>
 #include <vector>
 
+#include "data/StoredRecord.h"
 #include "platform/Json.h"
 
 namespace record_json {
-
-// The 3×3 cell mask of an inventory item, first index outermost.
-using CellGrid = std::array<std::array<std::int32_t, 3>, 3>;
 
 [[noreturn]] void ThrowMemberError(const nlohmann::json::type_error& error, std::string_view record,
                                    std::string_view member, const nlohmann::json& json);
@@ -123,75 +121,7 @@ void ReadMember(const nlohmann::json& json, const char* key, T& member, std::str
     }
 }
 
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <typename T>
-struct IsSharedPointer : std::false_type {};
-template <typename T>
-struct IsSharedPointer<std::shared_ptr<T>> : std::true_type {};
-template <typename T>
-struct IsArray : std::false_type {};
-template <typename T, std::size_t N>
-struct IsArray<std::array<T, N>> : std::true_type {};
-
-// Whether two values are written as the same JSON text, compared member by written member
-// without writing either: what lets a saved record's text be kept until the record changes.
-// Floats compare by their bits, since 0.0 and -0.0 are equal and written differently; a type
-// this does not know does not compile, so no member can be left out of the comparison.
-template <typename T>
-bool SameStored(const T& a, const T& b) {
-    if constexpr (requires { twSameStored(a, b); }) {
-        return twSameStored(a, b);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T> ||
-                         std::is_same_v<T, std::string>) {
-        return a == b;
-    } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!SameStored(a[i], b[i])) {
-                return false;
-            }
-        }
-        return true;
-    } else if constexpr (IsOptional<T>::value) {
-        return a.has_value() == b.has_value() && (!a || SameStored(*a, *b));
-    } else if constexpr (IsSharedPointer<T>::value) {
-        return a == b || (a && b && SameStored(*a, *b));
-    } else {
-        static_assert(sizeof(T) == 0, "SameStored does not know how this type is written");
-        return false;
-    }
-}
-
 }  // namespace record_json
-
-#define TW_RECORD_SAME_(member) &&::record_json::SameStored(twRecordA_.member, twRecordB_.member)
-
-// Declares twSameStored of a record over the listed members (record_json::SameStored).
-#define TW_RECORD_SAME_STORED(Type, ...)                                                     \
-    friend bool twSameStored(const Type& twRecordA_, const Type& twRecordB_) {               \
-        return true NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TW_RECORD_SAME_, __VA_ARGS__)); \
-    }
-
-#define TW_RECORD_VISIT_(member) twVisit_(#member, twRecord_.member);
-
-// Declares twForEachStoredMember of a record: visit(name, member) for each listed member, in
-// the order listed.
-#define TW_RECORD_FOR_EACH_STORED_MEMBER(Type, ...)                              \
-    template <typename Visit>                                                    \
-    friend void twForEachStoredMember(const Type& twRecord_, Visit&& twVisit_) { \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TW_RECORD_VISIT_, __VA_ARGS__)) \
-    }
 
 #define TW_RECORD_JSON_READ_(member) \
     ::record_json::ReadMember(nlohmann_json_j, #member, nlohmann_json_t.member, twRecordName_);
@@ -209,4 +139,21 @@ bool SameStored(const T& a, const T& b) {
         constexpr std::string_view twRecordName_ = #Type;                                 \
         ::record_json::RequireObject(nlohmann_json_j, twRecordName_);                     \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TW_RECORD_JSON_READ_, __VA_ARGS__))      \
+    }
+
+// Defines the to_json and from_json declared by TW_RECORD_JSON_DECLARE, over the members the
+// record lists; written at the record's namespace in one source.
+#define TW_RECORD_JSON_DEFINE(Type)                                                               \
+    void to_json(nlohmann::json& twJson_, const Type& twRecord_) {                                \
+        twJson_ = nlohmann::json::object();                                                       \
+        twForEachStoredMember(twRecord_, [&twJson_](const char* twName_, const auto& twMember_) { \
+            twJson_[twName_] = twMember_;                                                         \
+        });                                                                                       \
+    }                                                                                             \
+    void from_json(const nlohmann::json& twJson_, Type& twRecord_) {                              \
+        const std::string_view twRecordName_ = twRecordName(twRecord_);                           \
+        ::record_json::RequireObject(twJson_, twRecordName_);                                     \
+        twReadEachStoredMember(twRecord_, [&](const char* twName_, auto& twMember_) {             \
+            ::record_json::ReadMember(twJson_, twName_, twMember_, twRecordName_);                \
+        });                                                                                       \
     }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/CardEnumerations.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // The cards that go well with one card, read by the card draft.
 struct SynergyCards {
@@ -11,5 +11,5 @@ struct SynergyCards {
     std::vector<CardEnumerations::CardName> synergyCards;
 
     bool operator==(const SynergyCards&) const = default;
-    TW_RECORD_JSON(SynergyCards, cardName, synergyCards)
+    TW_RECORD_JSON_DECLARE(SynergyCards, cardName, synergyCards)
 };

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "board/CardEnumerations.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 #include "data/TavernQuest.h"
 #include "data/TavernTrait.h"
 #include "data/TreasureEvent.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 
 // clang-format off
 #define TW_TAVERN_NAME_LIST(X) \
@@ -58,8 +58,8 @@
 // One tavern of a run. Quest, trait, treasure event and the unique cards are none until the
 // tavern set generator assigns them (std::optional, null in JSON).
 struct Tavern {
-    TW_ENUM(TavernName, TW_TAVERN_NAME_LIST)
-    TW_ENUM(TavernBossName, TW_TAVERN_BOSS_NAME_LIST)
+    TW_ENUM_DECLARE(TavernName, TW_TAVERN_NAME_LIST)
+    TW_ENUM_DECLARE(TavernBossName, TW_TAVERN_BOSS_NAME_LIST)
 
     TavernName tavernName = TavernName::TheDrinkingOx;
     // The boss family, and the boss card itself.
@@ -81,8 +81,9 @@ struct Tavern {
     std::int32_t tavernMapIndex = 0;
 
     bool operator==(const Tavern&) const = default;
-    TW_RECORD_JSON(Tavern, tavernName, tavernBossName, tavernBoss, tavernBossDefeated,
-                   tavernQuestGenerated, tavernQuest, tavernQuestCompleted, tavernTraitGenerated,
-                   tavernTrait, treasureEvent, tavernTreasureCollected, tavernUniques,
-                   tavernCompleted, tavernDiscovered, tavernMapIndex)
+    TW_RECORD_JSON_DECLARE(Tavern, tavernName, tavernBossName, tavernBoss, tavernBossDefeated,
+                           tavernQuestGenerated, tavernQuest, tavernQuestCompleted,
+                           tavernTraitGenerated, tavernTrait, treasureEvent,
+                           tavernTreasureCollected, tavernUniques, tavernCompleted,
+                           tavernDiscovered, tavernMapIndex)
 };

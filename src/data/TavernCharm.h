@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // clang-format off
 #define TW_TAVERN_CHARM_TYPE_LIST(X) \
@@ -26,12 +26,12 @@
 
 // A charm. Only the element type of PlayerDeck::tavernCharms, which stays empty.
 struct TavernCharm {
-    TW_ENUM_VALUED(TavernCharmType, TW_TAVERN_CHARM_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(TavernCharmType, TW_TAVERN_CHARM_TYPE_LIST)
 
     TavernCharmType tavernCharmType = TavernCharmType::GainEnergy;
     std::string description;
     std::int32_t tier = 0;
 
     bool operator==(const TavernCharm&) const = default;
-    TW_RECORD_JSON(TavernCharm, tavernCharmType, description, tier)
+    TW_RECORD_JSON_DECLARE(TavernCharm, tavernCharmType, description, tier)
 };

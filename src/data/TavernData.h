@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 #include "data/Tavern.h"
 #include "data/TavernMapData.h"
 
@@ -34,10 +34,10 @@ struct TavernData {
     bool adventureWasRestarted = false;
 
     bool operator==(const TavernData&) const = default;
-    TW_RECORD_JSON(TavernData, taverns, currentTavernLevel, currentTavernName,
-                   tavernCompletionOrder, tavernBonfireRewardSeed, tavernMerchantSeed,
-                   tavernTavernRewardSeed, tavernBountyRewardSeed, tavernTreasureSeed,
-                   monsterGenerationSeed, tavernRewardCompleted, tavernBountyRewardCompleted,
-                   tavernMapData, lastPlayedTavernMapIndex, canDiscoverNewTavern,
-                   tavernDiscoverCounter, adventureWasRestarted)
+    TW_RECORD_JSON_DECLARE(TavernData, taverns, currentTavernLevel, currentTavernName,
+                           tavernCompletionOrder, tavernBonfireRewardSeed, tavernMerchantSeed,
+                           tavernTavernRewardSeed, tavernBountyRewardSeed, tavernTreasureSeed,
+                           monsterGenerationSeed, tavernRewardCompleted,
+                           tavernBountyRewardCompleted, tavernMapData, lastPlayedTavernMapIndex,
+                           canDiscoverNewTavern, tavernDiscoverCounter, adventureWasRestarted)
 };

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 #include "data/Tavern.h"
 
 // The links of one world-map node. The member (and so the saved key) is "Tavern" with a capital
@@ -12,5 +12,5 @@ struct TavernMapData {
     std::vector<::Tavern> connectedToTavern;
 
     bool operator==(const TavernMapData&) const = default;
-    TW_RECORD_JSON(TavernMapData, Tavern, connectedToTavern)
+    TW_RECORD_JSON_DECLARE(TavernMapData, Tavern, connectedToTavern)
 };

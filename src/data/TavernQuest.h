@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // The text shown for a quest is the localisation entry of the value's name followed by ".desc".
 // clang-format off
@@ -35,7 +35,7 @@
 
 // A tavern's side goal; each tavern of a run carries a copy of one database quest.
 struct TavernQuest {
-    TW_ENUM_VALUED(TavernQuestType, TW_TAVERN_QUEST_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(TavernQuestType, TW_TAVERN_QUEST_TYPE_LIST)
 
     TavernQuestType tavernQuestType = TavernQuestType::None;
     std::string description;
@@ -45,5 +45,5 @@ struct TavernQuest {
     bool questCompleted = false;
 
     bool operator==(const TavernQuest&) const = default;
-    TW_RECORD_JSON(TavernQuest, tavernQuestType, description, tier, reward, questCompleted)
+    TW_RECORD_JSON_DECLARE(TavernQuest, tavernQuestType, description, tier, reward, questCompleted)
 };

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // The text shown for a trait is the localisation entry of the value's name followed by ".desc".
 // clang-format off
@@ -38,12 +38,12 @@
 
 // A tavern's house rule; each tavern of a run carries a copy of one database trait.
 struct TavernTrait {
-    TW_ENUM_VALUED(TavernTraitType, TW_TAVERN_TRAIT_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(TavernTraitType, TW_TAVERN_TRAIT_TYPE_LIST)
 
     TavernTraitType tavernTraitType = TavernTraitType::None;
     std::string description;
     std::int32_t tier = 0;
 
     bool operator==(const TavernTrait&) const = default;
-    TW_RECORD_JSON(TavernTrait, tavernTraitType, description, tier)
+    TW_RECORD_JSON_DECLARE(TavernTrait, tavernTraitType, description, tier)
 };

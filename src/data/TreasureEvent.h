@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "data/RecordJson.h"
-#include "platform/EnumNames.h"
+#include "data/StoredRecord.h"
+#include "platform/NamedEnum.h"
 
 // clang-format off
 #define TW_TREASURE_EVENT_TYPE_LIST(X) \
@@ -19,11 +19,11 @@
 
 // A tavern's treasure event, as the game database gives it.
 struct TreasureEvent {
-    TW_ENUM_VALUED(TreasureEventType, TW_TREASURE_EVENT_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(TreasureEventType, TW_TREASURE_EVENT_TYPE_LIST)
 
     TreasureEventType treasureEventType = TreasureEventType::KeyFragments;
     std::int32_t tier = 0;
 
     bool operator==(const TreasureEvent&) const = default;
-    TW_RECORD_JSON(TreasureEvent, treasureEventType, tier)
+    TW_RECORD_JSON_DECLARE(TreasureEvent, treasureEventType, tier)
 };

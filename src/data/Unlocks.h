@@ -6,7 +6,7 @@
 #include "data/Character.h"
 #include "data/CharacterAchievement.h"
 #include "data/CharacterUnlockData.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // The unlock progress of the progress entry.
 struct Unlocks {
@@ -21,6 +21,6 @@ struct Unlocks {
     std::vector<Character::CharacterName> listOfWinsWithCharacters;
 
     bool operator==(const Unlocks&) const = default;
-    TW_RECORD_JSON(Unlocks, characterUnlockData, currentTalismanValue, talismanIsActive,
-                   characterAchievements, listOfWinsWithCharacters)
+    TW_RECORD_JSON_DECLARE(Unlocks, characterUnlockData, currentTalismanValue, talismanIsActive,
+                           characterAchievements, listOfWinsWithCharacters)
 };

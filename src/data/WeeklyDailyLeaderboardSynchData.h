@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // One weekly daily-board upload waiting to be sent. Every field holds the form value that is
 // sent.
@@ -16,6 +16,6 @@ struct WeeklyDailyLeaderboardSynchData {
     std::string highscoreData;
 
     bool operator==(const WeeklyDailyLeaderboardSynchData&) const = default;
-    TW_RECORD_JSON(WeeklyDailyLeaderboardSynchData, action, username, userid, score, weekdayIndex,
-                   date, highscoreData)
+    TW_RECORD_JSON_DECLARE(WeeklyDailyLeaderboardSynchData, action, username, userid, score,
+                           weekdayIndex, date, highscoreData)
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // One weekly-board upload waiting to be sent. Every field holds the form value that is sent.
 struct WeeklyLeaderboardSynchData {
@@ -14,5 +14,6 @@ struct WeeklyLeaderboardSynchData {
     std::string highscoreData;
 
     bool operator==(const WeeklyLeaderboardSynchData&) const = default;
-    TW_RECORD_JSON(WeeklyLeaderboardSynchData, action, username, userid, score, date, highscoreData)
+    TW_RECORD_JSON_DECLARE(WeeklyLeaderboardSynchData, action, username, userid, score, date,
+                           highscoreData)
 };

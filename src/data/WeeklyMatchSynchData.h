@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // One weekly match report waiting for upload. Every field holds the form value that is sent.
 struct WeeklyMatchSynchData {
@@ -15,6 +15,6 @@ struct WeeklyMatchSynchData {
     std::string weekdayIndex;
 
     bool operator==(const WeeklyMatchSynchData&) const = default;
-    TW_RECORD_JSON(WeeklyMatchSynchData, action, username, userid, isWin, matchStatus, date,
-                   weekdayIndex)
+    TW_RECORD_JSON_DECLARE(WeeklyMatchSynchData, action, username, userid, isWin, matchStatus, date,
+                           weekdayIndex)
 };

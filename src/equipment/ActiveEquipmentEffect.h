@@ -7,7 +7,7 @@
 
 #include "data/CardAbility.h"
 #include "data/Equipment.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 
 // One registered item effect: the item acted on the card with this cardID in this turn, and
 // what its undo needs. Saved with the run.
@@ -38,6 +38,7 @@ struct ActiveEquipmentEffect {
     std::optional<std::int32_t> curseEnergyMove;
 
     bool operator==(const ActiveEquipmentEffect&) const = default;
-    TW_RECORD_JSON(ActiveEquipmentEffect, cardID, itemType, affectedAbilities, targetCardID,
-                   damageDealt, extraPoison, energyRestored, cardIDOfCardThatTriggeredThisEffect)
+    TW_RECORD_JSON_DECLARE(ActiveEquipmentEffect, cardID, itemType, affectedAbilities, targetCardID,
+                           damageDealt, extraPoison, energyRestored,
+                           cardIDOfCardThatTriggeredThisEffect)
 };

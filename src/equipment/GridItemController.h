@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/Equipment.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Tween.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 
 // The ten shapes an item can take on the 3×3 inventory template.
 // clang-format off
@@ -21,5 +21,5 @@
 // that Equipment can name a shape without the grid's scene objects. The generator derives from
 // this, which spells them GridItemGenerator::ItemShapeType.
 struct GridItemGeneratorEnumerations {
-    TW_ENUM(ItemShapeType, TW_ITEM_SHAPE_TYPE_LIST)
+    TW_ENUM_DECLARE(ItemShapeType, TW_ITEM_SHAPE_TYPE_LIST)
 };

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
+#include "run/GameController.h"
 #include "shell/LocManager.h"
 #include "view/TavernQuestNotificationController.h"
 #include "view/TextUtility.h"

@@ -11,6 +11,7 @@
 #include "platform/NativeAlert.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
+#include "run/GameController.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
 

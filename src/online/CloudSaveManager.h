@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
@@ -26,7 +26,7 @@ struct CloudSaveState {
     std::string persistenDataJSON;
 
     bool operator==(const CloudSaveState&) const = default;
-    TW_RECORD_JSON(CloudSaveState, date, progress, version, persistenDataJSON)
+    TW_RECORD_JSON_DECLARE(CloudSaveState, date, progress, version, persistenDataJSON)
 };
 
 // Keeps one copy of the whole progress entry in the platform's saved games. The side with the

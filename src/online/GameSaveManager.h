@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "data/RunEnumerations.h"
 #include "online/GameState.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
-#include "run/GameController.h"
 
+class GameController;
 class PersistentDataManager;
 
 class Card;
@@ -21,7 +22,7 @@ class EquipmentTaskController;
 class GameSaveManager : public platform::SceneObject,
                         public platform::SingleInstance<GameSaveManager> {
 public:
-    using GameMode = GameController::GameMode;
+    using GameMode = RunEnumerations::GameMode;
 
     // A snapshot asking to replay more draws than this is damaged: no tavern comes near it.
     static constexpr std::int32_t maxReplayedDraws = 1'000'000;

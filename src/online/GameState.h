@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "board/CardEnumerations.h"
@@ -10,9 +11,9 @@
 #include "data/CardData.h"
 #include "data/DeckData.h"
 #include "data/PlayerCardData.h"
-#include "data/RecordJson.h"
+#include "data/StoredRecord.h"
 #include "equipment/ActiveEquipmentEffect.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 
 // clang-format off
 #define TW_RESULT_STATE_LIST(X)          \
@@ -39,7 +40,7 @@
 struct GameState {
     // Where a saved run stands after a tavern: each save point writes the step just completed
     // and a resume goes on with the step after it.
-    TW_ENUM_VALUED(ResultState, TW_RESULT_STATE_LIST)
+    TW_ENUM_VALUED_DECLARE(ResultState, TW_RESULT_STATE_LIST)
 
     // The draw and discard piles.
     std::vector<DeckData> deck;
@@ -154,29 +155,25 @@ struct GameState {
         amountOfHealthLostThroughEnergyDrain, amountOfEnergyGainedThroughAttacks,                  \
         amountOfSacrificesUsed, taskNotificationWasShown, amountOfCurses,                          \
         amountOfEnemiesWithCurseDefeated, amountOfHealthRepenishedThroughAllies
-    friend void to_json(nlohmann::json& nlohmann_json_j, const GameState& nlohmann_json_t) {
-        nlohmann_json_j = nlohmann::json::object();
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, TW_GAME_STATE_FIRST_MEMBERS))
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, TW_GAME_STATE_SECOND_MEMBERS))
-    }
     friend bool twSameStored(const GameState& twRecordA_, const GameState& twRecordB_) {
-        return true NLOHMANN_JSON_EXPAND(
-            NLOHMANN_JSON_PASTE(TW_RECORD_SAME_, TW_GAME_STATE_FIRST_MEMBERS))
-            NLOHMANN_JSON_EXPAND(
-                NLOHMANN_JSON_PASTE(TW_RECORD_SAME_, TW_GAME_STATE_SECOND_MEMBERS));
+        return true TW_FOR_EACH(TW_RECORD_SAME_, TW_GAME_STATE_FIRST_MEMBERS)
+            TW_FOR_EACH(TW_RECORD_SAME_, TW_GAME_STATE_SECOND_MEMBERS);
     }
     template <typename Visit>
     friend void twForEachStoredMember(const GameState& twRecord_, Visit&& twVisit_) {
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TW_RECORD_VISIT_, TW_GAME_STATE_FIRST_MEMBERS))
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TW_RECORD_VISIT_, TW_GAME_STATE_SECOND_MEMBERS))
+        TW_FOR_EACH(TW_RECORD_VISIT_, TW_GAME_STATE_FIRST_MEMBERS)
+        TW_FOR_EACH(TW_RECORD_VISIT_, TW_GAME_STATE_SECOND_MEMBERS)
     }
-    friend void from_json(const nlohmann::json& nlohmann_json_j, GameState& nlohmann_json_t) {
-        constexpr std::string_view twRecordName_ = "GameState";
-        ::record_json::RequireObject(nlohmann_json_j, twRecordName_);
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TW_RECORD_JSON_READ_, TW_GAME_STATE_FIRST_MEMBERS))
-        NLOHMANN_JSON_EXPAND(
-            NLOHMANN_JSON_PASTE(TW_RECORD_JSON_READ_, TW_GAME_STATE_SECOND_MEMBERS))
+    template <typename Visit>
+    friend void twReadEachStoredMember(GameState& twRecord_, Visit&& twVisit_) {
+        TW_FOR_EACH(TW_RECORD_VISIT_, TW_GAME_STATE_FIRST_MEMBERS)
+        TW_FOR_EACH(TW_RECORD_VISIT_, TW_GAME_STATE_SECOND_MEMBERS)
     }
+    friend std::string_view twRecordName(const GameState&) {
+        return "GameState";
+    }
+    friend void to_json(nlohmann::json& twJson_, const GameState& twRecord_);
+    friend void from_json(const nlohmann::json& twJson_, GameState& twRecord_);
 #undef TW_GAME_STATE_FIRST_MEMBERS
 #undef TW_GAME_STATE_SECOND_MEMBERS
 };

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/CharacterAchievement.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
@@ -31,9 +31,9 @@
 class HighscoreAchievementManager : public platform::SceneObject,
                                     public platform::SingleInstance<HighscoreAchievementManager> {
 public:
-    TW_ENUM(LeaderBoardType, TW_LEADERBOARD_TYPE_LIST)
+    TW_ENUM_DECLARE(LeaderBoardType, TW_LEADERBOARD_TYPE_LIST)
     // The same names, in the same order, as the character achievements.
-    TW_ENUM(AchievementType, TW_CHARACTER_ACHIEVEMENT_TYPE_LIST)
+    TW_ENUM_DECLARE(AchievementType, TW_CHARACTER_ACHIEVEMENT_TYPE_LIST)
 
     static constexpr std::string_view authBeforeKey = "authBefore";
     static constexpr std::string_view autoConnectDisabledKey = "autoConnectDisabled";

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 
 // clang-format off
 #define TW_LEADER_BOARD_TYPE_LIST(X) \
@@ -20,7 +20,7 @@
 // clang-format on
 
 // The platform leaderboards a finished run is submitted to.
-TW_ENUM_VALUED_NS(LeaderBoardType, TW_LEADER_BOARD_TYPE_LIST)
+TW_ENUM_VALUED_NS_DECLARE(LeaderBoardType, TW_LEADER_BOARD_TYPE_LIST)
 
 // What a won run hands to the character achievements before they are checked.
 struct AchievementRunValues {

@@ -4,6 +4,7 @@
 #include "data/PersistentDataManager.h"
 #include "online/CharacterAchievementManager.h"
 #include "online/CloudSaveManager.h"
+#include "run/GameController.h"
 
 namespace RunEndServices {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/Character.h"
+#include "data/RunEnumerations.h"
 #include "online/HighscoreAchievementManager.h"
-#include "run/GameController.h"
 
 // What a finished run hands to the game services: its scores for the leaderboards, the
 // character achievements of a won run and the check of the cloud copy.
@@ -18,7 +18,7 @@ struct Submission {
 };
 
 struct FinishedRun {
-    GameController::GameMode mode = GameController::GameMode::normal;
+    RunEnumerations::GameMode mode = RunEnumerations::GameMode::normal;
     bool isWin = false;
     bool hasCompletedFirstGame = false;
     bool adventureWasRestarted = false;

@@ -11,6 +11,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuText.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "data/RunEnumerations.h"
 #include "online/GameState.h"
 #include "platform/SceneObject.h"
-#include "run/GameController.h"
 
 namespace platform {
 class Button;

@@ -6,8 +6,7 @@
 #include "data/Character.h"
 #include "data/PlayerDeck.h"
 #include "data/PlayerEquipment.h"
-#include "data/RecordJson.h"
-#include "data/SharedRecordJson.h"
+#include "data/StoredRecord.h"
 #include "data/TavernData.h"
 #include "online/GameState.h"
 
@@ -23,6 +22,6 @@ struct WeeklyTavernWendlData {
     std::shared_ptr<PlayerEquipment> playerEquipment;
     std::shared_ptr<GameState> gameState;
 
-    TW_RECORD_JSON(WeeklyTavernWendlData, wasGenerated, currentMonday, character, taverns,
-                   playerDeck, playerEquipment, gameState)
+    TW_RECORD_JSON_DECLARE(WeeklyTavernWendlData, wasGenerated, currentMonday, character, taverns,
+                           playerDeck, playerEquipment, gameState)
 };

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernGenerator.h"
+#include "run/GameController.h"
 #include "shell/LoadManager.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <tweeny/tweeny.h>
 
+#include "platform/EnumNames.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -97,5 +98,7 @@ Ease EaseByName(std::string_view name, Ease fallback) {
     Log::Warning("unknown ease {}; using {}", name, EnumName(fallback));
     return fallback;
 }
+
+TW_ENUM_JSON_DEFINE(Ease)
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 
 namespace platform {
 
@@ -45,7 +45,7 @@ namespace platform {
     X(OutBounce) \
     X(InOutBounce)
 // clang-format on
-TW_ENUM_NS(Ease, TW_EASE_LIST)
+TW_ENUM_NS_DECLARE(Ease, TW_EASE_LIST)
 #undef TW_EASE_LIST
 
 // The curve of a tween that was given none.

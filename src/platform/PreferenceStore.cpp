@@ -435,7 +435,7 @@ bool PreferenceStore::LoadFrom(const fs::path& path, std::string& problem) {
             continue;
         }
         others.push_back(key);
-        loaded.emplace(key, OtherValue{std::move(value)});
+        loaded.emplace(key, OtherValue{std::make_shared<const nlohmann::json>(std::move(value))});
     }
     if (!others.empty()) {
         std::string keys;
@@ -613,7 +613,7 @@ std::optional<std::string> PreferenceStore::GetJsonText(std::string_view key) co
         [](const auto& stored) {
             using Stored = std::decay_t<decltype(stored)>;
             if constexpr (std::is_same_v<Stored, OtherValue>) {
-                return DumpJson(stored.json);
+                return DumpJson(*stored.json);
             } else if constexpr (std::is_same_v<Stored, SegmentedText>) {
                 return DumpJson(nlohmann::json(stored.Text()));
             } else {
@@ -690,7 +690,7 @@ bool PreferenceStore::FileText(const std::vector<Line>& lines, std::string& out)
 std::string PreferenceStore::WrittenText(const std::string& key, const Value& value) {
     if (const auto* other = std::get_if<OtherValue>(&value)) {
         // Nested values take nlohmann's own indentation, inside the store's object.
-        const std::string object = DumpJson(nlohmann::json::object({{key, other->json}}), 2);
+        const std::string object = DumpJson(nlohmann::json::object({{key, *other->json}}), 2);
         // "{\n" + the value's lines + "\n}"
         return object.substr(2, object.size() - 4);
     }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,9 +109,10 @@ public:
     FlushInterruption interruptFlushForTests = FlushInterruption::None;
 
 private:
-    // A value of the file that the store cannot hand out, kept to be written back.
+    // A value of the file that the store cannot hand out, kept to be written back (never
+    // changed, so copies of the store share it).
     struct OtherValue {
-        nlohmann::json json;
+        std::shared_ptr<const nlohmann::json> json;
     };
     using Value = std::variant<bool, int, float, std::string, OtherValue, SegmentedText>;
     using Values = std::map<std::string, Value, std::less<>>;

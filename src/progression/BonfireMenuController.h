@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "view/StandInMenu.h"
 
@@ -32,7 +32,7 @@ class Text;
 // which leaves without a reward.
 class BonfireMenuController : public StandInMenu {
 public:
-    TW_ENUM_VALUED(BonfireRewardType, TW_BONFIRE_REWARD_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(BonfireRewardType, TW_BONFIRE_REWARD_TYPE_LIST)
 
     static constexpr const char* buttonTag = "bonfireMenuButton";
 

@@ -13,6 +13,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
+#include "run/GameController.h"
 
 namespace {
 

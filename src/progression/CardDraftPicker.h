@@ -7,7 +7,7 @@
 #include "board/CardEnumerations.h"
 #include "data/CardData.h"
 #include "data/IntRange.h"
-#include "run/GameController.h"
+#include "data/RunEnumerations.h"
 
 struct PlayerDeck;
 struct SynergyCards;
@@ -19,7 +19,7 @@ struct Character;
 class CardDraftPicker {
 public:
     using CardName = CardEnumerations::CardName;
-    using Seed = GameController::RandomSeedType;
+    using Seed = RunEnumerations::RandomSeedType;
 
     // What a pick reads: the database's lists, the run's deck (its shown-in-draft list grows
     // with every regular offer) and the tavern level.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Skeleton.h"
@@ -19,7 +19,7 @@
 // a tavern, laughing when the player loses. Sits on the barkeeper figure.
 class GnomiAnimationController : public platform::SceneObject {
 public:
-    TW_ENUM(AnimationType, TW_GNOMI_ANIMATION_TYPE_LIST)
+    TW_ENUM_DECLARE(AnimationType, TW_GNOMI_ANIMATION_TYPE_LIST)
 
     explicit GnomiAnimationController(platform::SkeletonAnimation* figure)
         : platform::SceneObject("GnomiAnimationController"), skeletonAnimation(figure) {}

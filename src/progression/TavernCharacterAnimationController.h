@@ -7,7 +7,7 @@
 #include "board/CardEnumerations.h"
 #include "data/DeckData.h"
 #include "data/Tavern.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Skeleton.h"
@@ -32,11 +32,11 @@ class Card;
 // animations take and keep what was asked.
 class TavernCharacterAnimationController : public platform::SceneObject {
 public:
-    TW_ENUM(TavernCharacterAnimationName, TW_TAVERN_CHARACTER_ANIMATION_NAME_LIST)
-    TW_ENUM(BossAnimationType, TW_BOSS_ANIMATION_TYPE_LIST)
+    TW_ENUM_DECLARE(TavernCharacterAnimationName, TW_TAVERN_CHARACTER_ANIMATION_NAME_LIST)
+    TW_ENUM_DECLARE(BossAnimationType, TW_BOSS_ANIMATION_TYPE_LIST)
     // What a boss card's death sets off: the big slime splits, a small slime with others of
     // its kind left only leaves, any other death ends the boss (music and the barkeeper).
-    TW_ENUM(BossDefeatKind, TW_BOSS_DEFEAT_KIND_LIST)
+    TW_ENUM_DECLARE(BossDefeatKind, TW_BOSS_DEFEAT_KIND_LIST)
 
     // One character this controller loaded.
     struct AnimationData {

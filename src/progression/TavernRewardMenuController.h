@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "progression/RewardScreen.h"
 
 namespace platform {
@@ -22,7 +22,7 @@ class Text;
 // endless chest reward (isECR) it saves no snapshot.
 class TavernRewardMenuController : public RewardScreen {
 public:
-    TW_ENUM_VALUED(RewardType, TW_TAVERN_REWARD_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(RewardType, TW_TAVERN_REWARD_TYPE_LIST)
 
     TavernRewardMenuController();
 

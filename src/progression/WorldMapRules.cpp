@@ -10,6 +10,7 @@
 #include "data/TavernData.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
+#include "run/GameController.h"
 
 namespace world_map {
 

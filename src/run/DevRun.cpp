@@ -9,6 +9,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
+#include "run/GameController.h"
 #include "shell/LoadManager.h"
 
 std::optional<Character::CharacterName> DevRun::ParseCharacter(std::string_view name) {

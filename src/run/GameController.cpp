@@ -9,6 +9,7 @@
 #include "board/DeckController.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "online/CharacterAchievementManager.h"
 #include "online/GameSaveManager.h"

@@ -11,10 +11,10 @@
 #include "data/AffectedCardData.h"
 #include "data/Character.h"
 #include "data/DeckData.h"
+#include "data/RunEnumerations.h"
 #include "data/SubtractiveRandom.h"
-#include "equipment/EquipmentAbilityController.h"
 #include "online/GameState.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
@@ -23,25 +23,13 @@
 #include "view/BoardFeedback.h"
 #include "view/FloaterData.h"
 
-#define TW_GAME_MODE_LIST(X) X(tutorial, 0) X(normal, 1) X(weekly, 2) X(cursed, 3) X(endless, 4)
-
-// clang-format off
-#define TW_RANDOM_SEED_TYPE_LIST(X) \
-    X(None, 0)                      \
-    X(MerchantSeed, 1)              \
-    X(BonfireSeed, 2)               \
-    X(TavernRewardSeed, 3)          \
-    X(BountyRewardSeed, 4)          \
-    X(TreasureSeed, 5)              \
-    X(MonsterGenerationSeed, 6)
-// clang-format on
-
 class BoardController;
 class BossTooth;
 class Card;
 class CardSlotController;
 class CharacterPortraitAnimationController;
 class CurseController;
+class EquipmentAbilityController;
 class EquipmentTaskController;
 class GameOverOverlayController;
 class GnomiAnimationController;
@@ -62,9 +50,8 @@ class UIController;
 class GameController : public platform::SceneObject,
                        public platform::SingleInstance<GameController> {
 public:
-    TW_ENUM_VALUED(GameMode, TW_GAME_MODE_LIST)
-    // Selects one of the six counted streams; None means the engine's own generator.
-    TW_ENUM_VALUED(RandomSeedType, TW_RANDOM_SEED_TYPE_LIST)
+    using GameMode = RunEnumerations::GameMode;
+    using RandomSeedType = RunEnumerations::RandomSeedType;
 
     GameController() : platform::SceneObject("GameController") {}
 
@@ -304,42 +291,20 @@ public:
     using CardStatusEffectType = BoardFeedback::CardStatusEffectType;
 
     void CreateFloater(const std::string& text, platform::SceneObject* target,
-                       const std::string& colorBg) {
-        BoardFeedback::CreateFloater(*this, text, target, colorBg);
-    }
+                       const std::string& colorBg);
     void CreateFloaterWithIcon(const std::string& text, Floater::FloaterType type,
-                               platform::SceneObject* target) {
-        BoardFeedback::CreateFloaterWithIcon(*this, text, type, target);
-    }
-    platform::Routine CoCreateCoinAnimation(std::int32_t amount) {
-        return BoardFeedback::CoCreateCoinAnimation(amount);
-    }
-    void CreatePathParticle(Card* card1, Card* card2, platform::Color color) {
-        BoardFeedback::CreatePathParticle(card1, card2, color);
-    }
+                               platform::SceneObject* target);
+    platform::Routine CoCreateCoinAnimation(std::int32_t amount);
+    void CreatePathParticle(Card* card1, Card* card2, platform::Color color);
     void CreatePathParticle(platform::Vector3 startPos, platform::Vector3 endPos,
-                            platform::Color color) {
-        BoardFeedback::CreatePathParticle(startPos, endPos, color);
-    }
+                            platform::Color color);
     void CreateSlashParticle(Card* targetCard, platform::Vector3 position,
-                             DamageRecievedThisTurn::DamageType damageType,
-                             bool wasAttackedByCard) {
-        BoardFeedback::CreateSlashParticle(*this, targetCard, position, damageType,
-                                           wasAttackedByCard);
-    }
+                             DamageRecievedThisTurn::DamageType damageType, bool wasAttackedByCard);
     platform::Routine CoCreateStatusEffectParticle(CardStatusEffectType cardStatusEffectType,
-                                                   platform::SceneObject* targetCard) {
-        return BoardFeedback::CoCreateStatusEffectParticle(cardStatusEffectType, targetCard);
-    }
+                                                   platform::SceneObject* targetCard);
     // Undoes the equipment reactions registered for the card; nothing without a registry.
     // With a selection step, only the entries that step registered go.
     platform::Routine CoRevokeActiveEquipmentForCard(Card* deselectedCard,
                                                      bool isResetFromClearStates,
-                                                     std::int32_t selectionStep = 0) {
-        if (!equipmentAbilityController) {
-            return {};
-        }
-        return equipmentAbilityController->CoRevokeActiveEquipmentForCard(
-            deselectedCard, isResetFromClearStates, selectionStep);
-    }
+                                                     std::int32_t selectionStep = 0);
 };

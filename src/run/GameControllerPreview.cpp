@@ -18,6 +18,7 @@
 #include "data/Tavern.h"
 #include "data/TavernData.h"
 #include "data/TreasureEvent.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "platform/ObjectPool.h"

@@ -4,6 +4,7 @@
 #include "board/Card.h"
 #include "data/EndOfTurnWarningData.h"
 #include "data/PersistentDataManager.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "platform/ObjectPool.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"

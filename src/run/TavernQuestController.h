@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "data/TavernQuest.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -19,7 +19,7 @@ struct Tavern;
 class TavernQuestController : public platform::SceneObject {
 public:
     using TavernQuestType = TavernQuest::TavernQuestType;
-    TW_ENUM_VALUED(QuestNotificationType, TW_QUEST_NOTIFICATION_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(QuestNotificationType, TW_QUEST_NOTIFICATION_TYPE_LIST)
 
     TavernQuestController() : platform::SceneObject("TavernQuestController") {}
 

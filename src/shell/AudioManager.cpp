@@ -11,6 +11,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Tween.h"
+#include "run/GameController.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
@@ -144,10 +144,10 @@
 class AudioManager : public platform::SceneObject, public platform::SingleInstance<AudioManager> {
 public:
     // The names are the event paths of the sound bank ("event:/Sound/" + name).
-    TW_ENUM_VALUED(SoundEvent, TW_SOUND_EVENT_LIST)
+    TW_ENUM_VALUED_DECLARE(SoundEvent, TW_SOUND_EVENT_LIST)
     // "event:/Music/" + name.
-    TW_ENUM_VALUED(MusicEvent, TW_MUSIC_EVENT_LIST)
-    TW_ENUM_VALUED(VolumeType, TW_VOLUME_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(MusicEvent, TW_MUSIC_EVENT_LIST)
+    TW_ENUM_VALUED_DECLARE(VolumeType, TW_VOLUME_TYPE_LIST)
     // An event instance of the audio layer; 0 for none.
     using EventInstance = std::uint32_t;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/EnumNames.h"
 #include "platform/Math.h"
+#include "platform/NamedEnum.h"
 #include "platform/SceneObject.h"
 
 // clang-format off
@@ -15,7 +15,7 @@
 // ones. An anchor at the top keeps to the top edge of the picture.
 class CameraResizeController : public platform::SceneObject {
 public:
-    TW_ENUM(AnchorPosition, TW_ANCHOR_POSITION_LIST)
+    TW_ENUM_DECLARE(AnchorPosition, TW_ANCHOR_POSITION_LIST)
 
     static constexpr float referenceWidth = 1280;
     static constexpr float referenceHeight = 2272;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
@@ -45,8 +45,8 @@
 class CharacterAnimationManager : public platform::SceneObject,
                                   public platform::SingleInstance<CharacterAnimationManager> {
 public:
-    TW_ENUM(CharacterAnimationName, TW_CHARACTER_ANIMATION_NAME_LIST)
-    TW_ENUM(CharacterPortaitAnimationName, TW_CHARACTER_PORTAIT_ANIMATION_NAME_LIST)
+    TW_ENUM_DECLARE(CharacterAnimationName, TW_CHARACTER_ANIMATION_NAME_LIST)
+    TW_ENUM_DECLARE(CharacterPortaitAnimationName, TW_CHARACTER_PORTAIT_ANIMATION_NAME_LIST)
 
     CharacterAnimationManager() : platform::SceneObject("CharacterAnimationManager") {}
     void Awake() override;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Character.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Skeleton.h"
@@ -14,7 +14,7 @@
 // The player's character as an animated portrait on the game board's display.
 class CharacterPortraitAnimationController : public platform::SceneObject {
 public:
-    TW_ENUM(CharacterAnimationType, TW_PORTRAIT_ANIMATION_TYPE_LIST)
+    TW_ENUM_DECLARE(CharacterAnimationType, TW_PORTRAIT_ANIMATION_TYPE_LIST)
 
     CharacterPortraitAnimationController()
         : platform::SceneObject("CharacterPortraitAnimationController") {}

@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "progression/CursedModeMenuController.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/CharacterSelectionMenuController.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "data/PlayerDeck.h"
+#include "data/RunEnumerations.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
-#include "run/GameController.h"
 
 namespace platform {
 class Button;
@@ -91,7 +91,7 @@ public:
     platform::Routine CoToggleUI(bool isVisible);
     void DisplayCharacterDetail();
     void CloseCharacterDetail();
-    platform::Routine CoPlay(GameController::GameMode currentSelectedGameMode,
+    platform::Routine CoPlay(RunEnumerations::GameMode currentSelectedGameMode,
                              PlayerDeck playerDeck);
     void Back();
     void Library();

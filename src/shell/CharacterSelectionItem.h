@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/Character.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -27,7 +27,7 @@ struct TrackEntry;
 // its selection ("active") and its deselection ("inactive") animation.
 class CharacterSelectionItem : public platform::SceneObject {
 public:
-    TW_ENUM_VALUED(CharacterAnimationType, TW_CHARACTER_ANIMATION_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(CharacterAnimationType, TW_CHARACTER_ANIMATION_TYPE_LIST)
 
     CharacterSelectionItem() : platform::SceneObject("CharacterSelectionItem") {}
     void Awake() override;

@@ -17,6 +17,7 @@
 #include "platform/Tween.h"
 #include "progression/CursedModeLockedMenuController.h"
 #include "progression/CursedModeMenuController.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterDetailUIController.h"
 #include "shell/CharacterSelectionController.h"

@@ -9,9 +9,9 @@
 #include "data/Equipment.h"
 #include "data/PlayerDeck.h"
 #include "data/PlayerEquipment.h"
+#include "data/RunEnumerations.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
-#include "run/GameController.h"
 
 namespace platform {
 class Button;
@@ -64,7 +64,7 @@ public:
     platform::SceneObject* EquipmentMenu = nullptr;
     int characterIndex = 0;
     int activeButtonIndex = -1;
-    GameController::GameMode currentSelectedGameMode = GameController::GameMode::normal;
+    RunEnumerations::GameMode currentSelectedGameMode = RunEnumerations::GameMode::normal;
     // The menu is showing (from Setup until it starts closing).
     bool isOpen = false;
     // The popups opened from here.

@@ -7,6 +7,7 @@
 #include "data/PersistentDataManager.h"
 #include "data/VectorExtensionMethods.h"
 #include "platform/Log.h"
+#include "run/GameController.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuWidgets.h"

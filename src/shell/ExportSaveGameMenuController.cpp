@@ -13,6 +13,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/TextField.h"
+#include "run/GameController.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 #include "shell/RunMenus.h"

@@ -6,6 +6,7 @@
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "run/GameController.h"
 #include "shell/GameHistoryMenuController.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"

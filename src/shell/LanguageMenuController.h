@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/SceneObject.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ class Sprite;
 class LanguageMenuController : public platform::SceneObject {
 public:
     // The value names are the localisation library's language names, as stored in "language".
-    TW_ENUM_VALUED(Languages, TW_LANGUAGE_LIST)
+    TW_ENUM_VALUED_DECLARE(Languages, TW_LANGUAGE_LIST)
     static constexpr const char* menuName = "LanguageMenu";
     static constexpr int languageCount = 6;
 

@@ -14,6 +14,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/CrossPromoButtonController.h"
 #include "shell/GameHistoryMenuController.h"

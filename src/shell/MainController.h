@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "data/GeneralSaveData.h"
+#include "data/RunEnumerations.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
-#include "run/GameController.h"
 
 namespace platform {
 class Button;
@@ -33,7 +33,7 @@ public:
         StartTarget target = StartTarget::Tutorial;
         // The mode made current: the first stored run's outside the weekly mode, else the
         // tutorial's for the tutorial; unchanged for character selection.
-        GameController::GameMode mode = GameController::GameMode::tutorial;
+        RunEnumerations::GameMode mode = RunEnumerations::GameMode::tutorial;
     };
     // The first stored run outside the weekly mode wins; then the tutorial, once shown, gives
     // way to character selection.

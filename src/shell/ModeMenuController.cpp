@@ -3,6 +3,7 @@
 #include "data/PersistentDataManager.h"
 #include "platform/Button.h"
 #include "platform/Text.h"
+#include "run/GameController.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"

@@ -5,6 +5,7 @@
 
 #include "platform/EnumNames.h"
 #include "platform/Url.h"
+#include "run/GameController.h"
 
 namespace run_share {
 

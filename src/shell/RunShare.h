@@ -7,7 +7,7 @@
 
 #include "data/Character.h"
 #include "data/Equipment.h"
-#include "run/GameController.h"
+#include "data/RunEnumerations.h"
 
 // What sharing a finished run says and which picture it asks the game server for.
 namespace run_share {
@@ -22,7 +22,7 @@ Settings& CurrentSettings();
 
 // The run as the share tells it.
 struct RunFacts {
-    GameController::GameMode mode = GameController::GameMode::normal;
+    RunEnumerations::GameMode mode = RunEnumerations::GameMode::normal;
     Character::CharacterName character = Character::CharacterName::Rogue;
     std::int32_t bossesDefeated = 0;
     std::int32_t questsCompleted = 0;
@@ -33,7 +33,7 @@ struct RunFacts {
 };
 
 // "I successfully completed an Adventure with " and its kin.
-std::string Opening(GameController::GameMode mode);
+std::string Opening(RunEnumerations::GameMode mode);
 // "the Scoundrel", "Mechanica", ...
 std::string CharacterPhrase(Character::CharacterName character);
 // "Scoundrel", "FrostWarden", ...: the character as the picture request names it.

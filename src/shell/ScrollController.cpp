@@ -8,6 +8,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/ScrollView.h"
 #include "platform/Tween.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionItem.h"

@@ -7,7 +7,7 @@
 
 #include "board/CardEnumerations.h"
 #include "data/DeckData.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
@@ -46,8 +46,8 @@ class ObjectPool;
 // first-game reminder and answers the pause hooks.
 class TutorialController : public platform::SceneObject {
 public:
-    TW_ENUM_VALUED(TutorialType, TW_TUTORIAL_TYPE_LIST)
-    TW_ENUM_VALUED(TutorialHandDirection, TW_TUTORIAL_HAND_DIRECTION_LIST)
+    TW_ENUM_VALUED_DECLARE(TutorialType, TW_TUTORIAL_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(TutorialHandDirection, TW_TUTORIAL_HAND_DIRECTION_LIST)
     using CardName = CardEnumerations::CardName;
 
     // The phase of one sample of a touch, as the platform reports a finger.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/DamageRecievedThisTurn.h"
-#include "platform/EnumNames.h"
 #include "platform/Math.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "view/Floater.h"
@@ -32,7 +32,7 @@ class ObjectPool;
 // templates draw them.
 class BoardFeedback {
 public:
-    TW_ENUM_VALUED(CardStatusEffectType, TW_CARD_STATUS_EFFECT_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(CardStatusEffectType, TW_CARD_STATUS_EFFECT_TYPE_LIST)
 
     BoardFeedback() = delete;
 

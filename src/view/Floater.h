@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/DamageRecievedThisTurn.h"
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
@@ -37,7 +37,7 @@ class Sprite;
 // moment, then falls and fades and goes back to the pool.
 class Floater : public platform::SceneObject {
 public:
-    TW_ENUM_VALUED(FloaterType, TW_FLOATER_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(FloaterType, TW_FLOATER_TYPE_LIST)
 
     // How long a floater holds back the next one on its target.
     static constexpr float queueSeconds = 0.9f;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EnumNames.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/Sprite.h"
@@ -11,7 +11,7 @@
 // book when it will open the card's details.
 class TurnConfirmIconController : public platform::SceneObject {
 public:
-    TW_ENUM_VALUED(ToolTipType, TW_TOOL_TIP_TYPE_LIST)
+    TW_ENUM_VALUED_DECLARE(ToolTipType, TW_TOOL_TIP_TYPE_LIST)
 
     TurnConfirmIconController();
 

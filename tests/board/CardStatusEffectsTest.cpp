@@ -6,6 +6,7 @@
 
 #include "board/CardTestBoard.h"
 #include "platform/EnumNames.h"
+#include "platform/Json.h"
 
 namespace {
 

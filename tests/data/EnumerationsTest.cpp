@@ -20,6 +20,7 @@
 #include "data/TreasureEvent.h"
 #include "equipment/GridItemGeneratorEnumerations.h"
 #include "platform/EnumNames.h"
+#include "platform/Json.h"
 
 namespace {
 

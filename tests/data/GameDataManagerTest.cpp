@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "data/AssetPaths.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
+#include "platform/Json.h"
 #include "platform/SceneManager.h"
 #include "support/Harness.h"
 #include "support/TestPaths.h"

@@ -7,6 +7,7 @@
 
 #include "data/Highscores.h"
 #include "platform/Json.h"
+#include "run/GameController.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "platform/EnumNames.h"
+#include "run/GameController.h"
 #include "support/Harness.h"
 
 namespace {

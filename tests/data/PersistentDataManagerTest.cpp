@@ -13,6 +13,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "run/GameController.h"
 #include "support/Harness.h"
 
 namespace {

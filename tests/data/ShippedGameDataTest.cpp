@@ -18,11 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "board/Card.h"
 #include "data/AssetPaths.h"
 #include "data/ColumnText.h"
 #include "data/GameDataManager.h"
 #include "data/Tavern.h"
 #include "platform/EnumNames.h"
+#include "platform/Json.h"
 #include "progression/TavernGenerator.h"
 #include "support/Harness.h"
 

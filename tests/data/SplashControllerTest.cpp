@@ -12,6 +12,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/ItemEffectsBoard.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 

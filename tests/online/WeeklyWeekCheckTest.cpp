@@ -12,6 +12,7 @@
 #include "online/WeekCalendar.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/Routine.h"
+#include "run/GameController.h"
 #include "support/Harness.h"
 
 namespace {

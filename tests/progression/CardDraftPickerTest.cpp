@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/Json.h"
 #include "progression/CardDraftTable.h"
 
 namespace {

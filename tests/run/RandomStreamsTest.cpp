@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/SubtractiveRandom.h"
+#include "platform/Json.h"
 #include "platform/SceneManager.h"
 #include "run/GameController.h"
 #include "support/Harness.h"

@@ -10,6 +10,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
+#include "run/GameController.h"
 #include "shell/FrontDoor.h"
 #include "shell/GameHistoryMenuController.h"
 #include "shell/GameResultListItemController.h"

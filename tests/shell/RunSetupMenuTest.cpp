@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "progression/CursedModeLockedMenuController.h"
 #include "progression/CursedModeMenuController.h"
+#include "run/GameController.h"
 #include "shell/CharacterItemUIController.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionMenuController.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ShareSheet.h"
+#include "run/GameController.h"
 #include "shell/ResultScreenSupport.h"
 #include "shell/RunShare.h"
 #include "support/Harness.h"

@@ -7,6 +7,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "run/GameController.h"
 #include "shell/BackButtonController.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionItem.h"

@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/FrontDoor.h"
 #include "shell/LocManager.h"

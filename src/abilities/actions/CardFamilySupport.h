@@ -11,9 +11,9 @@
 #include "abilities/CardAbilityController.h"
 #include "board/Card.h"
 #include "data/AffectedCardData.h"
-#include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 
 namespace card_family {

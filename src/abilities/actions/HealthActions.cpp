@@ -12,6 +12,7 @@
 #include "board/BoardController.h"
 #include "data/DeckData.h"
 #include "data/GameDataManager.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "shell/AudioManager.h"
 #include "view/Floater.h"
 

@@ -15,6 +15,7 @@
 #include "data/GameDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "data/VectorExtensionMethods.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "platform/EnumNames.h"
 #include "platform/Tween.h"
 #include "view/Floater.h"

@@ -8,6 +8,7 @@
 #include "board/BoardController.h"
 #include "data/ExtensionMethods.h"
 #include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/CharmRules.h"
 #include "equipment/items/ItemSupport.h"
 #include "view/Floater.h"

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/ItemSupport.h"
 #include "view/UIController.h"
 

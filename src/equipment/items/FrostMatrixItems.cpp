@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/ItemSupport.h"
 #include "platform/EngineRandom.h"
 

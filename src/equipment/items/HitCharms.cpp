@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/ItemSupport.h"
 #include "platform/Log.h"
 

@@ -8,6 +8,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/ItemSupport.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"

@@ -1,0 +1,27 @@
+// The kept texts of the progress entry's records, each made by the writers of its own record.
+
+#include "data/ProgressTexts.h"
+
+const std::string& ProgressTexts::Of(const GeneralSaveData& record) {
+    return general.Text(record, counts);
+}
+
+const std::string& ProgressTexts::Of(const Highscores& record) {
+    return highscores.Text(record, counts);
+}
+
+const std::string& ProgressTexts::Of(const Unlocks& record) {
+    return unlocks.Text(record, counts);
+}
+
+const std::string& ProgressTexts::Of(const NormalGameData& record) {
+    return normal.Text(record, counts);
+}
+
+const std::string& ProgressTexts::Of(const EndlessGameData& record) {
+    return endless.Text(record, counts);
+}
+
+const std::string& ProgressTexts::Of(const WeeklyTavernWendlData& record) {
+    return weekly.Text(record, counts);
+}
