@@ -19,6 +19,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/LoadManager.h"

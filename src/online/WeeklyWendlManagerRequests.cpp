@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/NativeAlert.h"
 #include "platform/PreferenceStore.h"
+#include "run/GameController.h"
 #include "shell/LoadManager.h"
 
 namespace {

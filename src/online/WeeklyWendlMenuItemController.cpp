@@ -1,5 +1,6 @@
 #include "online/WeeklyWendlMenuItemController.h"
 
+#include "board/Card.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "online/WeeklyServerQueries.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentMenuController.h"
 #include "online/WeeklyServerQueries.h"
@@ -21,6 +22,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "progression/TavernMapDetailMenuController.h"
+#include "run/GameController.h"
 #include "shell/FrontDoor.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"

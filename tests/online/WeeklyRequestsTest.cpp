@@ -19,6 +19,7 @@
 #include "platform/NativeAlert.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
+#include "run/GameController.h"
 #include "support/Harness.h"
 #include "support/ScriptedNetwork.h"
 

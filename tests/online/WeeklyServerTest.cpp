@@ -23,6 +23,7 @@
 #include "online/WeeklyManagerQueries.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/Json.h"
+#include "run/GameController.h"
 #include "support/Harness.h"
 
 namespace {
