@@ -14,9 +14,9 @@
 #include "platform/TextField.h"
 #include "platform/Time.h"
 #include "shell/BackButtonController.h"
-#include "view/StandInMenu.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
+#include "view/StandInMenu.h"
 #include "view/UIUtility.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "board/CardEnumerations.h"
 #include "data/DeckData.h"
-#include "platform/NamedEnum.h"
 #include "platform/Math.h"
+#include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
