@@ -146,6 +146,8 @@ private:
     // The probe on the manager's online utility; offline without a transport.
     platform::Routine CoProbe(bool& online);
     platform::Routine CoPost(const char* path, OnlineForm form, OnlineReply& reply);
+    // Posts and tells whether the server took it (its answer says RESULT_OK).
+    platform::Routine CoPostTaken(const char* path, OnlineForm form, bool& taken);
     // The date text of the stored week ("2024-1-15"); empty before the first week.
     std::string WeekDate() const;
     // The run summary uploaded with a score, as a JSON string literal.

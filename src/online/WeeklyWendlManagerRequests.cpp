@@ -100,6 +100,16 @@ platform::Routine WeeklyWendlManager::CoPost(const char* path, OnlineForm form,
     co_await transport->CoPostForm(std::move(url), std::move(form), reply);
 }
 
+platform::Routine WeeklyWendlManager::CoPostTaken(const char* path, OnlineForm form, bool& taken) {
+    taken = false;
+    OnlineReply reply;
+    co_await CoPost(path, std::move(form), reply);
+    if (reply.succeeded) {
+        LogResult(reply);
+        taken = Contains(reply.body, "RESULT_OK");
+    }
+}
+
 std::string WeeklyWendlManager::WeekDate() const {
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!progress) {
@@ -234,15 +244,12 @@ platform::Routine WeeklyWendlManager::CoUpdateWeeklyTavernWithIndex(std::int32_t
                                 WeekDate(),
                                 std::to_string(weekdayIndex)};
     if (online) {
-        OnlineReply reply;
+        bool taken = false;
         OnlineForm form = FormOf(report);
-        co_await CoPost(matchPath, std::move(form), reply);
-        if (reply.succeeded) {
-            LogResult(reply);
-            if (Contains(reply.body, "RESULT_OK")) {
-                co_await platform::NextFrame{};
-                co_return;
-            }
+        co_await CoPostTaken(matchPath, std::move(form), taken);
+        if (taken) {
+            co_await platform::NextFrame{};
+            co_return;
         }
     }
     AddWeeklyMatchSynchData(std::move(report.action), std::move(report.username),
@@ -268,14 +275,11 @@ platform::Routine WeeklyWendlManager::CoUpdateWeeklyWendlDailyLeaderboard(
                                            WeekDate(),
                                            QuotedRunSummary(totalScore)};
     if (online) {
-        OnlineReply reply;
+        bool taken = false;
         OnlineForm form = FormOf(upload);
-        co_await CoPost(dailyUploadPath, std::move(form), reply);
-        if (reply.succeeded) {
-            LogResult(reply);
-            if (Contains(reply.body, "RESULT_OK")) {
-                co_return;
-            }
+        co_await CoPostTaken(dailyUploadPath, std::move(form), taken);
+        if (taken) {
+            co_return;
         }
     }
     AddWeeklyDailyLeaderboardSynchData(std::move(upload.action), std::move(upload.username),
@@ -298,14 +302,11 @@ platform::Routine WeeklyWendlManager::CoUpdateWeeklyWendlLeaderboard(std::int32_
                                       WeekDate(),
                                       QuotedRunSummary(totalScore)};
     if (online) {
-        OnlineReply reply;
+        bool taken = false;
         OnlineForm form = FormOf(upload);
-        co_await CoPost(weeklyUploadPath, std::move(form), reply);
-        if (reply.succeeded) {
-            LogResult(reply);
-            if (Contains(reply.body, "RESULT_OK")) {
-                co_return;
-            }
+        co_await CoPostTaken(weeklyUploadPath, std::move(form), taken);
+        if (taken) {
+            co_return;
         }
     }
     AddWeeklyLeaderboardSynchData(std::move(upload.action), std::move(upload.username),
