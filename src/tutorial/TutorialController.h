@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -136,6 +137,12 @@ public:
     static void TrimToCount(std::vector<CardName>& names, std::size_t count);
     // The merchant's second deal: an assembled key in the draw pile takes the first place.
     static std::vector<CardName> MerchantSecondDeal(const std::vector<DeckData>& drawPile);
+    // The cells the slime lesson's deal fills, in order, given the cells the thinning left
+    // taken: the first empty cell with an empty neighbour takes the slime and that neighbour
+    // the sword, so the sword can always strike the slime; the other empty cells follow in the
+    // usual order. Where the usual order already puts them side by side, it is kept.
+    static std::vector<std::pair<int, int>> SlimeLessonDealOrder(
+        const std::array<std::array<bool, 3>, 3>& taken);
     // The bubble's offset for a card pointed at: below the board centre for the middle row.
     static platform::Vector3 RowOffset(int y);
     // The localisation key of a step ("tutorial.basics.step.4").
@@ -188,7 +195,13 @@ private:
     platform::Routine CoExitDeal();
     template <typename Entry>
     platform::Routine CoDealEntries(std::vector<Entry>& entries, bool removeDrawPile,
-                                    float settleSeconds);
+                                    float settleSeconds,
+                                    const std::vector<std::pair<int, int>>& order);
+    // The slime lesson's deal: the slime first, the sword on a cell next to it.
+    platform::Routine CoDealSlimeLesson(std::vector<CardName>& deal);
+    // Tops the player's energy up to what the card on the board costs, so playing it never
+    // drains health in the lesson that asks for it.
+    void GiveEnergyFor(CardName cardName);
     // The display parts the lesson hides at its start.
     void HideDisplayParts();
     void ShowDisplayPart(const std::string& partName);

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "abilities/CardAbilityController.h"
 #include "board/BoardController.h"
@@ -21,6 +24,7 @@
 #include "run/GameController.h"
 #include "tutorial/TutorialController.h"
 #include "view/CardUI.h"
+#include "view/Floater.h"
 #include "view/LayerManager.h"
 #include "view/UIController.h"
 #include "view/UIUtility.h"
@@ -30,8 +34,14 @@ using CardName = TutorialController::CardName;
 using Trigger = CardAbility::AbilityTrigger;
 
 // Fill order of a scripted deal: the top row first, right to left.
-constexpr std::array<std::pair<int, int>, 9> kDealOrder{
+const std::vector<std::pair<int, int>> kDealOrder{
     {{2, 2}, {1, 2}, {0, 2}, {2, 1}, {1, 1}, {0, 1}, {2, 0}, {1, 0}, {0, 0}}};
+
+bool Neighbours(const std::pair<int, int>& a, const std::pair<int, int>& b) {
+    const int dx = std::abs(a.first - b.first);
+    const int dy = std::abs(a.second - b.second);
+    return dx <= 1 && dy <= 1 && (dx != 0 || dy != 0);
+}
 
 std::optional<CardData> SourceOf(const CardName& name) {
     const GameDataManager* database = GameDataManager::Instance();
@@ -99,13 +109,14 @@ void SetText(platform::Text* text, const std::string& value) {
 
 template <typename Entry>
 platform::Routine TutorialController::CoDealEntries(std::vector<Entry>& entries,
-                                                    bool removeDrawPile, float settleSeconds) {
+                                                    bool removeDrawPile, float settleSeconds,
+                                                    const std::vector<std::pair<int, int>>& order) {
     GameController* game = GameController::Instance();
     if (!game) {
         co_return;
     }
     std::vector<platform::ObjectRef<Card>> drawn;
-    for (const auto& [x, y] : kDealOrder) {
+    for (const auto& [x, y] : order) {
         if (entries.empty()) {
             break;
         }
@@ -193,12 +204,69 @@ platform::Routine TutorialController::CoDealEntries(std::vector<Entry>& entries,
 
 platform::Routine TutorialController::CoDealCards(std::vector<CardName>& nextCardsToDeal,
                                                   bool removeDrawPile) {
-    co_await CoDealEntries(nextCardsToDeal, removeDrawPile, 1.0f);
+    co_await CoDealEntries(nextCardsToDeal, removeDrawPile, 1.0f, kDealOrder);
+}
+
+std::vector<std::pair<int, int>> TutorialController::SlimeLessonDealOrder(
+    const std::array<std::array<bool, 3>, 3>& taken) {
+    std::vector<std::pair<int, int>> empty;
+    for (const auto& cell : kDealOrder) {
+        if (!taken[static_cast<std::size_t>(cell.first)][static_cast<std::size_t>(cell.second)]) {
+            empty.push_back(cell);
+        }
+    }
+    for (std::size_t first = 0; first < empty.size(); ++first) {
+        for (std::size_t second = 0; second < empty.size(); ++second) {
+            if (second == first || !Neighbours(empty[first], empty[second])) {
+                continue;
+            }
+            std::vector<std::pair<int, int>> order{empty[first], empty[second]};
+            for (std::size_t n = 0; n < empty.size(); ++n) {
+                if (n != first && n != second) {
+                    order.push_back(empty[n]);
+                }
+            }
+            return order;
+        }
+    }
+    return empty;
+}
+
+platform::Routine TutorialController::CoDealSlimeLesson(std::vector<CardName>& deal) {
+    GameController* game = GameController::Instance();
+    if (!game) {
+        co_return;
+    }
+    std::array<std::array<bool, 3>, 3> taken{};
+    for (std::size_t x = 0; x < 3; ++x) {
+        for (std::size_t y = 0; y < 3; ++y) {
+            taken[x][y] = game->cardGrid[x][y] != nullptr;
+        }
+    }
+    // Kept in the frame: the deal holds on to the order while it is suspended.
+    const std::vector<std::pair<int, int>> order = SlimeLessonDealOrder(taken);
+    co_await CoDealEntries(deal, true, 1.0f, order);
+}
+
+void TutorialController::GiveEnergyFor(CardName cardName) {
+    GameController* game = GameController::Instance();
+    const Card* card = FirstBoardCard(cardName);
+    if (!game || !game->playerCard || !card) {
+        return;
+    }
+    const std::int32_t shortfall = card->energy - game->playerCard->currentEnergy();
+    if (shortfall <= 0) {
+        return;
+    }
+    game->playerCard->energy += shortfall;
+    game->CreateFloaterWithIcon(std::to_string(shortfall), Floater::FloaterType::energy,
+                                game->PlayerPortraitAnchor);
+    RefreshDisplay(*game);
 }
 
 platform::Routine TutorialController::CoDealCardsWithDeckData(
     std::vector<DeckData>& nextCardsToDeal, bool removeDrawPile) {
-    co_await CoDealEntries(nextCardsToDeal, removeDrawPile, 0.5f);
+    co_await CoDealEntries(nextCardsToDeal, removeDrawPile, 0.5f, kDealOrder);
 }
 
 platform::Routine TutorialController::CoDiscardFromBoard(Card* card, bool waitForPile) {

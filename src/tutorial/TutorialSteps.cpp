@@ -557,7 +557,8 @@ platform::Routine TutorialController::CoPerformGoals(GameController& game) {
             {
                 std::vector<CardName> deal{CardName::SleepySlime, CardName::Sword, CardName::Dagger,
                                            CardName::DamageDealer1, CardName::Dagger};
-                co_await CoDealCards(deal, true);
+                // Whatever the thinning left, the sword lands next to the slime.
+                co_await CoDealSlimeLesson(deal);
             }
             co_await CoBonfireRest("2/3");
             {
@@ -566,6 +567,7 @@ platform::Routine TutorialController::CoPerformGoals(GameController& game) {
                     CardName::Water,          CardName::Dagger, CardName::Dagger};
                 co_await CoDealCards(deal, false);
             }
+            GiveEnergyFor(CardName::Sword);
             Bubble(key, GridCentre());
             co_await CoOpenAfter(1);
             break;
@@ -611,6 +613,8 @@ platform::Routine TutorialController::CoTapGoals(GameController& game) {
             break;
         case 11:
             currentTutorialStep = 10;
+            // The failed try may have spent the energy the sword still needs.
+            GiveEnergyFor(CardName::Sword);
             co_await CoHandOver();
             break;
         default:

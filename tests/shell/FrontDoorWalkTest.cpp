@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "board/BoardController.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
@@ -25,7 +28,8 @@ namespace {
 
 using namespace front_door;
 using CharacterName = Character::CharacterName;
-constexpr std::uint32_t kLessonSeed = 3;
+// The lesson's pictures are kept under their plain names for this draw of the board.
+constexpr std::uint32_t kPicturedSeed = 3;
 
 // Clicks the stand-in that stands open in the scene (a tutorial or tavern popup) away.
 void ClickAwayStandIn(Harness& h) {
@@ -108,16 +112,20 @@ void ClickFromSelectionToTavern(Harness& h, int index, const std::string& prefix
     Screenshot(h, prefix + "-8-dealt-tavern");
 }
 
-TEST(FrontDoorWalk, AFirstTimePlayerClicksFromLaunchThroughTheTutorialToADealtTavern) {
+// The lesson thins its board at random: the walk is played on several draws, each of which
+// must lead through the whole lesson.
+class FrontDoorWalkFirstLaunch : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(FrontDoorWalkFirstLaunch, AFirstTimePlayerClicksFromLaunchThroughTheTutorialToADealtTavern) {
     Harness h;
-    // The lesson thins its board at random; one fixed draw keeps the slime's lesson winnable
-    // for the scripted player from run to run.
-    platform::EngineRandom::SetSeed(kLessonSeed);
+    const std::uint32_t seed = GetParam();
+    const std::string tag = seed == kPicturedSeed ? "" : "-seed" + std::to_string(seed);
+    platform::EngineRandom::SetSeed(seed);
     LaunchToMainScreen(h);
     auto* main = Find<MainController>();
     ASSERT_NE(main, nullptr);
     h.Advance(1);
-    Screenshot(h, "walk-first-1-main-screen-intro");
+    Screenshot(h, "walk-first" + tag + "-1-main-screen-intro");
     // Before the tutorial the start waits for the intro's end; then it starts the tutorial.
     Click(h, main->startButton);
     h.StepFrames(2);
@@ -129,9 +137,12 @@ TEST(FrontDoorWalk, AFirstTimePlayerClicksFromLaunchThroughTheTutorialToADealtTa
     EXPECT_TRUE(PersistentDataManager::Instance()->generalSaveData.hasShownTutorialIntroduction);
     h.Advance(1);
     // The lesson, played by the clicks its bubbles ask for, ends on the main screen.
-    tutorial_player::Player player(h, "tutorial-chapter");
+    tutorial_player::Player player(h, "tutorial" + tag + "-chapter");
     ASSERT_TRUE(player.PlayToTheEnd());
     EXPECT_EQ(player.pictures.size(), 8u) << "a picture of every chapter";
+    ASSERT_TRUE(player.slimeLessonWinnable.has_value()) << "the slime lesson was never handed over";
+    EXPECT_TRUE(*player.slimeLessonWinnable)
+        << "the sword is not next to the slime with its energy";
     ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
 
     // Back on the main screen: the privacy notice once, then the start leads on.
@@ -139,19 +150,25 @@ TEST(FrontDoorWalk, AFirstTimePlayerClicksFromLaunchThroughTheTutorialToADealtTa
     ASSERT_TRUE(AdvanceUntil(
         h, [&] { return main->privacyMenu != nullptr; }, 2));
     h.Advance(1.2);
-    Screenshot(h, "walk-first-1-privacy-notice");
+    Screenshot(h, "walk-first" + tag + "-1-privacy-notice");
     Click(h, main->privacyMenu->FindChild("continueButton"));
     h.Advance(1);
     EXPECT_TRUE(platform::PreferenceStore::Get().GetBool("hasShownPrivacy"));
     Click(h, main->adventureButton);
     ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
 
-    ClickFromSelectionToTavern(h, 0, "walk-first");
+    ClickFromSelectionToTavern(h, 0, "walk-first" + tag);
     const PersistentDataManager& progress = *PersistentDataManager::Instance();
     EXPECT_EQ(progress.currentGameMode, GameController::GameMode::normal);
     EXPECT_EQ(progress.currentPlayerDeck->character.characterName, CharacterName::Rogue);
     EXPECT_FALSE(GameController::Instance()->isTutorial);
 }
+
+INSTANTIATE_TEST_SUITE_P(LessonDraws, FrontDoorWalkFirstLaunch,
+                         ::testing::Values(1u, 3u, 4u, 5u, 7u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& draw) {
+                             return "Seed" + std::to_string(draw.param);
+                         });
 
 TEST(FrontDoorWalk, AReturningPlayerPicksAnotherCharacterAndIsOfferedTheStoredRunNextTime) {
     Harness h;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/Card.h"
@@ -164,6 +168,40 @@ TEST(TutorialScript, ListsLoseTheirLastNamesDownToTheEmptyCells) {
         TutorialController::TrimToCount(names, c.empty);
         EXPECT_EQ(names, c.expected);
     }
+}
+
+TEST(TutorialScript, TheSlimeLessonDealsTheSwordNextToTheSlimeWhateverTheThinningLeft) {
+    const auto neighbours = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        const int dx = std::abs(a.first - b.first);
+        const int dy = std::abs(a.second - b.second);
+        return dx <= 1 && dy <= 1 && (dx != 0 || dy != 0);
+    };
+    const std::vector<std::pair<int, int>> usual{{2, 2}, {1, 2}, {0, 2}, {2, 1}, {1, 1},
+                                                 {0, 1}, {2, 0}, {1, 0}, {0, 0}};
+    int layouts = 0;
+    // Every board the thinning can leave: three cards kept on any three cells.
+    for (int mask = 0; mask < 512; ++mask) {
+        if (__builtin_popcount(static_cast<unsigned>(mask)) != 3) {
+            continue;
+        }
+        ++layouts;
+        std::array<std::array<bool, 3>, 3> taken{};
+        std::vector<std::pair<int, int>> empty;
+        for (const auto& [x, y] : usual) {
+            taken[x][y] = (mask >> (x * 3 + y)) & 1;
+            if (!taken[x][y]) {
+                empty.emplace_back(x, y);
+            }
+        }
+        const auto order = TutorialController::SlimeLessonDealOrder(taken);
+        ASSERT_EQ(order.size(), 6u) << "mask " << mask;
+        EXPECT_TRUE(neighbours(order[0], order[1])) << "mask " << mask;
+        EXPECT_EQ(std::set(order.begin(), order.end()), std::set(empty.begin(), empty.end()));
+        if (neighbours(empty[0], empty[1])) {
+            EXPECT_EQ(order, empty) << "the usual order is kept where it already works";
+        }
+    }
+    EXPECT_EQ(layouts, 84);
 }
 
 TEST(TutorialScript, TheMerchantsSecondDealStartsWithTheKeyOnlyWhenOneWaits) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +106,10 @@ public:
             }
             if (game->canTap && !tutorial->canTap && HandsOver(*tutorial)) {
                 idle = 0;
+                if (tutorial->currentTutorialType == Type::goals &&
+                    tutorial->currentTutorialStep == 10 && !slimeLessonWinnable) {
+                    slimeLessonWinnable = SwordCanFellTheSlime(*game);
+                }
                 PlayHandedOverStep(*game, *tutorial);
                 continue;
             }
@@ -118,10 +123,29 @@ public:
     }
 
     std::vector<std::string> pictures;
+    // Whether the slime lesson's board, as first handed over, had the sword on a cell next to
+    // the slime and the energy the sword costs; empty when the lesson never got there.
+    std::optional<bool> slimeLessonWinnable;
     // The paths the steps refused before one was accepted.
     int refusedPaths = 0;
 
 private:
+    static bool SwordCanFellTheSlime(const GameController& game) {
+        const auto find = [&game](Card::CardName name) -> const Card* {
+            for (const Card* card : game.cards) {
+                if (card && card->cardName == name) {
+                    return card;
+                }
+            }
+            return nullptr;
+        };
+        const Card* sword = find(Card::CardName::Sword);
+        const Card* slime = find(Card::CardName::SleepySlime);
+        return sword && slime && game.playerCard && game.interactionController &&
+               game.interactionController->CheckIfSelectedCardIsAdjacent(sword, slime) &&
+               game.playerCard->currentEnergy() >= sword->energy;
+    }
+
     // The steps whose bubble gives the board to the player.
     static bool HandsOver(const TutorialController& tutorial) {
         const std::set<std::pair<Type, int>> steps{
