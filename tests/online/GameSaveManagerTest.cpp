@@ -145,6 +145,9 @@ TEST_P(AuraUndo, TheSavedCardLosesTheAurasItReceived) {
     aura.abilityActionType = c.action;
     aura.abilityActionAmount = 2;
     neighbour.cardAbilities = std::vector<CardAbility>{aura};
+    // Only this case's records: an aura of the dealt board on the card (some deals have one)
+    // would be taken off the snapshot too.
+    card.affectedByCards.clear();
     for (int i = 0; i < c.records; ++i) {
         card.affectedByCards.push_back(std::make_shared<AffectedCardData>(
             &neighbour, &card, CardAbility::AbilityTrigger::Aura, c.action, 0, true));
@@ -200,6 +203,7 @@ TEST_F(RunSnapshot, AnAuraWhoseCauseLostTheAbilityIsSkipped) {
     Card& card = *game->cards[0];
     Card& neighbour = *game->cards[1];
     neighbour.cardAbilities.reset();
+    card.affectedByCards.clear();  // only this test's record, whatever the deal gave
     card.affectedByCards.push_back(std::make_shared<AffectedCardData>(
         &neighbour, &card, CardAbility::AbilityTrigger::Aura, Action::ChangeValue, 0, true));
     const std::int32_t health = card.health;
@@ -229,6 +233,7 @@ TEST_F(RunSnapshot, AbilitiesGrownInTheTavernAreSavedWithoutWhatAnAuraGave) {
                                            Action::ChangeAbilityActionAmount, 0, true);
     record->targetAbilityIndex = 0;
     record->abilityAmountChange = 2;
+    card.affectedByCards.clear();  // only this test's record, whatever the deal gave
     card.affectedByCards.push_back(record);
 
     Saves().SaveGameWithActiveGame(true);
