@@ -25,7 +25,7 @@ constexpr platform::Vector2 kToothSize{64, 64};
 constexpr float kFadeSeconds = 1.0f;
 }  // namespace
 
-BossTooth::BossTooth() : BouncingPiece("BossTooth", kToothMass, kToothDamping) {
+BossTooth::BossTooth() : BouncingShard("BossTooth", kToothMass, kToothDamping) {
     shadow = CreateChild<platform::Sprite>("shadow");
     shadow->size = kToothSize;
     sprite = CreateChild<platform::Sprite>("sprite");

@@ -4,7 +4,7 @@
 
 #include "platform/Math.h"
 #include "platform/Routine.h"
-#include "view/BouncingPiece.h"
+#include "view/BouncingShard.h"
 
 class Card;
 class PathTrailController;
@@ -16,9 +16,9 @@ class ParticleEmitter;
 // A boss tooth knocked out of a killed monster: thrown away from the board's edge it fell on,
 // it bounces, showing another of the five tooth pictures on each of its first bounces, and
 // lies on the board until the boss counter collects it.
-class BossTooth : public BouncingPiece {
+class BossTooth : public BouncingShard {
 public:
-    using DebrisType = BouncingPiece::DebrisType;
+    using DebrisType = BouncingShard::DebrisType;
 
     // The pictures "bossTooth0" to "bossTooth4" of the atlas "GameBgAtlas".
     static constexpr int toothImageCount = 5;

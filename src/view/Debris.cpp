@@ -7,15 +7,15 @@
 #include "platform/Tween.h"
 
 namespace {
-constexpr platform::Vector2 kPieceSize{40, 40};
+constexpr platform::Vector2 kShardSize{40, 40};
 constexpr float kFadeSeconds = 1.0f;
 }  // namespace
 
-Debris::Debris() : BouncingPiece("Debris", 1, 0.8f) {
+Debris::Debris() : BouncingShard("Debris", 1, 0.8f) {
     shadow = CreateChild<platform::Sprite>("shadow");
-    shadow->size = kPieceSize;
+    shadow->size = kShardSize;
     sprite = CreateChild<platform::Sprite>("sprite");
-    sprite->size = kPieceSize;
+    sprite->size = kShardSize;
     shadowTransform = shadow;
     colorStart = {0.80f, 0.62f, 0.38f, 1};
     colorEnd = {0.45f, 0.33f, 0.22f, 1};
@@ -28,8 +28,8 @@ void Debris::OnSpawned() {
 void Debris::Display(bool /*canAdjustLayer*/, int /*index*/) {
     if (debrisType == DebrisType::normal) {
         const float f = platform::EngineRandom::Range(0.15f, 0.5f);
-        sprite->size = kPieceSize * f;
-        shadow->size = kPieceSize * f;
+        sprite->size = kShardSize * f;
+        shadow->size = kShardSize * f;
         sprite->SetColor(
             platform::LerpColor(colorStart, colorEnd, platform::EngineRandom::Range(0.0f, 1.0f)));
     }

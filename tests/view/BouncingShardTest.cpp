@@ -148,46 +148,46 @@ TEST(BossToothPhysics, FastForwardLandsWhereFrameByFrameLands) {
 class LockDebris : public CardTestBoard {
 protected:
     Debris* Throw(Debris::DebrisType type) {
-        auto* piece = platform::ObjectPool::Get("Game").Spawn<Debris>("Debris", game->BoardAnchor);
-        piece->debrisType = type;
-        piece->Display(true, 0);
-        return piece;
+        auto* shard = platform::ObjectPool::Get("Game").Spawn<Debris>("Debris", game->BoardAnchor);
+        shard->debrisType = type;
+        shard->Display(true, 0);
+        return shard;
     }
 };
 
-TEST_F(LockDebris, EnemyPiecesAreThrownHigherPlayerPiecesDoNotTurn) {
+TEST_F(LockDebris, EnemyShardsAreThrownHigherPlayerShardsDoNotTurn) {
     float peak[2] = {};
     float turned[2] = {};
     const Debris::DebrisType types[] = {Debris::DebrisType::player, Debris::DebrisType::enemy};
     for (int i = 0; i < 2; ++i) {
         platform::EngineRandom::ScopedSource fixed(3u);
-        Debris* piece = Throw(types[i]);
-        const float ground = piece->localPosition.y;
+        Debris* shard = Throw(types[i]);
+        const float ground = shard->localPosition.y;
         for (int frame = 0; frame < 40; ++frame) {
             h.StepFrames(1);
-            peak[i] = std::max(peak[i], piece->localPosition.y - ground);
+            peak[i] = std::max(peak[i], shard->localPosition.y - ground);
         }
-        turned[i] = piece->sprite->localRotation;
+        turned[i] = shard->sprite->localRotation;
     }
     // Twice the upward impulse from the same draws: well over twice the height.
     EXPECT_GT(peak[1], 2.5f * peak[0]);
-    EXPECT_FLOAT_EQ(turned[0], 1) << "a player piece keeps its rotation";
-    EXPECT_NE(turned[1], 1) << "other pieces turn as they fly";
+    EXPECT_FLOAT_EQ(turned[0], 1) << "a player shard keeps its rotation";
+    EXPECT_NE(turned[1], 1) << "other shards turn as they fly";
 }
 
-TEST_F(LockDebris, ANormalPieceSettlesFadesAndIsDestroyed) {
-    platform::ObjectRef<Debris> piece(Throw(Debris::DebrisType::normal));
-    EXPECT_LE(piece->sprite->size.x, 40 * 0.5f + 1e-3);
-    EXPECT_GE(piece->sprite->size.x, 40 * 0.15f - 1e-3);
+TEST_F(LockDebris, ANormalShardSettlesFadesAndIsDestroyed) {
+    platform::ObjectRef<Debris> shard(Throw(Debris::DebrisType::normal));
+    EXPECT_LE(shard->sprite->size.x, 40 * 0.5f + 1e-3);
+    EXPECT_GE(shard->sprite->size.x, 40 * 0.15f - 1e-3);
     h.StepFrames(4);
-    for (int frame = 0; frame < 600 && piece && piece->canCheck; ++frame) {
+    for (int frame = 0; frame < 600 && shard && shard->canCheck; ++frame) {
         h.StepFrames(1);
     }
-    ASSERT_TRUE(piece) << "lies a moment after it settled";
-    EXPECT_FALSE(piece->canCheck);
+    ASSERT_TRUE(shard) << "lies a moment after it settled";
+    EXPECT_FALSE(shard->canCheck);
     // A random 0.5 to 2 s, then a fade of a second.
     h.Advance(3.1);
-    EXPECT_FALSE(piece) << "destroyed, not pooled";
+    EXPECT_FALSE(shard) << "destroyed, not pooled";
     EXPECT_EQ(platform::ObjectPool::Get("Game").CountDespawned("Debris"), 0);
 }
 

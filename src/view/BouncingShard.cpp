@@ -1,4 +1,4 @@
-#include "view/BouncingPiece.h"
+#include "view/BouncingShard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,21 +10,21 @@
 #include "platform/Tween.h"
 
 namespace {
-// The bounce loop looks at the piece this often, which in practice is every frame.
+// The bounce loop looks at the shard this often, which in practice is every frame.
 constexpr float kLoopSeconds = 0.01f;
 constexpr float kGrowSeconds = 0.2f;
 }  // namespace
 
-BouncingPiece::BouncingPiece(std::string objectName, float mass, float linearDamping)
+BouncingShard::BouncingShard(std::string objectName, float mass, float linearDamping)
     : platform::SceneObject(std::move(objectName)), body(*this, mass) {
     body.SetLinearDamping(linearDamping);
 }
 
-int BouncingPiece::RandomWhole(int low, int high) {
+int BouncingShard::RandomWhole(int low, int high) {
     return platform::EngineRandom::Range(low, high + 1);
 }
 
-void BouncingPiece::ScaleShadow(float distanceFromGround) {
+void BouncingShard::ScaleShadow(float distanceFromGround) {
     if (!shadowTransform) {
         return;
     }
@@ -33,7 +33,7 @@ void BouncingPiece::ScaleShadow(float distanceFromGround) {
     shadowTransform->localScale = {scale, scale, 1};
 }
 
-void BouncingPiece::ResetForThrow() {
+void BouncingShard::ResetForThrow() {
     if (sprite) {
         platform::Tween::Kill(sprite);
         sprite->SetAlpha(1);
@@ -53,7 +53,7 @@ void BouncingPiece::ResetForThrow() {
     localScale = {0, 0, 1};
 }
 
-platform::Routine BouncingPiece::CoThrowAndBounce(Throw how) {
+platform::Routine BouncingShard::CoThrowAndBounce(Throw how) {
     co_await platform::WaitForSeconds{0.05f};
     bounceHeight = localPosition.y - how.firstLineDrop;
     body.AddImpulse({how.xImpulse, how.yImpulse});

@@ -11,28 +11,28 @@ namespace platform {
 class Sprite;
 }
 
-// A piece thrown up from the board that falls back onto a line of its own and bounces a few
+// A shard thrown up from the board that falls back onto a line of its own and bounces a few
 // times, each bounce on a line a little further down the screen, as though it fell onto a table
 // seen from above. Its height over that line is faked by its shadow, which stays on the line
-// and shrinks the higher the piece flies. The physics body flies the piece; the line is only
-// numbers, nothing collides. The chest-lock debris and the boss tooth are such pieces.
-class BouncingPiece : public platform::SceneObject {
+// and shrinks the higher the shard flies. The physics body flies the shard; the line is only
+// numbers, nothing collides. The chest-lock debris and the boss tooth are such shards.
+class BouncingShard : public platform::SceneObject {
 public:
     enum class DebrisType { normal = 0, orb = 1, blood = 2, enemy = 3, player = 4 };
 
-    // Height above the line (in the piece's parent's units) at which the shadow has gone.
+    // Height above the line (in the shard's parent's units) at which the shadow has gone.
     static constexpr float kMaxShadowHeight = 250;
 
     // Bounces done so far.
     int canBounce = 0;
-    // The line the piece bounces on next: a local y.
+    // The line the shard bounces on next: a local y.
     float bounceHeight = 0;
     platform::Sprite* sprite = nullptr;
     platform::Sprite* shadow = nullptr;
     platform::RigidBody2D body;
     // The bounce loop runs.
     bool canCheck = false;
-    // "left" or "right": the side the piece was thrown to.
+    // "left" or "right": the side the shard was thrown to.
     std::string xDir;
     // Downward force of every step of the loop.
     int gravity = -3500;
@@ -40,7 +40,7 @@ public:
     // Shadow scale on the ground.
     float maxShadowSize = 1;
     platform::SceneObject* shadowTransform = nullptr;
-    // Tint range of a normal piece.
+    // Tint range of a normal shard.
     platform::Color colorStart = platform::Color::White();
     platform::Color colorEnd = platform::Color::White();
     DebrisType debrisType = DebrisType::normal;
@@ -52,7 +52,7 @@ public:
     static int RandomWhole(int low, int high);
 
 protected:
-    // How one kind of piece is thrown and bounces.
+    // How one kind of shard is thrown and bounces.
     struct Throw {
         float xImpulse = 0;
         float yImpulse = 0;
@@ -64,13 +64,13 @@ protected:
         float settledShadowY = -2;
     };
 
-    BouncingPiece(std::string objectName, float mass, float linearDamping);
+    BouncingShard(std::string objectName, float mass, float linearDamping);
 
-    // The pool's hand-out: opaque piece, no shadow yet, upright, no bounces, scaled to nothing.
+    // The pool's hand-out: opaque shard, no shadow yet, upright, no bounces, scaled to nothing.
     void ResetForThrow();
     // From the throw to the settling, which starts OnSettled.
     platform::Routine CoThrowAndBounce(Throw how);
-    // Each time the piece meets its line, after the bounce impulse.
+    // Each time the shard meets its line, after the bounce impulse.
     virtual void OnBounce() {}
     virtual void OnSettled() {}
 };
