@@ -21,9 +21,7 @@
 
 namespace {
 
-// Every rules field of a card. Left out on purpose: the views, the engine object, the cell
-// the card moves to, and what belongs to the path rather than to the rules (the move
-// directions and the selection mark), which the tap that takes the card back handles itself.
+// Every rules field of a card.
 // clang-format off
 #define TW_CARD_RULES_FIELDS(X)                                                              \
     X(originalCardData) X(currentCardData) X(hexCardData) X(playerDeckCardID) X(cardID)      \
@@ -39,7 +37,33 @@ namespace {
     X(isEtheral) X(wasDamaged) X(wasLooted) X(isDeadByBleed) X(bleedDamageInflictedThisTurn) \
     X(isFirstSelectable) X(isLastSelectable) X(cantDiscard) X(hasBleed) X(hasBurn)           \
     X(hasCurse) X(score)
+
+// The members of a card left out on purpose: the views, the engine object, the cell the card
+// moves to, and what belongs to the path rather than to the rules (the move directions and the
+// selection mark), which the tap that takes the card back handles itself.
+#define TW_CARD_FIELDS_LEFT_OUT(X)                                                           \
+    X(cardUI) X(unit) X(cardAbilityController) X(worldPosition) X(slotToMoveTo)              \
+    X(positionToMoveTo) X(moveDirections) X(isSelected)
+
+// The values of the player's deck that an effect of a turn may change: gold, the energy refill
+// and the maximum health.
+#define TW_DECK_RULES_FIELDS(X) X(gold) X(playerEnergy) X(playerHealth)
+
+// The rest of the deck, which only set-up, rewards and the draft change, between taverns.
+#define TW_DECK_FIELDS_LEFT_OUT(X)                                                           \
+    X(playerID) X(character) X(talismanLevel) X(torchAmount) X(tavernCharms) X(cards)        \
+    X(playerDeckCardID) X(cardsShownInDraft) X(firstGameEnergyBonusGiven)
 // clang-format on
+
+// tools/check-selection-notes holds these lists against the members declared in Card.h and
+// PlayerDeck.h, so a new member is noted or named as left out; a name that is no member any
+// more does not compile.
+#define TW_CARD_MEMBER(name) static_assert(sizeof(&Card::name) > 0);
+#define TW_DECK_MEMBER(name) static_assert(sizeof(&PlayerDeck::name) > 0);
+TW_CARD_FIELDS_LEFT_OUT(TW_CARD_MEMBER)
+TW_DECK_FIELDS_LEFT_OUT(TW_DECK_MEMBER)
+#undef TW_CARD_MEMBER
+#undef TW_DECK_MEMBER
 
 template <typename T>
 void AssignIfDifferent(T& noted, const T& value) {
@@ -69,6 +93,24 @@ struct CardRules {
     void RestoreOn(Card& card) const {
 #define TW_COPY_IN(name) card.name = name;
         TW_CARD_RULES_FIELDS(TW_COPY_IN)
+#undef TW_COPY_IN
+    }
+};
+
+// The deck values of the player an effect may change, copied out and back in.
+struct DeckRules {
+#define TW_DECLARE_FIELD(name) decltype(PlayerDeck::name) name;
+    TW_DECK_RULES_FIELDS(TW_DECLARE_FIELD)
+#undef TW_DECLARE_FIELD
+
+    void NoteFrom(const PlayerDeck& deck) {
+#define TW_COPY_OUT(name) AssignIfDifferent(name, deck.name);
+        TW_DECK_RULES_FIELDS(TW_COPY_OUT)
+#undef TW_COPY_OUT
+    }
+    void RestoreOn(PlayerDeck& deck) const {
+#define TW_COPY_IN(name) deck.name = name;
+        TW_DECK_RULES_FIELDS(TW_COPY_IN)
 #undef TW_COPY_IN
     }
 };
@@ -106,11 +148,8 @@ struct SelectionNotesOfOneCard {
     bool hasRegistry = false;
     std::vector<ActiveEquipmentEffect> registry;
     std::vector<std::int32_t> counters;
-    // The deck values an effect may change: gold, the energy refill, the maximum health.
     bool hasPlayerDeck = false;
-    std::int32_t gold = 0;
-    std::int32_t playerEnergy = 0;
-    std::int32_t playerHealth = 0;
+    DeckRules deckValues;
 
     void Note(const Card* card, std::unordered_set<const void*>& seenRecords) {
         if (!card) {
@@ -215,9 +254,7 @@ void SelectionJournal::Open(const GameController& game, const Card* card) {
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     selection.hasPlayerDeck = progress && progress->currentPlayerDeck;
     if (selection.hasPlayerDeck) {
-        selection.gold = progress->currentPlayerDeck->gold;
-        selection.playerEnergy = progress->currentPlayerDeck->playerEnergy;
-        selection.playerHealth = progress->currentPlayerDeck->playerHealth;
+        selection.deckValues.NoteFrom(*progress->currentPlayerDeck);
     }
     open = true;
 }
@@ -281,9 +318,7 @@ bool SelectionJournal::PlayBack(GameController& game, const Card* card) {
     game.SetTaskCounters(selection.counters);
     if (PersistentDataManager* progress = PersistentDataManager::Instance();
         selection.hasPlayerDeck && progress && progress->currentPlayerDeck) {
-        progress->currentPlayerDeck->gold = selection.gold;
-        progress->currentPlayerDeck->playerEnergy = selection.playerEnergy;
-        progress->currentPlayerDeck->playerHealth = selection.playerHealth;
+        selection.deckValues.RestoreOn(*progress->currentPlayerDeck);
     }
     for (std::size_t n = 0; n < selection.recordCount; ++n) {
         const RecordNote& note = selection.records[n];
