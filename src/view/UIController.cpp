@@ -133,6 +133,15 @@ const Tavern* CurrentTavern(const PersistentDataManager& progress) {
     return nullptr;
 }
 
+// A path being chosen is taken back, to its first card, before a menu opens over the board.
+platform::Routine CoTakeBackPath() {
+    GameController* game = GameController::Instance();
+    if (game && !game->selectedCards.empty() && game->interactionController) {
+        game->interactionController->selectedCard = game->selectedCards.front();
+        co_await game->interactionController->CoDeSelect();
+    }
+}
+
 }  // namespace
 
 UIController::UIController() : platform::SceneObject("UIController") {}
@@ -270,11 +279,7 @@ void UIController::Awake() {
 }
 
 platform::Routine UIController::CoDeselectThen(std::function<void()> open) {
-    GameController* game = GameController::Instance();
-    if (game && !game->selectedCards.empty() && game->interactionController) {
-        game->interactionController->selectedCard = game->selectedCards.front();
-        co_await game->interactionController->CoDeSelect();
-    }
+    co_await CoTakeBackPath();
     open();
 }
 
@@ -311,19 +316,25 @@ void UIController::DisplayTavernTrait() {
 }
 
 void UIController::ShowPlayerEquipment() {
-    const GameController* game = GameController::Instance();
+    GameController* game = GameController::Instance();
     if (!game || !game->canTap) {
         return;
     }
+    // At once, so that a second press before the view is up opens nothing.
+    game->canTap = false;
     StartRoutine(CoShowPlayerEquipment(), "CoShowPlayerEquipment");
 }
 
 platform::Routine UIController::CoShowPlayerEquipment() {
-    GameController* game = GameController::Instance();
+    co_await CoTakeBackPath();
+    // Taking the path back hands the board its taps again; the view is still to come.
+    GameController* opener = GameController::Instance();
+    if (opener) {
+        opener->canTap = false;
+    }
     co_await EquipmentMenuController::CoOpen(EquipmentMenuController::viewTemplate,
-                                             game ? game->GameAnchor : nullptr, false, false, false,
-                                             true);
-    // The view closes taps on the board while it is open; the board waits for the player again.
+                                             opener ? opener->GameAnchor : nullptr, false, false,
+                                             false, true);
     if (GameController* after = GameController::Instance()) {
         after->canTap = true;
     }
