@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kFadeSeconds = 0.3f;
 constexpr int kOverlayOrder = 250;
-constexpr float kRimHeight = 150;
+constexpr float kRimHeight = 110;
 // Beyond the view's edges, so that the shake shows no gap.
 constexpr float kShakeMargin = 40;
 // Without its pictures only a thin red rim shows: a plain rectangle at full alpha over the

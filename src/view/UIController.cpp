@@ -467,17 +467,23 @@ void UIController::ApplyLayoutMoves() {
         // Down on tall screens, up on the others.
         float tallDrop;
         float otherRise;
+        // Rides with the top edge of a tall screen before its drop.
+        bool followsTop = false;
     };
     std::vector<Move> moves;
     for (platform::SceneObject* top : std::initializer_list<platform::SceneObject*>{
              dungeonText, bossIcon, bossText, levelIcon, levelText, uiBG}) {
-        moves.push_back({top, kTallTopDrop, 0});
+        moves.push_back({top, kTallTopDrop, 0, true});
     }
+    // The gold shares the top band and keeps in line with it.
+    moves.push_back({playerGoldText, kTallTopDrop, 0, true});
     for (platform::SceneObject* mark : std::initializer_list<platform::SceneObject*>{
-             bossCompleteIcon, questCompleteIcon, deckIconAndTextAnchor, pauseButton, tavernButton,
-             playerdeckButton}) {
-        moves.push_back({mark, kTallMarkDrop, 0});
+             bossCompleteIcon, questCompleteIcon, deckIconAndTextAnchor, pauseButton,
+             tavernButton}) {
+        moves.push_back({mark, kTallMarkDrop, 0, true});
     }
+    // The deck button stands at the foot of the table, below the board.
+    moves.push_back({playerdeckButton, kTallMarkDrop, 0, false});
     if (const GameController* game = GameController::Instance()) {
         moves.push_back({game->DrawPileAnchor, kTallDrawPileDrop, 0});
     }
@@ -485,6 +491,12 @@ void UIController::ApplyLayoutMoves() {
         moves.push_back({icon, 0, kButtonIconRise});
     }
     const bool isTall = UIUtility::IsTallScreen();
+    // A tall screen shows more above the board than the least view: the top of the display
+    // keeps to the screen's top edge instead of sinking onto the board's first row.
+    float topEdgeRise = 0;
+    if (platform::App* app = platform::App::Instance(); app && isTall) {
+        topEdgeRise = std::max(0.0f, app->camera().orthographicSize - viewSize.y / 2);
+    }
     for (const Move& move : moves) {
         if (!move.object) {
             continue;
@@ -496,7 +508,11 @@ void UIController::ApplyLayoutMoves() {
             base = std::prev(layoutBases.end());
         }
         platform::Vector3 at = base->localPosition;
-        at.y += isTall ? -move.tallDrop : move.otherRise;
+        if (isTall) {
+            at.y += (move.followsTop ? topEdgeRise : 0) - move.tallDrop;
+        } else {
+            at.y += move.otherRise;
+        }
         move.object->localPosition = at;
     }
     layoutBasesRecorded = true;
