@@ -3,20 +3,23 @@
 #include "platform/Ease.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
+#include "view/AtlasManager.h"
 
 namespace {
 
-// A bottle, a crate and a pouch on the counter in front of the merchant.
+// A potion, a crate and a pouch on the counter in front of the merchant; a plain block of the
+// good's colour when its picture is missing.
 struct Good {
+    const char* picture;
     platform::Vector2 at;
     platform::Vector2 size;
     platform::Color color;
 };
 
 constexpr Good kGoods[] = {
-    {{-210, 140}, {70, 150}, {0.30f, 0.62f, 0.42f, 1}},
-    {{0, 110}, {170, 110}, {0.62f, 0.44f, 0.22f, 1}},
-    {{200, 120}, {110, 110}, {0.78f, 0.62f, 0.30f, 1}},
+    {"goodPotion", {-210, 140}, {130, 130}, {0.30f, 0.62f, 0.42f, 1}},
+    {"goodCrate", {0, 110}, {160, 160}, {0.62f, 0.44f, 0.22f, 1}},
+    {"goodPouch", {200, 120}, {130, 130}, {0.78f, 0.62f, 0.30f, 1}},
 };
 
 }  // namespace
@@ -26,7 +29,10 @@ LurchiItemAnimation::LurchiItemAnimation() : platform::SceneObject("LurchiItemAn
         auto* item = CreateChild<platform::Sprite>("item");
         item->localPosition = {good.at.x, good.at.y, 0};
         item->size = good.size;
-        item->SetColor(good.color);
+        item->texture = AtlasManager::Sprite(good.picture, "MerchantAtlas");
+        if (!item->texture) {
+            item->SetColor(good.color);
+        }
         item->sortingOrder = 10;
         items.push_back(item);
     }

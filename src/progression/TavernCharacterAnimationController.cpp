@@ -531,12 +531,18 @@ float MusicVolume(const AudioManager& audio, AudioManager::MusicEvent music) {
     return 1;
 }
 
-// The merchant's stall: a booth with a striped awning, drawn in the characters' units.
+// The merchant's stall: a booth with a striped awning, drawn in the characters' units; from
+// plain shapes when its picture is missing.
 platform::SceneObject* MakeStall(platform::SceneObject& anchor) {
     auto* stall = anchor.CreateChild<platform::Sprite>("MerchantBG");
     stall->size = {1000, 820};
-    stall->SetColor({0.36f, 0.24f, 0.14f, 1});
     stall->sortingOrder = 5;
+    stall->texture = AtlasManager::Sprite("merchantStall", "MerchantAtlas");
+    if (stall->texture) {
+        return stall;
+    }
+    platform::Log::Warning("the merchant's stall has no picture; drawing it from shapes");
+    stall->SetColor({0.36f, 0.24f, 0.14f, 1});
     for (int stripe = 0; stripe < 6; ++stripe) {
         auto* awning = stall->CreateChild<platform::Sprite>("awning");
         awning->size = {1000.0f / 6, 180};
@@ -884,13 +890,11 @@ platform::Routine TavernCharacterAnimationController::CoSpawnLurchi() {
         merchant->sortingOrder = 9;
         merchant->localScale = {0.7f, 0.7f, 1};
         if (GetCurrentTavernName() == Tavern::TavernName::TheGnarledRoot) {
-            merchant->localPosition.y += 100;
             SetGlowMaterial(merchant);
         }
         StartRoutine(CoPlayMerchantAnimation(BossAnimationType::idle));
         merchant->CreateChild<LurchiItemAnimation>()->Display();
-        platform::Tween::LocalMoveY(merchant, merchant->localPosition.y - kMerchantBelowY,
-                                    kMerchantMoveSeconds)
+        platform::Tween::LocalMoveY(merchant, 0, kMerchantMoveSeconds)
             .SetEase(platform::Ease::InOutSine);
     }
     co_await platform::WaitForSeconds{1.3f};

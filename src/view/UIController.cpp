@@ -133,6 +133,15 @@ const Tavern* CurrentTavern(const PersistentDataManager& progress) {
     return nullptr;
 }
 
+// A path being chosen is taken back, to its first card, before a menu opens over the board.
+platform::Routine CoTakeBackPath() {
+    GameController* game = GameController::Instance();
+    if (game && !game->selectedCards.empty() && game->interactionController) {
+        game->interactionController->selectedCard = game->selectedCards.front();
+        co_await game->interactionController->CoDeSelect();
+    }
+}
+
 }  // namespace
 
 UIController::UIController() : platform::SceneObject("UIController") {}
@@ -270,11 +279,7 @@ void UIController::Awake() {
 }
 
 platform::Routine UIController::CoDeselectThen(std::function<void()> open) {
-    GameController* game = GameController::Instance();
-    if (game && !game->selectedCards.empty() && game->interactionController) {
-        game->interactionController->selectedCard = game->selectedCards.front();
-        co_await game->interactionController->CoDeSelect();
-    }
+    co_await CoTakeBackPath();
     open();
 }
 
@@ -311,19 +316,25 @@ void UIController::DisplayTavernTrait() {
 }
 
 void UIController::ShowPlayerEquipment() {
-    const GameController* game = GameController::Instance();
+    GameController* game = GameController::Instance();
     if (!game || !game->canTap) {
         return;
     }
+    // At once, so that a second press before the view is up opens nothing.
+    game->canTap = false;
     StartRoutine(CoShowPlayerEquipment(), "CoShowPlayerEquipment");
 }
 
 platform::Routine UIController::CoShowPlayerEquipment() {
-    GameController* game = GameController::Instance();
+    co_await CoTakeBackPath();
+    // Taking the path back hands the board its taps again; the view is still to come.
+    GameController* opener = GameController::Instance();
+    if (opener) {
+        opener->canTap = false;
+    }
     co_await EquipmentMenuController::CoOpen(EquipmentMenuController::viewTemplate,
-                                             game ? game->GameAnchor : nullptr, false, false, false,
-                                             true);
-    // The view closes taps on the board while it is open; the board waits for the player again.
+                                             opener ? opener->GameAnchor : nullptr, false, false,
+                                             false, true);
     if (GameController* after = GameController::Instance()) {
         after->canTap = true;
     }
@@ -456,17 +467,23 @@ void UIController::ApplyLayoutMoves() {
         // Down on tall screens, up on the others.
         float tallDrop;
         float otherRise;
+        // Rides with the top edge of a tall screen before its drop.
+        bool followsTop = false;
     };
     std::vector<Move> moves;
     for (platform::SceneObject* top : std::initializer_list<platform::SceneObject*>{
              dungeonText, bossIcon, bossText, levelIcon, levelText, uiBG}) {
-        moves.push_back({top, kTallTopDrop, 0});
+        moves.push_back({top, kTallTopDrop, 0, true});
     }
+    // The gold shares the top band and keeps in line with it.
+    moves.push_back({playerGoldText, kTallTopDrop, 0, true});
     for (platform::SceneObject* mark : std::initializer_list<platform::SceneObject*>{
-             bossCompleteIcon, questCompleteIcon, deckIconAndTextAnchor, pauseButton, tavernButton,
-             playerdeckButton}) {
-        moves.push_back({mark, kTallMarkDrop, 0});
+             bossCompleteIcon, questCompleteIcon, deckIconAndTextAnchor, pauseButton,
+             tavernButton}) {
+        moves.push_back({mark, kTallMarkDrop, 0, true});
     }
+    // The deck button stands at the foot of the table, below the board.
+    moves.push_back({playerdeckButton, kTallMarkDrop, 0, false});
     if (const GameController* game = GameController::Instance()) {
         moves.push_back({game->DrawPileAnchor, kTallDrawPileDrop, 0});
     }
@@ -474,6 +491,12 @@ void UIController::ApplyLayoutMoves() {
         moves.push_back({icon, 0, kButtonIconRise});
     }
     const bool isTall = UIUtility::IsTallScreen();
+    // A tall screen shows more above the board than the least view: the top of the display
+    // keeps to the screen's top edge instead of sinking onto the board's first row.
+    float topEdgeRise = 0;
+    if (platform::App* app = platform::App::Instance(); app && isTall) {
+        topEdgeRise = std::max(0.0f, app->camera().orthographicSize - viewSize.y / 2);
+    }
     for (const Move& move : moves) {
         if (!move.object) {
             continue;
@@ -485,7 +508,11 @@ void UIController::ApplyLayoutMoves() {
             base = std::prev(layoutBases.end());
         }
         platform::Vector3 at = base->localPosition;
-        at.y += isTall ? -move.tallDrop : move.otherRise;
+        if (isTall) {
+            at.y += (move.followsTop ? topEdgeRise : 0) - move.tallDrop;
+        } else {
+            at.y += move.otherRise;
+        }
         move.object->localPosition = at;
     }
     layoutBasesRecorded = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/Sprite.h"
 #include "progression/TavernQuestMenuController.h"
 #include "shell/AudioManager.h"
+#include "support/TavernPlayer.h"
 #include "view/CardUI.h"
 #include "view/UIController.h"
 
@@ -125,6 +127,36 @@ INSTANTIATE_TEST_SUITE_P(FirstGame, EquipmentViewHealth, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "Completed" : "NotYetCompleted";
                          });
+
+// A path being chosen is taken back before the view opens over the board, and a second press
+// while the view comes up opens no second view.
+TEST_F(EquipmentView, TakesBackAChosenPathFirstAndOpensOnlyOnce) {
+    tavern_player::Player player(h.app(), game);
+    ASSERT_TRUE(player.SelectTwo());
+    game->uiController->ShowPlayerEquipment();
+    EXPECT_FALSE(game->canTap) << "the board refuses taps from the press on";
+    game->uiController->ShowPlayerEquipment();
+    h.Advance(3);
+    EXPECT_TRUE(game->selectedCards.empty());
+    const std::function<int(const platform::SceneObject&)> count =
+        [&count](const platform::SceneObject& object) {
+            int found = object.name == EquipmentMenuController::viewTemplate &&
+                                object.activeSelf() && !object.isBeingDestroyed()
+                            ? 1
+                            : 0;
+            for (const auto& child : object.children()) {
+                found += count(*child);
+            }
+            return found;
+        };
+    EXPECT_EQ(count(platform::SceneManager::Get().sceneRoot()), 1);
+    EquipmentMenuController* view = Find(EquipmentMenuController::viewTemplate);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(game->canTap) << "the board waits while the view is open";
+    ClickAt(*view->closeButton);
+    h.Advance(4);
+    EXPECT_TRUE(game->canTap);
+}
 
 TEST_F(EquipmentView, TheDisplaysButtonDoesNothingWhileTheBoardRefusesTaps) {
     game->canTap = false;

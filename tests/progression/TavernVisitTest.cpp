@@ -11,12 +11,14 @@
 #include "platform/App.h"
 #include "platform/SceneManager.h"
 #include "platform/Skeleton.h"
+#include "platform/Sprite.h"
 #include "progression/GnomiAnimationController.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterAnimationManager.h"
 #include "support/Harness.h"
+#include "view/AtlasManager.h"
 #include "view/UIController.h"
 #include "view/UIUtility.h"
 
@@ -124,6 +126,11 @@ TEST_F(TavernVisitTest, TheMerchantComesWithTheStallAndTheBossStepsAsideTillItLe
     EXPECT_EQ(boss->sortingOrder, 7);
     ASSERT_NE(characters->merchantBg.Get(), nullptr);
     EXPECT_FLOAT_EQ(characters->merchantBg->localPosition.y, 1136);
+    const auto* stall = dynamic_cast<const platform::Sprite*>(characters->merchantBg.Get());
+    ASSERT_NE(stall, nullptr);
+    EXPECT_NE(stall->texture, nullptr) << "the stall has its picture";
+    ASSERT_NE(AtlasManager::Instance(), nullptr);
+    EXPECT_TRUE(AtlasManager::Instance()->IsLoaded("MerchantAtlas"));
     ASSERT_NE(merchant->state().GetCurrent(4), nullptr);
     EXPECT_EQ(merchant->state().GetCurrent(4)->animationName(), "handsIdle");
 
@@ -135,6 +142,7 @@ TEST_F(TavernVisitTest, TheMerchantComesWithTheStallAndTheBossStepsAsideTillItLe
     EXPECT_FALSE(leave.IsRunning());
     EXPECT_EQ(characters->currentMerchantAnimation.Get(), nullptr) << "unloaded";
     EXPECT_EQ(characters->merchantBg.Get(), nullptr);
+    EXPECT_FALSE(AtlasManager::Instance()->IsLoaded("MerchantAtlas")) << "its pictures are freed";
     EXPECT_TRUE(Playing(Music::TavernAmbience));
     EXPECT_FALSE(Playing(Music::TraderMusic));
     EXPECT_FLOAT_EQ(tavernUI->localPosition.y, 0) << "back to the board";

@@ -74,11 +74,16 @@ TEST_P(HudLayout, MovesTheDisplayForTheScreenShape) {
     const ShapeCase& c = GetParam();
     Layout();
     const std::vector<platform::Vector3> at = Positions();
-    EXPECT_NEAR(at[0].y, made[0].y - c.topDrop, 0.01f) << "dungeonText";
-    EXPECT_NEAR(at[1].y, made[1].y - c.topDrop, 0.01f) << "bossText";
-    EXPECT_NEAR(at[2].y, made[2].y - c.topDrop, 0.01f) << "uiBG";
-    EXPECT_NEAR(at[3].y, made[3].y - c.markDrop, 0.01f) << "questCompleteIcon";
-    EXPECT_NEAR(at[4].y, made[4].y - c.markDrop, 0.01f) << "deckIconAndTextAnchor";
+    // The top of the display keeps its distance to the window's top edge before it drops: on a
+    // tall window that edge lies above the least view's.
+    const float topEdge = h.app().camera().ScreenToWorld({0, 0}).y;
+    const float topRise = topEdge - UIUtility::viewHeight / 2;
+    EXPECT_GE(topRise, 0);
+    EXPECT_NEAR(at[0].y, made[0].y + topRise - c.topDrop, 0.01f) << "dungeonText";
+    EXPECT_NEAR(at[1].y, made[1].y + topRise - c.topDrop, 0.01f) << "bossText";
+    EXPECT_NEAR(at[2].y, made[2].y + topRise - c.topDrop, 0.01f) << "uiBG";
+    EXPECT_NEAR(at[3].y, made[3].y + topRise - c.markDrop, 0.01f) << "questCompleteIcon";
+    EXPECT_NEAR(at[4].y, made[4].y + topRise - c.markDrop, 0.01f) << "deckIconAndTextAnchor";
     EXPECT_NEAR(at[5].y, made[5].y - c.drawPileDrop, 0.01f) << "DrawPileAnchor";
     EXPECT_NEAR(at[6].y, made[6].y + c.buttonIconRise, 0.01f) << "button icon";
     EXPECT_EQ(at[7], made[7]) << "the player's stats stay";

@@ -268,14 +268,20 @@ TEST_F(HudBoard, TheDeathWarningFadesInOnceAndOutWhenTheHealthComesBack) {
     // Refreshes at the same health start no further fade, warning sound or shake.
     EXPECT_EQ(warnings(), 1);
     EXPECT_TRUE(overlay->overlayIsActive);
-    EXPECT_GT(overlay->overlaySprites[1]->alpha(), 0);
+    for (const platform::Sprite* sprite :
+         {overlay->overlayTop, overlay->overlay, overlay->overlayBottom}) {
+        EXPECT_FLOAT_EQ(sprite->alpha(), 1) << sprite->name << " fades in to full";
+    }
 
     player->health = 3;
     hud->UpdateUI();
     hud->UpdateUI();
     EXPECT_FALSE(overlay->overlayIsActive);
     h.Advance(1.0);
-    EXPECT_EQ(overlay->overlaySprites[1]->alpha(), 0);
+    for (const platform::Sprite* sprite :
+         {overlay->overlayTop, overlay->overlay, overlay->overlayBottom}) {
+        EXPECT_EQ(sprite->alpha(), 0) << sprite->name;
+    }
     EXPECT_EQ(warnings(), 1);
 
     player->health = -2;
