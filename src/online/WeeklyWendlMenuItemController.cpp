@@ -193,7 +193,10 @@ void WeeklyWendlMenuItemController::OpenTavern() {
     if (!isSetUp || !weeklyWendlController || weeklyWendlController->PopupIsOpen()) {
         return;
     }
-    auto* popup = weeklyWendlController->CreateChild<TavernMapDetailMenuController>();
+    // The detail card is laid out in the layout units of the hub's scaled frame, as on the map.
+    platform::SceneObject* host =
+        weeklyWendlController->frame ? weeklyWendlController->frame : weeklyWendlController;
+    auto* popup = host->CreateChild<TavernMapDetailMenuController>();
     popup->tavern = tavern;
     popup->weekIndex = weekIndex;
     popup->canPlayThisTavern = canPlayThisTavern;

@@ -22,11 +22,13 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "progression/TavernMapDetailMenuController.h"
+#include "progression/TavernMapItemController.h"
 #include "run/GameController.h"
 #include "shell/FrontDoor.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
 #include "support/Harness.h"
+#include "view/UIUtility.h"
 
 namespace {
 
@@ -254,6 +256,38 @@ TEST_F(WeeklyHub, OnMondayOnlyMondayCanBePlayedAndItsStartLeadsIntoTheRun) {
     EXPECT_EQ(server->asked.back(), "start 1");
     EXPECT_EQ(progress->currentGameMode, GameController::GameMode::weekly);
     EXPECT_EQ(progress->weeklyTavernWendlData.taverns->currentTavernLevel, 1);
+}
+
+TEST_F(WeeklyHub, ADaysDetailCardShowsItsBossInTheMiddleOfTheViewWithoutANormalRun) {
+    source.localDate = At(2024, 1, 16, 9);
+    deviceTime = At(2024, 1, 16, 9);
+    Complete(1);
+    // A player who has only ever played the weekly mode has no normal run.
+    progress->normalGameData.taverns.reset();
+    WeeklyWendlController* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(Card(*hub, 2).canPlayThisTavern);
+
+    LogCapture log;
+    Click(h, Card(*hub, 2).tavernInfoButton);
+    h.Advance(1.2);
+    auto* detail = Find<TavernMapDetailMenuController>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_FALSE(log.Contains("no card of the database"));
+    const ::Card* boss = detail->tavernMapItem->bossCard;
+    ASSERT_NE(boss, nullptr) << "the day's boss card is shown";
+    ASSERT_TRUE(boss->currentCardData.has_value());
+    EXPECT_EQ(boss->currentCardData->cardName, Card(*hub, 2).tavern.tavernBoss);
+
+    // Open, the card fits the view's height and stands in its middle.
+    const platform::Vector3 centre = detail->panel->position();
+    EXPECT_NEAR(centre.x, 0, 1);
+    EXPECT_NEAR(centre.y, 0, 1);
+    const float height = TavernMapDetailMenuController::panelSize.y * detail->panel->lossyScale().y;
+    EXPECT_LT(height, UIUtility::viewHeight);
+    EXPECT_GT(height, UIUtility::viewHeight * 0.5f);
+    ASSERT_TRUE(
+        h.app().SaveScreenshot((Harness::OutputFolder() / "weekly-day-detail.png").string()));
 }
 
 TEST_F(WeeklyHub, ARefusedStartOrAPlayerWithoutANameStaysInTheHub) {
