@@ -303,15 +303,18 @@ TEST_F(WeeklyHub, ARefusedStartOrAPlayerWithoutANameStaysInTheHub) {
     // No name: the popup is asked for one; closed without one, nothing is reported.
     progress->generalSaveData.userID.clear();
     int asked = 0;
-    WeeklyWendlMenuItemController::openUsernamePopup = [&asked](platform::SceneObject&,
-                                                                bool& done) {
+    const platform::SceneObject* host = nullptr;
+    WeeklyWendlMenuItemController::openUsernamePopup = [&asked, &host](platform::SceneObject& under,
+                                                                       bool& done) {
         ++asked;
+        host = &under;
         done = true;
     };
     server->asked.clear();
     Card(*hub, 1).Play();
     h.Advance(1);
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(host, hub->frame) << "the popup is laid out in the hub's scaled layout units";
     EXPECT_TRUE(server->asked.empty());
 }
 
