@@ -1,5 +1,6 @@
 #include "online/WeeklyWendlReminderMenu.h"
 
+#include "online/WeeklyPopupLayer.h"
 #include "platform/Button.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -25,16 +26,7 @@ WeeklyWendlReminderMenu::WeeklyWendlReminderMenu() : platform::SceneObject(menuN
 }
 
 void WeeklyWendlReminderMenu::MoveToLayer(int layer) {
-    for (const auto& child : children()) {
-        if (auto* sprite = dynamic_cast<platform::Sprite*>(child.get())) {
-            sprite->sortingOrder = layer + 1;
-            for (const auto& inner : sprite->children()) {
-                if (auto* body = dynamic_cast<platform::Sprite*>(inner.get())) {
-                    body->sortingOrder = layer + 1;
-                }
-            }
-        }
-    }
+    weekly_popup::SpritesToOrder(*this, layer + 1);
     descText->sortingOrder = layer + 2;
     okButton->SetOrder(layer + 2);
 }

@@ -3,11 +3,9 @@
 // kept or sent again when there is no connection.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "WeeklyServer.h"
@@ -21,6 +19,7 @@
 #include "platform/PreferenceStore.h"
 #include "support/FakeGameServices.h"
 #include "support/Harness.h"
+#include "support/ServerSteps.h"
 
 namespace {
 
@@ -56,15 +55,18 @@ protected:
         platform::GameServices::Uninstall();
     }
 
-    // Frames until the condition holds; the server answers on its own thread.
-    bool StepUntil(const std::function<bool()>& condition, double realSeconds = 20) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int>(realSeconds * 1000));
-        while (!condition() && std::chrono::steady_clock::now() < end) {
-            h.StepFrames(1);
-            std::this_thread::yield();
-        }
-        return condition();
+    bool StepUntil(const std::function<bool()>& condition) {
+        return testing_support::StepUntilServed(h, condition);
+    }
+    // One upload of a rogue board's details, to its end.
+    void UploadToItsEnd() {
+        bool ended = false;
+        boards->StartRoutine(
+            [](HighscoreAchievementManager& manager, bool& done) -> platform::Routine {
+                co_await manager.CoUploadHighscoreData("p-1", "highscoreRogue", 10, kSummary);
+                done = true;
+            }(*boards, ended));
+        ASSERT_TRUE(StepUntil([&] { return ended; }));
     }
     std::vector<weekly_server::ReceivedRequest> DetailPosts() const {
         std::vector<weekly_server::ReceivedRequest> posts;
@@ -126,12 +128,7 @@ TEST_F(RunDetailsUpload, ASubmittedScoreSendsItsDetailsInTheServersFormAndOrder)
 TEST_F(RunDetailsUpload, WithoutAConnectionTheDetailsAreDroppedNotRetried) {
     server->SetRefusing(true);
     LogCapture log;
-    bool ended = false;
-    boards->StartRoutine([](HighscoreAchievementManager& manager, bool& done) -> platform::Routine {
-        co_await manager.CoUploadHighscoreData("p-1", "highscoreRogue", 10, kSummary);
-        done = true;
-    }(*boards, ended));
-    ASSERT_TRUE(StepUntil([&] { return ended; }));
+    UploadToItsEnd();
     EXPECT_TRUE(log.Contains("no internet"));
     server->SetRefusing(false);
     h.Advance(30);
@@ -144,12 +141,7 @@ TEST_F(RunDetailsUpload, ATransportErrorIsLoggedAndEndsTheUpload) {
     platform::PreferenceStore::Get().SetString(InternetUtility::probeAddressKey,
                                                server->base() + "/");
     LogCapture log;
-    bool ended = false;
-    boards->StartRoutine([](HighscoreAchievementManager& manager, bool& done) -> platform::Routine {
-        co_await manager.CoUploadHighscoreData("p-1", "highscoreRogue", 10, kSummary);
-        done = true;
-    }(*boards, ended));
-    ASSERT_TRUE(StepUntil([&] { return ended; }));
+    UploadToItsEnd();
     EXPECT_TRUE(log.Contains("run details of highscoreRogue not uploaded"));
 }
 
