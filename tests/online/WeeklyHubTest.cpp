@@ -27,6 +27,7 @@
 #include "shell/FrontDoor.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
+#include "support/FixedWeekSource.h"
 #include "support/Harness.h"
 #include "view/UIUtility.h"
 
@@ -39,20 +40,7 @@ CalendarTime At(int year, int month, int day, int hour = 12, int minute = 0, int
     return CalendarTime{year, month, day, hour, minute, second};
 }
 
-// The server's time and version as the hub asks them.
-class HubWeekSource : public WeeklyWeekSource {
-public:
-    std::optional<CalendarTime> localDate;
-    bool latest = true;
-    platform::Routine CoRequestLocalDate(std::optional<CalendarTime>& date) override {
-        co_await platform::NextFrame{};
-        date = localDate;
-    }
-    platform::Routine CoCheckCurrentVersion(bool& hasLatestVersion) override {
-        co_await platform::NextFrame{};
-        hasLatestVersion = latest;
-    }
-};
+using HubWeekSource = testing_support::FixedWeekSource;
 
 // The game server's weekly answers as reply texts (nothing: the request fails), read as the
 // client reads them.

@@ -9,28 +9,15 @@
 #include "online/WeeklyWendlManager.h"
 #include "online/WeeklyWendlReminderMenu.h"
 #include "platform/Button.h"
-#include "platform/Routine.h"
 #include "platform/Text.h"
 #include "shell/FrontDoor.h"
 #include "shell/LocManager.h"
+#include "support/FixedWeekSource.h"
 #include "support/Harness.h"
 
 namespace {
 
 using namespace front_door;
-
-class MondaySource : public WeeklyWeekSource {
-public:
-    std::optional<CalendarTime> localDate = CalendarTime{2024, 1, 15, 9, 0, 0};
-    platform::Routine CoRequestLocalDate(std::optional<CalendarTime>& date) override {
-        co_await platform::NextFrame{};
-        date = localDate;
-    }
-    platform::Routine CoCheckCurrentVersion(bool& hasLatestVersion) override {
-        co_await platform::NextFrame{};
-        hasLatestVersion = true;
-    }
-};
 
 int OpenReminders(const WeeklyWendlManager& manager) {
     int open = 0;
@@ -59,6 +46,7 @@ protected:
         progress = PersistentDataManager::Instance();
         manager = WeeklyWendlManager::Instance();
         ASSERT_TRUE(progress && manager);
+        source.localDate = CalendarTime{2024, 1, 15, 9, 0, 0};
         manager->weekSource = &source;
         manager->StartRoutine(manager->CoGenerateWeeklyWendl(*source.localDate));
         h.StepFrames(5);
@@ -72,7 +60,7 @@ protected:
     }
 
     Harness h;
-    MondaySource source;
+    testing_support::FixedWeekSource source;
     PersistentDataManager* progress = nullptr;
     WeeklyWendlManager* manager = nullptr;
 };
