@@ -156,7 +156,9 @@ struct WeeklyServer::State {
             " weekdayIndex TEXT, score INTEGER, highscoreData TEXT,"
             " PRIMARY KEY(userid, date, weekdayIndex));"
             "CREATE TABLE IF NOT EXISTS weekly(userid TEXT, username TEXT, date TEXT,"
-            " score INTEGER, highscoreData TEXT, PRIMARY KEY(userid, date));";
+            " score INTEGER, highscoreData TEXT, PRIMARY KEY(userid, date));"
+            "CREATE TABLE IF NOT EXISTS runDetails(playerid TEXT, leaderboardType TEXT,"
+            " totalScore INTEGER, highscoreData TEXT, PRIMARY KEY(playerid, leaderboardType));";
         char* error = nullptr;
         if (sqlite3_exec(db, schema, nullptr, nullptr, &error) != SQLITE_OK) {
             problem = std::string("cannot set up the database: ") + (error ? error : "");
@@ -293,6 +295,34 @@ struct WeeklyServer::State {
         return nlohmann::json{{"weeklyTavernWendlHighscoreData", entries}}.dump();
     }
 
+    // The details of a platform board's score: the summary as sent, one per player and board.
+    std::string UpdateRunDetails(const Fields& fields) {
+        const std::string player = Field(fields, "playerid");
+        const std::string board = Field(fields, "leaderboardType");
+        const auto score = Integer(Field(fields, "totalScore"));
+        if (Field(fields, "action") != "update" || player.empty() || board.empty() || !score) {
+            return kFail;
+        }
+        Statement upsert(db,
+                         "INSERT INTO runDetails(playerid, leaderboardType, totalScore,"
+                         " highscoreData) VALUES(?,?,?,?) ON CONFLICT(playerid, leaderboardType)"
+                         " DO UPDATE SET totalScore=excluded.totalScore,"
+                         " highscoreData=excluded.highscoreData");
+        upsert.Bind(player).Bind(board).Bind(*score).Bind(Field(fields, "highscoreData"));
+        return upsert.Run() ? kOk : kFail;
+    }
+
+    std::string GetRunDetails(const Fields& fields) {
+        if (Field(fields, "action") != "get") {
+            return kFail;
+        }
+        Statement row(db,
+                      "SELECT highscoreData FROM runDetails WHERE playerid=? AND "
+                      "leaderboardType=?");
+        row.Bind(Field(fields, "playerid")).Bind(Field(fields, "leaderboardType"));
+        return row.Step() ? row.Text(0) : std::string(kFail);
+    }
+
     std::string WeekdayRows(const Fields& fields, bool ofPlayer) {
         std::unique_ptr<Statement> rows;
         if (ofPlayer) {
@@ -372,6 +402,10 @@ struct WeeklyServer::State {
             body = WeekdayRows(got.fields, false);
         } else if (path == weekly + "CheckWeeklyTavernWendlPlayerData.php") {
             body = WeekdayRows(got.fields, true);
+        } else if (path == "/Tarnwick/Highscore/UpdateHighscoreDataForPlayer.php") {
+            body = UpdateRunDetails(got.fields);
+        } else if (path == "/Tarnwick/Highscore/GetHighscoreDataForPlayer.php") {
+            body = GetRunDetails(got.fields);
         } else {
             response.status = 404;
             return;

@@ -5,7 +5,8 @@
 
 #include "data/PersistentDataManager.h"
 #include "online/CloudSaveManager.h"
-#include "online/RunDetailsUploader.h"
+#include "online/HttpOnlineTransport.h"
+#include "online/InternetUtility.h"
 #include "platform/App.h"
 #include "platform/GameServices.h"
 #include "platform/LocalGameServices.h"
@@ -67,6 +68,7 @@ void HighscoreAchievementManager::Awake() {
         return;
     }
     platform::SceneManager::Get().DontDestroyOnLoad(this);
+    internetUtility = CreateChild<InternetUtility>();
     if (!platform::GameServices::Get()) {
         // A desktop has no platform services: the local stand-in keeps them in the data folder.
         const platform::App* app = platform::App::Instance();
@@ -343,7 +345,33 @@ platform::Routine HighscoreAchievementManager::CoUploadHighscoreData(std::string
                                                                      std::string leaderboardType,
                                                                      std::int32_t totalScore,
                                                                      std::string highscoreData) {
-    RunDetailsUploader::Get().UploadHighscoreData(playerID, leaderboardType, totalScore,
-                                                  highscoreData);
-    co_return;
+    OnlineTransport* transport = online_transport::Shared();
+    if (!transport || !internetUtility) {
+        platform::Log::Message("no internet");
+        co_return;
+    }
+    internetUtility->transport = transport;
+    internetUtility->serverBaseUrl = online_settings::ServerBaseUrl();
+    internetUtility->probeUrl = online_settings::ProbeUrl();
+    internetUtility->checkingInternetConnection = true;
+    internetUtility->CheckInternetConnection();
+    co_await platform::WaitUntil{[this] { return !internetUtility->checkingInternetConnection; }};
+    if (!internetUtility->hasInternetConnection) {
+        platform::Log::Message("no internet");
+        co_return;
+    }
+    // The summary goes as it is; the player's id is sent, never logged.
+    OnlineForm form{{"action", "update"},
+                    {"playerid", std::move(playerID)},
+                    {"leaderboardType", leaderboardType},
+                    {"highscoreData", std::move(highscoreData)},
+                    {"totalScore", std::to_string(totalScore)}};
+    std::string url = internetUtility->serverBaseUrl + updateRunDetailsPath;
+    OnlineReply reply;
+    co_await transport->CoPostForm(std::move(url), std::move(form), reply);
+    if (reply.succeeded) {
+        platform::Log::Message("run details of {} uploaded", leaderboardType);
+    } else {
+        platform::Log::Warning("run details of {} not uploaded: {}", leaderboardType, reply.error);
+    }
 }

@@ -28,6 +28,8 @@
 // signed in before, submits run scores to the nine leaderboards (keeping one pending score per
 // board when that fails, replayed after the next start-up sign-in), and unlocks the platform's
 // achievements.
+class InternetUtility;
+
 class HighscoreAchievementManager : public platform::SceneObject,
                                     public platform::SingleInstance<HighscoreAchievementManager> {
 public:
@@ -70,11 +72,18 @@ public:
     // Unlocks one platform achievement, only for a signed-in player outside the tutorial, and
     // only when the platform does not hold it unlocked already.
     void ReportAchievement(AchievementType type);
-    // Sends the run details of a submitted score.
+    // Sends the run details of a submitted score to the game server, once, when the probe finds
+    // a connection; they are neither kept nor sent again.
     platform::Routine CoUploadHighscoreData(std::string playerID, std::string leaderboardType,
                                             std::int32_t totalScore, std::string highscoreData);
 
     const std::string& LeaderboardId(LeaderBoardType type) const;
+
+    // The game server's path for a score's run details.
+    static constexpr const char* updateRunDetailsPath =
+        "/Tarnwick/Highscore/UpdateHighscoreDataForPlayer.php";
+    // The connectivity probe of the run-details upload (a child of the manager).
+    InternetUtility* internetUtility = nullptr;
 
 private:
     // What every successful sign-in of the start does.

@@ -1,5 +1,9 @@
 #include "online/RunDetailsFetcher.h"
 
+#include <utility>
+
+#include "online/HttpOnlineTransport.h"
+
 namespace {
 
 std::unique_ptr<RunDetailsFetcher>& Installed() {
@@ -10,16 +14,31 @@ std::unique_ptr<RunDetailsFetcher>& Installed() {
 }  // namespace
 
 RunDetailsFetcher& RunDetailsFetcher::Get() {
-    static NoRunDetailsFetcher none;
-    return Installed() ? *Installed() : none;
+    static ServerRunDetailsFetcher server;
+    return Installed() ? *Installed() : server;
 }
 
 void RunDetailsFetcher::Install(std::unique_ptr<RunDetailsFetcher> fetcher) {
     Installed() = std::move(fetcher);
 }
 
-platform::Routine NoRunDetailsFetcher::CoGetHighscoreData(std::string, std::string,
-                                                          OnlineReply& reply) {
-    reply = OnlineReply{false, "no internet", ""};
-    co_return;
+platform::Routine ServerRunDetailsFetcher::CoGetHighscoreData(std::string playerID,
+                                                              std::string leaderboardType,
+                                                              OnlineReply& reply) {
+    OnlineTransport* transport = online_transport::Shared();
+    if (!transport) {
+        reply = OnlineReply{false, "no internet", ""};
+        co_return;
+    }
+    OnlineReply probe;
+    co_await transport->CoGet(online_settings::ProbeUrl(), probe);
+    if (!probe.succeeded) {
+        reply = OnlineReply{false, "no internet", ""};
+        co_return;
+    }
+    OnlineForm form{{"action", "get"},
+                    {"playerid", std::move(playerID)},
+                    {"leaderboardType", std::move(leaderboardType)}};
+    std::string url = online_settings::ServerBaseUrl() + getRunDetailsPath;
+    co_await transport->CoPostForm(std::move(url), std::move(form), reply);
 }

@@ -7,8 +7,8 @@
 #include "platform/Routine.h"
 
 // Fetches the run details the game server keeps for a player's score on a platform board: the
-// reply is the JSON text of the run summary, or "RESULT_FAIL". The game server's client plugs
-// in with Install; until one does, every fetch fails as when offline.
+// reply is the JSON text of the run summary, or "RESULT_FAIL". Unless another is installed,
+// the game server is asked over the game's transport (offline without one).
 class RunDetailsFetcher {
 public:
     virtual ~RunDetailsFetcher() = default;
@@ -20,9 +20,11 @@ public:
                                                  OnlineReply& reply) = 0;
 };
 
-// Fetches nothing: every answer is "no internet".
-class NoRunDetailsFetcher : public RunDetailsFetcher {
+// Asks the game server, after the connectivity probe finds a connection.
+class ServerRunDetailsFetcher : public RunDetailsFetcher {
 public:
+    static constexpr const char* getRunDetailsPath =
+        "/Tarnwick/Highscore/GetHighscoreDataForPlayer.php";
     platform::Routine CoGetHighscoreData(std::string playerID, std::string leaderboardType,
                                          OnlineReply& reply) override;
 };

@@ -1,5 +1,6 @@
 #include "online/WeeklyVersionMenuController.h"
 
+#include "online/WeeklyPopupLayer.h"
 #include "platform/Button.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -27,16 +28,7 @@ WeeklyVersionMenuController::WeeklyVersionMenuController() : platform::SceneObje
 }
 
 void WeeklyVersionMenuController::MoveToLayer(int layer) {
-    for (const auto& child : children()) {
-        if (auto* sprite = dynamic_cast<platform::Sprite*>(child.get())) {
-            sprite->sortingOrder = layer + 1;
-            for (const auto& inner : sprite->children()) {
-                if (auto* body = dynamic_cast<platform::Sprite*>(inner.get())) {
-                    body->sortingOrder = layer + 1;
-                }
-            }
-        }
-    }
+    weekly_popup::SpritesToOrder(*this, layer + 1);
     headlineText->sortingOrder = layer + 2;
     continueButton->SetOrder(layer + 2);
     closeButton->SetOrder(layer + 2);

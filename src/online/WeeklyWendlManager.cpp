@@ -10,6 +10,8 @@
 #include "online/InternetUtility.h"
 #include "online/ServerWeekSource.h"
 #include "online/WeeklyGeneration.h"
+#include "online/WeeklyWendlReminderMenu.h"
+#include "platform/ApplicationPause.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernGenerator.h"
@@ -30,13 +32,22 @@ TavernData WeekTaverns(const GameDataManager& database, SubtractiveRandom& gener
 
 WeeklyWendlManager::WeeklyWendlManager() : platform::SceneObject("WeeklyWendlManager") {}
 
-WeeklyWendlManager::~WeeklyWendlManager() = default;
+WeeklyWendlManager::~WeeklyWendlManager() {
+    if (pauseSubscription != 0) {
+        platform::ApplicationPause::Unsubscribe(pauseSubscription);
+    }
+}
 
 void WeeklyWendlManager::Awake() {
     if (!ClaimInstance(this)) {
         return;
     }
     platform::SceneManager::Get().DontDestroyOnLoad(this);
+    pauseSubscription = platform::ApplicationPause::Subscribe([this](bool paused) {
+        if (activeInHierarchy()) {
+            OnApplicationPause(paused);
+        }
+    });
     internetUtility = CreateChild<InternetUtility>();
     firstCheckDone = false;
 }
@@ -182,5 +193,12 @@ platform::Routine WeeklyWendlManager::CoCheckWeeklyReminder() {
     }};
     if (openWeeklyReminder) {
         openWeeklyReminder();
+        co_return;
     }
+    for (const auto& child : children()) {
+        if (child->name == WeeklyWendlReminderMenu::menuName && !child->isBeingDestroyed()) {
+            co_return;
+        }
+    }
+    CreateChild<WeeklyWendlReminderMenu>()->Setup();
 }

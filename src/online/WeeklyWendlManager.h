@@ -42,7 +42,7 @@ public:
 
     // Not owned; set by whoever holds the connection to the game server.
     WeeklyWeekSource* weekSource = nullptr;
-    // Opens the Monday reminder on the main screen.
+    // Opens the Monday reminder on the main screen instead of the manager's own popup.
     std::function<void()> openWeeklyReminder;
 
     // How many week checks have run (for start-up order checks).
@@ -67,7 +67,8 @@ public:
     // Waits for the game database, starts the queue replay, checks the week and then the
     // Monday reminder.
     platform::Routine CoStartUp();
-    // The application went to the background (true) or came back (false).
+    // The application went to the background (true) or came back (false); the engine calls
+    // it on the instance.
     void OnApplicationPause(bool paused);
 
     // Asks the server time, then the version, and generates the week when the time's Monday
@@ -143,6 +144,8 @@ public:
         "/Tarnwick/WeeklyTavernWendl/fixed/CheckWeeklyTavernWendlPlayerData.php";
 
 private:
+    // The engine's pause and resume reach OnApplicationPause through this subscription.
+    int pauseSubscription = 0;
     // The probe on the manager's online utility; offline without a transport.
     platform::Routine CoProbe(bool& online);
     platform::Routine CoPost(const char* path, OnlineForm form, OnlineReply& reply);

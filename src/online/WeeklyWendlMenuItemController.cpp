@@ -189,11 +189,20 @@ platform::Routine WeeklyWendlMenuItemController::CoCountdown(CalendarTime now) {
     }
 }
 
+platform::SceneObject& WeeklyWendlMenuItemController::PopupHost() const {
+    // The detail card and the name popup are laid out in the layout units of the hub's scaled
+    // frame, as on the map and the main screen.
+    if (weeklyWendlController->frame) {
+        return *weeklyWendlController->frame;
+    }
+    return *weeklyWendlController;
+}
+
 void WeeklyWendlMenuItemController::OpenTavern() {
     if (!isSetUp || !weeklyWendlController || weeklyWendlController->PopupIsOpen()) {
         return;
     }
-    auto* popup = weeklyWendlController->CreateChild<TavernMapDetailMenuController>();
+    auto* popup = PopupHost().CreateChild<TavernMapDetailMenuController>();
     popup->tavern = tavern;
     popup->weekIndex = weekIndex;
     popup->canPlayThisTavern = canPlayThisTavern;
@@ -224,7 +233,7 @@ platform::Routine WeeklyWendlMenuItemController::CoPlay() {
     if (progress->generalSaveData.userID.empty()) {
         if (openUsernamePopup && weeklyWendlController) {
             bool done = false;
-            openUsernamePopup(*weeklyWendlController, done);
+            openUsernamePopup(PopupHost(), done);
             co_await platform::WaitUntil{[&done] { return done; }};
         } else {
             platform::Log::Warning("weekly: no username popup to ask for a name");

@@ -72,5 +72,7 @@ public:
     platform::Routine CoCountdown(CalendarTime now);
 
 private:
+    // Where the card's popups go; the card must have its hub.
+    platform::SceneObject& PopupHost() const;
     bool playing = false;
 };

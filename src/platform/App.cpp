@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/ApplicationPause.h"
 #include "platform/DataFolderLock.h"
 #include "platform/DrawOrder.h"
 #include "platform/Input.h"
@@ -48,6 +49,7 @@ App::~App() {
     RoutineRunner::Get().StopAll();
     TweenManager::Get().Reset();
     Input::Get().Reset();
+    ApplicationPause::Reset();
     renderer.reset();
     // Whatever the game saved on its way out is on the disk before the program goes.
     PreferenceStore::Get().WaitForWrites();
@@ -76,6 +78,7 @@ void App::Frame(double seconds, std::int64_t steps) {
     if (!Input::Get().BeginFrame(!appOptions.headless)) {
         quitRequested = true;
     }
+    ApplicationPause::Dispatch();
     // The window may have been resized: the camera follows its drawable size (none while it is
     // minimised).
     if (renderer && renderer->width() > 0 && renderer->height() > 0) {

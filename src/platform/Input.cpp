@@ -6,11 +6,36 @@
 #include <optional>
 
 #include "platform/App.h"
+#include "platform/ApplicationPause.h"
 #include "platform/DrawOrder.h"
 #include "platform/TextField.h"
 
 namespace platform {
 namespace {
+
+// The application leaving the foreground (true) or coming back (false): the system's lifecycle
+// on phones and tablets, a minimised window on a desktop.
+std::optional<bool> PauseChange(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    return true;
+                // Shown again, whether restored or maximised from the task bar.
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    return false;
+                default:
+                    return std::nullopt;
+            }
+        default:
+            return std::nullopt;
+    }
+}
 
 std::optional<Input::Key> KeyFromSdl(SDL_Keycode code) {
     using Key = Input::Key;
@@ -81,7 +106,7 @@ bool Input::BeginFrame(bool pollPlatformEvents) {
 
 bool Input::IsIdle() const {
     return pending.empty() && scrollDelta.x == 0 && scrollDelta.y == 0 && heldCount == 0 &&
-           changedThisFrame.empty();
+           changedThisFrame.empty() && !ApplicationPause::HasPending();
 }
 
 void Input::Reset() {
@@ -147,6 +172,9 @@ bool Input::Apply(const Event& event) {
 void Input::PollPlatformEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (const std::optional<bool> paused = PauseChange(event)) {
+            ApplicationPause::Inject(*paused);
+        }
         switch (event.type) {
             case SDL_QUIT:
                 InjectQuit();

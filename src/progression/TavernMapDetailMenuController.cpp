@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kMenuOrder = 201;
-constexpr platform::Vector2 kPanelSize{1120, 1800};
+constexpr platform::Vector2 kPanelSize = TavernMapDetailMenuController::panelSize;
 constexpr platform::Color kCardPaper{0.93f, 0.86f, 0.70f, 1};
 
 }  // namespace

@@ -17,6 +17,8 @@ class TavernMapItemController;
 class TavernMapDetailMenuController : public platform::SceneObject {
 public:
     static constexpr const char* menuName = "TavernMapDetailMenu";
+    // The card's size in the layout units of the map and the hub.
+    static constexpr platform::Vector2 panelSize{1120, 1800};
 
     TavernMapDetailMenuController();
     void Awake() override;

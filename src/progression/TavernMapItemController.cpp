@@ -108,11 +108,9 @@ void TavernMapItemController::UpdateUI(bool iW) {
     startButtonText->text = MenuText("button.play");
 
     std::optional<CardData> boss;
-    const TavernData* set = WorldMapController::Set();
-    if (set) {
-        shownBoss = world_map::DetailBossCard(*set, tavern,
-                                              isWeekly ? std::optional(weekIndex) : std::nullopt);
-    }
+    // A weekday's tavern is shown from the hub, where no normal run need exist.
+    shownBoss = world_map::DetailBossCard(WorldMapController::Set(), tavern,
+                                          isWeekly ? std::optional(weekIndex) : std::nullopt);
     if (const GameDataManager* database = GameDataManager::Instance(); database && shownBoss) {
         boss = database->GetCardDataFromCardDatabaseByCardName(*shownBoss);
     }

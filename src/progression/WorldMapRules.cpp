@@ -175,13 +175,19 @@ std::optional<CardEnumerations::CardName> ButtonBossCard(const TavernData& set,
     return BossCardName(tavern.tavernBossName, CompletionIndex(set, tavern));
 }
 
-std::optional<CardEnumerations::CardName> DetailBossCard(const TavernData& set,
+std::optional<CardEnumerations::CardName> DetailBossCard(const TavernData* set,
                                                          const Tavern& tavern,
                                                          std::optional<std::int32_t> weekIndex) {
     if (tavern.tavernCompleted) {
         return tavern.tavernBoss;
     }
-    return BossCardName(tavern.tavernBossName, weekIndex ? *weekIndex : set.currentTavernLevel);
+    if (weekIndex) {
+        return BossCardName(tavern.tavernBossName, *weekIndex);
+    }
+    if (!set) {
+        return std::nullopt;
+    }
+    return BossCardName(tavern.tavernBossName, set->currentTavernLevel);
 }
 
 std::int32_t Bounty(const Tavern& tavern, const CardData* boss) {

@@ -60,8 +60,9 @@ std::optional<CardEnumerations::CardName> BossCardName(Tavern::TavernBossName fa
 std::optional<CardEnumerations::CardName> ButtonBossCard(const TavernData& set,
                                                          const Tavern& tavern);
 // The boss a tavern's card shows: the one played for a completed tavern, else the boss of the
-// week's day (weekly) or of the next tavern level.
-std::optional<CardEnumerations::CardName> DetailBossCard(const TavernData& set,
+// week's day (weekly) or of the next tavern level. The weekly mode needs no normal run, so set
+// may be null there; without a set and a week's day there is none.
+std::optional<CardEnumerations::CardName> DetailBossCard(const TavernData* set,
                                                          const Tavern& tavern,
                                                          std::optional<std::int32_t> weekIndex);
 

@@ -31,6 +31,7 @@
 #include "shell/MenuWidgets.h"
 #include "shell/ScrollController.h"
 #include "shell/TalismanWarningMenuController.h"
+#include "view/AtlasManager.h"
 #include "view/TextUtility.h"
 #include "view/UIUtility.h"
 
@@ -300,10 +301,15 @@ void CharacterSelectionController::UpdateCharacterDetails(int charIndex, bool ca
         // A row of the list: a mark and the achievement's text.
         auto* row = achievementsScrollUI->CreateChild<platform::SceneObject>("achievementRow");
         row->localPosition = {0, y, 0};
-        MakeSprite(*row, "mark", {-560, 0, 0}, {34, 34},
-                   completed ? Color{0.55f, 0.85f, 0.35f, 1} : Color{0.35f, 0.28f, 0.22f, 1},
-                   kPanelOrder + 2)
-            ->localRotation = 45;
+        // Done: the completed quest's icon and the text struck through; open: a dim mark.
+        platform::Sprite* mark =
+            MakeSprite(*row, "mark", {-560, 0, 0}, completed ? Vector2{46, 46} : Vector2{34, 34},
+                       completed ? Color::White() : Color{0.35f, 0.28f, 0.22f, 1}, kPanelOrder + 2);
+        if (completed) {
+            mark->texture = AtlasManager::Sprite("questIconComplete", "GameUIAtlas");
+        } else {
+            mark->localRotation = 45;
+        }
         // The texts name bosses and gold by their icons, and a long one breaks into lines
         // within the panel rather than running off it.
         auto* text = row->CreateChild<platform::RichText>("text");
@@ -317,6 +323,9 @@ void CharacterSelectionController::UpdateCharacterDetails(int charIndex, bool ca
             MenuText("achievement." +
                      std::string(platform::EnumName(entry.characterAchievementType))),
             false);
+        if (completed) {
+            text->text = "<s>" + text->text + "</s>";
+        }
         text->SetColor(completed ? kTextColor : kDimTextColor);
         characterAchievementItems.push_back(row);
         y -= kAchievementLineHeight * static_cast<float>(std::max(1, text->lineCount()));

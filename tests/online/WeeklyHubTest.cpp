@@ -22,11 +22,14 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "progression/TavernMapDetailMenuController.h"
+#include "progression/TavernMapItemController.h"
 #include "run/GameController.h"
 #include "shell/FrontDoor.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
+#include "support/FixedWeekSource.h"
 #include "support/Harness.h"
+#include "view/UIUtility.h"
 
 namespace {
 
@@ -37,20 +40,7 @@ CalendarTime At(int year, int month, int day, int hour = 12, int minute = 0, int
     return CalendarTime{year, month, day, hour, minute, second};
 }
 
-// The server's time and version as the hub asks them.
-class HubWeekSource : public WeeklyWeekSource {
-public:
-    std::optional<CalendarTime> localDate;
-    bool latest = true;
-    platform::Routine CoRequestLocalDate(std::optional<CalendarTime>& date) override {
-        co_await platform::NextFrame{};
-        date = localDate;
-    }
-    platform::Routine CoCheckCurrentVersion(bool& hasLatestVersion) override {
-        co_await platform::NextFrame{};
-        hasLatestVersion = latest;
-    }
-};
+using HubWeekSource = testing_support::FixedWeekSource;
 
 // The game server's weekly answers as reply texts (nothing: the request fails), read as the
 // client reads them.
@@ -256,6 +246,38 @@ TEST_F(WeeklyHub, OnMondayOnlyMondayCanBePlayedAndItsStartLeadsIntoTheRun) {
     EXPECT_EQ(progress->weeklyTavernWendlData.taverns->currentTavernLevel, 1);
 }
 
+TEST_F(WeeklyHub, ADaysDetailCardShowsItsBossInTheMiddleOfTheViewWithoutANormalRun) {
+    source.localDate = At(2024, 1, 16, 9);
+    deviceTime = At(2024, 1, 16, 9);
+    Complete(1);
+    // A player who has only ever played the weekly mode has no normal run.
+    progress->normalGameData.taverns.reset();
+    WeeklyWendlController* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(Card(*hub, 2).canPlayThisTavern);
+
+    LogCapture log;
+    Click(h, Card(*hub, 2).tavernInfoButton);
+    h.Advance(1.2);
+    auto* detail = Find<TavernMapDetailMenuController>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_FALSE(log.Contains("no card of the database"));
+    const ::Card* boss = detail->tavernMapItem->bossCard;
+    ASSERT_NE(boss, nullptr) << "the day's boss card is shown";
+    ASSERT_TRUE(boss->currentCardData.has_value());
+    EXPECT_EQ(boss->currentCardData->cardName, Card(*hub, 2).tavern.tavernBoss);
+
+    // Open, the card fits the view's height and stands in its middle.
+    const platform::Vector3 centre = detail->panel->position();
+    EXPECT_NEAR(centre.x, 0, 1);
+    EXPECT_NEAR(centre.y, 0, 1);
+    const float height = TavernMapDetailMenuController::panelSize.y * detail->panel->lossyScale().y;
+    EXPECT_LT(height, UIUtility::viewHeight);
+    EXPECT_GT(height, UIUtility::viewHeight * 0.5f);
+    ASSERT_TRUE(
+        h.app().SaveScreenshot((Harness::OutputFolder() / "weekly-day-detail.png").string()));
+}
+
 TEST_F(WeeklyHub, ARefusedStartOrAPlayerWithoutANameStaysInTheHub) {
     source.localDate = At(2024, 1, 15, 9);
     server->acceptStart = false;
@@ -269,15 +291,18 @@ TEST_F(WeeklyHub, ARefusedStartOrAPlayerWithoutANameStaysInTheHub) {
     // No name: the popup is asked for one; closed without one, nothing is reported.
     progress->generalSaveData.userID.clear();
     int asked = 0;
-    WeeklyWendlMenuItemController::openUsernamePopup = [&asked](platform::SceneObject&,
-                                                                bool& done) {
+    const platform::SceneObject* host = nullptr;
+    WeeklyWendlMenuItemController::openUsernamePopup = [&asked, &host](platform::SceneObject& under,
+                                                                       bool& done) {
         ++asked;
+        host = &under;
         done = true;
     };
     server->asked.clear();
     Card(*hub, 1).Play();
     h.Advance(1);
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(host, hub->frame) << "the popup is laid out in the hub's scaled layout units";
     EXPECT_TRUE(server->asked.empty());
 }
 

@@ -15,6 +15,7 @@
 #include "online/InternetUtility.h"
 #include "online/WeekCalendar.h"
 #include "online/WeeklyWendlManager.h"
+#include "platform/ApplicationPause.h"
 #include "platform/Localisation.h"
 #include "platform/NativeAlert.h"
 #include "platform/Routine.h"
@@ -301,8 +302,10 @@ TEST_F(WeeklyRequests, ReturningFromPauseDuringTheReplayStartsNoSecondReplay) {
     h.StepFrames(20);
     ASSERT_TRUE(manager->syncActive);
     ASSERT_TRUE(manager->firstCheckDone);
-    manager->OnApplicationPause(true);
-    manager->OnApplicationPause(false);
+    // Minimised and restored, as the window's events report it.
+    platform::ApplicationPause::Inject(true);
+    h.StepFrames(1);
+    platform::ApplicationPause::Inject(false);
     h.StepFrames(20);
     // A second replay would have sent the next entry at once.
     EXPECT_EQ(network.posts.size(), 1u);

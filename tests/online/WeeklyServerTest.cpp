@@ -25,6 +25,7 @@
 #include "platform/Json.h"
 #include "run/GameController.h"
 #include "support/Harness.h"
+#include "support/ServerSteps.h"
 
 namespace {
 
@@ -77,16 +78,8 @@ protected:
         manager->internetUtility->zone = [](std::int64_t) { return 0; };
     }
 
-    // Steps frames until the condition holds; the server answers on its own thread, so real
-    // time passes too, bounded by the requests' own time-outs.
     bool StepUntil(const std::function<bool()>& condition, double realSeconds = 20) {
-        const auto end = std::chrono::steady_clock::now() +
-                         std::chrono::milliseconds(static_cast<int>(realSeconds * 1000));
-        while (!condition() && std::chrono::steady_clock::now() < end) {
-            h.StepFrames(1);
-            std::this_thread::yield();
-        }
-        return condition();
+        return testing_support::StepUntilServed(h, condition, realSeconds);
     }
 
     void Run(platform::Routine routine) {

@@ -11,6 +11,7 @@
 #include "data/PersistentDataManager.h"
 #include "online/WeekCalendar.h"
 #include "online/WeeklyWendlManager.h"
+#include "platform/ApplicationPause.h"
 #include "platform/Routine.h"
 #include "run/GameController.h"
 #include "support/Harness.h"
@@ -233,6 +234,28 @@ TEST_F(WeeklyWeekCheck, TheReminderWaitsForTheMainScreen) {
     h.LoadScene("MainScene");
     h.StepFrames(2);
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(WeeklyWeekCheck, TheWeekIsCheckedAgainWhenTheMinimisedGameComesBack) {
+    for (int frame = 0; frame < 600 && !manager->firstCheckDone; ++frame) {
+        h.StepFrames(1);
+    }
+    ASSERT_TRUE(manager->firstCheckDone);
+    source.localDate = At(2024, 1, 15, 9);
+    const int before = manager->weekChecks;
+
+    platform::ApplicationPause::Inject(true);
+    h.StepFrames(3);
+    EXPECT_EQ(manager->weekChecks, before) << "going to the background checks nothing";
+    // A second minimise report changes nothing; the return checks once.
+    platform::ApplicationPause::Inject(true);
+    platform::ApplicationPause::Inject(false);
+    platform::ApplicationPause::Inject(false);
+    h.StepFrames(10);
+    EXPECT_EQ(manager->weekChecks, before + 1);
+    EXPECT_TRUE(progress->weeklyTavernWendlData.wasGenerated) << "the week came on the return";
+    EXPECT_EQ(progress->weeklyTavernWendlData.currentMonday.substr(0, 10), "2024-01-15")
+        << progress->weeklyTavernWendlData.currentMonday;
 }
 
 }  // namespace

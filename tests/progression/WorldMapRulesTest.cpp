@@ -175,7 +175,11 @@ TEST_P(DetailBoss, ComesFromThePlayedBossTheWeekOrTheLevel) {
     tavern.tavernBossName = BossName::IceQueen;
     tavern.tavernCompleted = c.completed;
     tavern.tavernBoss = CardName::IceQueen1;
-    EXPECT_EQ(world_map::DetailBossCard(set, tavern, c.weekIndex), c.boss);
+    EXPECT_EQ(world_map::DetailBossCard(&set, tavern, c.weekIndex), c.boss);
+    if (c.weekIndex) {
+        EXPECT_EQ(world_map::DetailBossCard(nullptr, tavern, c.weekIndex), c.boss)
+            << "a weekday's boss needs no normal run";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,6 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DetailBossCase{"WeekDay4", 4, 1, false, CardName::IceQueen2},
                       DetailBossCase{"WeekDay5", 5, 1, false, CardName::IceQueen3}),
     CaseName<DetailBossCase>);
+
+TEST(WorldMapDetailBoss, HasNoneWithoutARunOrAWeekDay) {
+    Tavern tavern = SevenTaverns().taverns[3];
+    tavern.tavernBossName = BossName::IceQueen;
+    EXPECT_EQ(world_map::DetailBossCard(nullptr, tavern, std::nullopt), std::nullopt);
+}
 
 struct MarksCase {
     const char* name;

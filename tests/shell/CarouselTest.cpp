@@ -7,12 +7,14 @@
 #include "data/PersistentDataManager.h"
 #include "platform/Button.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RichText.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/FrontDoor.h"
 #include "shell/ScrollController.h"
+#include "view/AtlasManager.h"
 
 namespace {
 
@@ -254,6 +256,19 @@ TEST(CharacterDetails, AchievementRowsShowWhatTheProgressHolds) {
     };
     EXPECT_NE(mark(6), mark(0)) << "the gold achievement has the done look";
     EXPECT_EQ(mark(0), mark(1));
+    const auto row = [&](std::size_t index) -> const platform::SceneObject& {
+        return *scene->characterAchievementItems[index];
+    };
+    const auto icon = [&](std::size_t index) {
+        return static_cast<const platform::Sprite*>(row(index).FindChild("mark"))->texture;
+    };
+    const auto text = [&](std::size_t index) {
+        return static_cast<const platform::RichText*>(row(index).FindChild("text"))->text;
+    };
+    EXPECT_EQ(icon(6), AtlasManager::Sprite("questIconComplete", "GameUIAtlas"));
+    EXPECT_NE(icon(0), icon(6));
+    EXPECT_TRUE(text(6).starts_with("<s>") && text(6).ends_with("</s>")) << text(6);
+    EXPECT_FALSE(text(0).starts_with("<s>")) << text(0);
 }
 
 }  // namespace

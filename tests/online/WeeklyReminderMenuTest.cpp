@@ -1,0 +1,104 @@
+// The Monday reminder as the player meets it on the main screen.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "data/PersistentDataManager.h"
+#include "online/WeekCalendar.h"
+#include "online/WeeklyWendlManager.h"
+#include "online/WeeklyWendlReminderMenu.h"
+#include "platform/Button.h"
+#include "platform/Text.h"
+#include "shell/FrontDoor.h"
+#include "shell/LocManager.h"
+#include "support/FixedWeekSource.h"
+#include "support/Harness.h"
+
+namespace {
+
+using namespace front_door;
+
+int OpenReminders(const WeeklyWendlManager& manager) {
+    int open = 0;
+    for (const auto& child : manager.children()) {
+        if (dynamic_cast<const WeeklyWendlReminderMenu*>(child.get()) &&
+            !child->isBeingDestroyed()) {
+            ++open;
+        }
+    }
+    return open;
+}
+
+bool AnyMenuButtonInteractable() {
+    for (const platform::Button* button : platform::Button::FindWithTag("button")) {
+        if (button->interactable) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class WeeklyReminderMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LaunchToMainScreen(h);
+        progress = PersistentDataManager::Instance();
+        manager = WeeklyWendlManager::Instance();
+        ASSERT_TRUE(progress && manager);
+        source.localDate = CalendarTime{2024, 1, 15, 9, 0, 0};
+        manager->weekSource = &source;
+        manager->StartRoutine(manager->CoGenerateWeeklyWendl(*source.localDate));
+        h.StepFrames(5);
+        ASSERT_TRUE(progress->weeklyTavernWendlData.wasGenerated);
+        progress->generalSaveData.hasStartedFirstGame = true;
+    }
+    void TearDown() override {
+        if (WeeklyWendlManager* weekly = WeeklyWendlManager::Instance()) {
+            weekly->weekSource = nullptr;
+        }
+    }
+
+    Harness h;
+    testing_support::FixedWeekSource source;
+    PersistentDataManager* progress = nullptr;
+    WeeklyWendlManager* manager = nullptr;
+};
+
+TEST_F(WeeklyReminderMenu, OpensOverTheMainScreenAndGivesItsButtonsBackWhenClosed) {
+    ASSERT_TRUE(AnyMenuButtonInteractable()) << "the main screen has buttons to turn off";
+    manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    h.Advance(1.5);
+
+    ASSERT_EQ(OpenReminders(*manager), 1);
+    auto* reminder = Find<WeeklyWendlReminderMenu>(*manager);
+    EXPECT_EQ(reminder->descText->text, LocManager::GetText("weekly.reminder"));
+    EXPECT_NE(reminder->descText->text, "weekly.reminder") << "the text is translated";
+    EXPECT_EQ(reminder->buttonText->text, LocManager::GetText("button.ok"));
+    EXPECT_NEAR(reminder->position().y, 0, 1) << "slid into the middle of the view";
+    EXPECT_FALSE(AnyMenuButtonInteractable()) << "the screen under it is off";
+    EXPECT_TRUE(reminder->okButton->interactable);
+    Screenshot(h, "weekly-reminder");
+
+    Click(h, reminder->okButton);
+    h.Advance(1.5);
+    EXPECT_EQ(OpenReminders(*manager), 0);
+    EXPECT_TRUE(AnyMenuButtonInteractable());
+}
+
+TEST_F(WeeklyReminderMenu, StaysAcrossASceneChangeAndOpensOnlyOnceAtATime) {
+    manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    h.Advance(1.5);
+    ASSERT_EQ(OpenReminders(*manager), 1);
+
+    // A second check while it is open adds none.
+    manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    h.Advance(1.5);
+    EXPECT_EQ(OpenReminders(*manager), 1);
+
+    LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
+    EXPECT_EQ(OpenReminders(*manager), 1) << "it belongs to the weekly manager, not the scene";
+}
+
+}  // namespace
