@@ -263,6 +263,17 @@ TEST_F(TutorialTest, TheDiscardPilesHandPointsAtAShownPartOfTheDisplay) {
     EXPECT_GE(rect.left, 0);
     EXPECT_LE(rect.right, h.app().camera().pixelWidth());
     EXPECT_LE(rect.bottom, h.app().camera().pixelHeight());
+
+    // The hand itself is seen: most of it stands clear of the bubble, and its finger comes
+    // down close to the mark.
+    const PixelRect hand = OnScreen(h, *tutorial->tutorialHands.front()->icon);
+    ASSERT_FALSE(tutorial->tutorialBubbles.empty());
+    const PixelRect bubble = OnScreen(h, *tutorial->tutorialBubbles.back()->bg);
+    const float overlap =
+        std::max(0.0f, std::min(hand.bottom, bubble.bottom) - std::max(hand.top, bubble.top));
+    EXPECT_LT(overlap, 0.25f * (hand.bottom - hand.top)) << "the bubble hides the hand";
+    EXPECT_LT(rect.top - hand.bottom, 0.5f * (hand.bottom - hand.top))
+        << "the finger stops far above the mark";
 }
 
 TEST(TutorialScript, ListsLoseTheirLastNamesDownToTheEmptyCells) {
