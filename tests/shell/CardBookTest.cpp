@@ -93,6 +93,21 @@ TEST_F(CardBook, TheLeafTurnsFromTheRightPageOverTheSpineToTheLeftAndRestsOnTheR
     EXPECT_EQ(page.sortingOrder, 5);
 }
 
+// Pictures of one page turn in the test output, a fifth of the turn apart.
+TEST_F(CardBook, APageTurnInPictures) {
+    book->localScale = {1.2f, 1.2f, 1};
+    book->NextPage();
+    ASSERT_TRUE(AdvanceUntil(
+        h, [this] { return book->pageAnimation->state().GetCurrent(0) != nullptr; }, 1));
+    for (int shot = 0; shot < 5; ++shot) {
+        h.Advance(BookAnimationController::pageTurnSeconds / 5);
+        h.app().RenderNow();
+        EXPECT_TRUE(h.app().SaveScreenshot(
+            (Harness::OutputFolder() / ("card-book-turn-" + std::to_string(shot) + ".png"))
+                .string()));
+    }
+}
+
 TEST_F(CardBook, ClearAnimationEndsEveryTrack) {
     platform::SkeletonAnimation& page = *book->pageAnimation;
     page.state().SetAnimation(0, "animation", true);
