@@ -12,6 +12,7 @@
 #include "platform/Skeleton.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
+#include "shell/CardListExclusions.h"
 #include "shell/MenuWidgets.h"
 #include "view/CardUI.h"
 
@@ -71,14 +72,7 @@ const std::vector<CardEnumerations::CardName>& BookAnimationController::Excluded
 
 std::vector<CardData> BookAnimationController::BookCards(
     const std::vector<CardData>& cardDatabase) {
-    std::vector<CardData> cards;
-    const auto& excluded = ExcludedCards();
-    for (const CardData& card : cardDatabase) {
-        if (std::find(excluded.begin(), excluded.end(), card.cardName) == excluded.end()) {
-            cards.push_back(card);
-        }
-    }
-    return cards;
+    return card_lists::Without(cardDatabase, ExcludedCards());
 }
 
 std::shared_ptr<const platform::SkeletonData> BookAnimationController::PageFigure() {

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "shell/CardLibraryHolderController.h"
+#include "shell/CardListExclusions.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 #include "view/CardUI.h"
@@ -62,14 +63,7 @@ const std::vector<CardEnumerations::CardName>& CardLibraryMenuController::Exclud
 
 std::vector<CardData> CardLibraryMenuController::MenuCards(
     const std::vector<CardData>& cardDatabase) {
-    std::vector<CardData> shown;
-    const auto& excluded = ExcludedCards();
-    for (const CardData& card : cardDatabase) {
-        if (std::find(excluded.begin(), excluded.end(), card.cardName) == excluded.end()) {
-            shown.push_back(card);
-        }
-    }
-    return shown;
+    return card_lists::Without(cardDatabase, ExcludedCards());
 }
 
 CardLibraryMenuController::CardLibraryMenuController() : platform::SceneObject(menuName) {

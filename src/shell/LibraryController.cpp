@@ -19,6 +19,7 @@
 #include "shell/AudioManager.h"
 #include "shell/CardLibraryHolderController.h"
 #include "shell/CardLibraryMenuController.h"
+#include "shell/CardListExclusions.h"
 #include "shell/CharacterAnimationManager.h"
 #include "shell/DeveloperBuild.h"
 #include "shell/LibraryCardHeaderItem.h"
@@ -109,13 +110,7 @@ const std::vector<CardEnumerations::CardName>& LibraryController::ExcludedCards(
 
 std::vector<LibraryController::CardGroup> LibraryController::BuildCardGroups(
     const std::vector<CardData>& cardDatabase) {
-    std::vector<CardData> list;
-    const auto& excluded = ExcludedCards();
-    for (const CardData& card : cardDatabase) {
-        if (std::find(excluded.begin(), excluded.end(), card.cardName) == excluded.end()) {
-            list.push_back(card);
-        }
-    }
+    const std::vector<CardData> list = card_lists::Without(cardDatabase, ExcludedCards());
     std::vector<CardGroup> groups;
     CardGroup current;
     for (std::size_t i = 0; i < list.size(); ++i) {
