@@ -13,6 +13,7 @@
 #include "progression/CursedModeLockedMenuController.h"
 #include "progression/CursedModeMenuController.h"
 #include "progression/TavernMapDetailMenuController.h"
+#include "shell/CardLibraryMenuController.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/CrossPromoUIController.h"
 #include "shell/EquipmentWarningMenu.h"
@@ -53,6 +54,9 @@ bool IsOpen(const platform::SceneObject& menu) {
     }
     if (const auto* deck = dynamic_cast<const PlayerDeckMenuController*>(&menu)) {
         return deck->isOpen;
+    }
+    if (const auto* cardLibrary = dynamic_cast<const CardLibraryMenuController*>(&menu)) {
+        return cardLibrary->isOpen;
     }
     return true;
 }
@@ -96,6 +100,8 @@ void CloseMenu(platform::SceneObject* menu) {
         talisman->Close();
     } else if (auto* choice = dynamic_cast<TalismanSelectionMenuController*>(menu)) {
         choice->Close();
+    } else if (auto* cardLibrary = dynamic_cast<CardLibraryMenuController*>(menu)) {
+        cardLibrary->Close();
     } else if (auto* library = dynamic_cast<EquipmentLibraryMenuController*>(menu)) {
         library->Close();
     } else if (auto* equipment = dynamic_cast<EquipmentMenuController*>(menu)) {

@@ -8,6 +8,7 @@
 #include "data/VectorExtensionMethods.h"
 #include "platform/Log.h"
 #include "run/GameController.h"
+#include "shell/BookAnimationController.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuWidgets.h"
@@ -28,7 +29,40 @@ void CharacterTestController::Awake() {
     }
     MakeButton(*this, "endlessButton", {0, -520, 0}, {700, 130}, "StartEndless", 48, 10,
                [this] { StartEndless(); });
-    MakeButton(*this, "backButton", {0, -720, 0}, {700, 130}, "Back", 48, 10, [this] { Back(); });
+    MakeButton(*this, "cardBookButton", {0, -690, 0}, {700, 130}, "CardBook", 48, 10,
+               [this] { ShowCardBook(); });
+    MakeButton(*this, "backButton", {0, -860, 0}, {700, 130}, "Back", 48, 10, [this] { Back(); });
+}
+
+void CharacterTestController::ShowCardBook() {
+    if (cardBook) {
+        return;
+    }
+    for (const auto& child : children()) {
+        if (child->name != "wall") {
+            child->SetActive(false);
+        }
+    }
+    cardBook = CreateChild<platform::SceneObject>("cardBook");
+    // The book is drawn in view units.
+    auto* book = cardBook->CreateChild<BookAnimationController>();
+    book->localScale = platform::Vector3::One() * (1.6f / localScale.y);
+    book->localPosition = {0, 150, 0};
+    menu_widgets::MakeButton(*cardBook, "closeButton", {0, -860, 0}, {700, 130}, "Back", 48, 10,
+                             [this] { CloseCardBook(); });
+}
+
+void CharacterTestController::CloseCardBook() {
+    if (!cardBook) {
+        return;
+    }
+    platform::Destroy(cardBook);
+    cardBook = nullptr;
+    for (const auto& child : children()) {
+        if (!child->isBeingDestroyed()) {
+            child->SetActive(true);
+        }
+    }
 }
 
 void CharacterTestController::OpenCharacterMenu(int characterIndex) {

@@ -2,8 +2,8 @@
 
 #include "platform/SceneObject.h"
 
-// The developer's character test scene: opens the run setup menu outside character selection
-// and starts an endless run of the first character.
+// The developer's character test scene: opens the run setup menu outside character selection,
+// starts an endless run of the first character and shows the card book.
 class CharacterTestController : public platform::SceneObject {
 public:
     CharacterTestController() : platform::SceneObject("CharacterTestController") {}
@@ -14,4 +14,10 @@ public:
     // stored endless run.
     void StartEndless();
     void Back();
+    // The card book alone on the wall, turning a page on each tap; its back button comes back.
+    void ShowCardBook();
+
+private:
+    void CloseCardBook();
+    platform::SceneObject* cardBook = nullptr;
 };

@@ -18,7 +18,10 @@
 #include "platform/Tween.h"
 #include "shell/AudioManager.h"
 #include "shell/CardLibraryHolderController.h"
+#include "shell/CardLibraryMenuController.h"
+#include "shell/CardListExclusions.h"
 #include "shell/CharacterAnimationManager.h"
+#include "shell/DeveloperBuild.h"
 #include "shell/LibraryCardHeaderItem.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
@@ -107,13 +110,7 @@ const std::vector<CardEnumerations::CardName>& LibraryController::ExcludedCards(
 
 std::vector<LibraryController::CardGroup> LibraryController::BuildCardGroups(
     const std::vector<CardData>& cardDatabase) {
-    std::vector<CardData> list;
-    const auto& excluded = ExcludedCards();
-    for (const CardData& card : cardDatabase) {
-        if (std::find(excluded.begin(), excluded.end(), card.cardName) == excluded.end()) {
-            list.push_back(card);
-        }
-    }
+    const std::vector<CardData> list = card_lists::Without(cardDatabase, ExcludedCards());
     std::vector<CardGroup> groups;
     CardGroup current;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -159,6 +156,12 @@ LibraryController::LibraryController() : platform::SceneObject("LibraryControlle
     backButton = menu_widgets::MakeButton(*frame, "backButton", {0, -985, 0}, {480, 120}, {}, 56,
                                           kListOrder + 20, [this] { Back(); });
     backButton->SetColors(menu_widgets::kAccentButtonColor, menu_widgets::kTextColor);
+    if (IsDeveloperBuild()) {
+        // The popup library has no way in for players; developers open it here to see it.
+        developerCardLibraryButton = menu_widgets::MakeButton(
+            *frame, "developerCardLibraryButton", {470, -985, 0}, {260, 120}, "cards", 44,
+            kListOrder + 20, [this] { CardLibraryMenuController::Open(*this); });
+    }
     scrollUI = frame->CreateChild<platform::ScrollView>("scrollUI");
     scrollUI->horizontal = false;
     scrollUI->vertical = true;

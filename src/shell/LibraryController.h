@@ -52,6 +52,8 @@ public:
     platform::Button* cardTabButton = nullptr;
     platform::Button* equipmentTabButton = nullptr;
     platform::Button* backButton = nullptr;
+    // Developer builds only: opens the popup card library.
+    platform::Button* developerCardLibraryButton = nullptr;
 
     std::vector<platform::SceneObject*> libraryCardHeaders;
     std::vector<LibraryCardHeaderItem*> headerItems;

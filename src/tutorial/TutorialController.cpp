@@ -423,6 +423,12 @@ void TutorialController::DisplayTutorialBubble(const std::string& text, platform
     if (!bubble) {
         return;
     }
+    if (!anchor && game && game->GameUI) {
+        // The view pans by moving the board's group away rather than the camera: a bubble that
+        // does not follow the board stands where the position would be with the board in view,
+        // which keeps it on screen while the view shows the tavern.
+        position = game->GameUI->InverseTransformPoint(position);
+    }
     bubble->SetPosition(position);
     bubble->localPosition.z = 0;
     tutorialBubbles.push_back(bubble);

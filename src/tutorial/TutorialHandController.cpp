@@ -26,9 +26,9 @@ TutorialHandController::TutorialHandController() : platform::SceneObject("Tutori
     icon->size = shadow->size;
     // A warm skin tone over the white shape of the hand.
     icon->SetColor({1.0f, 0.88f, 0.74f, 1});
-    // The fingertip at the hand's own point: the picture stands above it.
-    icon->localPosition = {0, Units(kReferenceSize) / 2, 0};
-    shadow->localPosition.y += icon->localPosition.y;
+    // The hand's point is the picture's centre: the lessons place a hand that far beside
+    // what it points at, so the finger comes down onto the target as it bobs.
+    icon->localPosition = {};
 }
 
 void TutorialHandController::MoveToLayer(int layer) {

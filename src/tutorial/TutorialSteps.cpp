@@ -216,7 +216,7 @@ platform::Routine TutorialController::CoPerformLoop(GameController& game) {
     UIController* ui = Display(game);
     switch (currentTutorialStep) {
         case 1:
-            DisplayTutorialHand(PositionOf(ui ? ui->discardText : nullptr) + Offset(0, 150),
+            DisplayTutorialHand(PositionOf(ui ? ui->discardIcon : nullptr) + Offset(0, 150),
                                 nullptr, Direction::bottom);
             Bubble(key, centre + Offset(0, -600));
             co_await CoOpenAfter(1);

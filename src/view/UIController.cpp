@@ -239,7 +239,8 @@ void UIController::Awake() {
     // The foot of the table: the player's health and energy, and the discard pile.
     playerHealthText = MakeStat(*this, "playerHealthText", {-200, -400, 0});
     playerEnergyText = MakeStat(*this, "playerEnergyText", {-200, -436, 0});
-    discardText = MakeLabel(*this, "discardText", {180, -400, 0});
+    discardIcon = MakeIcon(*this, "discardIcon", {164, -400, 0});
+    discardText = MakeLabel(*this, "discardText", {196, -400, 0});
     equipmentButton = CreateChild<platform::Button>("equipmentButton");
     equipmentButton->SetSize({120, 44});
     equipmentButton->SetCaption(LocManager::GetText("button.equipment"), 18);
@@ -342,11 +343,9 @@ platform::Routine UIController::CoShowPlayerEquipment() {
 
 void UIController::LoadIconTextures() {
     const std::pair<platform::Sprite*, const char*> icons[] = {
-        {bossIcon, "BossIcon"},
-        {drawIcon, "ItemIcon"},
-        {levelIcon, "moveArrow"},
-        {bossCompleteIcon, "medalIcon"},
-        {questCompleteIcon, "questIconComplete"}};
+        {bossIcon, "BossIcon"},          {drawIcon, "ItemIcon"},
+        {discardIcon, "discardIcon"},    {levelIcon, "moveArrow"},
+        {bossCompleteIcon, "medalIcon"}, {questCompleteIcon, "questIconComplete"}};
     for (const auto& [icon, sprite] : icons) {
         if (icon && !icon->texture) {
             icon->texture = AtlasManager::Sprite(sprite, "GameUIAtlas");

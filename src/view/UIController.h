@@ -51,6 +51,8 @@ public:
     platform::Sprite* questCompleteIcon = nullptr;
     platform::Sprite* uiBG = nullptr;
     platform::Text* discardText = nullptr;
+    // The discard pile's mark beside its count, at the foot of the table.
+    platform::Sprite* discardIcon = nullptr;
     // The tavern's name in words ("The Drinking Ox").
     platform::Text* dungeonText = nullptr;
 

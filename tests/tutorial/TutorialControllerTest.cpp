@@ -9,8 +9,13 @@
 
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
+#include "platform/App.h"
+#include "platform/Colored.h"
+#include "platform/DrawOrder.h"
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
+#include "platform/Sprite.h"
+#include "progression/TavernCharacterAnimationController.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "shell/LoadManager.h"
@@ -20,6 +25,7 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialHandController.h"
 #include "tutorial/TutorialPlayer.h"
+#include "view/UIController.h"
 
 namespace {
 
@@ -151,6 +157,123 @@ TEST_F(TutorialTest, AHandOverDuringThePauseReachesTheBoardWhenTheMenuCloses) {
         EXPECT_TRUE(game->canTap);
         EXPECT_FALSE(tutorial->canTap);
     }
+}
+
+// Where a sprite is drawn, in window pixels.
+struct PixelRect {
+    float left, top, right, bottom;
+};
+
+PixelRect OnScreen(Harness& h, const platform::Sprite& sprite) {
+    const platform::Vector3 at = sprite.position();
+    const platform::Vector3 scale = sprite.lossyScale();
+    const float width = sprite.size.x * std::abs(scale.x);
+    const float height = sprite.size.y * std::abs(scale.y);
+    const float left = at.x - sprite.pivot.x * width;
+    const float bottom = at.y - sprite.pivot.y * height;
+    const platform::Camera& camera = h.app().camera();
+    const platform::Vector2 topLeft = camera.WorldToScreen({left, bottom + height, 0});
+    const platform::Vector2 bottomRight = camera.WorldToScreen({left + width, bottom, 0});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+// The introduction talks while the view still shows the tavern room: its bubbles must stand
+// inside the window, grown in, and be drawn over the room.
+TEST_F(TutorialTest, TheIntroductionsBubblesStandInTheWindowOverTheRoom) {
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE("introduction step " + std::to_string(step));
+        ASSERT_TRUE(tutorial_player::Until(
+            h, [&] { return tutorial->canContinue && tutorial->currentTutorialStep == step; }, 5));
+        h.Advance(0.5);
+        ASSERT_EQ(tutorial->currentTutorialType, Type::introduction);
+        ASSERT_EQ(tutorial->tutorialBubbles.size(), 1u);
+        const TutorialBubbleController& bubble = *tutorial->tutorialBubbles.front();
+        ASSERT_TRUE(bubble.bg->activeInHierarchy());
+        EXPECT_GT(bubble.bg->alpha(), 0.9f);
+        EXPECT_NEAR(bubble.lossyScale().x, 1, 0.05) << "grown in";
+        const PixelRect rect = OnScreen(h, *bubble.bg);
+        const auto& camera = h.app().camera();
+        EXPECT_GE(rect.left, 0);
+        EXPECT_GE(rect.top, 0);
+        EXPECT_LE(rect.right, camera.pixelWidth());
+        EXPECT_LE(rect.bottom, camera.pixelHeight());
+        EXPECT_GT(rect.right - rect.left,
+                  0.5f * static_cast<float>(std::min(camera.pixelWidth(), camera.pixelHeight())))
+            << "readable at the window's size";
+
+        std::vector<platform::SceneObject*> drawn = platform::CollectSceneObjects();
+        platform::SortByDrawOrder(drawn);
+        const auto placeOf = [&](const platform::SceneObject* object) {
+            return std::find(drawn.begin(), drawn.end(), object) - drawn.begin();
+        };
+        const auto bubbleAt = placeOf(bubble.bg);
+        ASSERT_LT(bubbleAt, static_cast<long>(drawn.size())) << "the bubble is not drawn";
+        EXPECT_GT(placeOf(bubble.floaterText), bubbleAt) << "the words over their background";
+        for (std::size_t n = static_cast<std::size_t>(bubbleAt) + 1; n < drawn.size(); ++n) {
+            const platform::SceneObject* object = drawn[n];
+            bool inRoom = false;
+            for (const platform::SceneObject* up = object; up; up = up->parent()) {
+                inRoom = inRoom || up == game->TavernUI;
+            }
+            if (inRoom && dynamic_cast<const platform::Colored*>(object)) {
+                ADD_FAILURE() << "the room's " << object->name << " is drawn over the bubble";
+            }
+        }
+        Lift();
+        h.StepFrames(2);
+    }
+}
+
+// After the first turn the lesson points below its bubble at where the path's cards went; the
+// hand must point at a part of the display that is shown.
+TEST_F(TutorialTest, TheDiscardPilesHandPointsAtAShownPartOfTheDisplay) {
+    // As after the first turn: the view shows the table and the display is up to date.
+    game->tavernCharacterAnimationController->StartRoutine(
+        game->tavernCharacterAnimationController->CoToggleCameraPan(true));
+    h.Advance(3);
+    game->uiController->UpdateUI();
+    tutorial->currentTutorialType = Type::loop;
+    tutorial->currentTutorialStep = 1;
+    tutorial->StartRoutine(tutorial->CoNextTutorialStep());
+    ASSERT_TRUE(tutorial_player::Until(
+        h, [&] { return tutorial->canContinue && !tutorial->tutorialHands.empty(); }, 5));
+    ASSERT_EQ(tutorial->tutorialHands.size(), 1u);
+    const platform::Vector3 tip = tutorial->tutorialHands.front()->position();
+    std::vector<platform::SceneObject*> drawn = platform::CollectSceneObjects();
+    std::vector<std::string> under;
+    for (const platform::SceneObject* object : drawn) {
+        const auto* colored = dynamic_cast<const platform::Colored*>(object);
+        if (!colored || colored->color().a <= 0 || !object->activeInHierarchy()) {
+            continue;
+        }
+        bool inDisplay = false;
+        for (const platform::SceneObject* up = object; up; up = up->parent()) {
+            inDisplay = inDisplay || up == game->uiController;
+        }
+        const platform::Vector3 at = object->position();
+        if (inDisplay && std::abs(at.x - tip.x) < 40 && tip.y - at.y > 0 && tip.y - at.y < 120) {
+            under.push_back(object->name);
+        }
+    }
+    EXPECT_NE(std::find(under.begin(), under.end(), "discardIcon"), under.end())
+        << "the hand points at nothing shown; under it: " << testing::PrintToString(under);
+    const platform::Sprite& icon = *game->uiController->discardIcon;
+    EXPECT_NE(icon.texture, nullptr) << "the mark has its picture";
+    const PixelRect rect = OnScreen(h, icon);
+    EXPECT_GE(rect.left, 0);
+    EXPECT_LE(rect.right, h.app().camera().pixelWidth());
+    EXPECT_LE(rect.bottom, h.app().camera().pixelHeight());
+
+    // The hand itself is seen: most of it stands clear of the bubble, and its finger comes
+    // down close to the mark.
+    const PixelRect hand = OnScreen(h, *tutorial->tutorialHands.front()->icon);
+    ASSERT_FALSE(tutorial->tutorialBubbles.empty());
+    const PixelRect bubble = OnScreen(h, *tutorial->tutorialBubbles.back()->bg);
+    const float overlap =
+        std::max(0.0f, std::min(hand.bottom, bubble.bottom) - std::max(hand.top, bubble.top));
+    EXPECT_LT(overlap, 0.25f * (hand.bottom - hand.top)) << "the bubble hides the hand";
+    EXPECT_LT(rect.top - hand.bottom, 0.5f * (hand.bottom - hand.top))
+        << "the finger stops far above the mark";
 }
 
 TEST(TutorialScript, ListsLoseTheirLastNamesDownToTheEmptyCells) {
