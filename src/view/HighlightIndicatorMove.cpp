@@ -10,8 +10,15 @@ constexpr float kSeconds = 0.5f;
 
 }  // namespace
 
+// The first show is the object's start; every later one is an enable.
+void HighlightIndicatorMove::Start() {
+    OnEnable();
+}
+
 void HighlightIndicatorMove::OnEnable() {
-    StartRoutine(CoMove(), "CoMove");
+    if (!moving.IsRunning()) {
+        moving = StartRoutine(CoMove(), "CoMove");
+    }
 }
 
 platform::Routine HighlightIndicatorMove::CoMove() {

@@ -10,6 +10,10 @@ public:
     explicit HighlightIndicatorMove(std::string objectName = "HighlightIndicatorMove")
         : platform::SceneObject(std::move(objectName)) {}
 
+    void Start() override;
     void OnEnable() override;
     platform::Routine CoMove();
+
+private:
+    platform::RoutineHandle moving;
 };

@@ -3,11 +3,15 @@
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
 
+// The pool's first spawn makes the object (its start); every later one switches it on again.
+void PoolAfterSeconds::Start() {
+    OnEnable();
+}
+
 void PoolAfterSeconds::OnEnable() {
-    // The pooled object is switched on as the pool hands it out; only then does a time run.
     platform::SceneObject* owner = parent();
-    if (owner && platform::ObjectPool::Get("Game").IsSpawned(owner)) {
-        StartRoutine(CoPool(), "CoPool");
+    if (!timer.IsRunning() && owner && platform::ObjectPool::Get("Game").IsSpawned(owner)) {
+        timer = StartRoutine(CoPool(), "CoPool");
     }
 }
 

@@ -12,6 +12,10 @@ public:
 
     float time = 0;
 
+    void Start() override;
     void OnEnable() override;
     platform::Routine CoPool();
+
+private:
+    platform::RoutineHandle timer;
 };

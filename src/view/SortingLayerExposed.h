@@ -5,8 +5,8 @@
 // Gives the drawn object it is placed on (its parent) a fixed sorting order.
 class SortingLayerExposed : public platform::SceneObject {
 public:
-    explicit SortingLayerExposed(int sortingOrder = 0)
-        : platform::SceneObject("SortingLayerExposed"), order(sortingOrder) {}
+    explicit SortingLayerExposed(int fixedOrder = 0)
+        : platform::SceneObject("SortingLayerExposed"), order(fixedOrder) {}
 
     int order = 0;
 

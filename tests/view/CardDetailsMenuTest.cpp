@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             "#Immune to #LightningDamageIcon.",
             "#Immune to #IceDamageIcon."}),
-    [](const ::testing::TestParamInfo<DescriptionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DescriptionCase>& param) { return param.param.name; });
 
 // ---- the glossary ----
 
@@ -211,7 +211,9 @@ protected:
     void SetUp() override {
         game = stored_run::StartStoredTavernPastItsQuest(h, 7);
         ASSERT_NE(game, nullptr);
-        h.Advance(3);
+        for (int frame = 0; frame < 3600 && !(game->canTap && !game->cards.empty()); ++frame) {
+            h.StepFrames(1);
+        }
         for (Card* card : game->cards) {
             if (card && card != game->playerCard && card->currentCardData &&
                 card->cardClass == Card::CardClass::Monster) {
