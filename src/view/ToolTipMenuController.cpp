@@ -238,6 +238,28 @@ void ToolTipMenuController::ToggleButtons(bool active) {
     }
 }
 
+void ToolTipMenuController::LockButtons() {
+    UnlockButtons();
+    for (std::string_view tag : lockedButtonTags) {
+        for (platform::Button* button : platform::Button::FindWithTag(tag)) {
+            if (button->interactable) {
+                lockedButtons.emplace_back(button);
+            }
+        }
+    }
+    ToggleButtons(false);
+}
+
+void ToolTipMenuController::UnlockButtons() {
+    for (const platform::ObjectRef<platform::Button>& button : lockedButtons) {
+        if (button) {
+            button->interactable = true;
+            button->raycastTarget = true;
+        }
+    }
+    lockedButtons.clear();
+}
+
 void ToolTipMenuController::OnSpawned() {
     StandInMenu::OnSpawned();
     isDone = false;
@@ -248,7 +270,7 @@ void ToolTipMenuController::Display(Card* cardToShow, bool isBoardCard) {
     ClearCopy();
     cardToDisplay = cardToShow;
     SetActive(true);
-    ToggleButtons(false);
+    LockButtons();
     isCardFromBoardTooltip = isBoardCard;
     isDone = false;
 
@@ -359,7 +381,7 @@ void ToolTipMenuController::FillGlossary() {
         row->Setup(entry);
         row->descText->sortingOrder = canvasOrder + 1;
         row->localPosition = {0, y, 0};
-        y -= row->descText->preferredSize().y + kRowGap;
+        y -= row->descText->size().y + kRowGap;
     }
     const float listHeight = -y;
     scrollUI->StopMovement();
@@ -374,7 +396,7 @@ void ToolTipMenuController::ClipRows() {
     const float contentY = scrollUI->content->localPosition.y;
     for (ToolTipMenuItemController* row : items) {
         const float rowTop = contentY + row->localPosition.y;
-        const float rowBottom = rowTop - row->descText->preferredSize().y;
+        const float rowBottom = rowTop - row->descText->size().y;
         row->SetActive(rowTop <= top + 1 && rowBottom >= -top - 1);
     }
 }
@@ -423,7 +445,7 @@ void ToolTipMenuController::Close() {
         platform::Destroy(row);
     }
     items.clear();
-    ToggleButtons(true);
+    UnlockButtons();
     cardToDisplay = nullptr;
     if (isCardFromBoardTooltip && game && game->interactionController &&
         game->interactionController->tooltipMenu == this) {

@@ -66,6 +66,7 @@ public:
 
     void Display(Card* cardToShow, bool isBoardCard);
     void Close() override;
+    // Every button of the five tags takes presses, or none does.
     void ToggleButtons(bool active);
     void MoveToLayer(int layer);
     void MoveTextToLayer(platform::SceneObject* text, int layer);
@@ -100,4 +101,9 @@ private:
     // Rows hidden where they leave the glossary's window.
     void ClipRows();
     float glossaryHeight = 0;
+    // The buttons the open menu locked: closing frees these, not the ones a menu beneath had
+    // locked already.
+    std::vector<platform::ObjectRef<platform::Button>> lockedButtons;
+    void LockButtons();
+    void UnlockButtons();
 };

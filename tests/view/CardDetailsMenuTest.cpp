@@ -310,6 +310,11 @@ TEST_F(CardDetailsMenu, ShowsTheCardsLinesAndLocksTheButtonsBeneathWhileOpen) {
             }
         }
     }
+    // A menu beneath had switched this one off already: it stays off after the details close.
+    ASSERT_FALSE(locked.empty());
+    platform::Button* offBeforehand = locked.back();
+    locked.pop_back();
+    offBeforehand->interactable = false;
     ToolTipMenuController* menu = OpenFromAMenu(monster);
     const std::string key = platform::EnumNameString(monster->cardName);
     EXPECT_EQ(menu->headlineText->text, platform::Localisation::Get().Text(key + ".name"));
@@ -330,6 +335,7 @@ TEST_F(CardDetailsMenu, ShowsTheCardsLinesAndLocksTheButtonsBeneathWhileOpen) {
     for (platform::Button* button : locked) {
         EXPECT_TRUE(button->interactable) << button->name;
     }
+    EXPECT_FALSE(offBeforehand->interactable);
 }
 
 TEST_F(CardDetailsMenu, ABonfireCardIsPutOnTheMenusLayerAgainAMomentLater) {
