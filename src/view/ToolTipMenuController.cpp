@@ -140,22 +140,19 @@ void ToolTipMenuController::BuildLayout() {
     cardSlot->localPosition = {0, kCardY, 0};
     cardSlot->localScale = {kCardScale, kCardScale, 1};
 
-    headlineText = CreateChild<platform::Text>("headlineText");
-    headlineText->fontSize = 32;
+    const auto textLine = [this](const char* objectName, float fontSize, float y,
+                                 platform::Color colour) {
+        auto* text = CreateChild<platform::Text>(objectName);
+        text->fontSize = fontSize;
+        text->maxWidth = kTextWidth;
+        text->localPosition = {0, y, 0};
+        text->SetColor(colour);
+        return text;
+    };
+    headlineText = textLine("headlineText", 32, kHeadlineY, kInk);
     headlineText->bold = true;
-    headlineText->maxWidth = kTextWidth;
-    headlineText->localPosition = {0, kHeadlineY, 0};
-    headlineText->SetColor(kInk);
-    classText = CreateChild<platform::Text>("classText");
-    classText->fontSize = 20;
-    classText->maxWidth = kTextWidth;
-    classText->localPosition = {0, kClassY, 0};
-    classText->SetColor(kDimInk);
-    typeText = CreateChild<platform::Text>("typeText");
-    typeText->fontSize = 20;
-    typeText->maxWidth = kTextWidth;
-    typeText->localPosition = {0, kTypeY, 0};
-    typeText->SetColor(kDimInk);
+    classText = textLine("classText", 20, kClassY, kDimInk);
+    typeText = textLine("typeText", 20, kTypeY, kDimInk);
 
     cardDescText = CreateChild<platform::RichText>("cardDescText");
     cardDescText->fontSize = 22;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SceneManager.h"
+#include "platform/Skeleton.h"
 #include "platform/Sprite.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
@@ -16,6 +18,7 @@
 #include "view/HighlightIndicatorMove.h"
 #include "view/MoveCircle.h"
 #include "view/PoolAfterSeconds.h"
+#include "view/RandomCandleOffset.h"
 #include "view/Rotate.h"
 #include "view/SortingLayerExposed.h"
 #include "view/SwingChain.h"
@@ -172,6 +175,31 @@ TEST_F(AmbientAnimation, SortingLayerExposedGivesItsObjectItsOrder) {
     exposed->UpdateOrder(7);
     EXPECT_EQ(sign->sortingOrder, 7);
     EXPECT_EQ(exposed->order, 7);
+}
+
+TEST_F(AmbientAnimation, CandlesOfOneSceneFlickerOutOfStep) {
+    auto data = std::make_shared<platform::SkeletonData>();
+    data->bones.push_back({});
+    platform::SkeletonAnimationData flame;
+    flame.name = "flame";
+    flame.duration = 2;
+    data->animations.emplace("flame", flame);
+    platform::EngineRandom::ScopedSource engine(5u);
+    std::vector<float> times;
+    for (int candle = 0; candle < 4; ++candle) {
+        auto* figure = Root().CreateChild<platform::SkeletonAnimation>("candle", data);
+        figure->state().SetAnimation(0, "flame", true);
+        figure->CreateChild<RandomCandleOffset>(figure);
+        h.StepFrames(1);
+        const platform::TrackEntry* entry = figure->state().GetCurrent(0);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->animationName(), "flame");
+        EXPECT_TRUE(entry->loop);
+        EXPECT_LE(entry->trackTime, 2.1f);
+        times.push_back(entry->trackTime);
+    }
+    std::sort(times.begin(), times.end());
+    EXPECT_GT(times.back() - times.front(), 0.2f) << "the candles start at different points";
 }
 
 class TableMarker : public AmbientAnimation {
