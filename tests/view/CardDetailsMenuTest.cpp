@@ -8,6 +8,7 @@
 #include "data/GameDataManager.h"
 #include "platform/App.h"
 #include "platform/Button.h"
+#include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Localisation.h"
 #include "platform/ObjectPool.h"
@@ -215,8 +216,15 @@ protected:
             h.StepFrames(1);
         }
         for (Card* card : game->cards) {
-            if (card && card != game->playerCard && card->currentCardData &&
-                card->cardClass == Card::CardClass::Monster) {
+            if (!card) {
+                continue;
+            }
+            // One whose own text does not speak of freezing, which the state adds.
+            const std::string english = platform::Localisation::Get().Text(
+                platform::EnumNameString(card->cardName), "English");
+            if (card != game->playerCard && card->currentCardData &&
+                card->cardClass == Card::CardClass::Monster &&
+                english.find("#FreezeIcon") == std::string::npos) {
                 monster = card;
                 break;
             }
@@ -246,6 +254,8 @@ protected:
         card->currentCardData->isFrozen = true;
     }
 
+    // The deal draws from the engine's random too: one board every time.
+    platform::EngineRandom::ScopedSource engine{7u};
     Harness h;
     GameController* game = nullptr;
     Card* monster = nullptr;
