@@ -16,6 +16,7 @@
 #include "platform/Analytics.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "progression/TavernQuestMenuController.h"
@@ -26,9 +27,36 @@
 #include "shell/CharacterPortraitAnimationController.h"
 #include "shell/LoadManager.h"
 #include "tutorial/TutorialController.h"
+#include "view/TableMarkerAnimationController.h"
 #include "view/UIController.h"
 
 namespace {
+
+TableMarkerAnimationController* TableMarker(const GameController& game) {
+    return game.uiController ? dynamic_cast<TableMarkerAnimationController*>(
+                                   game.uiController->tableMarkerAnimationController)
+                             : nullptr;
+}
+
+// The table's mark burns in as a tavern is laid, or shows at once on a resumed one. The table
+// may still be being laid out when the scene's start asks: the request waits a moment for it.
+void ShowTableMarker(GameController& game, bool burnIn) {
+    game.StartRoutine(
+        [](GameController* owner, bool animate) -> platform::Routine {
+            constexpr float kLongestWait = 1;
+            float waited = 0;
+            while (!TableMarker(*owner) && waited < kLongestWait) {
+                co_await platform::NextFrame{};
+                waited += platform::Time::deltaTime();
+            }
+            if (TableMarkerAnimationController* marker = TableMarker(*owner)) {
+                marker->StartRoutine(marker->CoDisplay(animate), "CoDisplay");
+            } else {
+                platform::Log::Warning("the table has no mark to show");
+            }
+        }(&game, burnIn),
+        "ShowTableMarker");
+}
 
 const float kLargestFractionBelowOne = std::nextafter(1.0f, 0.0f);
 // The sorting order of the load overlay that the scene start fades out.
@@ -91,6 +119,7 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
         if (uiController) {
             co_await uiController->CoUpdateLayout(true);
         }
+        ShowTableMarker(*this, true);
         if (tutorialController) {
             tutorialController->StartRoutine(tutorialController->CoStartTutorial(),
                                              "CoStartTutorial");
@@ -128,6 +157,7 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
             co_return;
         }
         co_await saves->CoCreateGameState();
+        ShowTableMarker(*this, false);
         if ((progress = PersistentDataManager::Instance()) && progress->currentPlayerDeck) {
             SetupCharacters(false, progress->currentPlayerDeck->character.characterName);
         }
@@ -157,6 +187,7 @@ platform::Routine GameController::CoStart(bool endlessWasContinued) {
             progress->currentPlayerDeck->character.characterName);
     }
     HideLoadOverlay();
+    ShowTableMarker(*this, true);
     StartRoutine(CoStartRun(true), "CoStartRun");
 }
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/Ease.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
+#include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
 #include "view/TavernBGController.h"
 
@@ -17,10 +19,15 @@ constexpr platform::Vector2 kTableSize{1080, 1800};
 constexpr float kTableTop = 405;
 constexpr int kTableOrder = 13;
 constexpr int kMarkerOrder = 14;
+constexpr int kEmberOrder = 15;
 constexpr float kMarkerSize = 300;
+// The burnt mark at its darkest: the wood shows through it.
 constexpr float kMarkerAlpha = 0.55f;
-constexpr float kBurnInSeconds = 1.5f;
 constexpr platform::Color kBareTable{0.20f, 0.13f, 0.08f, 1};
+// Where the embers start, around the mark; they gather on it as it burns in.
+constexpr platform::Vector3 kEmberStarts[] = {{-170, -120, 0}, {170, -120, 0}, {0, 170, 0}};
+constexpr float kSoundAfter = 2;
+constexpr float kEmberSeconds = 2.5f;
 
 }  // namespace
 
@@ -38,17 +45,53 @@ void TableMarkerAnimationController::Awake() {
     if (!tableTop->texture) {
         tableTop->SetColor(kBareTable);
     }
-    marker = CreateChild<platform::Sprite>("marker");
-    marker->size = {kMarkerSize, kMarkerSize};
-    marker->sortingOrder = kMarkerOrder;
-    marker->texture = AtlasManager::Sprite("tableMarker", atlas);
-    marker->SetAlpha(0);
-    if (marker->texture) {
-        StartRoutine(CoBurnIn(), "CoBurnIn");
+    tableMarker = CreateChild<platform::Sprite>("marker");
+    tableMarker->size = {kMarkerSize, kMarkerSize};
+    tableMarker->sortingOrder = kMarkerOrder;
+    tableMarker->texture = AtlasManager::Sprite("tableMarker", atlas);
+    for (const platform::Vector3& start : kEmberStarts) {
+        auto* embers = CreateChild<platform::ParticleEmitter>("embers");
+        embers->localPosition = start;
+        embers->sortingOrder = kEmberOrder;
+        embers->rate = 26;
+        embers->lifetime = 0.9f;
+        embers->speed = 60;
+        embers->spread = 180;
+        embers->gravity = -40;
+        embers->size = 9;
+        embers->startColor = {1.0f, 0.72f, 0.30f, 1};
+        embers->endColor = {0.9f, 0.25f, 0.08f, 0};
+        embers->Stop(true);
+        paritcles.push_back(embers);
     }
+    // Burnt away until the tavern shows it.
+    SetLevel(amount);
 }
 
-platform::Routine TableMarkerAnimationController::CoBurnIn() {
-    co_await platform::Tween::Fade(marker, kMarkerAlpha, kBurnInSeconds)
-        .SetEase(platform::Ease::OutSine);
+void TableMarkerAnimationController::SetLevel(float level) {
+    amount = level;
+    tableMarker->SetAlpha(kMarkerAlpha * (1 - level));
+}
+
+platform::Routine TableMarkerAnimationController::CoDisplay(bool canPlayAnimation) {
+    if (!canPlayAnimation) {
+        SetLevel(0);
+        co_await platform::NextFrame{};
+        co_return;
+    }
+    platform::Tween::Value(
+        amount, 0, speed, [this](float level) { SetLevel(level); }, this)
+        .SetEase(platform::Ease::InOutSine);
+    co_await platform::WaitForSeconds{kSoundAfter};
+    AudioManager::Play(AudioManager::SoundEvent::FireIntro);
+    for (platform::ParticleEmitter* embers : paritcles) {
+        embers->Play();
+        platform::Tween::LocalMove(embers, {0, 0, 0}, kEmberSeconds)
+            .SetEase(platform::Ease::OutSine);
+    }
+    co_await platform::WaitForSeconds{kEmberSeconds};
+    for (platform::ParticleEmitter* embers : paritcles) {
+        embers->Stop();
+    }
+    co_await platform::NextFrame{};
 }

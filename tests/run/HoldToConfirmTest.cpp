@@ -136,7 +136,7 @@ TEST_P(HoldOpensDetails, BookThenTheCardsDetailsAndThePathStays) {
     h.StepFrames(kConfirmFrames);
     ASSERT_NE(interaction->tooltipMenu, nullptr);
     EXPECT_EQ(interaction->tooltipMenu->cardToDisplay, held);
-    EXPECT_TRUE(interaction->tooltipMenu->isBoardCard);
+    EXPECT_TRUE(interaction->tooltipMenu->isCardFromBoardTooltip);
     EXPECT_EQ(interaction->selectedCard, nullptr);
     EXPECT_FALSE(game->canTap);
     EXPECT_EQ(Spawned("GameOverWarningMenu"), 0);

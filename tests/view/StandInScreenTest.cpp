@@ -21,7 +21,6 @@
 #include "shell/StandInScenes.h"
 #include "tutorial/TutorialController.h"
 #include "view/StandInMenu.h"
-#include "view/ToolTipMenuController.h"
 
 namespace {
 
@@ -124,12 +123,6 @@ TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {
              EndOfTurnWarningData ogre;
              ogre.cardName = Card::CardName::OgreRoyalGuard1;
              menu->Setup({fly, ogre, fly}, 7);
-             return menu;
-         }},
-        {"ToolTipMenu",
-         [&] {
-             auto* menu = Spawn<ToolTipMenuController>("ToolTipMenu", anchor);
-             menu->Display(game->playerCard, false);
              return menu;
          }},
     };

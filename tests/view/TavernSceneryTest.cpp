@@ -136,9 +136,10 @@ TEST_P(TavernRoom, IsTheTavernsOwnAndFitsTheScreen) {
     EXPECT_EQ(marker->parent(), scene.game->BoardAnchor);
     EXPECT_EQ(marker->name, "TableMarkerAnimation" + std::to_string(c.number));
     EXPECT_NE(marker->tableTop->texture, nullptr);
-    EXPECT_LT(marker->marker->alpha(), 0.1f) << "the mark is yet to burn in";
-    h.Advance(1.6);
-    EXPECT_GT(marker->marker->alpha(), 0.5f);
+    EXPECT_LT(marker->tableMarker->alpha(), 0.1f) << "the mark waits for the tavern to start";
+    marker->StartRoutine(marker->CoDisplay(true));
+    h.Advance(6.1);
+    EXPECT_GT(marker->tableMarker->alpha(), 0.5f);
 
     const float drop = c.lowered ? 1.0f : 0.0f;
     EXPECT_NEAR(room->table->localPosition.y, -120 * kToView * drop, 1e-3f);
