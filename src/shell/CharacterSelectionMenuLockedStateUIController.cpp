@@ -13,13 +13,10 @@ namespace {
 
 constexpr int kOrder = 207;
 
-platform::RichText* MakeRichText(platform::SceneObject& parent, const std::string& name,
-                                 platform::Vector3 at, float fontSize) {
-    auto* text = parent.CreateChild<platform::RichText>(name);
-    text->localPosition = at;
-    text->fontSize = fontSize;
+platform::RichText* PanelText(platform::SceneObject& parent, const std::string& name,
+                              platform::Vector3 at, float fontSize) {
+    platform::RichText* text = menu_widgets::MakeRichText(parent, name, at, fontSize);
     text->sortingOrder = kOrder;
-    text->SetColor(menu_widgets::kTextColor);
     return text;
 }
 
@@ -37,13 +34,13 @@ void CharacterSelectionMenuLockedStateUIController::Awake() {
                {0.05f, 0.035f, 0.025f, 1}, kOrder);
     progressBar =
         MakeSprite(*this, "progressBar", {0, 0, 0}, {0, 30}, {0.45f, 0.75f, 0.95f, 1}, kOrder + 1);
-    progressText = MakeRichText(*this, "progressText", {barCentre, 0, 0}, 28);
+    progressText = PanelText(*this, "progressText", {barCentre, 0, 0}, 28);
     progressText->sortingOrder = kOrder + 2;
-    taskText = MakeRichText(*this, "taskText", {-40, 100, 0}, 32);
+    taskText = PanelText(*this, "taskText", {-40, 100, 0}, 32);
     taskText->wrapWidth = 940;
     taskText->pivot = {0, 0.5f};
     taskText->alignment = platform::RichText::Alignment::Left;
-    taskRewardText = MakeRichText(*this, "taskRewardText", {fullBarWidth + 120, 0, 0}, 30);
+    taskRewardText = PanelText(*this, "taskRewardText", {fullBarWidth + 120, 0, 0}, 30);
 }
 
 void CharacterSelectionMenuLockedStateUIController::Setup(const EquipmentUnlockData& entry) {
