@@ -15,6 +15,7 @@
 #include "data/RecordJson.h"
 #include "data/SharedRecordJson.h"
 #include "data/SynergyCards.h"
+#include "data/TurnStartEffectData.h"
 #include "equipment/ActiveEquipmentEffect.h"
 #include "equipment/GridItemGeneratorEnumerations.h"
 #include "platform/EnumNames.h"
@@ -44,4 +45,5 @@ TW_RECORD_JSON_DEFINE(PlayerCardData)
 TW_RECORD_JSON_DEFINE(PlayerDeck::CardDataWithID)
 TW_RECORD_JSON_DEFINE(PlayerDeck)
 TW_RECORD_JSON_DEFINE(SynergyCards)
+TW_RECORD_JSON_DEFINE(TurnStartEffectData)
 TW_RECORD_JSON_DEFINE(ActiveEquipmentEffect)

@@ -10,9 +10,18 @@
 #include "platform/Button.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "shell/InventoryItemPicture.h"
 #include "shell/LocManager.h"
-#include "view/AtlasManager.h"
 #include "view/TextUtility.h"
+
+namespace {
+
+constexpr platform::Vector2 kIconBox{40, 40};
+// An offer not chosen shows its picture darkened (not blacked out: a black shape of every
+// offer told them apart by their names only).
+constexpr float kUnchosenShade = 0.45f;
+
+}  // namespace
 
 EquipmentSlotController::EquipmentSlotController() : platform::SceneObject("EquipmentSlot") {
     button = CreateChild<platform::Button>("slotButton");
@@ -27,7 +36,7 @@ EquipmentSlotController::EquipmentSlotController() : platform::SceneObject("Equi
     iconBg->localPosition = {0, 14, 0};
     iconBg->SetColor({0.12f, 0.09f, 0.08f, 1});
     icon = CreateChild<platform::Sprite>("icon");
-    icon->size = {40, 40};
+    icon->size = kIconBox;
     icon->localPosition = {0, 14, 0};
     descText = CreateChild<platform::Text>("descText");
     descText->fontSize = 15;
@@ -47,9 +56,7 @@ void EquipmentSlotController::Setup(Equipment& e, int layer) {
     descText->text =
         LocManager::GetText(std::string(platform::EnumName(e.equipmentItem)) + ".name");
     if (e.equipmentItem != Equipment::EquipmentItem::None) {
-        icon->texture = AtlasManager::Sprite(
-            e.equipmentType == Equipment::EquipmentType::Charm ? "charmImage" : "lootImage",
-            "GameUIAtlas");
+        inventory_item_picture::FitItem(*icon, e.equipmentItem, kIconBox);
         icon->SetAlpha(1);
     } else {
         icon->SetAlpha(0);
@@ -86,13 +93,17 @@ void EquipmentSlotController::ToggleSelection(bool isActive) {
         return;
     }
     icon->SetAlpha(1);
+    const platform::Color picture =
+        icon->texture ? platform::Color::White()
+                      : inventory_item_picture::ItemColor(equipment->equipmentItem);
     if (isActive) {
-        icon->SetColor({1, 1, 1, 1});
+        icon->SetColor(picture);
         descText->SetColor({1, 1, 1, 1});
         bg->SetColor({0.48f, 0.23f, 0.18f, 1});
     } else {
         descText->SetColor(TextUtility::HexToColor("#3F0A0A"));
-        icon->SetColor({0, 0, 0, 1});
+        icon->SetColor({picture.r * kUnchosenShade, picture.g * kUnchosenShade,
+                        picture.b * kUnchosenShade, 1});
         bg->SetColor({0.85f, 0.78f, 0.64f, 1});
     }
 }

@@ -9,9 +9,13 @@
 #include "equipment/InventoryGridController.h"
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
+#include "shell/InventoryItemPicture.h"
 #include "shell/LocManager.h"
-#include "view/AtlasManager.h"
 #include "view/TextUtility.h"
+
+namespace {
+constexpr platform::Vector2 kIconBox{96, 96};
+}  // namespace
 
 InfoUIController::InfoUIController() : platform::SceneObject("InfoUI") {
     bgCardUI = CreateChild<platform::Sprite>("bgCardUI");
@@ -22,7 +26,7 @@ InfoUIController::InfoUIController() : platform::SceneObject("InfoUI") {
     iconBg->localPosition = {-180, 0, 0};
     iconBg->SetColor({0.12f, 0.09f, 0.08f, 1});
     icon = CreateChild<platform::Sprite>("icon");
-    icon->size = {96, 96};
+    icon->size = kIconBox;
     icon->localPosition = {-180, 0, 0};
     itemDescText = CreateChild<platform::RichText>("itemDescText");
     itemDescText->fontSize = 17;
@@ -100,9 +104,9 @@ platform::Routine InfoUIController::CoUpdateUI(Equipment& equipment, int layer,
     }
     itemDescText->text = TextUtility::GetTextWithIcons(DescriptionOf(*currentDisplayedEquipment),
                                                        false, nullptr, true);
-    icon->texture = AtlasManager::Sprite(
-        equipment.equipmentType == Equipment::EquipmentType::Charm ? "charmImage" : "lootImage",
-        "GameUIAtlas");
+    // The item's own picture: a picture of its kind (a bag for every item) told the player
+    // nothing the name does not.
+    inventory_item_picture::FitItem(*icon, currentDisplayedEquipment->equipmentItem, kIconBox);
     MoveToLayer(layer + 1);
 }
 

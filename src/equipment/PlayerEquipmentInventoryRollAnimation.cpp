@@ -5,6 +5,7 @@
 #include "equipment/EquipmentMenuController.h"
 #include "equipment/EquipmentUIController.h"
 #include "platform/Ease.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/Tween.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kAtlas = "GenericMenuAtlas";
 // The roll's height over the grid's height.
 constexpr float kRollShare = 0.28f;
+// Dust puffs spread along the roll.
+constexpr int kSmokePuffs = 5;
 
 }  // namespace
 
@@ -29,8 +32,20 @@ PlayerEquipmentInventoryRollAnimation::PlayerEquipmentInventoryRollAnimation(
     depthMask->SetColor({0.13f, 0.10f, 0.09f, 1});
     rollAnchor = rollSpace->CreateChild<platform::SceneObject>("rollAnchor");
     roll = rollAnchor->CreateChild<platform::Sprite>("roll");
-    rollSmoke = rollAnchor->CreateChild<platform::Sprite>("rollSmoke");
-    rollSmoke->SetColor({0.85f, 0.80f, 0.70f, 0});
+    rollSmoke = rollAnchor->CreateChild<platform::SceneObject>("rollSmoke");
+    for (int i = 0; i < kSmokePuffs; ++i) {
+        auto* puff = rollSmoke->CreateChild<platform::ParticleEmitter>("smokePuff");
+        puff->rate = 0;
+        puff->duration = 0.05f;
+        puff->burst = 7;
+        puff->lifetime = 0.7f;
+        puff->direction = 270;
+        puff->spread = 160;
+        puff->gravity = -40;
+        puff->startColor = {0.85f, 0.80f, 0.70f, 0.45f};
+        puff->endColor = {0.85f, 0.80f, 0.70f, 0};
+        smokePuffs.push_back(puff);
+    }
 }
 
 void PlayerEquipmentInventoryRollAnimation::PlaceOver(platform::Vector3 centre,
@@ -68,15 +83,25 @@ void PlayerEquipmentInventoryRollAnimation::ShowRoll(const char* spriteName, flo
 
 void PlayerEquipmentInventoryRollAnimation::PlaySmoke() {
     ++smokePlayed;
-    rollSmoke->size = {(areaSize.x + 60) / scale, areaSize.y * 0.4f / scale};
-    rollSmoke->SetAlpha(0.6f);
-    platform::Tween::Fade(rollSmoke, 0.0f, 0.8f).SetEase(platform::Ease::OutSine);
+    // Soft puffs from under the roll's length, the width of a grid cell or so each (the
+    // roll space is scaled onto the grid, so its units are the grid's over the scale).
+    const float length = areaSize.x / scale;
+    for (std::size_t i = 0; i < smokePuffs.size(); ++i) {
+        platform::ParticleEmitter& puff = *smokePuffs[i];
+        const float share = (static_cast<float>(i) + 0.5f) / static_cast<float>(smokePuffs.size());
+        puff.localPosition = {(share - 0.5f) * length, 40, 0};
+        puff.size = areaSize.y * 0.22f / scale;
+        puff.speed = areaSize.y * 0.35f / scale;
+        puff.Play();
+    }
 }
 
 void PlayerEquipmentInventoryRollAnimation::MoveToLayer(int layer) {
     depthMask->sortingOrder = layer;
     roll->sortingOrder = layer + 1;
-    rollSmoke->sortingOrder = layer + 2;
+    for (platform::ParticleEmitter* puff : smokePuffs) {
+        puff->sortingOrder = layer + 2;
+    }
 }
 
 void PlayerEquipmentInventoryRollAnimation::Update() {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 
 namespace platform {
+class ParticleEmitter;
 class Sprite;
-}
+}  // namespace platform
 
 class EquipmentMenuController;
 
@@ -30,8 +32,8 @@ public:
     platform::Sprite* roll = nullptr;
     // Covers the grid below the roll.
     platform::Sprite* depthMask = nullptr;
-    // A puff of dust as the roll lands.
-    platform::Sprite* rollSmoke = nullptr;
+    // Puffs of dust along the roll as it lands.
+    platform::SceneObject* rollSmoke = nullptr;
     // The sprite roll shows: "playerInventoryRoll0", "1" or "2".
     std::string rollSprite;
     int smokePlayed = 0;
@@ -48,6 +50,7 @@ public:
 private:
     void ShowRoll(const char* spriteName, float y);
     void PlaySmoke();
+    std::vector<platform::ParticleEmitter*> smokePuffs;
     platform::Vector2 areaSize{1, 1};
     float scale = 1;
 };

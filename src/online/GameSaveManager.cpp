@@ -293,6 +293,7 @@ void GameSaveManager::TakeSnapshot(GameController& game, GameState& state) {
         entry.y = card->y;
         TakeOffAuraEffects(*card, entry);
         entry.turnStartShields = TurnStartShieldsOf(game, *card);
+        entry.turnStartEffects = TurnStartEffectsOf(game, *card);
         entry.activatedAbilityIDs = card->activatedAbilityIDs;
         state.boardCards.push_back(std::move(entry));
     }
@@ -419,6 +420,96 @@ void GameSaveManager::RestoreTurnStartShields(GameController& game, const BoardC
         if (target->cardUI) {
             target->cardUI->UpdateUI();
         }
+    }
+}
+
+namespace {
+
+// The giver's turn-start ability of that action at that index, other than a shield (whose
+// record goes with the shield).
+const CardAbility* TurnStartEffectAbility(const Card* giver, std::int32_t abilityIndex,
+                                          CardAbility::AbilityActionType action) {
+    if (!giver || !giver->cardAbilities || abilityIndex < 0 ||
+        static_cast<std::size_t>(abilityIndex) >= giver->cardAbilities->size() ||
+        action == CardAbility::AbilityActionType::PreventDamageAmount) {
+        return nullptr;
+    }
+    const CardAbility& ability = (*giver->cardAbilities)[static_cast<std::size_t>(abilityIndex)];
+    const bool matches = ability.abilityTrigger == CardAbility::AbilityTrigger::OnTurnStart &&
+                         ability.abilityActionType == action;
+    return matches ? &ability : nullptr;
+}
+
+}  // namespace
+
+std::vector<TurnStartEffectData> GameSaveManager::TurnStartEffectsOf(const GameController& game,
+                                                                     const Card& card) {
+    std::vector<TurnStartEffectData> effects;
+    for (const auto& record : card.affectedByCards) {
+        if (!record || record->triggerType != CardAbility::AbilityTrigger::OnTurnStart) {
+            continue;
+        }
+        const Card* giver = record->affectingCard.Get();
+        if (!giver || BoardCardWithID(game, giver->cardID) != giver ||
+            !TurnStartEffectAbility(giver, record->abilityIndex, record->actionType)) {
+            continue;
+        }
+        TurnStartEffectData effect;
+        effect.cardID = giver->cardID;
+        effect.abilityIndex = record->abilityIndex;
+        effect.actionType = record->actionType;
+        if (const Card* triggering = record->cardThatTriggeredThisAbility.Get()) {
+            effect.triggeringCardID = triggering->cardID;
+        }
+        effect.damage = record->damage;
+        effect.healthChange = record->healthChange;
+        effect.energyChange = record->energyChange;
+        effect.targetHadStatus = record->targetHadStatus;
+        effect.targetCardCanRevokeEffect = record->targetCardCanRevokeEffect;
+        effects.push_back(effect);
+    }
+    return effects;
+}
+
+void GameSaveManager::RestoreTurnStartEffects(GameController& game, const BoardCardData& entry) {
+    if (entry.turnStartEffects.empty()) {
+        return;
+    }
+    Card* target = BoardCardWithID(game, entry.cardID);
+    if (!target) {
+        return;
+    }
+    for (const TurnStartEffectData& effect : entry.turnStartEffects) {
+        Card* giver = BoardCardWithID(game, effect.cardID);
+        if (!TurnStartEffectAbility(giver, effect.abilityIndex, effect.actionType)) {
+            platform::Log::Warning(
+                "saved turn-start effect of card {} on card {} dropped: its giver or its ability "
+                "is not on the board",
+                effect.cardID, entry.cardID);
+            continue;
+        }
+        Card* triggering =
+            effect.triggeringCardID ? BoardCardWithID(game, *effect.triggeringCardID) : nullptr;
+        // The target's record and the giver's, as the ability wrote them.
+        auto write = [&](bool targetCanRevoke) {
+            auto record = std::make_shared<AffectedCardData>(
+                giver, target, CardAbility::AbilityTrigger::OnTurnStart, effect.actionType,
+                effect.abilityIndex, targetCanRevoke);
+            record->cardThatTriggeredThisAbility = platform::ObjectRef<Card>(triggering);
+            record->damage = effect.damage;
+            record->healthChange = effect.healthChange;
+            record->energyChange = effect.energyChange;
+            record->targetHadStatus = effect.targetHadStatus;
+            return record;
+        };
+        target->affectedByCards.push_back(write(effect.targetCardCanRevokeEffect));
+        giver->affectedCards.push_back(write(true));
+        if (giver->cardAbilityController) {
+            giver->cardAbilityController->ActivateCard(effect.abilityIndex);
+        }
+    }
+    if (target->cardUI) {
+        target->cardUI->UpdateUI();
     }
 }
 
@@ -610,6 +701,7 @@ platform::Routine GameSaveManager::CoCreateGameState() {
     // back when their giver goes.
     for (const BoardCardData& entry : saved.boardCards) {
         RestoreTurnStartShields(*game, entry);
+        RestoreTurnStartEffects(*game, entry);
     }
     game->StartRoutine(CoRefreshSavedValuesAfterAuras(std::move(auras), saved.boardCards),
                        "CoRefreshSavedValuesAfterAuras");

@@ -65,6 +65,11 @@ private:
     static std::vector<DamagePreventedThisTurn> TurnStartShieldsOf(const GameController& game,
                                                                    const Card& card);
     static void RestoreTurnStartShields(GameController& game, const BoardCardData& entry);
+    // The card's records of the other effects of turn-start abilities (a block, an immunity),
+    // and their writing again.
+    static std::vector<TurnStartEffectData> TurnStartEffectsOf(const GameController& game,
+                                                               const Card& card);
+    static void RestoreTurnStartEffects(GameController& game, const BoardCardData& entry);
     platform::Routine CoRebuildBoardCard(BoardCardData entry);
     static void RebuildPlayerCard(GameController& game, PersistentDataManager& progress,
                                   const GameState& saved);

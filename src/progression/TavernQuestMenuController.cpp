@@ -68,27 +68,18 @@ const platform::Texture* UISprite(const char* name) {
     return atlases ? atlases->GetSpriteByNameFromAtlas(name, "GameUIAtlas") : nullptr;
 }
 
-platform::RichText* MakeRich(platform::SceneObject& parent, const char* name, platform::Vector3 at,
-                             float fontSize, float wrap) {
-    auto* text = parent.CreateChild<platform::RichText>(name);
-    text->localPosition = at;
-    text->fontSize = fontSize;
-    text->wrapWidth = wrap;
-    text->SetColor(menu_widgets::kTextColor);
-    return text;
-}
-
 }  // namespace
 
 TavernQuestMenuController::TavernQuestMenuController() : StandInMenu("TavernQuestMenu") {
     using namespace menu_widgets;
     panel = menu_widgets::MakePanel(*this, "panel", {}, {kPanelWidth, kPanelHeight}, 1);
-    infoText = MakeRich(*this, "infoText", {0, 365, 0}, 17, kPanelWidth - 60);
+    infoText = menu_widgets::MakeRichText(*this, "infoText", {0, 365, 0}, 17, kPanelWidth - 60);
     infoText->SetColor(kDimTextColor);
-    tavernText = MakeRich(*this, "tavernText", {0, kTavernTextY, 0}, 30, kPanelWidth - 60);
+    tavernText =
+        menu_widgets::MakeRichText(*this, "tavernText", {0, kTavernTextY, 0}, 30, kPanelWidth - 60);
     traitUI = CreateChild<platform::SceneObject>("traitUI");
     traitUI->localPosition = {0, kTraitY, 0};
-    traitText = MakeRich(*traitUI, "traitText", {}, 18, kPanelWidth - 70);
+    traitText = menu_widgets::MakeRichText(*traitUI, "traitText", {}, 18, kPanelWidth - 70);
 
     bossBgUI = CreateChild<platform::SceneObject>("bossBgUI");
     bossBgUI->localPosition = {0, 70, 0};
@@ -98,15 +89,17 @@ TavernQuestMenuController::TavernQuestMenuController() : StandInMenu("TavernQues
     cardAnchor->localPosition = {-150, 0, 0};
     cardAnchor->localScale = {0.95f, 0.95f, 1};
     bossIcon = MakeSprite(*bossBgUI, "bossIcon", {-30, 55, 0}, {44, 44}, {1, 1, 1, 1}, 3);
-    bossText = MakeRich(*bossBgUI, "bossText", {90, 50, 0}, 22, 210);
-    bossBountyText = MakeRich(*bossBgUI, "bossBountyText", {70, -45, 0}, 18, 250);
+    bossText = menu_widgets::MakeRichText(*bossBgUI, "bossText", {90, 50, 0}, 22, 210);
+    bossBountyText = menu_widgets::MakeRichText(*bossBgUI, "bossBountyText", {70, -45, 0}, 18, 250);
 
     questUI = CreateChild<platform::SceneObject>("questUI");
     questUI->localPosition = {0, -140, 0};
     questIcon = MakeSprite(*questUI, "questIcon", {-210, 40, 0}, {44, 44}, {1, 1, 1, 1}, 3);
-    questText = MakeRich(*questUI, "questText", {20, 30, 0}, 19, 400);
-    questBountyText = MakeRich(*questUI, "questBountyText", {20, -70, 0}, 18, 400);
-    challengeText = MakeRich(*this, "challengeText", {0, -150, 0}, 20, kPanelWidth - 70);
+    questText = menu_widgets::MakeRichText(*questUI, "questText", {20, 30, 0}, 19, 400);
+    questBountyText =
+        menu_widgets::MakeRichText(*questUI, "questBountyText", {20, -70, 0}, 18, 400);
+    challengeText =
+        menu_widgets::MakeRichText(*this, "challengeText", {0, -150, 0}, 20, kPanelWidth - 70);
 
     closeButton = MakeButton(
         *this, "closeButton", {0, -340, 0}, {220, 60}, {}, 24, 3, [this] { Close(); }, buttonTag);

@@ -13,6 +13,10 @@ constexpr int kOrder = 206;
 void CharacterItemUIController::Awake() {
     using namespace menu_widgets;
     MakeSprite(*this, "rowBack", {0, 0, 0}, {1180, 230}, {0.10f, 0.07f, 0.05f, 0.9f}, kOrder - 1);
+    taskButton = MakeButton(*this, "taskButton", {0, 0, 0}, {1180, 230}, "", 30, kOrder - 1, {},
+                            "menuButton");
+    taskButton->SetColors({1, 1, 1, 0}, {1, 1, 1, 0});
+    taskButton->SetActive(false);
     itemImage =
         MakeSprite(*this, "itemImage", {-485, 0, 0}, {150, 150}, platform::Color::White(), kOrder);
     lockIconImage = MakeSprite(*this, "lockIconImage", {-485, 0, 0}, {110, 130},

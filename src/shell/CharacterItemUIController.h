@@ -21,6 +21,9 @@ public:
     platform::Button* equipButton = nullptr;
     platform::Text* equipButtonText = nullptr;
     platform::RichText* descText = nullptr;
+    // The locked row as a whole: a tap shows or hides the task's progress (unlocked rows have
+    // their equip button instead).
+    platform::Button* taskButton = nullptr;
     // Whether the row's variant is unlocked (set when the panel is filled).
     bool isUnlocked = false;
 };

@@ -47,6 +47,8 @@ constexpr int kSceneLayer = 350;
 constexpr int kPanelOrder = 100;
 // The figures stand along the strip this far apart, below the strip's middle.
 constexpr float kFigureHeight = -430;
+// The tavern's wall behind the carousel: the column the scene is drawn in.
+constexpr float kWallWidth = 1500;
 constexpr float kSnapSpeed = 50;
 // The achievement list: the height of one line of a row, and the width its texts break at.
 constexpr float kAchievementLineHeight = 44;
@@ -96,7 +98,7 @@ void CharacterSelectionController::Awake() {
 
 void CharacterSelectionController::BuildScene() {
     // The tavern's wall, its shelves (the backdrop) and the bar the figures stand at.
-    MakeSprite(*this, "wall", {0, 0, 0}, {1500, 2600}, {0.20f, 0.12f, 0.08f, 1}, 0);
+    MakeSprite(*this, "wall", {0, 0, 0}, {kWallWidth, 2600}, {0.20f, 0.12f, 0.08f, 1}, 0);
     bg = CreateChild<platform::SceneObject>("bg");
     for (float y : {880.0f, 560.0f, 240.0f}) {
         MakeSprite(*bg, "shelf", {0, y, 0}, {1300, 30}, {0.40f, 0.24f, 0.12f, 1}, 1);
@@ -111,12 +113,15 @@ void CharacterSelectionController::BuildScene() {
     scrollController = carousel;
     carousel->characterSelectionController = this;
     carousel->barScaler = CreateChild<platform::SceneObject>("barScaler");
-    MakeSprite(*carousel->barScaler, "bar", {0, kFigureHeight - 80, 0}, {3000, 260},
+    MakeSprite(*carousel->barScaler, "bar", {0, kFigureHeight - 80, 0}, {kWallWidth, 260},
                {0.34f, 0.19f, 0.09f, 1}, 3);
     scrollUI = carousel->barScaler->CreateChild<platform::ScrollView>("scrollUI");
     scrollUI->localPosition = {0, kFigureHeight, 0};
-    scrollUI->hitSize = {1400, 800};
+    scrollUI->hitSize = {kWallWidth, 1000};
     scrollUI->sortingOrder = 2;
+    // The figures beside the shown ones stay behind the wall's edges: a window wider than
+    // the portrait picture would show them standing in the dark beside the tavern.
+    scrollUI->clipsChildren = true;
     carousel->scrollUI = scrollUI;
     platform::SceneObject* content = scrollUI->CreateChild<platform::SceneObject>("content");
     carousel->content = content;

@@ -31,6 +31,9 @@ constexpr float kCardScale = 1.9f;
 constexpr float kFadeSeconds = 0.2f;
 // The row's item picture at this share of the shape's size.
 constexpr float kPictureScale = 0.33f;
+// The unlock task panel over a row, beside its lock: where its origin (the bar's left end
+// lies just left of it) stands from the row's centre.
+constexpr platform::Vector3 kTaskPanelOffset{-330, -50, 0};
 
 const std::vector<EquipmentUnlockData>* UnlockEntries(int characterIndex) {
     const PersistentDataManager* progress = PersistentDataManager::Instance();
@@ -59,6 +62,8 @@ void CharacterSelectionMenuEquipmentUIController::Awake() {
 }
 
 void CharacterSelectionMenuEquipmentUIController::SetupUI(Equipment::EquipmentItem, int layer) {
+    drawingLayer = layer;
+    HideDetails();
     const int characterIndex =
         characterSelectionMenuController ? characterSelectionMenuController->characterIndex : -1;
     const std::vector<EquipmentUnlockData>* entries = UnlockEntries(characterIndex);
@@ -86,6 +91,7 @@ void CharacterSelectionMenuEquipmentUIController::SetupUI(Equipment::EquipmentIt
                 MenuText(item + ".name") + "\n" + MenuText(item + ".desc"), false, nullptr, true);
             CharacterSelectionMenuController* menu = characterSelectionMenuController;
             row.equipButton->onClick = [menu, i] { menu->ChangeStartingEquipment(i); };
+            row.taskButton->SetActive(false);
         } else {
             row.itemImage->SetActive(false);
             row.lockIconImage->SetActive(true);
@@ -95,6 +101,8 @@ void CharacterSelectionMenuEquipmentUIController::SetupUI(Equipment::EquipmentIt
             row.descText->text = TextUtility::GetTextWithIcons(
                 MenuText("menu.task") + "\n" + MenuText(item + ".unlock.desc"), false, nullptr,
                 true);
+            row.taskButton->SetActive(true);
+            row.taskButton->onClick = [this, i] { ToggleTaskOfRow(i); };
         }
     }
     SetupCards(layer);
@@ -163,8 +171,7 @@ void CharacterSelectionMenuEquipmentUIController::UpdateActiveItem(int itemIndex
 void CharacterSelectionMenuEquipmentUIController::UpdateUI(Equipment::EquipmentItem equipmentItem,
                                                            int) {
     platform::Log::Message("Equipment item from update: {}", platform::EnumName(equipmentItem));
-    unlockedUI->SetActive(false);
-    characterSelectionMenuLockedStateUI->SetActive(false);
+    HideDetails();
     const int characterIndex =
         characterSelectionMenuController ? characterSelectionMenuController->characterIndex : -1;
     platform::Log::Message("get data for char with index {}", characterIndex);
@@ -176,15 +183,65 @@ void CharacterSelectionMenuEquipmentUIController::UpdateUI(Equipment::EquipmentI
         if (entry.equipmentItem != equipmentItem) {
             continue;
         }
+        // The detail takes the place of the item's row text, when a row shows the item.
+        const int row = RowOf(equipmentItem);
+        CharacterItemUIController* shownRow =
+            row >= 0 ? characterItemUIControllers[static_cast<std::size_t>(row)] : nullptr;
+        const platform::Vector3 rowAt = shownRow ? shownRow->localPosition : platform::Vector3{};
+        if (shownRow) {
+            shownRow->descText->SetActive(false);
+        }
         if (!entry.isUnlocked) {
             characterSelectionMenuLockedStateUI->SetActive(true);
+            characterSelectionMenuLockedStateUI->localPosition = rowAt + kTaskPanelOffset;
             characterSelectionMenuLockedStateUI->Setup(entry);
             return;
         }
         unlockedUI->SetActive(true);
+        unlockedUI->localPosition = rowAt;
         const std::string item(platform::EnumName(equipmentItem));
         itemDescText->SetColor(platform::Color::White());
-        itemDescText->text = MenuText(item + ".name") + "\n" + MenuText(item + ".desc");
+        itemDescText->text = TextUtility::GetTextWithIcons(
+            MenuText(item + ".name") + "\n" + MenuText(item + ".desc"), false, nullptr, true);
         return;
+    }
+}
+
+void CharacterSelectionMenuEquipmentUIController::ToggleTaskOfRow(int rowIndex) {
+    const int characterIndex =
+        characterSelectionMenuController ? characterSelectionMenuController->characterIndex : -1;
+    const std::vector<EquipmentUnlockData>* entries = UnlockEntries(characterIndex);
+    const std::size_t entryIndex = static_cast<std::size_t>(rowIndex) + 1;
+    if (!entries || rowIndex < 0 || entryIndex >= entries->size()) {
+        return;
+    }
+    const Equipment::EquipmentItem item = (*entries)[entryIndex].equipmentItem;
+    if (characterSelectionMenuLockedStateUI->activeSelf() &&
+        characterSelectionMenuLockedStateUI->shownItem == item) {
+        HideDetails();
+        return;
+    }
+    UpdateUI(item, drawingLayer);
+}
+
+int CharacterSelectionMenuEquipmentUIController::RowOf(
+    Equipment::EquipmentItem equipmentItem) const {
+    const int characterIndex =
+        characterSelectionMenuController ? characterSelectionMenuController->characterIndex : -1;
+    const std::vector<EquipmentUnlockData>* entries = UnlockEntries(characterIndex);
+    for (int i = 0; entries && i < kRows; ++i) {
+        const std::size_t entryIndex = static_cast<std::size_t>(i) + 1;
+        if (entryIndex < entries->size() && (*entries)[entryIndex].equipmentItem == equipmentItem) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CharacterSelectionMenuEquipmentUIController::HideDetails() {
+    unlockedUI->SetActive(false);
+    characterSelectionMenuLockedStateUI->SetActive(false);
+    for (CharacterItemUIController* row : characterItemUIControllers) {
+        row->descText->SetActive(true);
     }
 }

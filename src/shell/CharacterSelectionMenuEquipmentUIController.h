@@ -35,7 +35,16 @@ public:
     void SetupUI(Equipment::EquipmentItem equipmentItem, int layer);
     void UpdateActiveItem(int itemIndex);
     void UpdateUI(Equipment::EquipmentItem equipmentItem, int layer);
+    // A tap on a locked row: its task's progress over the row, or the row as it was when the
+    // progress already shows there.
+    void ToggleTaskOfRow(int rowIndex);
 
 private:
     void SetupCards(int layer);
+    // The row that shows the item's entry, or -1.
+    int RowOf(Equipment::EquipmentItem equipmentItem) const;
+    // Every row's text shown again, the detail views hidden.
+    void HideDetails();
+
+    int drawingLayer = 205;
 };

@@ -4,8 +4,8 @@
 #include "platform/SceneObject.h"
 
 namespace platform {
+class RichText;
 class Sprite;
-class Text;
 }  // namespace platform
 
 // The unlock task of one locked item with its experience bar.
@@ -18,12 +18,15 @@ public:
         : platform::SceneObject("CharacterSelectionMenuLockedStateUIController") {}
     void Awake() override;
 
-    platform::Text* progressText = nullptr;
-    platform::Text* taskText = nullptr;
-    platform::Text* taskRewardText = nullptr;
+    // Rich texts: the experience icon and the task's own icons are drawn inline.
+    platform::RichText* progressText = nullptr;
+    platform::RichText* taskText = nullptr;
+    platform::RichText* taskRewardText = nullptr;
     platform::Sprite* progressBar = nullptr;
     // The task text is struck through (a completed task).
     bool taskStruckThrough = false;
+    // The shown item's task (None until the panel is filled).
+    Equipment::EquipmentItem shownItem = Equipment::EquipmentItem::None;
 
     void Setup(const EquipmentUnlockData& equipmentUnlockData);
 };

@@ -3,6 +3,7 @@
 #include "data/GameDataManager.h"
 #include "equipment/InventoryItemManager.h"
 #include "platform/Sprite.h"
+#include "platform/Texture.h"
 
 namespace inventory_item_picture {
 
@@ -73,6 +74,22 @@ void ShowItem(platform::Sprite& sprite, Equipment::EquipmentItem item) {
     const InventoryItemManager* icons = InventoryItemManager::Instance();
     sprite.texture = icons ? icons->GetInventoryItemByName(item) : nullptr;
     sprite.SetColor(sprite.texture ? platform::Color{1, 1, 1, 1} : ItemColor(item));
+}
+
+void FitItem(platform::Sprite& sprite, Equipment::EquipmentItem item, platform::Vector2 box) {
+    ShowItem(sprite, item);
+    sprite.size = box;
+    const platform::Texture* texture = sprite.texture;
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) {
+        return;
+    }
+    const float aspect =
+        static_cast<float>(texture->width()) / static_cast<float>(texture->height());
+    if (aspect >= box.x / box.y) {
+        sprite.size = {box.x, box.x / aspect};
+    } else {
+        sprite.size = {box.y * aspect, box.y};
+    }
 }
 
 Shape ShapeOf(Equipment::EquipmentItem item) {

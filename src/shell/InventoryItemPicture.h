@@ -24,6 +24,9 @@ Placement VariantRowPlacement(GridItemGeneratorEnumerations::ItemShapeType shape
 platform::Color ItemColor(Equipment::EquipmentItem item);
 // Puts the item's picture on the sprite: its atlas sprite untinted, or the tinted box.
 void ShowItem(platform::Sprite& sprite, Equipment::EquipmentItem item);
+// The same, sized to fit inside the box with the picture's proportions (an item two cells tall
+// is drawn upright), centred where the sprite stands.
+void FitItem(platform::Sprite& sprite, Equipment::EquipmentItem item, platform::Vector2 box);
 // The database entry's shape of an item (One when the database lacks it).
 GridItemGeneratorEnumerations::ItemShapeType ShapeOf(Equipment::EquipmentItem item);
 

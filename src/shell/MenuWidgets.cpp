@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/RichText.h"
+
 namespace menu_widgets {
 
 platform::Sprite* MakeSprite(platform::SceneObject& parent, const std::string& name,
@@ -25,6 +27,16 @@ platform::Text* MakeText(platform::SceneObject& parent, const std::string& name,
     label->text = std::move(text);
     label->SetColor(color);
     return label;
+}
+
+platform::RichText* MakeRichText(platform::SceneObject& parent, const std::string& name,
+                                 platform::Vector3 at, float fontSize, float wrapWidth) {
+    auto* text = parent.CreateChild<platform::RichText>(name);
+    text->localPosition = at;
+    text->fontSize = fontSize;
+    text->wrapWidth = wrapWidth;
+    text->SetColor(kTextColor);
+    return text;
 }
 
 platform::Button* MakeButton(platform::SceneObject& parent, const std::string& name,

@@ -10,6 +10,10 @@
 #include "platform/Text.h"
 
 // Small builders for the pieces the menus are drawn from, so each screen reads as its layout.
+namespace platform {
+class RichText;
+}  // namespace platform
+
 namespace menu_widgets {
 
 // The colours of the menus.
@@ -30,6 +34,9 @@ platform::Button* MakeButton(platform::SceneObject& parent, const std::string& n
                              platform::Vector3 at, platform::Vector2 size, std::string caption,
                              float fontSize, int order, std::function<void()> onClick,
                              const std::string& tag = "button");
+// A text with markup (icons, colours) in the menus' text colour, wrapped at wrapWidth (0: not).
+platform::RichText* MakeRichText(platform::SceneObject& parent, const std::string& name,
+                                 platform::Vector3 at, float fontSize, float wrapWidth = 0);
 // A framed panel: an edge and a body inside it.
 platform::Sprite* MakePanel(platform::SceneObject& parent, const std::string& name,
                             platform::Vector3 at, platform::Vector2 size, int order);

@@ -91,12 +91,16 @@ TEST(RecordsRoundTrip, CardRecordsLoseNothing) {
                         2,
                         1,
                         {},
+                        {},
                         std::vector<std::int32_t>{1, 1}};
     DamagePreventedThisTurn shield(2, DamageRecievedThisTurn::DamageType::physical);
     shield.cardID = 6;
     shield.abilityIndex = 1;
     board.turnStartShields.push_back(shield);
-    ExpectRoundTrip(board, 8);
+    TurnStartEffectData effect{6, 2, CardAbility::AbilityActionType::Block, 7, 1, 2, 3, true, true};
+    ExpectRoundTrip(effect, 9);
+    board.turnStartEffects.push_back(effect);
+    ExpectRoundTrip(board, 9);
 
     DamageRecievedThisTurn received(3, DamageRecievedThisTurn::DamageType::energyDrain);
     received.equipmentItem = Equipment::EquipmentItem::FireStone2;

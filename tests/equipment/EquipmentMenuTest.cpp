@@ -8,6 +8,7 @@
 #include "equipment/EquipmentMenuController.h"
 #include "equipment/EquipmentSlotController.h"
 #include "equipment/InfoUIController.h"
+#include "equipment/InventoryItemManager.h"
 #include "equipment/InventoryTestScene.h"
 #include "equipment/LootUIController.h"
 #include "platform/Analytics.h"
@@ -128,6 +129,39 @@ protected:
     PersistentDataManager* progress = nullptr;
     GameController* game = nullptr;
 };
+
+// Every offer shows its own picture, the info panel the chosen one's; the offers not chosen
+// are darkened, never a black shape.
+TEST_F(EquipmentMenu, OffersAndThePanelShowTheItemsOwnPictures) {
+    EquipmentMenuController* menu = Open(EquipmentMenuController::lootTemplate, true, false, true);
+    ASSERT_NE(menu, nullptr);
+    const InventoryItemManager* pictures = InventoryItemManager::Instance();
+    ASSERT_NE(pictures, nullptr);
+    int unchosen = 0;
+    for (const EquipmentSlotController* slot : menu->LootSlots()) {
+        if (!slot->activeSelf() || !slot->equipment ||
+            slot->equipment->equipmentItem == Item::None) {
+            continue;
+        }
+        const Item item = slot->equipment->equipmentItem;
+        ASSERT_NE(slot->icon->texture, nullptr) << platform::EnumName(item);
+        EXPECT_EQ(slot->icon->texture, pictures->GetInventoryItemByName(item))
+            << platform::EnumName(item);
+        const platform::Color tint = slot->icon->color();
+        if (slot->isSelected) {
+            EXPECT_EQ(tint, platform::Color::White());
+        } else {
+            ++unchosen;
+            EXPECT_GT(tint.r + tint.g + tint.b, 0.9f) << "a dark picture, not a black shape";
+            EXPECT_LT(tint.r, 1.0f);
+        }
+    }
+    EXPECT_GT(unchosen, 0);
+    const Equipment* shown = menu->infoUIController->currentDisplayedEquipment;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(menu->infoUIController->icon->texture,
+              pictures->GetInventoryItemByName(shown->equipmentItem));
+}
 
 TEST_F(EquipmentMenu, TheOfferDraggedIntoTheInventoryIsTakenWhereItLies) {
     std::vector<std::string> events;

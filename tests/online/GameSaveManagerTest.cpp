@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "abilities/CardAbilityController.h"
 #include "board/BoardController.h"
 #include "board/Card.h"
 #include "data/ExtensionMethods.h"
@@ -244,6 +246,84 @@ TEST_F(RunSnapshot, AbilitiesGrownInTheTavernAreSavedWithoutWhatAnAuraGave) {
     EXPECT_EQ(saved.originalCardData.cardAbilities->at(0).abilityActionAmount, 1);
     EXPECT_EQ(card.cardAbilities->at(0).abilityActionAmount, 4) << "the live card keeps them";
 }
+
+struct TurnStartCase {
+    const char* name;
+    Action action;
+    std::vector<Filter> filters;
+};
+
+class TurnStartEffect : public RunSnapshot, public ::testing::WithParamInterface<TurnStartCase> {
+protected:
+    // The card's records of turn-start effects, as the rules read them.
+    static std::vector<std::tuple<std::int32_t, Action, std::int32_t, bool, bool>> TurnStartRecords(
+        const Card::AffectedCardList& list) {
+        std::vector<std::tuple<std::int32_t, Action, std::int32_t, bool, bool>> out;
+        for (const auto& record : list) {
+            if (record->triggerType == CardAbility::AbilityTrigger::OnTurnStart) {
+                const Card* giver = record->affectingCard.Get();
+                out.emplace_back(giver ? giver->cardID : -1, record->actionType,
+                                 record->abilityIndex, record->targetHadStatus,
+                                 record->targetCardCanRevokeEffect);
+            }
+        }
+        return out;
+    }
+
+    static Card* CardWithID(GameController& game, std::int32_t cardID) {
+        for (Card* card : game.cards) {
+            if (card->cardID == cardID) {
+                return card;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// A card's own turn-start ability (an immunity, a block) has acted on it in the turn the board
+// waits in. The resumed card holds the records that ability wrote, and a save right after the
+// resume is the save before it.
+TEST_P(TurnStartEffect, IsResumedWithItsRecords) {
+    Card* card = game->cards[0];
+    CardAbility ability;
+    ability.abilityTrigger = CardAbility::AbilityTrigger::OnTurnStart;
+    ability.abilityActionType = GetParam().action;
+    ability.abilityTargetFilters = GetParam().filters;
+    card->cardAbilities = std::vector<CardAbility>{ability};
+    card->affectedByCards.clear();  // only this test's records, whatever the deal gave
+    card->affectedCards.clear();
+    platform::RoutineHandle run =
+        card->cardAbilityController->StartRoutine(card->cardAbilityController->CoTriggerAbility(
+            CardAbility::AbilityTrigger::OnTurnStart, nullptr, true, nullptr, 0));
+    for (int frame = 0; frame < 600 && run.IsRunning(); ++frame) {
+        h.StepFrames(1);
+    }
+    ASSERT_FALSE(run.IsRunning());
+    const auto receivedBefore = TurnStartRecords(card->affectedByCards);
+    const auto givenBefore = TurnStartRecords(card->affectedCards);
+    ASSERT_EQ(receivedBefore.size(), 1u) << "the ability did not act on its card";
+    const std::int32_t cardID = card->cardID;
+    Saves().SaveGameWithActiveGame(true);
+    const BoardCardData savedBefore = SavedEntry(*card);
+
+    GameController& resumed = Reopen();
+    ASSERT_TRUE(WaitForBoard());
+    Card* again = CardWithID(resumed, cardID);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(TurnStartRecords(again->affectedByCards), receivedBefore);
+    EXPECT_EQ(TurnStartRecords(again->affectedCards), givenBefore);
+    Saves().SaveGameWithActiveGame(true);
+    EXPECT_EQ(platform::ToJson(SavedEntry(*again)), platform::ToJson(savedBefore));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, TurnStartEffect,
+    ::testing::Values(
+        TurnStartCase{"iceImmunity",
+                      Action::Immune,
+                      {Filter::Target_Card, Filter::Specific_Self, Filter::Immune_Ice}},
+        TurnStartCase{"block", Action::Block, {Filter::Target_Card, Filter::Specific_Self}}),
+    [](const ::testing::TestParamInfo<TurnStartCase>& param) { return param.param.name; });
 
 TEST_F(RunSnapshot, EverySavePointMakesANewSnapshotAndAClearedOneIsEmpty) {
     Saves().SaveGameWithActiveGame(true);

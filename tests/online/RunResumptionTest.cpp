@@ -41,23 +41,28 @@ using json = nlohmann::json;
 // the player, every counter, the item registry and the next draw of each seeded stream, read
 // from the live objects.
 json CardFingerprint(const Card& card) {
-    // The records of applied effects are not saved: a resumed run has those that its auras
-    // write again, and the effects themselves (statuses, logs, values) are compared above.
-    auto records = [](const Card::AffectedCardList& list) {
+    // The records of the effects that last beyond a path: those of auras, which a resumed run
+    // writes again, and those of the turn start (a shield, a block, an immunity), which take
+    // the effect back when the giver goes in the resumed turn. The records of a path's effects
+    // are final by the time a run is saved.
+    auto records = [](const Card::AffectedCardList& list, CardAbility::AbilityTrigger trigger) {
         json out = json::array();
         for (const auto& record : list) {
-            if (record->triggerType != CardAbility::AbilityTrigger::Aura) {
+            if (record->triggerType != trigger) {
                 continue;
             }
             const Card* affecting = record->affectingCard.Get();
             const Card* target = record->targetCard.Get();
+            const Card* triggering = record->cardThatTriggeredThisAbility.Get();
             out.push_back({affecting ? affecting->cardID : -1, target ? target->cardID : -1,
-                           platform::EnumName(record->triggerType),
                            platform::EnumName(record->actionType), record->abilityIndex,
-                           record->damage, record->healthChange, record->energyChange});
+                           record->damage, record->healthChange, record->energyChange,
+                           triggering ? triggering->cardID : -1, record->targetHadStatus,
+                           record->targetCardCanRevokeEffect});
         }
         return out;
     };
+    using Trigger = CardAbility::AbilityTrigger;
     return {{"cardID", card.cardID},
             {"cell", {card.x, card.y}},
             {"name", platform::EnumName(card.cardName)},
@@ -79,8 +84,10 @@ json CardFingerprint(const Card& card) {
             {"current", platform::ToJson(card.currentCardData)},
             {"activated", card.activatedAbilityIDs},
             {"hex", platform::ToJson(card.hexCardData)},
-            {"affectedBy", records(card.affectedByCards)},
-            {"affects", records(card.affectedCards)}};
+            {"auraOn", records(card.affectedByCards, Trigger::Aura)},
+            {"auraBy", records(card.affectedCards, Trigger::Aura)},
+            {"turnStartOn", records(card.affectedByCards, Trigger::OnTurnStart)},
+            {"turnStartBy", records(card.affectedCards, Trigger::OnTurnStart)}};
 }
 
 std::int32_t NextDraw(const std::unique_ptr<SubtractiveRandom>& stream) {

@@ -6,7 +6,9 @@
 
 #include "data/PersistentDataManager.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Renderer.h"
 #include "platform/RichText.h"
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
@@ -269,6 +271,48 @@ TEST(CharacterDetails, AchievementRowsShowWhatTheProgressHolds) {
     EXPECT_NE(icon(0), icon(6));
     EXPECT_TRUE(text(6).starts_with("<s>") && text(6).ends_with("</s>")) << text(6);
     EXPECT_FALSE(text(0).starts_with("<s>")) << text(0);
+}
+
+}  // namespace
+
+namespace {
+
+// In a window wider than the portrait picture the carousel stays inside the tavern's wall:
+// beside it, at the height of the bar and the figures, only the empty space shows.
+TEST(CarouselInAWideWindow, ShowsNothingBesideTheWall) {
+    Harness h(60, 1200, 700);
+    CharacterSelectionController* scene = EnterCharacterSelection(h, PastTheFirstGame);
+    ASSERT_NE(scene, nullptr);
+    h.Advance(3);
+    h.app().RenderNow();
+    h.app().SaveScreenshot((Harness::OutputFolder() / "carousel-in-a-wide-window.png").string());
+    platform::Renderer& screen = *h.app().GetRenderer();
+    const platform::Camera& camera = h.app().camera();
+    const platform::SceneObject* wall = scene->FindChild("wall");
+    ASSERT_NE(wall, nullptr);
+    const float halfWall = static_cast<const platform::Sprite*>(wall)->size.x / 2;
+    const platform::Vector2 left = camera.WorldToScreen(wall->TransformPoint({-halfWall, 0, 0}));
+    const platform::Vector2 right = camera.WorldToScreen(wall->TransformPoint({halfWall, 0, 0}));
+    const platform::SceneObject& strip = *scene->scrollController->scrollUI;
+    const float above = camera.WorldToScreen(strip.TransformPoint({0, 400, 0})).y;
+    const float below = camera.WorldToScreen(strip.TransformPoint({0, -350, 0})).y;
+    ASSERT_GT(left.x, 20) << "the window shows space beside the wall";
+    const platform::Pixel empty = screen.ReadPixel(2, 2);
+    int drawn = 0;
+    int looked = 0;
+    for (int y = std::max(0, static_cast<int>(std::min(above, below)));
+         y < std::min(700, static_cast<int>(std::max(above, below))); y += 4) {
+        for (int x = 0; x < 1200; x += 4) {
+            if (x > left.x - 4 && x < right.x + 4) {
+                continue;
+            }
+            const platform::Pixel pixel = screen.ReadPixel(x, y);
+            drawn += pixel.r != empty.r || pixel.g != empty.g || pixel.b != empty.b ? 1 : 0;
+            ++looked;
+        }
+    }
+    ASSERT_GT(looked, 1000);
+    EXPECT_EQ(drawn, 0);
 }
 
 }  // namespace

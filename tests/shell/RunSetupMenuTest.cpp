@@ -6,6 +6,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "platform/Button.h"
+#include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "progression/CursedModeLockedMenuController.h"
@@ -227,6 +228,56 @@ TEST_F(RunSetupMenuTest, TheVariantRowsShowLocksAndTheChosenMark) {
     EXPECT_EQ(menu->activeButtonIndex, -1);
     EXPECT_FALSE(menu->currentSelectedCharacter.characterEquipment.has_value());
     EXPECT_TRUE(rows[1]->selectedIconImage->activeSelf()) << "clearing does not redraw the rows";
+}
+
+// A tap on a locked row shows its task's progress over the row, the experience drawn as its
+// icon; a task already done is struck through; a second tap puts the row's text back.
+TEST_F(RunSetupMenuTest, ALockedRowShowsItsTaskProgressOnATap) {
+    auto& unlocks = Unlocks(0);
+    unlocks[1].isUnlocked = true;
+    for (std::size_t i : {2u, 3u}) {
+        unlocks[i].isUnlocked = false;
+        unlocks[i].currentXP = 150;
+        unlocks[i].requiredXP = 300;
+        unlocks[i].xpReward = 40;
+    }
+    unlocks[3].taksCompleted = true;
+    CharacterSelectionMenuController* menu = Open(0);
+    ASSERT_NE(menu, nullptr);
+    menu->NormalMode();
+    menu->ModeMenu->Adventure();
+    h.Advance(1);
+    CharacterSelectionMenuEquipmentUIController& equipment =
+        *menu->characterSelectionMenuEquipmentUIController;
+    auto& rows = equipment.characterItemUIControllers;
+    CharacterSelectionMenuLockedStateUIController& panel =
+        *equipment.characterSelectionMenuLockedStateUI;
+    EXPECT_FALSE(rows[0]->taskButton->activeSelf()) << "an unlocked row has its equip button";
+    ASSERT_TRUE(rows[1]->taskButton->activeSelf());
+    EXPECT_FALSE(panel.activeSelf());
+
+    Click(h, rows[1]->taskButton);
+    ASSERT_TRUE(panel.activeSelf());
+    EXPECT_EQ(panel.shownItem, unlocks[2].equipmentItem);
+    EXPECT_FALSE(rows[1]->descText->activeSelf()) << "the progress takes the row text's place";
+    EXPECT_FLOAT_EQ(panel.progressBar->size.x, 190);
+    for (const std::string& text : {panel.progressText->text, panel.taskRewardText->text}) {
+        EXPECT_EQ(text.find("#XPIcon"), std::string::npos) << text;
+        EXPECT_NE(text.find("<sprite"), std::string::npos) << text;
+    }
+    EXPECT_NE(panel.progressText->text.find("150/300"), std::string::npos);
+    EXPECT_NE(panel.taskRewardText->text.find("40"), std::string::npos);
+    EXPECT_EQ(panel.taskText->text.rfind("<s>", 0), std::string::npos);
+
+    Click(h, rows[2]->taskButton);
+    ASSERT_TRUE(panel.activeSelf());
+    EXPECT_EQ(panel.shownItem, unlocks[3].equipmentItem);
+    EXPECT_TRUE(rows[1]->descText->activeSelf());
+    EXPECT_EQ(panel.taskText->text.rfind("<s>", 0), 0u) << "a done task is struck through";
+
+    Click(h, rows[2]->taskButton);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(rows[2]->descText->activeSelf());
 }
 
 struct TaskCase {
