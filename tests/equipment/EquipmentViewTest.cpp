@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/Card.h"
+#include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentMenuController.h"
 #include "equipment/EquipmentUIController.h"
@@ -15,6 +16,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "progression/TavernQuestMenuController.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "view/CardUI.h"
 #include "view/UIController.h"
