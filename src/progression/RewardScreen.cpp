@@ -8,7 +8,6 @@
 #include "platform/RichText.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/MenuWidgets.h"
 #include "view/UIUtility.h"

@@ -5,6 +5,7 @@
 
 #include "abilities/AbilityActionTable.h"
 #include "abilities/AbilityRun.h"
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 
 namespace ability_test {

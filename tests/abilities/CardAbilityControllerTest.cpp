@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "abilities/ActionTestBoard.h"
 #include "board/BoardController.h"
+#include "platform/SceneManager.h"
 #include "shell/AudioManager.h"
 
 namespace {

@@ -6,6 +6,9 @@
 
 #include "abilities/AbilityTestBoard.h"
 #include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
+#include "run/GameController.h"
 #include "run/TavernQuestController.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "abilities/ActionTestBoard.h"
 #include "platform/ObjectPool.h"
+#include "platform/SceneManager.h"
 #include "shell/AudioManager.h"
 #include "view/CoinAnimationController.h"
 

@@ -9,6 +9,7 @@
 #include "board/CardSlotController.h"
 #include "board/DeckController.h"
 #include "data/GameDataManager.h"
+#include "platform/SceneManager.h"
 #include "run/BoardSnapshot.h"
 #include "shell/AudioManager.h"
 #include "view/LayerManager.h"

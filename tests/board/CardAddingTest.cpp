@@ -16,6 +16,7 @@
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
+#include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "run/GameController.h"
 #include "view/CardUI.h"

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
+#include "data/CardData.h"
+#include "data/PersistentDataManager.h"
 #include "shell/LoadManager.h"
 #include "view/CardUI.h"
 

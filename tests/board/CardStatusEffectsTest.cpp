@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
+#include "data/CardData.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "platform/EnumNames.h"
 #include "platform/Json.h"
+#include "run/GameController.h"
+#include "view/Floater.h"
 
 namespace {
 

@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
+#include "data/DamagePreventedThisTurn.h"
+#include "platform/SceneManager.h"
+#include "run/GameController.h"
 #include "view/CardUI.h"
+#include "view/Floater.h"
 
 namespace {
 

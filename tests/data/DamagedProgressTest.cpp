@@ -9,6 +9,7 @@
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "run/DevRun.h"
+#include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "shell/MainController.h"
 #include "support/Harness.h"

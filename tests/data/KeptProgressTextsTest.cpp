@@ -10,6 +10,7 @@
 #include "data/PersistentDataManager.h"
 #include "data/ProgressTexts.h"
 #include "data/RecordTexts.h"
+#include "data/RunEnumerations.h"
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "run/StoredRun.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = RunEnumerations::GameMode;
 using testing_support::Harness;
 
 // The stored run, a snapshot and the scores, changed one way after another as a run changes

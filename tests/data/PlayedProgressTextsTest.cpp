@@ -1,65 +1,30 @@
 // The text the saves write straight from a record is byte for byte the text of the nlohmann
-// tree of the same record (platform::ToJsonText), for the shipped cards, for the records of a
-// played tavern and for the values at the edges of every kind a record holds.
+// tree of the same record (platform::ToJsonText), for the progress records of a played tavern.
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <functional>
-#include <limits>
-#include <map>
-#include <memory>
-#include <optional>
-#include <ostream>
-#include <string>
-#include <string_view>
-#include <tuple>
-#include <vector>
-
-#include "data/GameDataManager.h"
+#include "data/NormalGameData.h"
 #include "data/PersistentDataManager.h"
-#include "data/RecordJson.h"
-#include "data/RecordJsonText.h"
-#include "data/SharedRecordJson.h"
+#include "data/PlayedTavern.h"
+#include "data/PlayerDeck.h"
+#include "data/PlayerEquipment.h"
 #include "data/TextComparison.h"
-#include "platform/EnumNames.h"
-#include "platform/Json.h"
-#include "run/StoredRun.h"
-#include "support/Harness.h"
 
 namespace {
-
-using platform::JsonEnumStyle;
 
 using text_comparison::SameText;
 
 // A tavern played for some turns, each ended by its autosave: the records of the progress
 // entry other than the snapshot, the taverns and the stored run (PlayedRecordTextsTest.cpp), as
 // they stand then, and the entry the save made of its kept texts.
-class PlayedProgressRecords : public stored_run::StoredTavern {};
+class PlayedProgressRecords : public played_tavern::PlayedTavern {};
 
 TEST_P(PlayedProgressRecords, AreWrittenAsTheTreeWritesThem) {
-    progress->comparesKeptTextsForTests = true;
-    ASSERT_TRUE(WaitForInput(game->boardController->dealCounter));
-    constexpr int kTurns = 4;
-    for (int turn = 0; turn < kTurns; ++turn) {
-        const std::int32_t deals = game->boardController->dealCounter;
-        PlayTwoCardTurn();
-        if (HasFatalFailure()) {
-            return;
-        }
-        ASSERT_TRUE(WaitForInput(deals));
+    PlayTurnsAndSave();
+    if (HasFatalFailure()) {
+        return;
     }
-    progress->Save(true, false);
-    EXPECT_EQ(progress->keptTextMismatches, 0);
-
     const NormalGameData& run = progress->normalGameData;
-    ASSERT_TRUE(run.gameState && run.playerDeck && run.playerEquipment && run.taverns);
-    const GameState& snapshot = *run.gameState;
-    EXPECT_FALSE(snapshot.boardCards.empty());
-    EXPECT_GT(snapshot.turnCounter, 0);
     SameText(*run.playerDeck, "the player's deck");
     SameText(*run.playerEquipment, "the items");
     SameText(progress->generalSaveData, "the general progress");
@@ -69,8 +34,6 @@ TEST_P(PlayedProgressRecords, AreWrittenAsTheTreeWritesThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PlayedProgressRecords, ::testing::Values(100, 2024),
-                         [](const ::testing::TestParamInfo<std::int32_t>& param) {
-                             return "Seed" + std::to_string(param.param);
-                         });
+                         played_tavern::SeedName);
 
 }  // namespace

@@ -1,106 +1,64 @@
 // The text the saves write straight from a record is byte for byte the text of the nlohmann
-// tree of the same record (platform::ToJsonText), for the shipped cards, for the records of a
-// played tavern and for the values at the edges of every kind a record holds.
+// tree of the same record (platform::ToJsonText), for the values at the edges of every kind a
+// record holds; and no saved record leaves any of its members to the tree.
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
-#include "data/GameDataManager.h"
-#include "data/PersistentDataManager.h"
-#include "data/RecordJson.h"
-#include "data/RecordJsonText.h"
-#include "data/SharedRecordJson.h"
-#include "platform/EnumNames.h"
-#include "platform/Json.h"
-#include "run/StoredRun.h"
+#include "data/BoardCardData.h"
+#include "data/CardData.h"
+#include "data/Character.h"
+#include "data/DeckData.h"
+#include "data/EdgeRecord.h"
+#include "data/EndlessGameData.h"
+#include "data/GeneralSaveData.h"
+#include "data/Highscores.h"
+#include "data/NormalGameData.h"
+#include "data/PersistentData.h"
+#include "data/PlayerDeck.h"
+#include "data/PlayerEquipment.h"
+#include "data/TavernData.h"
+#include "data/TextComparison.h"
+#include "data/Unlocks.h"
+#include "online/GameState.h"
+#include "online/WeeklyTavernWendlData.h"
 #include "support/Harness.h"
 
 namespace {
 
+using edge_record::Edges;
+using edge_record::Inner;
 using platform::JsonEnumStyle;
-using testing_support::Harness;
 using testing_support::LogCapture;
+using text_comparison::WritesDirectly;
 
 // What the saves' speed rests on: no member of a saved record is left to the tree.
 TEST(RecordJsonText, EverySavedRecordIsWrittenWithoutTheTree) {
-    EXPECT_TRUE(record_json::WritesDirectly<CardData>());
-    EXPECT_TRUE(record_json::WritesDirectly<DeckData>());
-    EXPECT_TRUE(record_json::WritesDirectly<BoardCardData>());
-    EXPECT_TRUE(record_json::WritesDirectly<GameState>());
-    EXPECT_TRUE(record_json::WritesDirectly<PlayerDeck>());
-    EXPECT_TRUE(record_json::WritesDirectly<PlayerEquipment>());
-    EXPECT_TRUE(record_json::WritesDirectly<TavernData>());
-    EXPECT_TRUE(record_json::WritesDirectly<Character>());
-    EXPECT_TRUE(record_json::WritesDirectly<NormalGameData>());
-    EXPECT_TRUE(record_json::WritesDirectly<EndlessGameData>());
-    EXPECT_TRUE(record_json::WritesDirectly<WeeklyTavernWendlData>());
-    EXPECT_TRUE(record_json::WritesDirectly<GeneralSaveData>());
-    EXPECT_TRUE(record_json::WritesDirectly<Highscores>());
-    EXPECT_TRUE(record_json::WritesDirectly<Unlocks>());
-    EXPECT_TRUE(record_json::WritesDirectly<PersistentData>());
+    EXPECT_TRUE(WritesDirectly<CardData>());
+    EXPECT_TRUE(WritesDirectly<DeckData>());
+    EXPECT_TRUE(WritesDirectly<BoardCardData>());
+    EXPECT_TRUE(WritesDirectly<GameState>());
+    EXPECT_TRUE(WritesDirectly<PlayerDeck>());
+    EXPECT_TRUE(WritesDirectly<PlayerEquipment>());
+    EXPECT_TRUE(WritesDirectly<TavernData>());
+    EXPECT_TRUE(WritesDirectly<Character>());
+    EXPECT_TRUE(WritesDirectly<NormalGameData>());
+    EXPECT_TRUE(WritesDirectly<EndlessGameData>());
+    EXPECT_TRUE(WritesDirectly<WeeklyTavernWendlData>());
+    EXPECT_TRUE(WritesDirectly<GeneralSaveData>());
+    EXPECT_TRUE(WritesDirectly<Highscores>());
+    EXPECT_TRUE(WritesDirectly<Unlocks>());
+    EXPECT_TRUE(WritesDirectly<PersistentData>());
 }
-
-// A record of every kind of value, with keys whose byte order differs from their order here
-// (capitals and the underscore sort before small letters).
-#define TW_TEST_SHADE_LIST(X) X(Light) X(Dark)
-
-struct Inner {
-    std::int32_t b = 0;
-    std::string a;
-    TW_RECORD_JSON(Inner, b, a)
-};
-
-// A member of a type the direct writer does not know, which it leaves to the tree.
-struct ByName {
-    std::map<std::string, std::int32_t> values;
-    friend void to_json(nlohmann::json& json, const ByName& value) { json = value.values; }
-    friend void from_json(const nlohmann::json& json, ByName& value) {
-        value.values = json.get<std::map<std::string, std::int32_t>>();
-    }
-    friend bool twSameStored(const ByName& a, const ByName& b) { return a.values == b.values; }
-};
-
-struct Edges {
-    TW_ENUM(Shade, TW_TEST_SHADE_LIST)
-
-    float real = 0;
-    double wide = 0;
-    std::int32_t number = 0;
-    std::int64_t large = 0;
-    std::uint32_t count = 0;
-    std::uint64_t Huge = 0;
-    // Written through the tree: a type the direct writer leaves to it.
-    std::int8_t tiny = 0;
-    ByName _byName;
-    bool flag = false;
-    std::string text;
-    std::vector<std::string> texts;
-    Shade shade = Shade::Light;
-    std::vector<Shade> shades;
-    std::optional<std::optional<std::int32_t>> maybeMaybe;
-    std::optional<std::vector<Inner>> inners;
-    std::vector<std::vector<float>> rows;
-    std::array<std::array<std::int32_t, 3>, 3> cells{};
-    std::shared_ptr<Inner> shared;
-    std::vector<bool> bits;
-    Inner Z;
-
-    TW_RECORD_JSON(Edges, real, wide, number, large, count, Huge, tiny, _byName, flag, text, texts,
-                   shade, shades, maybeMaybe, inners, rows, cells, shared, bits, Z)
-};
 
 struct EdgeCase {
     const char* name;
@@ -232,12 +190,8 @@ TEST_P(EdgeValues, AreWrittenAsTheTreeWritesThem) {
     edge.set(edges);
     // Text that is not UTF-8 is written with replacement characters and a warning.
     LogCapture log;
-    EXPECT_EQ(record_json::JsonText(edges, style), platform::ToJsonText(edges, style));
     // Each member on its own too, as the saves write some members alone.
-    twForEachStoredMember(edges, [&, style = style](std::string_view name, const auto& member) {
-        EXPECT_EQ(record_json::JsonText(member, style), platform::ToJsonText(member, style))
-            << name;
-    });
+    edge_record::ExpectWrittenAsTheTree(edges, style);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,37 +1,23 @@
 // The text the saves write straight from a record is byte for byte the text of the nlohmann
-// tree of the same record (platform::ToJsonText), for the shipped cards, for the records of a
-// played tavern and for the values at the edges of every kind a record holds.
+// tree of the same record (platform::ToJsonText), for the shipped cards and databases.
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <cstdint>
-#include <functional>
-#include <limits>
-#include <map>
-#include <memory>
-#include <optional>
-#include <ostream>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
+#include "data/BoardCardData.h"
+#include "data/CardData.h"
+#include "data/DeckData.h"
 #include "data/GameDataManager.h"
-#include "data/PersistentDataManager.h"
-#include "data/RecordJson.h"
-#include "data/RecordJsonText.h"
-#include "data/SharedRecordJson.h"
+#include "data/PlayerDeck.h"
 #include "data/TextComparison.h"
-#include "platform/EnumNames.h"
-#include "platform/Json.h"
-#include "run/StoredRun.h"
+#include "platform/NamedEnum.h"
 #include "support/Harness.h"
 
 namespace {
 
-using platform::JsonEnumStyle;
 using testing_support::Harness;
 
 using text_comparison::SameText;

@@ -10,6 +10,7 @@
 #include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/items/CharmRules.h"
+#include "run/GameController.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "board/DealTestBoard.h"
 #include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/CharmRules.h"
 
 namespace {

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "board/BoardController.h"
+#include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "equipment/ItemEffectsBoard.h"
 #include "equipment/items/CharmRules.h"
 #include "platform/EngineRandom.h"

@@ -2,10 +2,14 @@
 
 #include <vector>
 
+#include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
+#include "data/Tavern.h"
 #include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "equipment/ItemEffectsBoard.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
+#include "platform/ObjectPool.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/PersistentDataManager.h"
 #include "equipment/EquipmentLibraryMenuController.h"
 #include "equipment/EquipmentLibraryMenuItemController.h"
 #include "equipment/InventoryTestScene.h"

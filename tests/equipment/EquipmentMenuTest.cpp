@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/PersistentDataManager.h"
 #include "equipment/EquipmentMenuController.h"
 #include "equipment/EquipmentSlotController.h"
 #include "equipment/InfoUIController.h"
@@ -18,6 +19,7 @@
 #include "platform/Text.h"
 #include "progression/TavernQuestMenuController.h"
 #include "progression/TavernRewardMenuController.h"
+#include "run/GameController.h"
 #include "shell/LocManager.h"
 
 namespace {

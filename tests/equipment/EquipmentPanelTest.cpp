@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/InventoryTestScene.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
@@ -11,6 +12,7 @@
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "progression/TavernQuestMenuController.h"
+#include "run/GameController.h"
 #include "shell/LocManager.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
+#include "data/PersistentDataManager.h"
 #include "equipment/CharacterEquipmentUnlockNotificationController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/InventoryTestScene.h"
@@ -14,6 +16,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "progression/TavernQuestMenuController.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "view/TavernQuestNotificationController.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/Card.h"
+#include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentMenuController.h"
 #include "equipment/EquipmentUIController.h"
@@ -16,6 +17,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "progression/TavernQuestMenuController.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "support/TavernPlayer.h"
 #include "view/CardUI.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "data/PersistentDataManager.h"
 #include "equipment/GridItemGenerator.h"
 #include "equipment/InventoryItemManager.h"
 #include "equipment/InventoryTestScene.h"

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
+#include "run/GameController.h"
 
 namespace item_test {
 

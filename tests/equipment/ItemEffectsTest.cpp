@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/PersistentDataManager.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "equipment/ItemEffectsBoard.h"
 
 namespace {

@@ -9,6 +9,9 @@
 
 #include "board/BoardController.h"
 #include "data/GameDataManager.h"
+#include "data/PersistentDataManager.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "equipment/ItemEffectsBoard.h"
 #include "platform/EngineRandom.h"
 #include "platform/SceneManager.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "abilities/CardAbilityController.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "equipment/ItemEffectsBoard.h"
 #include "run/BoardSnapshot.h"
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "data/PersistentDataManager.h"
 #include "platform/Button.h"
+#include "platform/Input.h"
 #include "platform/Sprite.h"
 #include "progression/CardDraftMenuController.h"
 #include "progression/CardModificationController.h"
 #include "progression/CardUpgradeMenuController.h"
+#include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "support/TavernPlayer.h"
 

@@ -8,6 +8,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/PlayerEquipment.h"
+#include "data/RunEnumerations.h"
 #include "equipment/GridCellController.h"
 #include "equipment/GridItemController.h"
 #include "equipment/InventoryGridController.h"
@@ -29,7 +30,7 @@ namespace {
 using namespace front_door;
 using Item = Equipment::EquipmentItem;
 using Type = Equipment::EquipmentType;
-using GameMode = GameController::GameMode;
+using GameMode = RunEnumerations::GameMode;
 
 // Presses on one object, drags in steps to another and lifts there, as a player's mouse does.
 void Drag(Harness& h, const platform::SceneObject& from, const platform::SceneObject& to) {

@@ -5,6 +5,7 @@
 
 #include "../run/StoredRun.h"
 #include "board/BoardController.h"
+#include "board/Card.h"
 #include "data/PersistentDataManager.h"
 #include "data/Tavern.h"
 #include "data/TavernData.h"

@@ -25,6 +25,7 @@
 #include "progression/TavernUIController.h"
 #include "progression/WorldMapBackgroundController.h"
 #include "progression/WorldMapController.h"
+#include "run/DevRun.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "shell/AudioManager.h"

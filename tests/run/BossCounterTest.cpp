@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BoardController.h"
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"

@@ -2,8 +2,12 @@
 
 #include <vector>
 
+#include "board/BoardController.h"
+#include "board/Card.h"
 #include "platform/App.h"
 #include "platform/Input.h"
+#include "run/GameController.h"
+#include "run/InteractionController.h"
 #include "run/StoredRun.h"
 #include "view/PathUIController.h"
 #include "view/TurnConfirmIconController.h"

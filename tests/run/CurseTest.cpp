@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "platform/EngineRandom.h"
 #include "run/CurseController.h"
+#include "run/GameController.h"
 #include "support/ScriptedRandom.h"
 
 namespace {

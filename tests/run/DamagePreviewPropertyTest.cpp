@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "abilities/AbilityTestBoard.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "run/InteractionController.h"
 #include "run/TurnTestBoard.h"
 #include "view/CardUI.h"

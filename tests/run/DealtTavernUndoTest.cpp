@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardController.h"
 #include "data/SubtractiveRandom.h"
 #include "run/BoardSnapshot.h"
+#include "run/GameController.h"
+#include "run/InteractionController.h"
 #include "run/StoredRun.h"
 
 namespace {

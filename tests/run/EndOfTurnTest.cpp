@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
 #include "data/Tavern.h"
 #include "data/TavernData.h"
+#include "equipment/EquipmentTaskController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
+#include "platform/ObjectPool.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "run/GameController.h"
 #include "run/TurnTestBoard.h"

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "board/BoardController.h"
+#include "board/Card.h"
 #include "platform/App.h"
+#include "run/GameController.h"
 #include "run/StoredRun.h"
 
 namespace {

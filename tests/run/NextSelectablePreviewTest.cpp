@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "platform/ObjectPool.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"
 #include "view/CardStatusIcon.h"

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "board/BoardController.h"
 #include "platform/Log.h"
+#include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "support/Harness.h"
 

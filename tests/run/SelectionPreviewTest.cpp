@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
+#include "data/EnergyChangedThisTurn.h"
+#include "data/PersistentDataManager.h"
+#include "equipment/EquipmentAbilityController.h"
+#include "equipment/EquipmentTaskController.h"
 #include "run/GameController.h"
 #include "view/CardUI.h"
 #include "view/Floater.h"

@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
+#include "data/PersistentDataManager.h"
+#include "data/Tavern.h"
 #include "online/GameState.h"
 #include "platform/Json.h"
 #include "platform/ObjectPool.h"
+#include "platform/SceneManager.h"
+#include "run/GameController.h"
 #include "run/TavernQuestController.h"
 #include "shell/AudioManager.h"
 #include "view/TavernQuestNotificationController.h"

@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "board/BoardController.h"
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
+#include "data/EnergyChangedThisTurn.h"
+#include "data/PersistentDataManager.h"
+#include "data/Tavern.h"
 #include "platform/EngineRandom.h"
 #include "platform/RichText.h"
+#include "platform/SceneManager.h"
+#include "run/GameController.h"
 #include "run/TavernTraitController.h"
 #include "support/ScriptedRandom.h"
 #include "view/PathParticleController.h"

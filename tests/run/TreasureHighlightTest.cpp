@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
+#include "data/PersistentDataManager.h"
 #include "data/Tavern.h"
 #include "data/TavernData.h"
+#include "platform/SceneManager.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "view/CardUI.h"

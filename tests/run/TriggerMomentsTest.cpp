@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardController.h"
+#include "board/Card.h"
+#include "run/GameController.h"
+#include "run/InteractionController.h"
 #include "run/StoredRun.h"
 
 namespace {

@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "data/PersistentDataManager.h"
 #include "data/Tavern.h"
 #include "data/TavernData.h"
+#include "equipment/EquipmentTaskController.h"
+#include "platform/ObjectPool.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "run/GameController.h"
 #include "run/TurnTestBoard.h"

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "board/BoardController.h"
 #include "data/PersistentDataManager.h"
 #include "platform/PreferenceStore.h"
+#include "run/GameController.h"
 #include "run/StoredRun.h"
 
 namespace {

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "data/PersistentDataManager.h"
+#include "data/RunEnumerations.h"
 #include "data/SharedRecordJson.h"
 #include "online/InternetUtility.h"
 #include "platform/HttpClient.h"
+#include "platform/Input.h"
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
@@ -18,7 +20,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = RunEnumerations::GameMode;
 using testing_support::Harness;
 using testing_support::LocalHttpServer;
 using testing_support::LogCapture;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardController.h"
 #include "board/Card.h"
 #include "data/DeckData.h"
 #include "data/GameDataManager.h"
@@ -13,6 +14,7 @@
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
+#include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "shell/FamilyItemMenuController.h"
 #include "shell/FrontDoor.h"

@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
+#include "progression/TavernQuestMenuController.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "tutorial/TutorialBubbleController.h"

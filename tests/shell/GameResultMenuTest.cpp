@@ -5,6 +5,7 @@
 
 #include "data/Equipment.h"
 #include "data/PersistentDataManager.h"
+#include "data/RunEnumerations.h"
 #include "platform/Button.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RichText.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = RunEnumerations::GameMode;
 using testing_support::Harness;
 using testing_support::LogCapture;
 using Board = LeaderBoardType;

@@ -9,6 +9,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
+#include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "shell/AudioManager.h"
 #include "shell/DeveloperBuild.h"

@@ -4,6 +4,7 @@
 
 #include "../run/StoredRun.h"
 #include "board/BoardController.h"
+#include "board/Card.h"
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/PreferenceStore.h"

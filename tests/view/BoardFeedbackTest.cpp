@@ -4,13 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "platform/EngineRandom.h"
+#include "platform/ObjectPool.h"
+#include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "run/GameController.h"
 #include "view/AttackParticleController.h"
+#include "view/BoardFeedback.h"
 #include "view/CardUI.h"
+#include "view/Floater.h"
+#include "view/FloaterData.h"
 #include "view/PathParticleController.h"
 
 namespace {

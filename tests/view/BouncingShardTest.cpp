@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "view/BossTooth.h"
 #include "view/Debris.h"

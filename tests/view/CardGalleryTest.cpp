@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "data/GameDataManager.h"
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Renderer.h"
+#include "platform/SceneManager.h"
 #include "view/AtlasManager.h"
 #include "view/CardImageManager.h"
 #include "view/CardUI.h"

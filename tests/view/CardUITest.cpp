@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardSlotController.h"
 #include "board/CardTestBoard.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
 #include "view/CardArt.h"

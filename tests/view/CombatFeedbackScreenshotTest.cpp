@@ -8,6 +8,7 @@
 #include "platform/App.h"
 #include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
+#include "platform/SceneManager.h"
 #include "shell/CameraResizeController.h"
 #include "view/AtlasManager.h"
 #include "view/CardUI.h"

@@ -6,6 +6,7 @@
 
 #include "board/CardSlotController.h"
 #include "board/CardTestBoard.h"
+#include "data/PersistentDataManager.h"
 #include "platform/App.h"
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"

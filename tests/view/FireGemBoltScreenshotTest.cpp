@@ -6,6 +6,7 @@
 
 #include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
+#include "equipment/EquipmentAbilityController.h"
 #include "platform/App.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"

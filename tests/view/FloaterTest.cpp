@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "platform/ObjectPool.h"
 #include "platform/ParticleEmitter.h"
@@ -10,7 +11,9 @@
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
+#include "view/Floater.h"
 #include "view/StatusEffectParticleController.h"
 #include "view/TextUtility.h"
 

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SceneManager.h"
 #include "platform/TrailRenderer.h"
+#include "run/GameController.h"
 #include "view/PathBend.h"
 #include "view/PathParticleController.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "platform/Input.h"
 #include "platform/ObjectPool.h"
 #include "platform/Renderer.h"

@@ -10,6 +10,7 @@
 #include "platform/App.h"
 #include "platform/Localisation.h"
 #include "platform/Renderer.h"
+#include "platform/SceneManager.h"
 #include "view/AtlasManager.h"
 #include "view/CardImageManager.h"
 #include "view/CardUI.h"

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "board/BoardController.h"
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
+#include "data/PersistentDataManager.h"
 #include "data/TavernData.h"
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "view/GameOverOverlayController.h"
 #include "view/StandInMenu.h"
