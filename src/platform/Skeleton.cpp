@@ -307,6 +307,32 @@ void AnimationState::Update(float seconds) {
     }
 }
 
+void AnimationState::AdvanceQuietly(float seconds, std::int64_t steps) {
+    // The arithmetic of Update and UpdateEntry, step by step, without what only a change needs.
+    const float scaled = seconds * timeScale;
+    for (const auto& slot : tracks) {
+        if (!slot) {
+            continue;
+        }
+        TrackEntry& entry = *slot;
+        for (std::int64_t n = 0; n < steps; ++n) {
+            if (entry.delay > 0) {
+                entry.delay -= scaled;
+                if (entry.delay > 0) {
+                    continue;
+                }
+                entry.delay = 0;
+            }
+            if (entry.mixingFrom) {
+                entry.mixTime += scaled;
+                TrackEntry& from = *entry.mixingFrom;
+                from.trackTime = from.trackTime + scaled * from.timeScale;
+            }
+            entry.trackTime = entry.trackTime + scaled * entry.timeScale;
+        }
+    }
+}
+
 // Seconds of the state's time (its timeScale left out) until the entry's own Update next fires
 // something: an event someone listens to, or a completion that can still be seen.
 float AnimationState::EntrySecondsToNextChange(const TrackEntry& entry) const {
@@ -530,8 +556,16 @@ void SkeletonAnimation::Update() {
         // as they do frame by frame and an event or an end comes on the same step.
         // What an event sets off reads the time of the step it comes on.
         const float step = Time::stepDeltaTime();
+        // The steps that end well before the tracks' next change only move their times on;
+        // two steps short of it, each step runs whole, so the change comes on the same step.
+        const float stepsAhead = step > 0 ? animationState.SecondsToNextChange() / step : 0.0f;
+        std::int64_t quiet = steps;
+        if (stepsAhead < static_cast<float>(steps) + 2) {
+            quiet = std::max<std::int64_t>(static_cast<std::int64_t>(stepsAhead) - 2, 0);
+        }
+        animationState.AdvanceQuietly(step, quiet);
         const Time::StepView view;
-        for (std::int64_t n = 0; n < steps; ++n) {
+        for (std::int64_t n = quiet; n < steps; ++n) {
             animationState.Update(step);
         }
     }
