@@ -257,6 +257,23 @@ void AnimationState::UpdateEntry(TrackEntry& entry, float seconds) {
     }
 }
 
+namespace {
+
+// Counts an entry's delay down by a step; whether the entry is still waiting after it.
+bool StillDelayed(TrackEntry& entry, float scaled) {
+    if (entry.delay <= 0) {
+        return false;
+    }
+    entry.delay -= scaled;
+    if (entry.delay > 0) {
+        return true;
+    }
+    entry.delay = 0;
+    return false;
+}
+
+}  // namespace
+
 void AnimationState::Update(float seconds) {
     const float scaled = seconds * timeScale;
     for (int n = 0; n < trackCount(); ++n) {
@@ -265,12 +282,8 @@ void AnimationState::Update(float seconds) {
             continue;
         }
         TrackEntry& entry = *slot;
-        if (entry.delay > 0) {
-            entry.delay -= scaled;
-            if (entry.delay > 0) {
-                continue;
-            }
-            entry.delay = 0;
+        if (StillDelayed(entry, scaled)) {
+            continue;
         }
         if (entry.mixingFrom) {
             entry.mixTime += scaled;
@@ -316,12 +329,8 @@ void AnimationState::AdvanceQuietly(float seconds, std::int64_t steps) {
         }
         TrackEntry& entry = *slot;
         for (std::int64_t n = 0; n < steps; ++n) {
-            if (entry.delay > 0) {
-                entry.delay -= scaled;
-                if (entry.delay > 0) {
-                    continue;
-                }
-                entry.delay = 0;
+            if (StillDelayed(entry, scaled)) {
+                continue;
             }
             if (entry.mixingFrom) {
                 entry.mixTime += scaled;
