@@ -551,9 +551,25 @@ std::optional<ColumnFault> CheckRow(const Row&) {
     return std::nullopt;
 }
 
-std::optional<ColumnFault> CheckRow(const CardDataBaseData& row) {
-    CardData scratch;
-    return ConvertCard(row, scratch);
+// What a card row's conversion reads, hashed: a row changed after it was converted has
+// another hash (but for a one in 2^64 chance), and is converted again.
+std::size_t RowHash(const CardDataBaseData& row) {
+    std::size_t hash = 0;
+    const auto mix = [&hash](std::size_t value) {
+        hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    };
+    for (const int value :
+         {static_cast<int>(row.cardName), static_cast<int>(row.cardGroup),
+          static_cast<int>(row.cardClass), static_cast<int>(row.cardType), row.health, row.energy,
+          row.score, static_cast<int>(row.hasCardAbility)}) {
+        mix(std::hash<int>{}(value));
+    }
+    for (const std::string* text :
+         {&row.difficulty, &row.complexity, &row.abilityTrigger, &row.abilityTargetFilter,
+          &row.abilityActionType, &row.abilityActionAmount}) {
+        mix(std::hash<std::string>{}(*text));
+    }
+    return hash;
 }
 
 std::optional<ColumnFault> CheckRow(const CharacterDataBaseData& row) {
@@ -664,6 +680,8 @@ template <typename Row>
 struct ReadResult {
     std::vector<Row> rows;
     std::vector<Row> rejected;
+    // Of card rows: the card each kept row converts to, made as the row was checked.
+    std::vector<CardData> cards;
     bool arrayRead = false;
 };
 
@@ -711,7 +729,17 @@ ReadResult<Row> ReadRows(const json& root, std::string_view arrayKey, bool requi
         Row row;
         RowReader reader(rowJson);
         Columns(row, reader);
-        auto fault = reader.fault ? reader.fault : CheckRow(row);
+        constexpr bool isCard = std::is_same_v<Row, CardDataBaseData>;
+        CardData card;
+        std::optional<ColumnFault> fault = reader.fault;
+        if (!fault) {
+            // A card row is checked by converting it; the card is kept for the database.
+            if constexpr (isCard) {
+                fault = ConvertCard(row, card);
+            } else {
+                fault = CheckRow(row);
+            }
+        }
         if (fault) {
             LogRowFault(arrayKey, index, RowNameIn(rowJson, nameKey), *fault);
             if (fault->key != nameKey) {
@@ -724,6 +752,9 @@ ReadResult<Row> ReadRows(const json& root, std::string_view arrayKey, bool requi
                                  RowLabel(arrayKey, index, RowNameIn(rowJson, nameKey)), missing);
         }
         result.rows.push_back(std::move(row));
+        if constexpr (isCard) {
+            result.cards.push_back(std::move(card));
+        }
     }
     return result;
 }
@@ -785,6 +816,7 @@ void GameDataManager::Guarded(std::string_view step, const std::function<void()>
 
 bool GameDataManager::ParseGameData() {
     gameData = GameData{};
+    convertedCards.clear();
     std::string problem;
     auto parsed = platform::TryParseJson(gameDataJson, problem);
     if (!parsed) {
@@ -822,6 +854,10 @@ bool GameDataManager::ParseGameData() {
 
     auto& rows = gameData;
     rows.cardDataBaseData = std::move(cards.rows);
+    convertedCards.reserve(cards.cards.size());
+    for (std::size_t i = 0; i < cards.cards.size(); ++i) {
+        convertedCards.push_back({RowHash(rows.cardDataBaseData[i]), std::move(cards.cards[i])});
+    }
     rows.equipmentDataBaseData = std::move(items.rows);
     auto read = [&]<typename Row>(std::vector<Row>& target, std::string_view key, bool required) {
         target = ReadRows<Row>(root, key, required, known).rows;
@@ -879,15 +915,22 @@ void GameDataManager::CreateGameData() {
     ClearDatabases();
     const auto& rows = gameData;
 
+    // The cards made while the rows were read are taken as they are; a row that was changed
+    // or added since is converted here.
+    const bool convertedOnRead = convertedCards.size() == rows.cardDataBaseData.size();
+    cardDatabase.reserve(rows.cardDataBaseData.size());
     for (std::size_t i = 0; i < rows.cardDataBaseData.size(); ++i) {
         const auto& row = rows.cardDataBaseData[i];
         CardData card;
-        if (auto fault = ConvertCard(row, card)) {
+        if (convertedOnRead && convertedCards[i].rowHash == RowHash(row)) {
+            card = std::move(convertedCards[i].card);
+        } else if (auto fault = ConvertCard(row, card)) {
             LogRowFault("cardDataBaseData", i, platform::EnumName(row.cardName), *fault);
             continue;
         }
         cardDatabase.push_back(std::move(card));
     }
+    convertedCards.clear();
 
     for (const auto& row : rows.equipmentDataBaseData) {
         Equipment item;

@@ -104,6 +104,16 @@ public:
     static std::optional<std::string> ReadGameDataFile(const std::filesystem::path& path);
 
 private:
+    // A card that ParseGameData made of a row it kept while checking the row, with a hash of
+    // the row: CreateGameData takes it instead of converting the row a second time, unless the
+    // row has changed since.
+    struct ConvertedCard {
+        std::size_t rowHash = 0;
+        CardData card;
+    };
+    // One per row of gameData.cardDataBaseData, as ParseGameData left them.
+    std::vector<ConvertedCard> convertedCards;
+
     platform::Routine CoStart();
     bool ProgressStoreIsReady() const;
     // Runs one step of loading; an exception that escapes it is logged and leaves every

@@ -29,6 +29,10 @@ void ProgressTexts::GameStateText::Compose(std::string& out, platform::Segmented
                          }
                      } else if constexpr (std::is_same_v<T, std::vector<BoardCardData>>) {
                          part.Keep(boardCards, member, counts);
+                     } else if constexpr (std::is_same_v<T, std::optional<PlayerCardData>>) {
+                         part.Keep(playerCard, member, counts);
+                     } else if constexpr (std::is_same_v<T, std::vector<ActiveEquipmentEffect>>) {
+                         part.Keep(activeEquipmentEffects, member, counts);
                      } else {
                          part.made = record_json::JsonText(member);
                      }

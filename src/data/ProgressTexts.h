@@ -59,6 +59,9 @@ private:
         record_texts::RecordText<GameState> whole;
         std::map<std::string_view, record_texts::ListText<DeckData>> lists;
         record_texts::ListText<BoardCardData> boardCards;
+        // The player's card and the worn effects change on few turns.
+        record_texts::RecordText<std::optional<PlayerCardData>> playerCard;
+        record_texts::RecordText<std::vector<ActiveEquipmentEffect>> activeEquipmentEffects;
     };
 
     // The player's deck, kept whole while unchanged, else made with its cards kept card by

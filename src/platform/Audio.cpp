@@ -185,9 +185,10 @@ bool Audio::IsValid(Instance instance) const {
     return Find(instance) != nullptr;
 }
 
-std::string Audio::EventPath(Instance instance) const {
+const std::string& Audio::EventPath(Instance instance) const {
+    static const std::string none;
     const InstanceState* state = Find(instance);
-    return state ? state->path : std::string{};
+    return state ? state->path : none;
 }
 
 float Audio::EffectiveVolume(const InstanceState& state) const {

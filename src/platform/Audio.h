@@ -83,8 +83,9 @@ public:
     // A new, stopped instance; kNoInstance for an unknown event.
     Instance CreateInstance(std::string_view path);
     bool IsValid(Instance instance) const;
-    // The instance's event path; empty for an invalid one.
-    std::string EventPath(Instance instance) const;
+    // The instance's event path; empty for an invalid one. Read it before the instance can go
+    // (the next Update or Release).
+    const std::string& EventPath(Instance instance) const;
     // Plays from the instance's start position (0 unless SetTimelinePosition was given one);
     // a playing instance starts again.
     void Start(Instance instance);

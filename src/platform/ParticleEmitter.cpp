@@ -42,6 +42,9 @@ float ParticleEmitter::NextUnit() {
 }
 
 void ParticleEmitter::Update() {
+    if (!playing && sparks.empty()) {
+        return;
+    }
     const float step = Time::stepDeltaTime() > 0 ? Time::stepDeltaTime() : Time::deltaTime();
     const std::int64_t steps = std::max<std::int64_t>(1, Time::frameSteps());
     for (std::int64_t i = 0; i < steps; ++i) {

@@ -1,6 +1,7 @@
 #include "platform/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,8 +10,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <ctime>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <numeric>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -42,31 +46,75 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
-// Writes the text over the file (made when it is not there) with one write, and waits until
-// it is on the disk, so that a rename of it never exposes a file whose content is still in
-// flight. The file is written over in place and cut to the text's length, not emptied first: the
-// disk keeps the blocks it holds, and syncing the data (and the length) of those costs it about
-// half of what syncing a new file's blocks does.
-bool WriteDurably(const fs::path& path, std::string_view text, std::string& problem) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        problem = ErrnoText();
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
+// The pieces' bytes in all.
+std::size_t SizeOf(std::span<const std::string_view> pieces) {
+    return std::accumulate(
+        pieces.begin(), pieces.end(), std::size_t{0},
+        [](std::size_t sum, std::string_view piece) { return sum + piece.size(); });
+}
+
+// Writes the pieces one after another where the file stands, handed to the system a batch of
+// them at a time straight from where they are kept, so that the file's text is never copied
+// into one string.
+bool WritePieces(int descriptor, std::span<const std::string_view> pieces, std::string& problem) {
+    constexpr std::size_t kMaxVectors = 1024;
+    std::vector<iovec> vectors;
+    vectors.reserve(std::min(pieces.size(), kMaxVectors));
+    std::size_t next = 0;
+    // Of pieces[next], the bytes already written.
+    std::size_t offset = 0;
+    while (next < pieces.size()) {
+        vectors.clear();
+        for (std::size_t i = next; i < pieces.size() && vectors.size() < kMaxVectors; ++i) {
+            const std::string_view piece = i == next ? pieces[i].substr(offset) : pieces[i];
+            if (!piece.empty()) {
+                vectors.push_back({const_cast<char*>(piece.data()), piece.size()});
+            }
+        }
+        if (vectors.empty()) {
+            return true;
+        }
+        const ssize_t count =
+            ::writev(descriptor, vectors.data(), static_cast<int>(vectors.size()));
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
             }
             problem = ErrnoText();
-            ::close(descriptor);
             return false;
         }
-        written += static_cast<std::size_t>(count);
+        auto left = static_cast<std::size_t>(count);
+        while (next < pieces.size()) {
+            const std::size_t rest = pieces[next].size() - offset;
+            if (left < rest) {
+                offset += left;
+                break;
+            }
+            left -= rest;
+            ++next;
+            offset = 0;
+        }
     }
-    if (::ftruncate(descriptor, static_cast<off_t>(text.size())) != 0) {
+    return true;
+}
+
+// Writes the text (its pieces in order) over the file (made when it is not there), and waits
+// until it is on the disk, so that a rename of it never exposes a file whose content is still
+// in flight. The file is written over in place and cut to the text's length, not emptied first:
+// the disk keeps the blocks it holds, and syncing the data (and the length) of those costs it
+// about half of what syncing a new file's blocks does.
+bool WriteDurably(const fs::path& path, std::span<const std::string_view> pieces,
+                  std::string& problem) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        problem = ErrnoText();
+        return false;
+    }
+    if (!WritePieces(descriptor, pieces, problem)) {
+        ::close(descriptor);
+        return false;
+    }
+    if (::ftruncate(descriptor, static_cast<off_t>(SizeOf(pieces))) != 0) {
         problem = ErrnoText();
         ::close(descriptor);
         return false;
@@ -82,6 +130,20 @@ bool WriteDurably(const fs::path& path, std::string_view text, std::string& prob
         return false;
     }
     return true;
+}
+
+// The first half of the pieces' bytes, for a write that a full disk stops half way.
+std::vector<std::string_view> FirstHalf(std::span<const std::string_view> pieces) {
+    std::size_t left = SizeOf(pieces) / 2;
+    std::vector<std::string_view> half;
+    for (const std::string_view piece : pieces) {
+        if (left == 0) {
+            break;
+        }
+        half.push_back(piece.substr(0, left));
+        left -= half.back().size();
+    }
+    return half;
 }
 
 // Makes the renames in the folder durable; the problem, or nothing. Some file systems cannot
@@ -112,7 +174,7 @@ struct WriteOutcome {
 // Replaces the file with the text: the temporary (the backup that the file is to replace,
 // renamed) is written and synced, the file becomes the backup, the temporary becomes the file.
 // Touches nothing but the disk, so that the store's writer can run it on its own thread.
-WriteOutcome ReplaceFile(const fs::path& folder, std::string_view text,
+WriteOutcome ReplaceFile(const fs::path& folder, std::span<const std::string_view> text,
                          PreferenceStore::FlushInterruption interruption) {
     using FlushInterruption = PreferenceStore::FlushInterruption;
     const fs::path file = folder / PreferenceStore::fileName;
@@ -140,7 +202,7 @@ WriteOutcome ReplaceFile(const fs::path& folder, std::string_view text,
     // The temporary is a file of its own: until the renames below, both the file and its
     // backup stay whole, so a save that fails (a full disk) leaves the two good copies there.
     if (interruption == FlushInterruption::TemporaryWriteFails) {
-        WriteDurably(temporary, text.substr(0, text.size() / 2), problem);
+        WriteDurably(temporary, FirstHalf(text), problem);
         problem = "No space left on device";
     }
     if (interruption == FlushInterruption::TemporaryWriteFails ||
@@ -281,8 +343,8 @@ private:
             waiting.reset();
             writing = true;
             lock.unlock();
-            const bool utf8 = FileText(job.lines, text);
-            WriteOutcome outcome = ReplaceFile(job.folder, text, job.interruption);
+            const bool utf8 = FilePieces(job.lines, pieces, tails);
+            WriteOutcome outcome = ReplaceFile(job.folder, pieces, job.interruption);
             if (!utf8) {
                 outcome.warning +=
                     std::string(outcome.warning.empty() ? "" : "; ") + std::string(kReplacedBytes);
@@ -302,8 +364,9 @@ private:
     bool writing = false;
     bool stopping = false;
     std::vector<WriteOutcome> outcomes;
-    // The file's text, its room kept from one save to the next.
-    std::string text;
+    // The file's text in pieces, their room kept from one save to the next.
+    std::vector<std::string_view> pieces;
+    std::vector<std::string> tails;
     // Last: it starts once the fields above are made.
     std::thread thread;
 };
@@ -661,29 +724,40 @@ bool PreferenceStore::Save() {
         writer->Hand(storeFolder, std::move(lines), interruptFlushForTests);
         return earlierOnesWritten;
     }
-    if (!FileText(lines, fileText)) {
+    if (!FilePieces(lines, filePieces, fileTails)) {
         Log::Warning("{}", kReplacedBytes);
     }
-    return Report(ReplaceFile(storeFolder, fileText, interruptFlushForTests), failedSaveCount);
+    const bool saved =
+        Report(ReplaceFile(storeFolder, filePieces, interruptFlushForTests), failedSaveCount);
+    // The pieces point into the lines, which go now.
+    filePieces.clear();
+    return saved;
 }
 
-bool PreferenceStore::FileText(const std::vector<Line>& lines, std::string& out) {
+bool PreferenceStore::FilePieces(const std::vector<Line>& lines,
+                                 std::vector<std::string_view>& pieces,
+                                 std::vector<std::string>& tails) {
     // The store's object as nlohmann writes it with an indent of two, one line a value (arrays
-    // and objects over several).
-    out.clear();
-    out += "{";
+    // and objects over several). Each line's pieces are its kept texts, not copies of them.
+    pieces.clear();
+    // Made before any piece points into them, so that none moves.
+    if (tails.size() < lines.size()) {
+        tails.resize(lines.size());
+    }
+    pieces.push_back("{");
     bool first = true;
     bool utf8 = true;
-    for (const Line& line : lines) {
-        out += first ? "\n" : ",\n";
-        out += line.written;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        pieces.push_back(first ? "\n" : ",\n");
+        pieces.push_back(line.written);
         if (line.segments) {
-            utf8 = line.segments->AppendTo(out, 1) && utf8;
-            out += '"';
+            utf8 = line.segments->AppendPieces(pieces, tails[i], 1) && utf8;
+            pieces.push_back("\"");
         }
         first = false;
     }
-    out += lines.empty() ? "}\n" : "\n}\n";
+    pieces.push_back(lines.empty() ? "}\n" : "\n}\n");
     return utf8;
 }
 

@@ -132,9 +132,11 @@ private:
         std::string written;
         std::optional<SegmentedText> segments;
     };
-    // The file's text into out; false when a segment had bytes that are not UTF-8 to replace.
-    // Logs nothing, so that the writer may run it.
-    static bool FileText(const std::vector<Line>& lines, std::string& out);
+    // The file's text as pieces, views of the lines' texts and of tails (the lines' own
+    // escaped ends), written one after another; false when a segment had bytes that are not
+    // UTF-8 to replace. Logs nothing, so that the writer may run it.
+    static bool FilePieces(const std::vector<Line>& lines, std::vector<std::string_view>& pieces,
+                           std::vector<std::string>& tails);
     // Texts from this length on are kept in one segment, escaped once until they change.
     static constexpr std::size_t kTextKeptInASegment = 4096;
 
@@ -143,8 +145,10 @@ private:
     std::map<std::string, std::string, std::less<>> writtenText;
     std::filesystem::path storeFolder;
     std::unique_ptr<Writer> writer;
-    // The file's text of a save written here, its room kept from one save to the next.
-    std::string fileText;
+    // The pieces of the file's text of a save written here, their room kept from one save to
+    // the next.
+    std::vector<std::string_view> filePieces;
+    std::vector<std::string> fileTails;
     int failedSaveCount = 0;
 };
 

@@ -132,6 +132,7 @@ void RigidBody2D::StepWorld(float seconds) {
     if (world.bodies.empty() || seconds <= 0) {
         return;
     }
+    bool anyMoves = false;
     for (Impl* body : world.bodies) {
         SceneObject* owner = body->owner;
         const bool moves = owner && owner->activeInHierarchy();
@@ -139,10 +140,17 @@ void RigidBody2D::StepWorld(float seconds) {
         if (!moves) {
             continue;
         }
+        anyMoves = true;
         const Vector2 now{owner->localPosition.x, owner->localPosition.y};
         if (now != body->placed) {
             body->body->SetTransform(ToMetres(now), body->body->GetAngle());
         }
+    }
+    if (!anyMoves) {
+        // Pooled pieces wait with their bodies switched off: a step would move nothing but
+        // clear the forces, as it does here.
+        world.world.ClearForces();
+        return;
     }
     world.world.Step(seconds, 8, 3);
     for (Impl* body : world.bodies) {

@@ -75,4 +75,19 @@ bool SegmentedText::AppendTo(std::string& out, int deeper) const {
     return AppendEscapedText(out, literal, literalDepth + deeper) && utf8;
 }
 
+bool SegmentedText::AppendPieces(std::vector<std::string_view>& pieces, std::string& tail,
+                                 int deeper) const {
+    bool utf8 = true;
+    for (const Segment& segment : segments) {
+        pieces.push_back(segment.segment->Escaped(segment.depth + deeper));
+        utf8 = utf8 && !segment.segment->replacedBytes();
+    }
+    tail.clear();
+    utf8 = AppendEscapedText(tail, literal, literalDepth + deeper) && utf8;
+    if (!tail.empty()) {
+        pieces.push_back(tail);
+    }
+    return utf8;
+}
+
 }  // namespace platform

@@ -56,6 +56,11 @@ public:
     // Appends what Text(deeper) gives; false when a segment had bytes that are not UTF-8 (written
     // with replacement characters).
     bool AppendTo(std::string& out, int deeper = 0) const;
+    // The pieces of what Text(deeper) gives, in order, without copying the kept forms: views of
+    // the segments' escaped forms, and of tail for the literal text after the last segment
+    // (escaped into it). The views live as long as the segments and tail; false as AppendTo.
+    bool AppendPieces(std::vector<std::string_view>& pieces, std::string& tail,
+                      int deeper = 0) const;
     bool empty() const { return segments.empty() && literal.empty(); }
 
 private:

@@ -257,6 +257,23 @@ void AnimationState::UpdateEntry(TrackEntry& entry, float seconds) {
     }
 }
 
+namespace {
+
+// Counts an entry's delay down by a step; whether the entry is still waiting after it.
+bool StillDelayed(TrackEntry& entry, float scaled) {
+    if (entry.delay <= 0) {
+        return false;
+    }
+    entry.delay -= scaled;
+    if (entry.delay > 0) {
+        return true;
+    }
+    entry.delay = 0;
+    return false;
+}
+
+}  // namespace
+
 void AnimationState::Update(float seconds) {
     const float scaled = seconds * timeScale;
     for (int n = 0; n < trackCount(); ++n) {
@@ -265,12 +282,8 @@ void AnimationState::Update(float seconds) {
             continue;
         }
         TrackEntry& entry = *slot;
-        if (entry.delay > 0) {
-            entry.delay -= scaled;
-            if (entry.delay > 0) {
-                continue;
-            }
-            entry.delay = 0;
+        if (StillDelayed(entry, scaled)) {
+            continue;
         }
         if (entry.mixingFrom) {
             entry.mixTime += scaled;
@@ -303,6 +316,28 @@ void AnimationState::Update(float seconds) {
             } else {
                 EndChain(std::move(queued));
             }
+        }
+    }
+}
+
+void AnimationState::AdvanceQuietly(float seconds, std::int64_t steps) {
+    // The arithmetic of Update and UpdateEntry, step by step, without what only a change needs.
+    const float scaled = seconds * timeScale;
+    for (const auto& slot : tracks) {
+        if (!slot) {
+            continue;
+        }
+        TrackEntry& entry = *slot;
+        for (std::int64_t n = 0; n < steps; ++n) {
+            if (StillDelayed(entry, scaled)) {
+                continue;
+            }
+            if (entry.mixingFrom) {
+                entry.mixTime += scaled;
+                TrackEntry& from = *entry.mixingFrom;
+                from.trackTime = from.trackTime + scaled * from.timeScale;
+            }
+            entry.trackTime = entry.trackTime + scaled * entry.timeScale;
         }
     }
 }
@@ -530,8 +565,16 @@ void SkeletonAnimation::Update() {
         // as they do frame by frame and an event or an end comes on the same step.
         // What an event sets off reads the time of the step it comes on.
         const float step = Time::stepDeltaTime();
+        // The steps that end well before the tracks' next change only move their times on;
+        // two steps short of it, each step runs whole, so the change comes on the same step.
+        const float stepsAhead = step > 0 ? animationState.SecondsToNextChange() / step : 0.0f;
+        std::int64_t quiet = steps;
+        if (stepsAhead < static_cast<float>(steps) + 2) {
+            quiet = std::max<std::int64_t>(static_cast<std::int64_t>(stepsAhead) - 2, 0);
+        }
+        animationState.AdvanceQuietly(step, quiet);
         const Time::StepView view;
-        for (std::int64_t n = 0; n < steps; ++n) {
+        for (std::int64_t n = quiet; n < steps; ++n) {
             animationState.Update(step);
         }
     }

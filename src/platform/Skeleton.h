@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -148,6 +149,10 @@ public:
 
     // Moves every track on by the given seconds (scaled), with its events, completions and ends.
     void Update(float seconds);
+    // As that many Updates of the given seconds in which nothing changes (see
+    // SecondsToNextChange): the times move on, summed step by step as those Updates sum them,
+    // and nothing else is looked at.
+    void AdvanceQuietly(float seconds, std::int64_t steps);
     // Poses the skeleton: the rest pose, then every track in order.
     void Apply(Skeleton& skeleton) const;
     // Seconds (before timeScale) until an Update next changes something that can be seen

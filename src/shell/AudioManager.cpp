@@ -303,7 +303,7 @@ void AudioManager::RefreshPlayingMusic() {
         if (Layer().GetPlaybackState(instance) != platform::Audio::PlaybackState::Playing) {
             continue;
         }
-        const std::string path = Layer().EventPath(instance);
+        const std::string& path = Layer().EventPath(instance);
         const auto music = platform::EnumFromName<MusicEvent>(std::string_view(path).substr(13));
         if (music) {
             playingMusic.emplace_back(*music, Layer().GetVolume(instance));

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/EnumNames.h"
 
@@ -246,6 +251,40 @@ bool Contains(std::string_view name, std::string_view part) {
     return name.find(part) != std::string_view::npos;
 }
 
+// The rows whose name test a card name passes, in order: the tests read the name alone, so
+// each name's are found once and kept (a few hundred names at most; kept afresh past that).
+const std::vector<std::uint8_t>& RowsNaming(std::string_view name) {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    static std::unordered_map<std::string, std::vector<std::uint8_t>, Hash, std::equal_to<>> kept;
+    if (const auto found = kept.find(name); found != kept.end()) {
+        return found->second;
+    }
+    constexpr std::size_t kMostNamesKept = 1024;
+    if (kept.size() >= kMostNamesKept) {
+        kept.clear();
+    }
+    static_assert(kNameRows.size() <= 256, "row indices are kept in bytes");
+    std::vector<std::uint8_t> rows;
+    for (std::size_t i = 0; i < kNameRows.size(); ++i) {
+        const NameRow& row = kNameRows[i];
+        bool matches = row.test == Test::Is ? name == row.name : Contains(name, row.name);
+        if (row.name == "Staff") {
+            matches = matches || Contains(name, "Wand");
+        } else if (row.name == "Spear") {
+            matches = matches || Contains(name, "Lance");
+        }
+        if (matches) {
+            rows.push_back(static_cast<std::uint8_t>(i));
+        }
+    }
+    return kept.emplace(std::string(name), std::move(rows)).first->second;
+}
+
 std::optional<int> AmountOf(const std::vector<CardAbility>* abilities, Action action) {
     if (!abilities) {
         return std::nullopt;
@@ -353,16 +392,9 @@ CardFaceImage::Choice CardFaceImage::Choose(const Input& input) {
     }
 
     // The ordered name rows.
-    for (const NameRow& row : kNameRows) {
-        bool matches = row.test == Test::Is ? name == row.name : Contains(name, row.name);
+    for (const std::uint8_t index : RowsNaming(name)) {
+        const NameRow& row = kNameRows[index];
         if (row.name == "Shield" && input.cardType == CardType::Boss) {
-            matches = false;
-        } else if (row.name == "Staff") {
-            matches = matches || Contains(name, "Wand");
-        } else if (row.name == "Spear") {
-            matches = matches || Contains(name, "Lance");
-        }
-        if (!matches) {
             continue;
         }
         set(row.image);

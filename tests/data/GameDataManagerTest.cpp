@@ -231,6 +231,40 @@ TEST(GameDataLookupOrder, TheFirstRowOfANameWins) {
     EXPECT_EQ(manager->GetCardDataFromCardDatabaseByCardName(Name::Dagger)->health, 3);
 }
 
+// The cards are made while the rows are read; rows changed, added or broken before the
+// databases are built are built from what they hold then.
+TEST(GameDataRowsChangedBeforeTheBuild, AreConvertedFromWhatTheyHoldThen) {
+    LogCapture log;
+    auto manager = std::make_unique<GameDataManager>();
+    manager->gameDataJson = FixtureText();
+    ASSERT_TRUE(manager->ParseGameData());
+    auto& rows = manager->gameData.cardDataBaseData;
+    ASSERT_EQ(rows.size(), 6u);
+    rows[0].health = 7;
+    rows[1].abilityActionAmount = "nine";
+    CardDataBaseData added = rows[2];
+    added.cardName = Name::Water;
+    added.difficulty = "2.25";
+    rows.push_back(added);
+    manager->CreateGameData();
+
+    EXPECT_EQ(NamesOf(manager->cardDatabase),
+              (std::vector<Name>{Name::Dagger, Name::Fireball, Name::MonsterHealer1, Name::Gold,
+                                 Name::Water, Name::Water}));
+    EXPECT_EQ(manager->cardDatabase[0].health, 7);
+    EXPECT_EQ(manager->cardDatabase[5].difficulty, 2.25f);
+    EXPECT_EQ(manager->cardDatabase[5].cardAbilities->size(),
+              manager->cardDatabase[1].cardAbilities->size());
+    ASSERT_EQ(log.lines().size(), 1u) << AllLines(log);
+    EXPECT_NE(log.lines()[0].text.find("\"abilityActionAmount\""), std::string::npos)
+        << AllLines(log);
+
+    // Built a second time from the same rows, nothing is taken from the first build.
+    manager->CreateGameData();
+    EXPECT_EQ(manager->cardDatabase.size(), 6u);
+    EXPECT_EQ(manager->cardDatabase[0].health, 7);
+}
+
 // ---- The other databases ------------------------------------------------------------------
 
 using GameDataDatabases = GameDataFixture;

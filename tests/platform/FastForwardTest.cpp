@@ -397,4 +397,25 @@ TEST(FastForward, AnimationEventsComeOnTheFramesOfEveryFrame) {
         << fastForward.frames << " frames against " << everyFrame.frames;
 }
 
+// Steps in which a figure changes nothing move only its times on, summed step by step: after a
+// long stretch of them the times read exactly as frame by frame, delays and scales included.
+TEST(FastForward, AFigureNobodyListensToKeepsTheTimesOfEveryFrame) {
+    auto times = [](Clock clock) {
+        Harness h(clock);
+        h.LoadScene(testing_support::kEmptyScene);
+        auto* figure =
+            platform::SceneManager::Get().sceneRoot().CreateChild<platform::SkeletonAnimation>(
+                "figure", SwingingFigure());
+        platform::AnimationState& state = figure->state();
+        platform::TrackEntry* idle = state.SetAnimation(0, "idle", true);
+        platform::TrackEntry* blink = state.SetAnimation(1, "blink", true);
+        blink->timeScale = 0.7f;
+        platform::TrackEntry* late = state.AddAnimation(2, "idle", true, 1.5f);
+        state.timeScale = 1.3f;
+        h.Advance(7.3);
+        return std::vector<float>{idle->trackTime, blink->trackTime, late->trackTime, late->delay};
+    };
+    EXPECT_EQ(times(Clock::FastForward), times(Clock::EveryFrame));
+}
+
 }  // namespace

@@ -519,6 +519,29 @@ TEST_P(PreferenceStoreSegmentedText, ASegmentThatIsNotUtf8IsWrittenWithReplaceme
     EXPECT_EQ(PreferenceStore(folder.path()).GetString("text"), "bad \xef\xbf\xbd byte");
 }
 
+// The file is written from the segments' kept forms, more of them than the system takes in one
+// call, and ends with the text's own tail: byte for byte the text given whole.
+TEST_P(PreferenceStoreSegmentedText, OfThousandsOfSegmentsIsWrittenWhole) {
+    using platform::TextSegment;
+    platform::SegmentedText segments;
+    segments.Append("[");
+    for (int i = 0; i < 3000; ++i) {
+        segments.Append(std::make_shared<const TextSegment>(i % 7 == 0 ? "" : std::to_string(i)),
+                        i % 3);
+        segments.Append(i % 2 == 0 ? "," : ";\"");
+    }
+    segments.Append("]\n");
+    const std::string whole = segments.Text();
+    PreferenceStore store(folder.path());
+    store.SetWriteBehind(GetParam());
+    store.SetString("persistenData", std::move(segments));
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.WaitForWrites());
+    const std::string text = ReadFile(file());
+    EXPECT_EQ(text, nlohmann::json::parse(text).dump(2) + "\n");
+    EXPECT_EQ(PreferenceStore(folder.path()).GetString("persistenData"), whole);
+}
+
 INSTANTIATE_TEST_SUITE_P(, PreferenceStoreSegmentedText, ::testing::Bool(),
                          [](const auto& param) { return param.param ? "Behind" : "AtOnce"; });
 

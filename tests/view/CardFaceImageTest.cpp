@@ -124,6 +124,36 @@ TEST(FaceImageRules, ANamelessNeutralMonsterStoresThePictureItGot) {
     EXPECT_FALSE(again.storeImage.has_value());
 }
 
+// What a name's rows give is found once per name; what else a rule asks of the card (its type,
+// its abilities) is asked anew each time, whichever card of the name came first.
+TEST(FaceImageRules, ANameAskedAgainStillMindsTheRestOfTheCard) {
+    auto image = [](Type type, int symbol) {
+        CardAbility unlock;
+        unlock.abilityActionType = Action::CheckSymbolForUnlock;
+        unlock.abilityActionAmount = symbol;
+        const std::vector<CardAbility> abilities{unlock};
+        return CardFaceImage::Choose(
+            {"ShieldHiddenSymbolChest", type, Class::Treasure, Group::Neutral, &abilities, ""});
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const auto boss = image(Type::Boss, 2);
+        EXPECT_EQ(boss.image, "Treasure/hiddenSymbolChestImage");
+        EXPECT_EQ(boss.hiddenSymbol, "Treasure/hiddenChestSymbol_2");
+        const auto other = image(Type::Minion, 5);
+        EXPECT_EQ(other.image, "Treasure/hiddenSymbolChestImage");
+        EXPECT_EQ(other.hiddenSymbol, "Treasure/hiddenChestSymbol_5");
+    }
+    EXPECT_EQ(CardFaceImage::Choose(
+                  {"ShieldTest", Type::Boss, Class::Monster, Group::Unique, nullptr, ""})
+                  .image,
+              "Monster/Unique/shieldTestImage");
+    EXPECT_EQ(CardFaceImage::Choose(
+                  {"ShieldTest", Type::Item, Class::Defense, Group::Character, nullptr, ""})
+                  .image,
+              "Utility/shieldImage");
+}
+
 TEST(FaceImageRules, AHiddenSymbolChestShowsItsSymbol) {
     std::vector<CardAbility> abilities(1);
     abilities[0].abilityActionType = Action::CheckSymbolForUnlock;
