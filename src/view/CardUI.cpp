@@ -245,8 +245,8 @@ CardUI::CardUI(Card* owner) : platform::SceneObject("CardUI"), card(owner) {
         mLocks[direction] =
             MakeSprite(*this, "mLock", {26, 26}, lockPositions[direction], kLockBrass);
     }
-    damageStone = MakeSprite(*this, "damageStone", {32, 32}, {0, kBandY, 0}, kDamageStone);
-    damageText = MakeText(*this, "damageText", 18, damageStone->localPosition);
+    damageStone = MakeSprite(*this, "damageStone", {26, 26}, {0, kBandY, 0}, kDamageStone);
+    damageText = MakeText(*this, "damageText", 15, damageStone->localPosition);
     damageText->SetColor(kDamageRed);
     selectionOverlay = MakeSprite(*this, "selectionOverlay", cardSize, {}, kOverlay);
     // The rules text and the type icon explain their keywords.
@@ -406,6 +406,11 @@ void CardUI::LoadFaceSprites() {
     faceSpritesLoaded = true;
     healthIcon->texture = AtlasManager::Sprite("heartIcon", "GameUIAtlas");
     energyIcon->texture = AtlasManager::Sprite("energyIcon", "GameUIAtlas");
+    if (platform::App* app = platform::App::Instance(); app && app->GetRenderer()) {
+        damageStone->texture = app->GetRenderer()->LoadTexture(
+            (ArtDirectory() / "Dissolve" / "previewStone.png").string());
+        damageStone->SetColor(Color::White());
+    }
     const std::array<const char*, 4> locks{"Treasure/mChestLockTop", "Treasure/mChestLockRight",
                                            "Treasure/mChestLockBottom", "Treasure/mChestLockLeft"};
     for (std::size_t direction = 0; direction < 4; ++direction) {
