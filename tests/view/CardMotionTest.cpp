@@ -87,6 +87,7 @@ TEST_P(CardFlip, TurnsOverRisingOffItsShadowAndSwapsTheFaceHalfway) {
     const FlipCase& c = GetParam();
     ui->ToggleCardSide(false);
     const Vector3 shadowAt = ui->cardShadow->localPosition;
+    const double start = platform::Time::time();
     platform::RoutineHandle flip = ui->StartRoutine(ui->CoToggleCardSide(true, c.speed));
     EXPECT_TRUE(Played(Sound::CardFlip));
     h.Advance(c.speed);
@@ -95,12 +96,12 @@ TEST_P(CardFlip, TurnsOverRisingOffItsShadowAndSwapsTheFaceHalfway) {
     EXPECT_NEAR(ui->cardShadow->localPosition.y, shadowAt.y - 50 * CardUI::faceUnit, 1e-3);
     EXPECT_GE(ui->localRotation, 3.0f) << "tilted the way it turns";
     EXPECT_LE(ui->localRotation, 9.0f);
-    EXPECT_FALSE(ui->frontIsVisible);
-    h.Advance(c.swapAt - c.speed - 1.0 / 120);
-    EXPECT_FALSE(ui->frontIsVisible) << "not before its pause";
-    h.Advance(1.0 / 60);
-    EXPECT_TRUE(ui->frontIsVisible);
-    EXPECT_NEAR(SecondsToEnd(flip) + c.swapAt + 1.0 / 120, c.endsAt, 1.0 / 60 + 1e-6);
+    for (int frame = 0; frame < 120 && !ui->frontIsVisible; ++frame) {
+        h.StepFrames(1);
+    }
+    EXPECT_NEAR(platform::Time::time() - start, c.swapAt, 1.0 / 60 + 1e-6);
+    SecondsToEnd(flip);
+    EXPECT_NEAR(platform::Time::time() - start, c.endsAt, 1.0 / 60 + 1e-6);
     EXPECT_FLOAT_EQ(ui->localScale.x, 1);
     EXPECT_NEAR(ui->localRotation, 0, 1e-4);
     EXPECT_NEAR(ui->localPosition.y, 0, 1e-3);
