@@ -1347,24 +1347,22 @@ void CardUI::SpawnCardPickupParticle(Vector3 at, int order) {
                       game && game->BoardAnchor ? game->BoardAnchor : parent(), at, order);
 }
 
-void CardUI::ToggleFrostParticles(bool isActive) {
-    if (frostPart) {
-        platform::ObjectPool::Get("Game").Despawn(frostPart);
-        frostPart = nullptr;
+void CardUI::ToggleKeptParticle(CardParticle*& kept, const char* templateName, bool isActive) {
+    if (kept) {
+        platform::ObjectPool::Get("Game").Despawn(kept);
+        kept = nullptr;
     }
     if (isActive) {
-        frostPart = SpawnCardParticle("FrostParticle", this, position(), cardBg->sortingOrder + 10);
+        kept = SpawnCardParticle(templateName, this, position(), cardBg->sortingOrder + 10);
     }
 }
 
+void CardUI::ToggleFrostParticles(bool isActive) {
+    ToggleKeptParticle(frostPart, "FrostParticle", isActive);
+}
+
 void CardUI::ToggleNoteParticles(bool isActive) {
-    if (notePart) {
-        platform::ObjectPool::Get("Game").Despawn(notePart);
-        notePart = nullptr;
-    }
-    if (isActive) {
-        notePart = SpawnCardParticle("NoteParticle", this, position(), cardBg->sortingOrder + 10);
-    }
+    ToggleKeptParticle(notePart, "NoteParticle", isActive);
 }
 
 platform::Routine CardUI::CoShakeHeart() {

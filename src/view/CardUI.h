@@ -200,6 +200,8 @@ private:
     void RestoreColors();
     // Takes the dissolve off the parts: they draw as themselves again.
     void ClearDissolve();
+    // Lets the kept particle go and, when asked, attaches a fresh one of the template.
+    void ToggleKeptParticle(CardParticle*& kept, const char* templateName, bool isActive);
     CardParticle* SpawnCardParticle(const char* templateName, platform::SceneObject* parent,
                                     platform::Vector3 worldPosition, int order);
 
