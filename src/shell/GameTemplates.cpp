@@ -21,6 +21,7 @@
 #include "shell/TavernRestartWarningMenu.h"
 #include "view/BoardFeedback.h"
 #include "view/BossTooth.h"
+#include "view/CardParticle.h"
 #include "view/CardStatusIcon.h"
 #include "view/CardUI.h"
 #include "view/Debris.h"
@@ -34,6 +35,7 @@ void RegisterGameTemplates(platform::ObjectPool& pool) {
     // ---- card view templates ----
     pool.RegisterTemplate("CardStatusIcon", [] { return std::make_unique<CardStatusIcon>(); });
     pool.RegisterTemplate("CardImmuneIcon", [] { return std::make_unique<CardImmuneIcon>(); });
+    CardParticle::RegisterTemplates(pool);
     pool.RegisterTemplate("TreasureHighlightParticle", [] {
         auto glow = std::make_unique<platform::Sprite>("TreasureHighlightParticle");
         glow->size = CardUI::cardSize + platform::Vector2{18, 18};

@@ -4,13 +4,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
+#include <initializer_list>
 #include <vector>
 
 #include "board/Card.h"
 #include "board/CardSlotController.h"
+#include "data/AssetPaths.h"
 #include "data/PersistentDataManager.h"
 #include "platform/App.h"
+#include "platform/DissolveSprite.h"
+#include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Font.h"
 #include "platform/ObjectPool.h"
@@ -25,6 +28,7 @@
 #include "view/CardArt.h"
 #include "view/CardFaceImage.h"
 #include "view/CardImageManager.h"
+#include "view/CardParticle.h"
 #include "view/LayerManager.h"
 #include "view/TextTooltip.h"
 #include "view/TextUtility.h"
@@ -42,7 +46,8 @@ constexpr Color kFaceBackground{0.10f, 0.09f, 0.09f, 1};
 constexpr Color kBackBackground{0.36f, 0.13f, 0.11f, 1};
 constexpr Color kBorderGrey{0xA2 / 255.0f, 0xA2 / 255.0f, 0xA2 / 255.0f, 1};
 constexpr Color kBorderGold{1.0f, 0.80f, 0.25f, 1};
-constexpr Color kShadow{0, 0, 0, 0.35f};
+// The shadow at rest.
+constexpr Color kShadow{0, 0, 0, 0.3f};
 constexpr Color kHighlight{1.0f, 0.88f, 0.48f, 0};
 constexpr Color kOverlay{0, 0, 0, 0};
 constexpr Color kTextLight{0.96f, 0.93f, 0.86f, 1};
@@ -111,8 +116,6 @@ constexpr float kBandMargin = 7;
 constexpr float kNameSize = 12.5f;
 constexpr float kTwoLineNameSize = 10;
 constexpr float kStatusIconSpacing = 26;
-constexpr float kRaise = 50;
-constexpr Vector3 kRaisedShadow{9, -15, 0};
 
 // The frame: a white outline on a transparent middle, tinted by the border's colour. Made by
 // the renderer of the running app; without one the border stays a plain (hidden) sprite.
@@ -169,15 +172,19 @@ std::size_t NameSplit(const std::string& name) {
     return best;
 }
 
-void PlaySound(AudioManager::SoundEvent sound) {
-    AudioManager::Play(sound);
+// Whether a card of this name is in the run's deck.
+bool InRunDeck(const Card& card) {
+    PersistentDataManager* progress = PersistentDataManager::Instance();
+    if (!progress || !progress->currentPlayerDeck) {
+        return false;
+    }
+    return std::any_of(
+        progress->currentPlayerDeck->cards.begin(), progress->currentPlayerDeck->cards.end(),
+        [&](const auto& deckCard) { return deckCard.card.cardName == card.cardName; });
 }
 
-void SpawnParticleIfKnown(const char* templateName, platform::SceneObject* at) {
-    auto& pool = platform::ObjectPool::Get("Game");
-    if (pool.HasTemplate(templateName)) {
-        pool.Spawn(templateName, at);
-    }
+void PlaySound(AudioManager::SoundEvent sound) {
+    AudioManager::Play(sound);
 }
 
 }  // namespace
@@ -238,13 +245,15 @@ CardUI::CardUI(Card* owner) : platform::SceneObject("CardUI"), card(owner) {
         mLocks[direction] =
             MakeSprite(*this, "mLock", {26, 26}, lockPositions[direction], kLockBrass);
     }
-    damageStone = MakeSprite(*this, "damageStone", {48, 48}, {0, 11, 0}, kDamageStone);
-    damageText = MakeText(*this, "damageText", 26, damageStone->localPosition);
+    damageStone = MakeSprite(*this, "damageStone", {26, 26}, {0, kBandY, 0}, kDamageStone);
+    damageText = MakeText(*this, "damageText", 15, damageStone->localPosition);
     damageText->SetColor(kDamageRed);
     selectionOverlay = MakeSprite(*this, "selectionOverlay", cardSize, {}, kOverlay);
     // The rules text and the type icon explain their keywords.
     abilityText->CreateChild<TextTooltipController>(abilityText);
     iconTooltipText->CreateChild<TextTooltipController>(iconTooltipText);
+    circleAnchor = CreateChild<platform::SceneObject>("circleAnchor");
+    circleAnchorInner = circleAnchor->CreateChild<platform::SceneObject>("circleAnchorInner");
     MoveToLayer(0);
     ApplyVisibility();
 }
@@ -397,6 +406,11 @@ void CardUI::LoadFaceSprites() {
     faceSpritesLoaded = true;
     healthIcon->texture = AtlasManager::Sprite("heartIcon", "GameUIAtlas");
     energyIcon->texture = AtlasManager::Sprite("energyIcon", "GameUIAtlas");
+    if (platform::App* app = platform::App::Instance(); app && app->GetRenderer()) {
+        damageStone->texture = app->GetRenderer()->LoadTexture(
+            (ArtDirectory() / "Dissolve" / "previewStone.png").string());
+        damageStone->SetColor(Color::White());
+    }
     const std::array<const char*, 4> locks{"Treasure/mChestLockTop", "Treasure/mChestLockRight",
                                            "Treasure/mChestLockBottom", "Treasure/mChestLockLeft"};
     for (std::size_t direction = 0; direction < 4; ++direction) {
@@ -422,16 +436,7 @@ void CardUI::SetCardBorder() {
     if (!card) {
         return;
     }
-    bool inDeck = false;
-    PersistentDataManager* progress = PersistentDataManager::Instance();
-    if (progress && progress->currentPlayerDeck) {
-        for (const auto& deckCard : progress->currentPlayerDeck->cards) {
-            if (deckCard.card.cardName == card->cardName) {
-                inDeck = true;
-                break;
-            }
-        }
-    }
+    const bool inDeck = InRunDeck(*card);
     const bool monster = card->cardClass == Card::CardClass::Monster;
     const bool treasure = card->cardGroup == Card::CardGroup::Treasure;
     const bool merchant = card->cardName == Card::CardName::Merchant;
@@ -592,11 +597,7 @@ void CardUI::UpdateUI() {
         const int shownHealth =
             hasDamagePreview ? std::max(0, health - damagePreviewAmount) : health;
         healthText->text = std::to_string(shownHealth);
-        // The heart sits left of the number, whatever its width (bold digits are about two
-        // thirds of an em wide).
-        const float width =
-            static_cast<float>(healthText->text.size()) * healthText->fontSize * 0.62f;
-        healthIcon->localPosition = {kValueRight - width - 2 - kHeartSize / 2, kBandY, 0};
+        PlaceHeart();
         if (card->cardClass == Class::Monster || card->cardClass == Class::Ally) {
             healthIcon->SetColor(kMonsterRed);
         } else if (card->cardClass == Class::Obstacle) {
@@ -730,7 +731,10 @@ platform::Routine CardUI::CoSetupUI() {
     localScale = Vector3::One();
     localRotation = 0;
     ResetSelection();
+    ClearDissolve();
     RestoreColors();
+    ToggleFrostParticles(false);
+    ToggleNoteParticles(false);
     hasRemoveAnimation = false;
     hasDamagePreview = false;
     hasStatusPreview = false;
@@ -852,17 +856,13 @@ void CardUI::MoveToLayer(int newLayer) {
     hiddenChestSymbolImage->sortingOrder = newLayer + 2;
     cursedNumberChestImage->sortingOrder = newLayer + 2;
     cardTextOverlay->sortingOrder = newLayer + 2;
-    nameText->sortingOrder = newLayer + 2;
-    abilityText->sortingOrder = newLayer + 3;
-    cardIcon->sortingOrder = newLayer + 3;
-    iconTooltipText->sortingOrder = newLayer + 3;
+    // Texts draw one above the layer they are put in.
+    abilityText->sortingOrder = newLayer + 4;
     border->sortingOrder = newLayer + 4;
-    for (platform::SceneObject* part : {static_cast<platform::SceneObject*>(healthIcon),
-                                        static_cast<platform::SceneObject*>(healthText),
-                                        static_cast<platform::SceneObject*>(energyIcon),
-                                        static_cast<platform::SceneObject*>(energyText)}) {
-        part->sortingOrder = newLayer + 5;
-    }
+    cardIcon->sortingOrder = newLayer + 5;
+    iconTooltipText->sortingOrder = newLayer + 5;
+    healthIcon->sortingOrder = newLayer + 5;
+    energyIcon->sortingOrder = newLayer + 5;
     for (Sprite* lock : mLocks) {
         lock->sortingOrder = newLayer + 5;
     }
@@ -875,20 +875,23 @@ void CardUI::MoveToLayer(int newLayer) {
     for (CardImmuneIcon* icon : cardImmuneIcons) {
         icon->MoveToLayer(newLayer + 5);
     }
+    nameText->sortingOrder = newLayer + 6;
+    healthText->sortingOrder = newLayer + 6;
+    energyText->sortingOrder = newLayer + 6;
     damageStone->sortingOrder = newLayer + 6;
-    damageText->sortingOrder = newLayer + 7;
+    damageText->sortingOrder = newLayer + 8;
     selectionOverlay->sortingOrder = newLayer + 8;
     if (treasureHighlight) {
         treasureHighlight->sortingOrder = newLayer + 10;
     }
     if (bonfireCardAnimation) {
-        bonfireCardAnimation->MoveToLayer(cardImage->sortingOrder);
+        bonfireCardAnimation->MoveToLayer(newLayer + 1);
     }
     if (exitDoorAnimation) {
-        exitDoorAnimation->MoveToLayer(cardImage->sortingOrder);
+        exitDoorAnimation->MoveToLayer(newLayer + 1);
     }
     for (SoulChestSoulController* soul : souls) {
-        soul->MoveToLayer(cardImage->sortingOrder + 1);
+        soul->MoveToLayer(newLayer + 1);
     }
 }
 
@@ -918,70 +921,136 @@ void CardUI::ToggleCardSide(bool isFront) {
 
 platform::Routine CardUI::CoToggleCardSide(bool isFront, float speed) {
     PlaySound(AudioManager::SoundEvent::CardFlip);
-    // Half a turn about the vertical axis is, seen from above, the width going to nothing.
-    co_await Tween::Scale(this, Vector3{0, 1, 1}, speed).SetEase(Ease::InSine);
-    co_await platform::WaitForSeconds{0.05f};
+    // Half a turn about the vertical axis is, seen from above, the width going to nothing; the
+    // card rises off its shadow and tilts a little the way it turns.
+    const int tilt = platform::EngineRandom::Range(3, 10);
+    const float rise = 50 * faceUnit;
+    Tween::LocalRotate(this, static_cast<float>(isFront ? tilt : -tilt), speed)
+        .SetEase(Ease::InSine);
+    // Both come back to where they started, even when something else put the card back
+    // meanwhile (a reset of its selection).
+    const float cardY = localPosition.y;
+    const float shadowY = cardShadow->localPosition.y;
+    Tween::LocalMoveY(this, cardY + rise, speed).SetEase(Ease::InOutSine);
+    Tween::LocalMoveY(cardShadow, shadowY - rise, speed).SetEase(Ease::InOutSine);
+    Tween::Scale(this, Vector3{0, 1.05f, 1.05f}, speed).SetEase(Ease::InOutSine);
+    Tween::Scale(cardShadow, Vector3{0, 1.05f, 1.05f}, speed).SetEase(Ease::InSine);
+    co_await platform::WaitForSeconds{speed + 0.05f};
+
     ToggleCardSide(isFront);
-    co_await Tween::Scale(this, Vector3::One(), speed).SetEase(Ease::OutSine);
-    co_await platform::WaitForSeconds{0.05f};
+    if (card) {
+        using Name = Card::CardName;
+        if (card->cardName == Name::ImpatientPatron) {
+            ToggleNoteParticles(isFront);
+        } else if (card->cardName == Name::SoulChest && !isFront) {
+            for (SoulChestSoulController* soul : souls) {
+                soul->SetActive(false);
+            }
+        } else if (card->cardName == Name::IceQueen1 || card->cardName == Name::IceQueen2 ||
+                   card->cardName == Name::IceQueen3) {
+            ToggleFrostParticles(isFront);
+        }
+    }
+
+    Tween::LocalMoveY(this, cardY, speed).SetEase(Ease::InOutSine);
+    Tween::LocalMoveY(cardShadow, shadowY, speed).SetEase(Ease::InOutSine);
+    Tween::Scale(cardShadow, 1, speed).SetEase(Ease::OutSine);
+    Tween::Scale(this, 1, speed).SetEase(Ease::InOutSine);
+    Tween::LocalRotate(this, 0, speed).SetEase(Ease::InOutSine);
+    co_await platform::WaitForSeconds{speed + 0.05f};
 }
 
 platform::Routine CardUI::CoToggleSelection(bool isSelected, float speed, bool canMoveInCircle) {
     if (card) {
         card->isSelected = isSelected;
     }
-    StopCircleMove();
+    GameController* game = GameController::Instance();
     if (isSelected) {
         PlaySound(AudioManager::SoundEvent::CardSelect);
-        GameController* game = GameController::Instance();
         if (game && game->layerManager) {
             MoveToLayer(game->layerManager->GetNextHeighestSortingOrder());
         } else {
             MoveToLayer(layer + 10);
         }
-        Tween::LocalMove(cardShadow, kRaisedShadow, speed).SetEase(Ease::OutSine);
-        SpawnParticleIfKnown("CardPickupParticle", this);
-        co_await Tween::LocalMove(this, {0, 0, -kRaise}, speed).SetEase(Ease::OutSine);
+        // The further right the card lies, the further right its shadow falls.
+        const float column = card ? static_cast<float>(card->x) : 0;
+        Tween::LocalMove(cardShadow,
+                         cardShadow->localPosition + Vector3{column * 10 + 30, -60, 0} * faceUnit,
+                         speed)
+            .SetEase(Ease::OutBack);
+        Tween::LocalMove(this, localPosition + Vector3{0, 50 * faceUnit, 0}, speed)
+            .SetEase(Ease::OutBack);
+        Tween::LocalRotate(this, platform::EngineRandom::Range(-3.0f, 3.0f), speed)
+            .SetEase(Ease::OutBack);
+        SpawnCardPickupParticle(position(), cardBg->sortingOrder - 1);
+        co_await platform::WaitForSeconds{std::max(0.0f, speed - 0.1f)};
+        // The type icon settles with a small bounce.
+        const Vector3 iconRest = cardIcon->localPosition;
+        cardIcon->localPosition = iconRest - Vector3{0, 5, 0};
+        Tween::LocalMove(cardIcon, iconRest, 0.2f).SetEase(Ease::OutBack);
         if (canMoveInCircle) {
-            StartRoutine(CoCircleMove(), "CircleMove");
+            StartRoutine(CoMoveCircle(), "CoMoveCircle");
         }
         co_return;
     }
     PlaySound(AudioManager::SoundEvent::CardDeselect);
-    Tween::LocalMove(cardShadow, shadowRestingPosition, speed).SetEase(Ease::OutSine);
-    if (card) {
-        if (GameController* game = GameController::Instance()) {
-            for (CardSlotController* slot : game->cardSlots) {
-                if (slot && slot->x == card->x && slot->y == card->y) {
-                    Tween::Move(card, slot->position(), speed).SetEase(Ease::OutSine);
-                    break;
-                }
+    StopCircleMove();
+    Tween::LocalMove(cardShadow, shadowRestingPosition, speed).SetEase(Ease::InSine);
+    if (card && game) {
+        for (CardSlotController* slot : game->cardSlots) {
+            if (slot && slot->x == card->x && slot->y == card->y) {
+                Tween::Move(card, slot->position(), speed).SetEase(Ease::InSine);
+                break;
             }
         }
     }
-    co_await Tween::LocalMove(this, Vector3{}, speed).SetEase(Ease::OutSine);
+    // The lift was the view's own offset from the card: it comes back to the card.
+    Tween::LocalMove(this, Vector3{}, speed).SetEase(Ease::InSine);
+    Tween::LocalRotate(this, platform::EngineRandom::Range(-3.0f, 3.0f), speed)
+        .SetEase(Ease::InSine);
+    co_await platform::WaitForSeconds{speed};
     // Set down: back into the band of its grid row.
-    GameController* game = GameController::Instance();
+    game = GameController::Instance();
     if (card && game && game->layerManager) {
         MoveToLayer(game->layerManager->GetLayerForCard(card));
     }
 }
 
-platform::Routine CardUI::CoCircleMove() {
-    constexpr float radius = 3;
-    constexpr float secondsPerTurn = 2;
-    float elapsed = 0;
-    for (;;) {
-        // Only the card's picture moves: a skipped stretch of frames is taken in one step.
+platform::Routine CardUI::CoMoveCircle() {
+    co_await platform::WaitForSeconds{0.2f};
+    canRotate = true;
+    Tween::Kill(circleAnchor);
+    platform::SceneObject* home = parent() ? parent() : this;
+    circleAnchor->SetParent(home);
+    circleAnchor->localPosition = home->InverseTransformPoint(position());
+    circleAnchor->localRotation = 0;
+    circleAnchorInner->localPosition = {0, platform::EngineRandom::Range(0.5f, 4.5f), 0};
+    // A quarter turn every 2 s, round and round; the card drifts after the turning point.
+    constexpr float quarter = 2;
+    float turnedFor = quarter;
+    int quarters = 0;
+    while (canRotate) {
+        if (turnedFor >= quarter) {
+            turnedFor -= quarter;
+            quarters = (quarters + 1) % 4;
+            Tween::LocalRotate(circleAnchor, -90.0f * static_cast<float>(quarters), quarter)
+                .SetEase(Ease::Linear);
+        }
         co_await platform::NextAnimationFrame{};
-        elapsed += platform::Time::deltaTime();
-        const float angle = 2 * std::numbers::pi_v<float> * elapsed / secondsPerTurn;
-        localPosition = {radius * std::sin(angle), radius * (1 - std::cos(angle)), -kRaise};
+        const float step = platform::Time::deltaTime();
+        turnedFor += step;
+        const Vector3 target = circleAnchorInner->position();
+        const Vector3 at = position();
+        const Vector3 next = platform::Lerp(at, target, std::min(1.0f, step * 17));
+        localPosition = parent() ? parent()->InverseTransformPoint(next) : next;
     }
 }
 
 void CardUI::StopCircleMove() {
-    StopRoutine("CircleMove");
+    canRotate = false;
+    circleAnchor->SetParent(this);
+    StopRoutine("CoMoveCircle");
+    Tween::Kill(circleAnchor);
 }
 
 void CardUI::ToggleSelectionHighlight(bool isSelected, bool, bool) {
@@ -993,13 +1062,76 @@ void CardUI::ToggleSelectionHighlight(bool isSelected, bool, bool) {
     Tween::Fade(selectionOverlay, 0.4f, 0.3f).SetEase(Ease::OutSine);
 }
 
+void CardUI::FadeCardBoarder(bool) {
+    if (!card) {
+        return;
+    }
+    if (card->cardClass != Card::CardClass::Monster) {
+        border->SetColor(TextUtility::HexToColor(InRunDeck(*card) ? "#C8C8C8" : "#727272"));
+        return;
+    }
+    const bool boss = card->cardType == Card::CardType::Boss;
+    Tween::Tint(border, TextUtility::HexToColor(boss ? "#BF474E" : "#525252"), 0.5f)
+        .SetEase(Ease::OutSine);
+}
+
+platform::Routine CardUI::CoFadeCard(float alpha, float time) {
+    auto fade = [time](platform::SceneObject* part, float to) {
+        Tween::Fade(part, to, time).SetEase(Ease::OutSine);
+    };
+    for (platform::SceneObject* part : std::initializer_list<platform::SceneObject*>{
+             cardBg, cardIcon, healthIcon, border, cardImage, hiddenChestSymbolImage,
+             cursedNumberChestImage, nameText, healthText, energyText, energyIcon}) {
+        fade(part, alpha);
+    }
+    const bool whole = alpha == 1;
+    fade(selectionOverlay, whole ? 0 : alpha);
+    fade(cardTextOverlay, whole ? kBackdrop.a : alpha);
+    fade(cardShadow, whole ? kShadow.a : alpha);
+    if (!whole || !(card && card->isShocked)) {
+        fade(abilityText, alpha);
+    }
+    for (std::size_t direction = 0; direction < mLocks.size(); ++direction) {
+        fade(mLocks[direction], alpha);
+        fade(MoveDirArrows[direction], alpha);
+    }
+    // The icons' keyword links stay invisible.
+    for (CardStatusIcon* icon : cardStatusIcons) {
+        fade(icon->iconImage, alpha);
+    }
+    co_await platform::NextFrame{};
+}
+
+void CardUI::PlaceHeart() {
+    // The heart sits left of the number, whatever its width (bold digits are about two thirds
+    // of an em wide).
+    const float width = static_cast<float>(healthText->text.size()) * healthText->fontSize * 0.62f;
+    healthIcon->localPosition = {kValueRight - width - 2 - kHeartSize / 2, kBandY, 0};
+}
+
 void CardUI::ToggleDamagePreview(bool isActive, int amount) {
+    const bool wasShown = hasDamagePreview;
     hasDamagePreview = isActive;
     damagePreviewAmount = isActive ? amount : 0;
-    damageText->text = std::to_string(amount);
-    if (card && (isActive || !card->isPermanent)) {
-        const int health = card->currentHealth();
-        healthText->text = std::to_string(isActive ? std::max(0, health - amount) : health);
+    if (isActive) {
+        damageText->text = std::to_string(amount);
+        if (card) {
+            healthText->text = std::to_string(std::max(0, card->currentHealth() - amount));
+        }
+        PlaceHeart();
+        // The stone lies on the heart, its number on it; a new one drops in from above.
+        const Vector3 onHeart = healthIcon->localPosition + Vector3{0, 10, 0} * faceUnit;
+        Tween::Kill(damageStone);
+        if (wasShown) {
+            damageStone->localPosition = onHeart;
+        } else {
+            damageStone->localPosition = healthIcon->localPosition + Vector3{0, 25, 0} * faceUnit;
+            Tween::LocalMove(damageStone, onHeart, 0.2f).SetEase(Ease::OutBack);
+        }
+        damageText->localPosition = healthIcon->localPosition;
+    } else if (card && !card->isPermanent) {
+        healthText->text = std::to_string(card->currentHealth());
+        PlaceHeart();
     }
     ApplyVisibility();
 }
@@ -1177,21 +1309,74 @@ void CardUI::ToggleTreasureHighlight(bool isActive) {
         }
         if (treasureHighlight) {
             treasureHighlight->sortingOrder = cardBg->sortingOrder + 10;
+            if (auto* particle = dynamic_cast<CardParticle*>(treasureHighlight)) {
+                particle->MoveToLayer(cardBg->sortingOrder + 10);
+                particle->Play();
+            }
         }
-        Tween::Tint(border, kBorderGold, 0.3f);
+        Tween::Tint(border, TextUtility::HexToColor(TextUtility::GetColorByTag("#ColorGold")), 0.3f)
+            .SetEase(Ease::OutSine);
         return;
     }
     if (treasureHighlight) {
         pool.Despawn(treasureHighlight);
         treasureHighlight = nullptr;
     }
-    Tween::Tint(border, borderTint, 0.3f);
+    Tween::Tint(border, borderTint, 0.3f).SetEase(Ease::OutSine);
+}
+
+CardParticle* CardUI::SpawnCardParticle(const char* templateName, platform::SceneObject* parent,
+                                        Vector3 worldPosition, int order) {
+    auto& pool = platform::ObjectPool::Get("Game");
+    if (!pool.HasTemplate(templateName)) {
+        return nullptr;
+    }
+    auto* particle = pool.Spawn<CardParticle>(templateName, parent);
+    if (!particle) {
+        return nullptr;
+    }
+    particle->localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    particle->MoveToLayer(order);
+    particle->Play();
+    return particle;
+}
+
+void CardUI::SpawnCardPickupParticle(Vector3 at, int order) {
+    GameController* game = GameController::Instance();
+    SpawnCardParticle("CardPickupParticle",
+                      game && game->BoardAnchor ? game->BoardAnchor : parent(), at, order);
+}
+
+void CardUI::ToggleKeptParticle(CardParticle*& kept, const char* templateName, bool isActive) {
+    if (kept) {
+        platform::ObjectPool::Get("Game").Despawn(kept);
+        kept = nullptr;
+    }
+    if (isActive) {
+        kept = SpawnCardParticle(templateName, this, position(), cardBg->sortingOrder + 10);
+    }
+}
+
+void CardUI::ToggleFrostParticles(bool isActive) {
+    ToggleKeptParticle(frostPart, "FrostParticle", isActive);
+}
+
+void CardUI::ToggleNoteParticles(bool isActive) {
+    ToggleKeptParticle(notePart, "NoteParticle", isActive);
 }
 
 platform::Routine CardUI::CoShakeHeart() {
     ++heartShakeCount;
-    SpawnParticleIfKnown("HeartHitParticle", healthIcon);
-    co_await Tween::ShakeScale(healthIcon, 0.4f, 0.35f, 12);
+    Tween::Kill(healthIcon);
+    healthIcon->localScale = Vector3::One();
+    SpawnCardParticle("HeartHitParticle", this, healthIcon->position(),
+                      healthIcon->sortingOrder + 1);
+    const platform::ObjectRef<Sprite> heart(healthIcon);
+    co_await Tween::ShakeScale(healthIcon, 0.3f, 1, 10, 100, true).OnComplete([heart] {
+        if (Sprite* still = heart.Get()) {
+            still->localScale = Vector3::One();
+        }
+    });
 }
 
 platform::Routine CardUI::CoRemoveCard(float delay, bool, bool canPoolCards) {
@@ -1200,26 +1385,98 @@ platform::Routine CardUI::CoRemoveCard(float delay, bool, bool canPoolCards) {
         co_await platform::WaitForSeconds{delay};
     }
     PlaySound(AudioManager::SoundEvent::CardDissapear);
-    SpawnParticleIfKnown("CardDissolveParticle", this);
-    constexpr float duration = 0.6f;
-    Tween::LocalMove(this, localPosition + Vector3{0, 20, 0}, duration).SetEase(Ease::OutSine);
-    for (platform::SceneObject* part : ColoredParts()) {
-        Tween::Fade(part, 0, duration).SetEase(Ease::InSine);
+    // It lifts off the table with a small turn, burning, and keeps drifting up as it goes.
+    Tween::LocalMoveY(this, localPosition.y + 50 * faceUnit, 0.2f).SetEase(Ease::OutSine);
+    Tween::LocalRotate(this, static_cast<float>(platform::EngineRandom::Range(-5, 5)), 0.2f)
+        .SetEase(Ease::OutSine);
+    GameController* game = GameController::Instance();
+    platform::SceneObject* board = game && game->BoardAnchor ? game->BoardAnchor : parent();
+    for (const char* burning : {"CardRemoveFireParticle", "CardRemoveSmokeParticle"}) {
+        SpawnCardParticle(burning, board, position(), cardBg->sortingOrder + 5);
     }
-    // The living art goes at once.
+    if (card) {
+        const float drift = static_cast<float>(platform::EngineRandom::Range(50, 150)) * faceUnit;
+        const auto seconds = static_cast<float>(platform::EngineRandom::Range(3, 8));
+        Tween::LocalMoveY(card, card->localPosition.y + drift, seconds).SetEase(Ease::OutSine);
+    }
+
+    // The face's marks go first.
+    constexpr float faceFade = 0.5f;
+    std::vector<platform::SceneObject*> marks{abilityText,
+                                              healthIcon,
+                                              cardIcon,
+                                              nameText,
+                                              healthText,
+                                              energyIcon,
+                                              energyText,
+                                              damageText,
+                                              cardTextOverlay,
+                                              damageStone,
+                                              hiddenChestSymbolImage,
+                                              cursedNumberChestImage,
+                                              selectionOverlay};
+    for (std::size_t direction = 0; direction < mLocks.size(); ++direction) {
+        marks.push_back(MoveDirArrows[direction]);
+        marks.push_back(mLocks[direction]);
+    }
+    for (CardStatusIcon* icon : cardStatusIcons) {
+        marks.push_back(icon->iconImage);
+    }
+    for (CardImmuneIcon* icon : cardImmuneIcons) {
+        marks.push_back(icon->icon);
+    }
+    for (platform::SceneObject* mark : marks) {
+        Tween::Fade(mark, 0, faceFade).SetEase(Ease::OutSine);
+    }
     if (bonfireCardAnimation) {
         bonfireCardAnimation->SetActive(false);
     }
     if (exitDoorAnimation) {
         exitDoorAnimation->SetActive(false);
     }
+    if (treasureHighlight) {
+        platform::ObjectPool::Get("Game").Despawn(treasureHighlight);
+        treasureHighlight = nullptr;
+    }
+    ToggleNoteParticles(false);
+    ToggleFrostParticles(false);
     for (SoulChestSoulController* soul : souls) {
         soul->SetActive(false);
     }
-    for (CardImmuneIcon* icon : cardImmuneIcons) {
-        Tween::Fade(icon->icon, 0, duration).SetEase(Ease::InSine);
+
+    // Then the card itself burns away along a noise: the base, the frame and the shadow in
+    // 2 s, the picture a little sooner.
+    if (dissolveParts.empty()) {
+        for (Sprite* part : {cardBg, border, cardShadow, cardImage}) {
+            auto* burn = part->CreateChild<platform::DissolveSprite>(part, "dissolve");
+            dissolveParts.push_back({part, burn});
+        }
     }
-    co_await platform::WaitForSeconds{duration};
+    const std::string noiseFolder = (ArtDirectory() / "Dissolve").string();
+    for (const DissolvePart& part : dissolveParts) {
+        const int pick = platform::EngineRandom::Range(0, 3);
+        part.dissolve->noise =
+            platform::NoiseMap::Load(noiseFolder + "/noise" + std::to_string(pick) + ".png");
+        part.dissolve->SetColor(part.sprite->color());
+        part.dissolve->level = 0;
+        part.dissolve->sortingOrder = part.sprite->sortingOrder;
+        part.dissolve->SetActive(part.sprite->activeSelf());
+        Color hidden = part.sprite->color();
+        hidden.a = 0;
+        Tween::Kill(part.sprite);
+        part.sprite->SetColor(hidden);
+        const float seconds = part.sprite == cardImage ? 1.5f : 2.0f;
+        platform::DissolveSprite* burn = part.dissolve;
+        Tween::Value(
+            0.0f, 1.0f, seconds, [burn](float level) { burn->level = level; }, burn)
+            .SetEase(Ease::InOutSine);
+    }
+    co_await platform::WaitForSeconds{2.0f};
+
+    Tween::Kill(this);
+    if (card) {
+        Tween::Kill(card);
+    }
     hasRemoveAnimation = false;
     if (!card) {
         co_return;
@@ -1229,7 +1486,16 @@ platform::Routine CardUI::CoRemoveCard(float delay, bool, bool canPoolCards) {
         pool.Despawn(card);
     } else {
         // Parked: out of sight and out of play until it is set up again.
+        card->SetPosition(parkedPosition);
         card->SetActive(false);
+    }
+}
+
+void CardUI::ClearDissolve() {
+    for (const DissolvePart& part : dissolveParts) {
+        Tween::Kill(part.dissolve);
+        part.dissolve->level = 0;
+        part.dissolve->SetActive(false);
     }
 }
 
@@ -1308,6 +1574,9 @@ std::vector<platform::SceneObject*> CardUI::ColoredParts() const {
                                               cursedNumberChestImage};
     for (Sprite* lock : mLocks) {
         parts.push_back(lock);
+    }
+    for (Sprite* arrow : MoveDirArrows) {
+        parts.push_back(arrow);
     }
     for (CardStatusIcon* icon : cardStatusIcons) {
         parts.push_back(icon->iconImage);

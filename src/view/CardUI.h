@@ -11,7 +11,12 @@
 #include "platform/Text.h"
 #include "view/CardStatusIcon.h"
 
+namespace platform {
+class DissolveSprite;
+}
+
 class Card;
+class CardParticle;
 class BonfireCardAnimation;
 class ExitDoorAnimation;
 class SoulChestSoulController;
@@ -86,6 +91,22 @@ public:
     std::string backgroundSpriteName = "cardBack";
     // The layer given by the last MoveToLayer.
     int layer = 0;
+    // The frost of an ice queen and the notes of an impatient patron while they are on.
+    CardParticle* frostPart = nullptr;
+    CardParticle* notePart = nullptr;
+    // A lifted card drifts after a point circling round the place it was lifted to: the inner
+    // anchor is the point, turned by the outer one.
+    platform::SceneObject* circleAnchor = nullptr;
+    platform::SceneObject* circleAnchorInner = nullptr;
+    // True while the lifted card circles.
+    bool canRotate = false;
+    // Drawn in place of the base, border, shadow and picture while they burn away; made at the
+    // first removal and kept (cleared) until the card is set up again.
+    struct DissolvePart {
+        platform::Sprite* sprite = nullptr;
+        platform::DissolveSprite* dissolve = nullptr;
+    };
+    std::vector<DissolvePart> dissolveParts;
 
     // Redraws the face from the card; no effect on game state, except that a neutral monster
     // without a stored picture name keeps the one it was given.
@@ -114,8 +135,20 @@ public:
     void ToggleCardSide(bool isFront);
     // The animated flip: half a turn, the side change, the other half, each then 0.05 s.
     platform::Routine CoToggleCardSide(bool isFront, float speed);
+    // Lift (a band above all others, the shadow falling away, a slight turn, then circling
+    // when asked) or set-down into the card's slot and its row's band.
     platform::Routine CoToggleSelection(bool isSelected, float speed, bool canMoveInCircle);
+    // Started by name "CoMoveCircle"; runs until StopCircleMove.
+    platform::Routine CoMoveCircle();
     void StopCircleMove();
+    // The whole card to an alpha; at 1 the dimming, backdrop and shadow go to their resting
+    // values instead, and a shocked card's text stays dim.
+    platform::Routine CoFadeCard(float alpha, float time);
+    void ToggleFrostParticles(bool isActive);
+    void ToggleNoteParticles(bool isActive);
+    void SpawnCardPickupParticle(platform::Vector3 position, int sortingOrder);
+    // isSelected has no effect.
+    void FadeCardBoarder(bool isSelected);
     // Only isSelected is read.
     void ToggleSelectionHighlight(bool isSelected, bool isDamage, bool isCurrentSelectedCard);
     void ToggleDamagePreview(bool isActive, int amount);
@@ -138,8 +171,13 @@ public:
     void ToggleTreasureHighlight(bool isActive);
     // Shakes the health icon; started without waiting.
     platform::Routine CoShakeHeart();
-    // isWinAnimation has no effect.
+    // isWinAnimation has no effect. The card rises and burns away along a noise mask in 2 s,
+    // then goes back to the pool or is parked out of sight.
     platform::Routine CoRemoveCard(float delay, bool isWinAnimation, bool canPoolCards);
+    // Where a card that is removed but not pooled is left.
+    static constexpr platform::Vector3 parkedPosition{5000, 5000, 0};
+    // The card's distances in world units from those of a face 570 units high.
+    static constexpr float faceUnit = cardSize.y / 570.0f;
 
     CardStatusIcon* FindStatusIcon(CardStatusIcon::CardStatusIconType type, bool isPreview) const;
 
@@ -160,9 +198,16 @@ private:
     // Every part that can be faded, for the removal.
     std::vector<platform::SceneObject*> ColoredParts() const;
     void RestoreColors();
-    platform::Routine CoCircleMove();
+    // Takes the dissolve off the parts: they draw as themselves again.
+    void ClearDissolve();
+    // Lets the kept particle go and, when asked, attaches a fresh one of the template.
+    void ToggleKeptParticle(CardParticle*& kept, const char* templateName, bool isActive);
+    CardParticle* SpawnCardParticle(const char* templateName, platform::SceneObject* parent,
+                                    platform::Vector3 worldPosition, int order);
 
     void PlaceAbilityText(int lineCount);
+    // The heart left of the number the health text shows.
+    void PlaceHeart();
     // The heart, energy, arrow and lock sprites, once the sprite services are there.
     void LoadFaceSprites();
     bool faceSpritesLoaded = false;

@@ -300,6 +300,16 @@ TEST_F(DealTest, TheSameSeedsDealTheSameBoard) {
     // A reshuffle (the process-wide shuffle) and, in the last cycle, a refill from the discard
     // pile (the engine's generator) both decide what lies where.
     auto dealWithSeed = [this](std::uint32_t seed) {
+        // Both deals start from the same table: the backs a deal leaves on the piles would
+        // change how many the next one stacks, and so how many tilts it draws.
+        for (std::vector<Card*>* pile : {&board->drawPileCards, &board->discardPileCards}) {
+            for (Card* back : *pile) {
+                if (platform::ObjectPool::Get("Game").IsSpawned(back)) {
+                    platform::ObjectPool::Get("Game").Despawn(back);
+                }
+            }
+            pile->clear();
+        }
         platform::EngineRandom::SetSeed(seed);
         ExtensionMethods::rng = SubtractiveRandom(static_cast<std::int32_t>(seed));
         DiscardWholeBoard();

@@ -381,7 +381,7 @@ TEST_P(RunResumption, EverySavePointResumesAsTheRunStood) {
 // Engine seeds whose whole run the scripted player wins. The outcome hangs on every draw of the
 // engine's generator, cosmetic ones included (a card's tilt as it arrives), so a change to
 // what the game draws can turn a seed's run into a loss; such a seed is replaced by another.
-INSTANTIATE_TEST_SUITE_P(Seeds, RunResumption, ::testing::Values(7, 100, 2024, 4242, 90004, 90005),
+INSTANTIATE_TEST_SUITE_P(Seeds, RunResumption, ::testing::Values(7, 101, 2024, 4243, 90004, 90006),
                          [](const ::testing::TestParamInfo<std::int32_t>& param) {
                              return "Seed" + std::to_string(param.param);
                          });

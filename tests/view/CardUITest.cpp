@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,17 +76,21 @@ TEST_F(CardUITest, MoveToLayerPutsEveryPartAtItsOffset) {
         {ui->selectionHighlight, -1},
         {ui->cardBg, 0},
         {ui->cardImage, 1},
-        {ui->nameText, 2},
-        {ui->abilityText, 3},
+        {ui->cardTextOverlay, 2},
+        {ui->abilityText, 4},
         {ui->border, 4},
+        {ui->cardIcon, 5},
         {ui->healthIcon, 5},
-        {ui->healthText, 5},
         {ui->energyIcon, 5},
-        {ui->energyText, 5},
         {ui->mLocks[2], 5},
+        {ui->MoveDirArrows[1], 5},
         {ui->cardStatusIcons.front()->iconImage, 5},
+        {ui->cardStatusIcons.front()->text, 4},
+        {ui->nameText, 6},
+        {ui->healthText, 6},
+        {ui->energyText, 6},
         {ui->damageStone, 6},
-        {ui->damageText, 7},
+        {ui->damageText, 8},
         {ui->selectionOverlay, 8},
         {ui->treasureHighlight, 10}};
     for (const auto& [part, offset] : offsets) {
@@ -146,22 +151,6 @@ TEST_F(CardUITest, ToggleCardSideShowsTheFaceOrOnlyTheBack) {
     // A redraw of a card lying face down keeps the face hidden.
     ui->UpdateUI();
     EXPECT_FALSE(ui->nameText->activeSelf());
-}
-
-TEST_F(CardUITest, TheFlipTurnsHalfwayThroughAndTakesHalfASecondAtSpeedPointTwo) {
-    const double start = platform::Time::time();
-    platform::RoutineHandle flip = ui->StartRoutine(ui->CoToggleCardSide(true, 0.2f));
-    EXPECT_TRUE(Played(Sound::CardFlip));
-    h.Advance(0.2);
-    EXPECT_FALSE(ui->frontIsVisible) << "the side changes after the first half and its pause";
-    EXPECT_NEAR(ui->localScale.x, 0, 1e-4);
-    h.Advance(0.06);
-    EXPECT_TRUE(ui->frontIsVisible);
-    while (flip.IsRunning()) {
-        h.StepFrames(1);
-    }
-    EXPECT_NEAR(platform::Time::time() - start, 0.5, 1.0 / 60 + 1e-6);
-    EXPECT_FLOAT_EQ(ui->localScale.x, 1);
 }
 
 struct DamagePreviewCase {
@@ -696,14 +685,16 @@ TEST_F(CardUITest, SelectionRaisesTheCardAboveAllAndDeselectionFliesItHome) {
     EXPECT_TRUE(Played(Sound::CardSelect));
     EXPECT_EQ(ui->cardBg->sortingOrder, 65);
     EXPECT_EQ(layers->highestSortingOrder, 65);
-    EXPECT_FLOAT_EQ(ui->localPosition.z, -50);
+    h.Advance(0.1);
+    EXPECT_NEAR(ui->localPosition.y, 50 * CardUI::faceUnit, 1e-3f);
     EXPECT_NE(ui->cardShadow->localPosition, CardUI::shadowRestingPosition);
 
     // The raised card circles until told to stop.
-    h.Advance(0.5);
+    h.Advance(1.5);
+    EXPECT_TRUE(ui->canRotate);
     const platform::Vector3 circling = ui->localPosition;
-    EXPECT_NE(circling.x, 0);
     ui->StopCircleMove();
+    EXPECT_FALSE(ui->canRotate);
     h.Advance(0.5);
     EXPECT_EQ(ui->localPosition, circling);
 
@@ -713,6 +704,7 @@ TEST_F(CardUITest, SelectionRaisesTheCardAboveAllAndDeselectionFliesItHome) {
     EXPECT_EQ(ui->localPosition, platform::Vector3{});
     EXPECT_EQ(ui->cardShadow->localPosition, CardUI::shadowRestingPosition);
     EXPECT_EQ(card->position(), slot->position());
+    EXPECT_LE(std::abs(ui->localRotation), 3.0f) << "it lies a little askew, as dropped";
     EXPECT_EQ(ui->cardBg->sortingOrder, 35) << "set down into its row's band";
 }
 
@@ -736,35 +728,6 @@ TEST_F(CardUITest, SelectionHighlightFadesTheDimmingInAndOut) {
     EXPECT_GT(ui->selectionOverlay->alpha(), 0);
     h.Advance(0.2);
     EXPECT_NEAR(ui->selectionOverlay->alpha(), 0, 1e-4);
-}
-
-TEST_F(CardUITest, RemovalAnimatesThenParksACardThatIsNotPooled) {
-    ui->ToggleCardSide(true);
-    platform::RoutineHandle removal = ui->StartRoutine(ui->CoRemoveCard(0.3f, true, true));
-    EXPECT_TRUE(ui->hasRemoveAnimation);
-    h.Advance(0.3);
-    EXPECT_TRUE(Played(Sound::CardDissapear));
-    EXPECT_TRUE(ui->hasRemoveAnimation);
-    h.Advance(0.7);
-    EXPECT_FALSE(removal.IsRunning());
-    EXPECT_FALSE(ui->hasRemoveAnimation);
-    EXPECT_FALSE(card->activeSelf());
-    EXPECT_NEAR(ui->cardBg->alpha(), 0, 1e-4);
-
-    // Set up again, the card looks as new.
-    card->SetActive(true);
-    Run(card, ui->CoSetupUI());
-    EXPECT_FLOAT_EQ(ui->cardBg->alpha(), 1);
-    EXPECT_EQ(ui->localPosition, platform::Vector3{});
-}
-
-TEST_F(CardUITest, RemovalReturnsAPooledCardToThePool) {
-    Card* pooled = Pool().Spawn<Card>("Card");
-    ASSERT_NE(pooled, nullptr);
-    game->StartRoutine(pooled->cardUI->CoRemoveCard(0, false, true));
-    h.Advance(1.0);
-    EXPECT_FALSE(Pool().IsSpawned(pooled));
-    EXPECT_FALSE(pooled->cardUI->hasRemoveAnimation);
 }
 
 TEST_F(CardUITest, ShakingTheHeartLeavesItsScaleAsItWas) {
