@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardSlotController.h"
 #include "board/CardTestBoard.h"
 #include "platform/DissolveSprite.h"
@@ -13,6 +14,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
+#include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "view/CardParticle.h"
 #include "view/CardUI.h"
