@@ -18,6 +18,7 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "online/GameSaveManager.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
@@ -333,6 +334,7 @@ protected:
     }
 
     platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
+    platform::CosmeticRandom::ScopedSource looks{static_cast<std::uint32_t>(GetParam())};
     Harness h;
     PersistentDataManager* progress = nullptr;
     GameResultMenuController* result = nullptr;

@@ -10,6 +10,7 @@
 #include "data/ExtensionMethods.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
@@ -235,6 +236,7 @@ protected:
 
     // The engine's own draws repeat from run to run too.
     platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
+    platform::CosmeticRandom::ScopedSource looks{static_cast<std::uint32_t>(GetParam())};
     Harness h{testing_support::Clock::FastForward};
     PersistentDataManager* progress = nullptr;
     GameController* game = nullptr;

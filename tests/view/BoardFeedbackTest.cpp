@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "board/CardTestBoard.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -173,7 +173,7 @@ TEST_F(BoardFeedbackTest, AHitOnACardShakesItAndOnlyMonstersAndObstaclesSoundHit
 }
 
 TEST_F(BoardFeedbackTest, CoinsComeOneAfterAnotherAFewTenthsApart) {
-    platform::EngineRandom::ScopedSource fixed(7u);
+    platform::CosmeticRandom::ScopedSource fixed(7u);
     std::vector<double> coinTimes;
     int out = 0;
     auto watch = [&] {
