@@ -12,7 +12,7 @@
 #include "data/PersistentDataManager.h"
 #include "data/VectorExtensionMethods.h"
 #include "equipment/EquipmentAbilityController.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
@@ -89,10 +89,10 @@ void PlayMothParticle(GameController& game, const Card& card) {
 
 // The rise of a shown card from where it was placed to 70 units above its target.
 platform::Routine CoRiseTowards(Card* card, Vector3 target) {
-    card->localRotation = static_cast<float>(platform::EngineRandom::Range(-45, 45));
+    card->localRotation = static_cast<float>(platform::CosmeticRandom::Range(-45, 45));
     Tween::Scale(card, 1.05f, 0.3f).SetEase(Ease::OutSine);
     Tween::Move(card, {target.x, target.y + 70, 0}, 0.8f).SetEase(Ease::OutQuart);
-    Tween::LocalRotate(card, static_cast<float>(platform::EngineRandom::Range(-3, 3)), 0.5f)
+    Tween::LocalRotate(card, static_cast<float>(platform::CosmeticRandom::Range(-3, 3)), 0.5f)
         .SetEase(Ease::OutSine);
     AudioManager::Play(SoundEvent::CardMoves);
     co_await platform::WaitForSeconds{0.55f};
@@ -146,10 +146,10 @@ platform::Routine CoDealFlight(Card* card, Vector3 dealPosition, int sortingOrde
     card->cardUI->ToggleCardSide(false);
     card->cardUI->cardShadow->localPosition = {30, -30, 0};
     card->cardUI->MoveToLayer(sortingOrder);
-    card->localRotation = static_cast<float>(platform::EngineRandom::Range(-45, 45));
+    card->localRotation = static_cast<float>(platform::CosmeticRandom::Range(-45, 45));
     Tween::Scale(card, 1.05f, 0.3f).SetEase(Ease::OutSine);
     Tween::Move(card, {dealPosition.x, dealPosition.y + 70, 0}, 0.8f).SetEase(Ease::OutQuart);
-    Tween::LocalRotate(card, static_cast<float>(platform::EngineRandom::Range(-3, 3)), 0.5f)
+    Tween::LocalRotate(card, static_cast<float>(platform::CosmeticRandom::Range(-3, 3)), 0.5f)
         .SetEase(Ease::OutSine);
     AudioManager::Play(SoundEvent::CardMoves);
     co_await platform::WaitForSeconds{0.55f};

@@ -3,7 +3,7 @@
 
 #include "board/BoardController.h"
 #include "board/Card.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
@@ -121,7 +121,7 @@ platform::Routine BoardController::CoCreateDrawPile(int amount, bool isLoadFromS
         back->localPosition = {0, 500, 0};
         back->cardUI->MoveToLayer(16 + layerOffset);
         Tween::LocalMove(back, {0, height, 0}, 0.2f).SetEase(Ease::OutSine);
-        Tween::LocalRotate(back, static_cast<float>(platform::EngineRandom::Range(7, 3)), 0.3f)
+        Tween::LocalRotate(back, static_cast<float>(platform::CosmeticRandom::Range(7, 3)), 0.3f)
             .SetEase(Ease::OutSine);
         layerOffset += 3;
         height += 10;
@@ -178,7 +178,7 @@ platform::Routine BoardController::CoMoveCardToDrawPile(Card* card, bool canPool
     co_await card->cardUI->CoToggleCardSide(false, 0.2f);
 
     co_await CoFlyOntoPile(card, *anchor, drawPileCards,
-                           static_cast<float>(platform::EngineRandom::Range(8, 3)));
+                           static_cast<float>(platform::CosmeticRandom::Range(8, 3)));
 
     card->SetParent(anchor, true);
     card->cardUI->MoveToLayer(landingOrder);
@@ -225,11 +225,11 @@ platform::Routine BoardController::CoReshuffleDeck() {
     while (!discardPileCards.empty()) {
         Card* back = discardPileCards.back();
         back->cardUI->MoveToLayer(NextHighestSortingOrder(*game));
-        back->localRotation = static_cast<float>(platform::EngineRandom::Range(-45, 45));
+        back->localRotation = static_cast<float>(platform::CosmeticRandom::Range(-45, 45));
 
         Tween::Scale(back, 1.05f, 0.3f).SetEase(Ease::OutSine);
         Tween::Move(back, {at.x, at.y + 70, 0}, 0.5f).SetEase(Ease::OutQuart);
-        Tween::LocalRotate(back, static_cast<float>(platform::EngineRandom::Range(-3, 3)), 0.5f)
+        Tween::LocalRotate(back, static_cast<float>(platform::CosmeticRandom::Range(-3, 3)), 0.5f)
             .SetEase(Ease::OutSine);
         platform::SceneObject* shadow = back->cardUI->cardShadow;
         Tween::LocalMove(shadow, shadow->localPosition + Vector3{30, -30, 0}, 0.1f)
@@ -279,10 +279,10 @@ platform::Routine BoardController::CoDisplayCycleAnimation(CardData newCard) {
 
     platform::SceneObject* anchor = game->DiscardPileAnchor;
     const Vector3 at = anchor->position();
-    card->localRotation = static_cast<float>(platform::EngineRandom::Range(-45, 45));
+    card->localRotation = static_cast<float>(platform::CosmeticRandom::Range(-45, 45));
     Tween::Scale(card, 1.05f, 0.3f).SetEase(Ease::OutSine);
     Tween::Move(card, {at.x, at.y + 70, 0}, 0.8f).SetEase(Ease::OutQuart);
-    Tween::LocalRotate(card, static_cast<float>(platform::EngineRandom::Range(-3, 3)), 0.5f)
+    Tween::LocalRotate(card, static_cast<float>(platform::CosmeticRandom::Range(-3, 3)), 0.5f)
         .SetEase(Ease::OutSine);
     AudioManager::Play(SoundEvent::CardMoves);
     co_await platform::WaitForSeconds{0.8f};
@@ -290,7 +290,7 @@ platform::Routine BoardController::CoDisplayCycleAnimation(CardData newCard) {
     Tween::Scale(card, 1, 0.2f).SetEase(Ease::OutBack);
     Tween::Move(card, PileTop(*anchor, discardPileCards), 0.2f).SetEase(Ease::OutBack);
     Tween::LocalMove(card->cardUI->cardShadow, {5, 5, 0}, 0.2f).SetEase(Ease::InOutSine);
-    Tween::LocalRotate(card, static_cast<float>(platform::EngineRandom::Range(8, 3)), 0.2f)
+    Tween::LocalRotate(card, static_cast<float>(platform::CosmeticRandom::Range(8, 3)), 0.2f)
         .SetEase(Ease::InOutSine);
     co_await platform::WaitForSeconds{0.3f};
 

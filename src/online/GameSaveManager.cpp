@@ -17,7 +17,7 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
@@ -763,7 +763,7 @@ platform::Routine GameSaveManager::CoRebuildBoardCard(BoardCardData entry) {
         card->cardUI->ResetSelection();
         card->cardUI->UpdateUI();
     }
-    card->localRotation = static_cast<float>(platform::EngineRandom::Range(-3, 3));
+    card->localRotation = static_cast<float>(platform::CosmeticRandom::Range(-3, 3));
     platform::Vector3 at = BoardController::CellPosition(*game, entry.x, entry.y);
     card->SetPosition(at);
     platform::Vector3 local = card->localPosition;

@@ -1,15 +1,13 @@
 #include "platform/EngineRandom.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstddef>
-#include <limits>
 #include <utility>
+
+#include "platform/RandomArithmetic.h"
 
 namespace platform {
 namespace {
-
-constexpr double kLargestRaw = std::numeric_limits<std::uint32_t>::max();
 
 std::unique_ptr<EngineRandom::RandomSource>& CurrentSource() {
     static std::unique_ptr<EngineRandom::RandomSource> source =
@@ -70,26 +68,18 @@ EngineRandom::ScopedSource::~ScopedSource() {
 }
 
 float EngineRandom::Value() {
-    return static_cast<float>(NextRaw() / kLargestRaw);
+    return random_arithmetic::Unit(NextRaw());
 }
 
 int EngineRandom::Range(int min, int max) {
     if (min == max) {
         return min;
     }
-    const std::int64_t low = min;
-    const std::int64_t high = max;
-    const std::uint64_t span = static_cast<std::uint64_t>(low < high ? high - low : low - high);
-    // Multiply and shift rather than a modulo: one raw draw, raw 0 maps to the first bound and
-    // the largest raw value to the last one before the second bound. The bias is at most
-    // span / 2^32, far below anything a game range can show.
-    const auto offset = static_cast<std::int64_t>((std::uint64_t{NextRaw()} * span) >> 32);
-    return static_cast<int>(low < high ? low + offset : low - offset);
+    return random_arithmetic::Whole(NextRaw(), min, max);
 }
 
 float EngineRandom::Range(float min, float max) {
-    const double t = NextRaw() / kLargestRaw;
-    return static_cast<float>(std::lerp(static_cast<double>(min), static_cast<double>(max), t));
+    return random_arithmetic::Between(NextRaw(), min, max);
 }
 
 std::unique_ptr<EngineRandom::RandomSource> EngineRandom::SetSource(

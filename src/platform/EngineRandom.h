@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// The engine's process-wide generator, for draws that need not repeat after a resume (cosmetic
-// angles, quotas, picks the run snapshot restores anyway). Unseeded: it starts from the clock.
+// The engine's process-wide generator for the rules' draws that need not repeat after a resume
+// (quotas, picks the run snapshot restores anyway). Unseeded: it starts from the clock.
+// What only changes the picture or the sound draws from CosmeticRandom instead.
 // The arithmetic is our own, never a <random> distribution, so a fixed source gives the same
 // values with every standard library. Main thread only.
 class EngineRandom {

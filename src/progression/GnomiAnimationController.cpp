@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "shell/AudioManager.h"
 
 namespace {
@@ -91,12 +91,12 @@ platform::Routine GnomiAnimationController::CoRandomIdleAnimations() {
         };
     };
     while (true) {
-        co_await platform::WaitForSeconds{platform::EngineRandom::Range(10.0f, 30.0f)};
+        co_await platform::WaitForSeconds{platform::CosmeticRandom::Range(10.0f, 30.0f)};
         if (!canPlayRandomAnimations || !skeletonAnimation) {
             continue;
         }
         platform::AnimationState& state = skeletonAnimation->state();
-        const int roll = platform::EngineRandom::Range(0, 101);
+        const int roll = platform::CosmeticRandom::Range(0, 101);
         if (roll > 75) {
             const platform::TrackEntry* arm = state.SetAnimation(9, "ArmIdle", false);
             co_await platform::WaitUntil{played(9, arm)};
@@ -111,8 +111,8 @@ platform::Routine GnomiAnimationController::CoRandomIdleAnimations() {
         } else {
             static constexpr std::string_view kLooks[] = {"EyesIdleDown", "EyesIdleUp",
                                                           "EyesIdleLeft", "EyesIdleRight"};
-            state.SetAnimation(5, kLooks[platform::EngineRandom::Range(0, 4)], false);
-            co_await platform::WaitForSeconds{platform::EngineRandom::Range(3.0f, 10.0f)};
+            state.SetAnimation(5, kLooks[platform::CosmeticRandom::Range(0, 4)], false);
+            co_await platform::WaitForSeconds{platform::CosmeticRandom::Range(3.0f, 10.0f)};
             if (skeletonAnimation) {
                 skeletonAnimation->state().SetAnimation(5, "EyesIdleDefault", false);
             }

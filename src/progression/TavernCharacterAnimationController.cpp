@@ -15,7 +15,7 @@
 #include "data/Tavern.h"
 #include "data/TavernData.h"
 #include "data/VectorExtensionMethods.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
@@ -385,7 +385,8 @@ platform::Routine TavernCharacterAnimationController::CoImpIdle() {
         for (const char* idle : {"Idle", "eyesBlink", "eyesIdle", "mouthIdle"}) {
             boss->state().SetAnimation(track++, idle, true);
         }
-        co_await platform::WaitForSeconds{static_cast<float>(platform::EngineRandom::Range(5, 25))};
+        co_await platform::WaitForSeconds{
+            static_cast<float>(platform::CosmeticRandom::Range(5, 25))};
         if (!(boss = imp())) {
             co_return;
         }
@@ -679,11 +680,11 @@ platform::Routine TavernCharacterAnimationController::CoAddNewCardWithDeckData(D
     if ((card = ref.Get()) && card->cardUI) {
         // The characters stand scaled down in the tavern: the card is shown at its board size.
         const float anchorScale = std::max(std::abs(anchor->lossyScale().x), 1e-3f);
-        card->localRotation = static_cast<float>(platform::EngineRandom::Range(-45, 45));
+        card->localRotation = static_cast<float>(platform::CosmeticRandom::Range(-45, 45));
         platform::Tween::Scale(card, kShownCardScale / anchorScale, 0.3f)
             .SetEase(platform::Ease::OutSine);
-        platform::Tween::LocalRotate(card, static_cast<float>(platform::EngineRandom::Range(-3, 3)),
-                                     0.5f)
+        platform::Tween::LocalRotate(
+            card, static_cast<float>(platform::CosmeticRandom::Range(-3, 3)), 0.5f)
             .SetEase(platform::Ease::OutSine);
         co_await platform::WaitForSeconds{0.55f};
     }

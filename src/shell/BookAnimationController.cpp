@@ -7,8 +7,8 @@
 #include "board/Card.h"
 #include "data/GameDataManager.h"
 #include "platform/Button.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Ease.h"
-#include "platform/EngineRandom.h"
 #include "platform/Skeleton.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -210,7 +210,7 @@ platform::Routine BookAnimationController::CoNextPage() {
         }
         card->OnSpawned();
         const CardData& record = allCards[static_cast<std::size_t>(
-            platform::EngineRandom::Range(0, static_cast<int>(allCards.size())))];
+            platform::CosmeticRandom::Range(0, static_cast<int>(allCards.size())))];
         if (WaitsForSetup(record)) {
             co_await card->CoSetup(record, false, false);
         } else {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform::EngineRandom;
+using platform::CosmeticRandom;
 using platform::Vector2;
 using platform::Vector3;
 
@@ -40,7 +40,7 @@ void EndScreenCoinAnimation::Awake() {
     canBounce = 0;
     bounce = 0;
     localScale = {0, 0, 1};
-    gravity = EngineRandom::Range(-5500, -3500);
+    gravity = CosmeticRandom::Range(-5500, -3500);
 }
 
 void EndScreenCoinAnimation::ShowFaces(std::string_view spriteFace, std::string_view shadowFace) {
@@ -56,9 +56,9 @@ void EndScreenCoinAnimation::ShowFace(std::string_view face) {
 void EndScreenCoinAnimation::Display(bool canAdjustLayer, int index) {
     (void)canAdjustLayer;
     (void)index;
-    coinType = EngineRandom::Range(1, 101) > 50 ? CoinType::back : CoinType::top;
+    coinType = CosmeticRandom::Range(1, 101) > 50 ? CoinType::back : CoinType::top;
     ShowFace("coin3_0");
-    const float size = EngineRandom::Range(0.75f, 1.0f);
+    const float size = CosmeticRandom::Range(0.75f, 1.0f);
     sprite->size = kCoinSize * size;
     shadow->size = kCoinSize * size;
     StartRoutine(CheckBounce(), "CheckBounce");
@@ -67,30 +67,30 @@ void EndScreenCoinAnimation::Display(bool canAdjustLayer, int index) {
 platform::Routine EndScreenCoinAnimation::CheckBounce() {
     co_await platform::WaitForSeconds{0.05f};
     Vector2 launch;
-    if (EngineRandom::Range(1, 101) < 50) {
-        launch.x = static_cast<float>(EngineRandom::Range(-550, -50));
+    if (CosmeticRandom::Range(1, 101) < 50) {
+        launch.x = static_cast<float>(CosmeticRandom::Range(-550, -50));
         xDir = "left";
     } else {
-        launch.x = static_cast<float>(EngineRandom::Range(5, 550));
+        launch.x = static_cast<float>(CosmeticRandom::Range(5, 550));
         xDir = "right";
     }
-    launch.y = static_cast<float>(EngineRandom::Range(1300, 1550));
-    bounceHeight = localPosition.y - static_cast<float>(EngineRandom::Range(10, 100));
+    launch.y = static_cast<float>(CosmeticRandom::Range(1300, 1550));
+    bounceHeight = localPosition.y - static_cast<float>(CosmeticRandom::Range(10, 100));
     AddImpulse(launch);
 
-    const float tilt = xDir == "right" ? static_cast<float>(EngineRandom::Range(0, -5))
-                                       : static_cast<float>(EngineRandom::Range(0, 5));
+    const float tilt = xDir == "right" ? static_cast<float>(CosmeticRandom::Range(0, -5))
+                                       : static_cast<float>(CosmeticRandom::Range(0, 5));
     platform::Tween::LocalRotate(sprite, tilt, 0.5f).SetEase("OutSine");
     platform::Tween::LocalRotate(shadow, tilt, 0.5f).SetEase("OutSine");
-    platform::Tween::Scale(this, Vector3{1, 1, 1}, EngineRandom::Range(0.5f, 2.0f))
+    platform::Tween::Scale(this, Vector3{1, 1, 1}, CosmeticRandom::Range(0.5f, 2.0f))
         .SetEase("OutQuad");
 
-    bounceImpulse.y = static_cast<float>(EngineRandom::Range(250, 1220));
-    bounceImpulse.x = static_cast<float>(EngineRandom::Range(20, 150));
+    bounceImpulse.y = static_cast<float>(CosmeticRandom::Range(250, 1220));
+    bounceImpulse.x = static_cast<float>(CosmeticRandom::Range(20, 150));
     if (xDir == "left") {
         bounceImpulse.x = -bounceImpulse.x;
     }
-    maxBounce = EngineRandom::Range(3, 6);
+    maxBounce = CosmeticRandom::Range(3, 6);
     stepTime = 0;
     canCheck = true;
 }
@@ -128,7 +128,7 @@ void EndScreenCoinAnimation::Step() {
         return;
     }
     velocity.y = 0;
-    bounceHeight = localPosition.y - static_cast<float>(EngineRandom::Range(35, 65));
+    bounceHeight = localPosition.y - static_cast<float>(CosmeticRandom::Range(35, 65));
     AddImpulse(bounceImpulse);
     AudioManager::Play(AudioManager::SoundEvent::CoinBounce);
     ++bounce;
@@ -136,8 +136,8 @@ void EndScreenCoinAnimation::Step() {
         ShowFace(RestingFace(coinType));
     } else {
         end_screen_art::PlayBurst(position(), 15, kDust, 10, 120);
-        const std::string spriteFace = "coin3_" + std::to_string(EngineRandom::Range(0, 5));
-        const std::string shadowFace = "coin3_" + std::to_string(EngineRandom::Range(0, 5));
+        const std::string spriteFace = "coin3_" + std::to_string(CosmeticRandom::Range(0, 5));
+        const std::string shadowFace = "coin3_" + std::to_string(CosmeticRandom::Range(0, 5));
         ShowFaces(spriteFace, shadowFace);
     }
     bounceImpulse.y /= 2;
@@ -204,17 +204,17 @@ platform::Routine EndScreenCoinAnimation::CoMovePathBetweenPositons(Vector3 endP
         }
         return point;
     };
-    const Vector3 middle = moved((start + endPosition) * 0.5f, EngineRandom::Range(-60, 60));
+    const Vector3 middle = moved((start + endPosition) * 0.5f, CosmeticRandom::Range(-60, 60));
     Vector3 firstQuarter = (start + middle) * 0.5f;
     Vector3 thirdQuarter = (middle + endPosition) * 0.5f;
-    if (EngineRandom::Range(0, 101) < 50) {
-        firstQuarter = moved(firstQuarter, EngineRandom::Range(50, 200));
-        thirdQuarter = moved(thirdQuarter, EngineRandom::Range(-200, -50));
+    if (CosmeticRandom::Range(0, 101) < 50) {
+        firstQuarter = moved(firstQuarter, CosmeticRandom::Range(50, 200));
+        thirdQuarter = moved(thirdQuarter, CosmeticRandom::Range(-200, -50));
     } else {
-        firstQuarter = moved(firstQuarter, EngineRandom::Range(-200, -50));
-        thirdQuarter = moved(thirdQuarter, EngineRandom::Range(50, 200));
+        firstQuarter = moved(firstQuarter, CosmeticRandom::Range(-200, -50));
+        thirdQuarter = moved(thirdQuarter, CosmeticRandom::Range(50, 200));
     }
-    const float duration = EngineRandom::Range(0.35f, 0.8f);
+    const float duration = CosmeticRandom::Range(0.35f, 0.8f);
     platform::Tween::Path(this, {firstQuarter, middle, thirdQuarter, endPosition}, duration)
         .SetEase("InOutSine");
     co_await platform::WaitForSeconds{duration};

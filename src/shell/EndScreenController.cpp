@@ -7,7 +7,7 @@
 #include "data/PlayerDeck.h"
 #include "data/TavernData.h"
 #include "platform/Button.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Log.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SceneManager.h"
@@ -31,7 +31,7 @@
 #include "view/UIUtility.h"
 
 using namespace menu_widgets;
-using platform::EngineRandom;
+using platform::CosmeticRandom;
 using platform::Tween;
 using platform::Vector3;
 using Seat = end_screen_seating::Seat;
@@ -142,7 +142,7 @@ std::vector<EndScreenController::Boss> EndScreenController::RunBosses() {
 }
 
 EndScreenController::EndScreenController() : platform::SceneObject("EndScreenController") {
-    pick = [](int count) { return EngineRandom::Range(0, count); };
+    pick = [](int count) { return CosmeticRandom::Range(0, count); };
 }
 
 void EndScreenController::Awake() {
@@ -452,14 +452,14 @@ platform::Routine EndScreenController::CoCoinAnimation() {
 
     for (int worth : CoinWorths(RunGold())) {
         auto* coin = coinAnchor->CreateChild<EndScreenCoinAnimation>();
-        coin->localPosition = {static_cast<float>(EngineRandom::Range(-10, 10)),
-                               static_cast<float>(EngineRandom::Range(-10, 10)), 0};
+        coin->localPosition = {static_cast<float>(CosmeticRandom::Range(-10, 10)),
+                               static_cast<float>(CosmeticRandom::Range(-10, 10)), 0};
         coin->worth = worth;
         AudioManager::Play(AudioManager::SoundEvent::CoinJump);
         coin->Display(true, 0);
         spawnedCoins.push_back(coin);
         end_screen_art::PlayBurst(coin->position(), 15, kSparkle, 14, 200);
-        co_await platform::WaitForSeconds{EngineRandom::Range(0.1f, 0.3f)};
+        co_await platform::WaitForSeconds{CosmeticRandom::Range(0.1f, 0.3f)};
         StartRoutine(UIUtility::CoShake(3, 0.1f, cameraAnchor), "CoShake");
     }
     if (platform::TrackEntry* idle = coinSack->state().SetAnimation(0, "idle", true)) {
@@ -509,12 +509,12 @@ platform::Routine EndScreenController::CoGnomiAnimation(
         }
         end_screen_art::PlayBurst(coin->position(), 15, kSparkle, 14, 200);
         Tween::LocalMoveY(
-            coin, coin->localPosition.y + static_cast<float>(EngineRandom::Range(5, 15)), 0.3f)
+            coin, coin->localPosition.y + static_cast<float>(CosmeticRandom::Range(5, 15)), 0.3f)
             .SetEase("OutSine");
-        Tween::LocalMoveY(
-            coin->shadowTransform,
-            coin->shadowTransform->localPosition.y - static_cast<float>(EngineRandom::Range(5, 15)),
-            0.3f)
+        Tween::LocalMoveY(coin->shadowTransform,
+                          coin->shadowTransform->localPosition.y -
+                              static_cast<float>(CosmeticRandom::Range(5, 15)),
+                          0.3f)
             .SetEase("OutSine");
         coin->sprite->sortingOrder = 26;
         Tween::Fade(coin->shadow, 0.3f, 0.2f);
@@ -570,7 +570,7 @@ platform::Routine EndScreenController::CoMugAnimation(int level) {
             mug->Display(layer);
             ++layer;
             ++mugsDropped;
-            co_await platform::WaitForSeconds{EngineRandom::Range(0.1f, 0.3f)};
+            co_await platform::WaitForSeconds{CosmeticRandom::Range(0.1f, 0.3f)};
         }
     }
     co_await platform::WaitForSeconds{1};

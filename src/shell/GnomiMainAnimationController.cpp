@@ -1,6 +1,6 @@
 #include "shell/GnomiMainAnimationController.h"
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Skeleton.h"
 #include "shell/CharacterAnimationManager.h"
 
@@ -28,7 +28,7 @@ platform::Routine GnomiMainAnimationController::CoIdle() {
     state.SetAnimation(4, "mouthIdle", true);
     state.SetAnimation(5, "idle", true);
     while (figure) {
-        cleaningSeconds = platform::EngineRandom::Range(5, 25);
+        cleaningSeconds = platform::CosmeticRandom::Range(5, 25);
         state.SetAnimation(0, "cleanMug", true);
         co_await platform::WaitForSeconds{static_cast<float>(cleaningSeconds)};
         if (!figure) {

@@ -1,6 +1,6 @@
 #include "shell/HoerniBearthAnimationController.h"
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Skeleton.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -40,10 +40,10 @@ platform::Routine HoerniBearthAnimationController::CoBreath() {
     // The puff swells from small, as the cloud's animation would.
     breathAnimation->localScale = {0.4f, 0.4f, 1};
     Tween::Scale(breathAnimation, platform::Vector3{1.3f, 1.3f, 1}, 1.5f).SetEase("OutSine");
-    const float drift = static_cast<float>(platform::EngineRandom::Range(50, 201));
-    const float depth = static_cast<float>(platform::EngineRandom::Range(-110, 110));
+    const float drift = static_cast<float>(platform::CosmeticRandom::Range(50, 201));
+    const float depth = static_cast<float>(platform::CosmeticRandom::Range(-110, 110));
     Tween::LocalMove(this, {kStart.x - drift, kStart.y, depth},
-                     platform::EngineRandom::Range(1.0f, 2.0f))
+                     platform::CosmeticRandom::Range(1.0f, 2.0f))
         .SetEase("OutSine");
     co_await platform::WaitForSeconds{0.5f};
     Tween::Fade(breathSprite, 0, 1).SetEase("OutSine");

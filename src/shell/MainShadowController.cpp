@@ -1,6 +1,6 @@
 #include "shell/MainShadowController.h"
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Tween.h"
 
 namespace {
@@ -16,7 +16,7 @@ platform::Routine MainShadowController::CoPass() {
         co_return;
     }
     shadow->localPosition = startPosition;
-    co_await platform::WaitForSeconds{platform::EngineRandom::Range(5.0f, 10.0f)};
+    co_await platform::WaitForSeconds{platform::CosmeticRandom::Range(5.0f, 10.0f)};
     while (true) {
         platform::Tween::LocalMove(shadow, endPosition, kGlideSeconds)
             .SetEase(platform::Ease::InOutSine);
@@ -24,6 +24,6 @@ platform::Routine MainShadowController::CoPass() {
         shadow->localPosition = startPosition;
         // From 20 to 29 whole seconds.
         co_await platform::WaitForSeconds{
-            static_cast<float>(platform::EngineRandom::Range(20, 30))};
+            static_cast<float>(platform::CosmeticRandom::Range(20, 30))};
     }
 }

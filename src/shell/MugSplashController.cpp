@@ -1,6 +1,6 @@
 #include "shell/MugSplashController.h"
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Skeleton.h"
 #include "shell/AudioManager.h"
 #include "shell/EndScreenArt.h"
@@ -17,7 +17,7 @@ void MugSplashController::Awake() {
 
 void MugSplashController::Display(int layer) {
     localScale = {1, 1, 1};
-    if (IsMirrored(platform::EngineRandom::Range(1, 101))) {
+    if (IsMirrored(platform::CosmeticRandom::Range(1, 101))) {
         localScale.x = -1;
     }
     splashLayer = layer + 1;
@@ -29,7 +29,7 @@ void MugSplashController::Display(int layer) {
                                       const platform::AnimationEvent& event) {
         AnimationState_Event(entry, event);
     };
-    foamDelay = platform::EngineRandom::Range(7, 12);
+    foamDelay = platform::CosmeticRandom::Range(7, 12);
     StartRoutine(CoFoam(), "CoFoam");
 }
 

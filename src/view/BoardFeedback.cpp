@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/Card.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -158,7 +158,7 @@ platform::Routine BoardFeedback::CoCreateCoinAnimation(std::int32_t amount) {
         if (auto* animation = GamePool().Spawn<CoinAnimationController>("CoinAnimation")) {
             animation->StartRoutine(animation->CoDisplay());
         }
-        co_await platform::WaitForSeconds{platform::EngineRandom::Range(0.1f, 0.3f)};
+        co_await platform::WaitForSeconds{platform::CosmeticRandom::Range(0.1f, 0.3f)};
     }
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/CosmeticRandom.h"
 #include "platform/Ease.h"
-#include "platform/EngineRandom.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
 
@@ -21,7 +21,7 @@ BouncingShard::BouncingShard(std::string objectName, float mass, float linearDam
 }
 
 int BouncingShard::RandomWhole(int low, int high) {
-    return platform::EngineRandom::Range(low, high + 1);
+    return platform::CosmeticRandom::Range(low, high + 1);
 }
 
 void BouncingShard::ScaleShadow(float distanceFromGround) {

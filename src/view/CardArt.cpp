@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "view/CardImageManager.h"
@@ -137,11 +137,11 @@ void SoulChestSoulController::MoveToLayer(int layer) {
 
 platform::Routine SoulChestSoulController::CoMove() {
     // Each soul keeps its own pace and bobs by its own height each time.
-    const auto seconds = static_cast<float>(platform::EngineRandom::Range(4, 7));
+    const auto seconds = static_cast<float>(platform::CosmeticRandom::Range(4, 7));
     // The bob's heights are given on a card 570 units high; ours is 190.
     constexpr float kUnit = 190.0f / 570.0f;
     while (canMove) {
-        const float rise = static_cast<float>(platform::EngineRandom::Range(5, 15)) * kUnit;
+        const float rise = static_cast<float>(platform::CosmeticRandom::Range(5, 15)) * kUnit;
         platform::Tween::LocalMoveY(this, localPosition.y + rise, seconds)
             .SetEase(platform::Ease::InOutSine);
         co_await platform::WaitForSeconds{seconds};

@@ -12,8 +12,8 @@
 #include "data/AssetPaths.h"
 #include "data/PersistentDataManager.h"
 #include "platform/App.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/DissolveSprite.h"
-#include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Font.h"
 #include "platform/ObjectPool.h"
@@ -923,7 +923,7 @@ platform::Routine CardUI::CoToggleCardSide(bool isFront, float speed) {
     PlaySound(AudioManager::SoundEvent::CardFlip);
     // Half a turn about the vertical axis is, seen from above, the width going to nothing; the
     // card rises off its shadow and tilts a little the way it turns.
-    const int tilt = platform::EngineRandom::Range(3, 10);
+    const int tilt = platform::CosmeticRandom::Range(3, 10);
     const float rise = 50 * faceUnit;
     Tween::LocalRotate(this, static_cast<float>(isFront ? tilt : -tilt), speed)
         .SetEase(Ease::InSine);
@@ -980,7 +980,7 @@ platform::Routine CardUI::CoToggleSelection(bool isSelected, float speed, bool c
             .SetEase(Ease::OutBack);
         Tween::LocalMove(this, localPosition + Vector3{0, 50 * faceUnit, 0}, speed)
             .SetEase(Ease::OutBack);
-        Tween::LocalRotate(this, platform::EngineRandom::Range(-3.0f, 3.0f), speed)
+        Tween::LocalRotate(this, platform::CosmeticRandom::Range(-3.0f, 3.0f), speed)
             .SetEase(Ease::OutBack);
         SpawnCardPickupParticle(position(), cardBg->sortingOrder - 1);
         co_await platform::WaitForSeconds{std::max(0.0f, speed - 0.1f)};
@@ -1006,7 +1006,7 @@ platform::Routine CardUI::CoToggleSelection(bool isSelected, float speed, bool c
     }
     // The lift was the view's own offset from the card: it comes back to the card.
     Tween::LocalMove(this, Vector3{}, speed).SetEase(Ease::InSine);
-    Tween::LocalRotate(this, platform::EngineRandom::Range(-3.0f, 3.0f), speed)
+    Tween::LocalRotate(this, platform::CosmeticRandom::Range(-3.0f, 3.0f), speed)
         .SetEase(Ease::InSine);
     co_await platform::WaitForSeconds{speed};
     // Set down: back into the band of its grid row.
@@ -1024,7 +1024,7 @@ platform::Routine CardUI::CoMoveCircle() {
     circleAnchor->SetParent(home);
     circleAnchor->localPosition = home->InverseTransformPoint(position());
     circleAnchor->localRotation = 0;
-    circleAnchorInner->localPosition = {0, platform::EngineRandom::Range(0.5f, 4.5f), 0};
+    circleAnchorInner->localPosition = {0, platform::CosmeticRandom::Range(0.5f, 4.5f), 0};
     // A quarter turn every 2 s, round and round; the card drifts after the turning point.
     constexpr float quarter = 2;
     float turnedFor = quarter;
@@ -1387,7 +1387,7 @@ platform::Routine CardUI::CoRemoveCard(float delay, bool, bool canPoolCards) {
     PlaySound(AudioManager::SoundEvent::CardDissapear);
     // It lifts off the table with a small turn, burning, and keeps drifting up as it goes.
     Tween::LocalMoveY(this, localPosition.y + 50 * faceUnit, 0.2f).SetEase(Ease::OutSine);
-    Tween::LocalRotate(this, static_cast<float>(platform::EngineRandom::Range(-5, 5)), 0.2f)
+    Tween::LocalRotate(this, static_cast<float>(platform::CosmeticRandom::Range(-5, 5)), 0.2f)
         .SetEase(Ease::OutSine);
     GameController* game = GameController::Instance();
     platform::SceneObject* board = game && game->BoardAnchor ? game->BoardAnchor : parent();
@@ -1395,8 +1395,8 @@ platform::Routine CardUI::CoRemoveCard(float delay, bool, bool canPoolCards) {
         SpawnCardParticle(burning, board, position(), cardBg->sortingOrder + 5);
     }
     if (card) {
-        const float drift = static_cast<float>(platform::EngineRandom::Range(50, 150)) * faceUnit;
-        const auto seconds = static_cast<float>(platform::EngineRandom::Range(3, 8));
+        const float drift = static_cast<float>(platform::CosmeticRandom::Range(50, 150)) * faceUnit;
+        const auto seconds = static_cast<float>(platform::CosmeticRandom::Range(3, 8));
         Tween::LocalMoveY(card, card->localPosition.y + drift, seconds).SetEase(Ease::OutSine);
     }
 
@@ -1454,7 +1454,7 @@ platform::Routine CardUI::CoRemoveCard(float delay, bool, bool canPoolCards) {
     }
     const std::string noiseFolder = (ArtDirectory() / "Dissolve").string();
     for (const DissolvePart& part : dissolveParts) {
-        const int pick = platform::EngineRandom::Range(0, 3);
+        const int pick = platform::CosmeticRandom::Range(0, 3);
         part.dissolve->noise =
             platform::NoiseMap::Load(noiseFolder + "/noise" + std::to_string(pick) + ".png");
         part.dissolve->SetColor(part.sprite->color());

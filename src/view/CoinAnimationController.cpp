@@ -1,8 +1,8 @@
 #include "view/CoinAnimationController.h"
 
 #include "platform/App.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Ease.h"
-#include "platform/EngineRandom.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -61,14 +61,14 @@ platform::Routine CoinAnimationController::CoDisplay() {
     Vector3 top;
     float viewHeight = 0;
     ViewTop(top, viewHeight);
-    jumpX = static_cast<float>(platform::EngineRandom::Range(-500, 500));
+    jumpX = static_cast<float>(platform::CosmeticRandom::Range(-500, 500));
     const float y0 = -(viewHeight + kBelowScreen);
     SetPosition(top + Vector3{jumpX, y0, 0});
     const Vector3 ground = localPosition;
     localScale = {1, 1, 1};
     shadowAnim->localPosition = {0, 0, 0};
-    jumpHeight = static_cast<float>(platform::EngineRandom::Range(700, 1600));
-    riseSeconds = platform::EngineRandom::Range(1.0f, 1.4f);
+    jumpHeight = static_cast<float>(platform::CosmeticRandom::Range(700, 1600));
+    riseSeconds = platform::CosmeticRandom::Range(1.0f, 1.4f);
 
     platform::Tween::LocalMove(this, ground + Vector3{0, jumpHeight, 0}, riseSeconds)
         .SetEase(platform::Ease::OutExpo);

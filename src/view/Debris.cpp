@@ -1,7 +1,7 @@
 #include "view/Debris.h"
 
+#include "platform/CosmeticRandom.h"
 #include "platform/Ease.h"
-#include "platform/EngineRandom.h"
 #include "platform/Gradient.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -27,11 +27,11 @@ void Debris::OnSpawned() {
 
 void Debris::Display(bool /*canAdjustLayer*/, int /*index*/) {
     if (debrisType == DebrisType::normal) {
-        const float f = platform::EngineRandom::Range(0.15f, 0.5f);
+        const float f = platform::CosmeticRandom::Range(0.15f, 0.5f);
         sprite->size = kShardSize * f;
         shadow->size = kShardSize * f;
         sprite->SetColor(
-            platform::LerpColor(colorStart, colorEnd, platform::EngineRandom::Range(0.0f, 1.0f)));
+            platform::LerpColor(colorStart, colorEnd, platform::CosmeticRandom::Range(0.0f, 1.0f)));
     }
     StartRoutine(CheckBounce());
 }
@@ -62,7 +62,7 @@ void Debris::OnSettled() {
 }
 
 platform::Routine Debris::CoRemove() {
-    co_await platform::WaitForSeconds{platform::EngineRandom::Range(0.5f, 2.0f)};
+    co_await platform::WaitForSeconds{platform::CosmeticRandom::Range(0.5f, 2.0f)};
     for (platform::Sprite* part : {sprite, shadow}) {
         platform::Tween::Fade(part, 0, kFadeSeconds).SetEase(platform::Ease::OutSine);
     }

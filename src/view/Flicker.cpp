@@ -1,6 +1,6 @@
 #include "view/Flicker.h"
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
@@ -20,11 +20,13 @@ void Flicker::Start() {
 }
 
 platform::Routine Flicker::CoFlicker() {
-    using platform::EngineRandom;
+    using platform::CosmeticRandom;
     while (true) {
-        const float seconds = EngineRandom::Range(0.45f, 0.8f);
-        co_await platform::Tween::Fade(lightSprite, EngineRandom::Range(minLow, minHigh), seconds);
+        const float seconds = CosmeticRandom::Range(0.45f, 0.8f);
+        co_await platform::Tween::Fade(lightSprite, CosmeticRandom::Range(minLow, minHigh),
+                                       seconds);
         co_await platform::WaitForSeconds{0.01f};
-        co_await platform::Tween::Fade(lightSprite, EngineRandom::Range(maxLow, maxHigh), seconds);
+        co_await platform::Tween::Fade(lightSprite, CosmeticRandom::Range(maxLow, maxHigh),
+                                       seconds);
     }
 }

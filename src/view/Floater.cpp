@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "board/Card.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Ease.h"
-#include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
@@ -169,7 +169,7 @@ platform::Routine Floater::CoDisplay(std::string floaterTextValue, std::string b
         .SetEase(Ease::OutBack);
     Tween::Fade(bg, 0.3f, kPopSeconds);
     co_await platform::WaitForSeconds{kPopSeconds};
-    co_await platform::WaitForSeconds{platform::EngineRandom::Range(0.75f, 0.95f)};
+    co_await platform::WaitForSeconds{platform::CosmeticRandom::Range(0.75f, 0.95f)};
     Tween::LocalMoveY(this, localPosition.y - kFallDistance, 1.1f).SetEase(Ease::InSine);
     Tween::Fade(bg, 0, 1.0f);
     Tween::Fade(floaterTextSingle, 0, 0.8f);
@@ -233,7 +233,7 @@ platform::Routine Floater::CoDisplayFloaterWithIcon(std::string floaterTextValue
         .SetEase(Ease::OutBack);
     Tween::Fade(bg, 0.3f, kPopSeconds);
     co_await platform::WaitForSeconds{kPopSeconds};
-    co_await platform::WaitForSeconds{platform::EngineRandom::Range(0.75f, 0.95f)};
+    co_await platform::WaitForSeconds{platform::CosmeticRandom::Range(0.75f, 0.95f)};
     Tween::LocalMoveY(this, localPosition.y - kFallDistance, 1.1f).SetEase(Ease::InSine);
     Tween::LocalMoveY(icon, icon->localPosition.y - 30, 0.8f).SetEase(Ease::InSine);
     Tween::Fade(bg, 0, 1.0f);

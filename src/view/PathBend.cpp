@@ -3,14 +3,14 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 
 namespace {
 
 using platform::Vector3;
 
 int RandomWhole(int low, int high) {
-    return platform::EngineRandom::Range(low, high + 1);
+    return platform::CosmeticRandom::Range(low, high + 1);
 }
 
 Vector3 Shifted(Vector3 point, PathBend::Axis axis, float by) {
@@ -48,7 +48,7 @@ std::vector<Vector3> PathBend::Points(Vector3 start, Vector3 end, Axis sideAxis,
 }
 
 float PathBend::RandomDuration() {
-    return platform::EngineRandom::Range(0.35f, 0.5f);
+    return platform::CosmeticRandom::Range(0.35f, 0.5f);
 }
 
 platform::Gradient PathBend::TrailGradient(platform::Color c) {

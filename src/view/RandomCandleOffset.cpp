@@ -1,6 +1,6 @@
 #include "view/RandomCandleOffset.h"
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Skeleton.h"
 
 void RandomCandleOffset::Start() {
@@ -11,7 +11,7 @@ void RandomCandleOffset::Start() {
     if (!current || !current->animation) {
         return;
     }
-    const float share = platform::EngineRandom::Range(0.0f, 1.0f);
+    const float share = platform::CosmeticRandom::Range(0.0f, 1.0f);
     platform::TrackEntry* replayed =
         animator->state().SetAnimation(0, current->animationName(), current->loop);
     if (replayed) {

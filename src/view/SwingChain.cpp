@@ -1,7 +1,7 @@
 #include "view/SwingChain.h"
 
+#include "platform/CosmeticRandom.h"
 #include "platform/Ease.h"
-#include "platform/EngineRandom.h"
 #include "platform/Tween.h"
 
 void SwingChain::Start() {
@@ -9,11 +9,11 @@ void SwingChain::Start() {
 }
 
 platform::Routine SwingChain::CoSwing() {
-    using platform::EngineRandom;
+    using platform::CosmeticRandom;
     // Seconds a swing takes (2 to 5) and how far it leans (3 to 7 degrees), to either side.
-    const auto seconds = static_cast<float>(EngineRandom::Range(2, 6));
-    auto angle = static_cast<float>(EngineRandom::Range(3, 8));
-    if (EngineRandom::Range(1, 101) < 50) {
+    const auto seconds = static_cast<float>(CosmeticRandom::Range(2, 6));
+    auto angle = static_cast<float>(CosmeticRandom::Range(3, 8));
+    if (CosmeticRandom::Range(1, 101) < 50) {
         angle = -angle;
     }
     localRotation = angle;

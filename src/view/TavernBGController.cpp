@@ -2,6 +2,7 @@
 
 #include "platform/Sprite.h"
 #include "view/AtlasManager.h"
+#include "view/Flicker.h"
 #include "view/UIUtility.h"
 
 namespace {
@@ -24,6 +25,10 @@ constexpr int kShelvesOrder = -9;
 constexpr int kFloorOrder = -8;
 constexpr int kCounterOrder = 11;
 constexpr int kCeilingOrder = 12;
+// Where the ceiling's lamps hang in its picture, in the room's units.
+constexpr float kLampX = 180;
+constexpr float kLampY = 530;
+constexpr float kLampGlowSize = 240;
 // The floor's fit on tall screens, in the reference picture's units.
 constexpr float kToView = UIUtility::viewHeight / UIUtility::referenceHeight;
 constexpr float kTallFloorY = -126 * kToView;
@@ -64,6 +69,15 @@ void TavernBGController::Awake() {
     Layer(*mg, "shelves", "tavernMiddle", kRoomWidth, kWallHeight, kWallY, kShelvesOrder);
     vg = CreateChild<platform::SceneObject>("vg");
     Layer(*vg, "ceiling", "tavernFront", kRoomWidth, kCeilingHeight, kCeilingY, kCeilingOrder);
+    // The ceiling's two lamps burn unsteadily, each at its own pace.
+    for (float x : {-kLampX, kLampX}) {
+        platform::Sprite* glow =
+            Layer(*vg, "lampGlow", "lampGlow", kLampGlowSize, kLampGlowSize, kLampY, kCeilingOrder);
+        glow->localPosition.x = x;
+        if (glow->texture) {
+            glow->CreateChild<Flicker>()->lightSprite = glow;
+        }
+    }
     tableBg =
         Layer(*this, "tableBg", "tavernTableBg", kRoomWidth, kFloorHeight, kFloorY, kFloorOrder);
     tableBgRestY = tableBg->localPosition.y;

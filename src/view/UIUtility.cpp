@@ -5,8 +5,8 @@
 
 #include "platform/App.h"
 #include "platform/Button.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/Ease.h"
-#include "platform/EngineRandom.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -178,8 +178,8 @@ platform::Routine UIUtility::CoShake(float magnitude, float duration,
     while (elapsed < duration) {
         elapsed += platform::Time::deltaTime();
         const float damper = 1 - std::clamp(elapsed / duration * 4 - 3, 0.0f, 1.0f);
-        const float u1 = platform::EngineRandom::Value();
-        const float u2 = platform::EngineRandom::Value();
+        const float u1 = platform::CosmeticRandom::Value();
+        const float u2 = platform::CosmeticRandom::Value();
         platform::SceneObject* target = ref.Get();
         if (!target) {
             break;

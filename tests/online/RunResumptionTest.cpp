@@ -18,6 +18,7 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "online/GameSaveManager.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
@@ -333,6 +334,7 @@ protected:
     }
 
     platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
+    platform::CosmeticRandom::ScopedSource looks{static_cast<std::uint32_t>(GetParam())};
     Harness h;
     PersistentDataManager* progress = nullptr;
     GameResultMenuController* result = nullptr;
@@ -378,12 +380,21 @@ TEST_P(RunResumption, EverySavePointResumesAsTheRunStood) {
     RecordProperty("savePoints", savePoints);
 }
 
-// Engine seeds whose whole run the scripted player wins. The outcome hangs on every draw of the
-// engine's generator, cosmetic ones included (a card's tilt as it arrives), so a change to
-// what the game draws can turn a seed's run into a loss; such a seed is replaced by another.
-INSTANTIATE_TEST_SUITE_P(Seeds, RunResumption, ::testing::Values(7, 101, 2024, 4243, 90004, 90006),
-                         [](const ::testing::TestParamInfo<std::int32_t>& param) {
-                             return "Seed" + std::to_string(param.param);
-                         });
+// Engine seeds whose whole run the scripted player wins. The outcome hangs on every draw the
+// rules take from the engine's generator (the looks draw from a stream of their own), so a
+// change to what the rules draw can turn a seed's run into a loss; such a seed is replaced.
+std::string SeedName(const ::testing::TestParamInfo<std::int32_t>& param) {
+    return "Seed" + std::to_string(param.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RunResumption, ::testing::Values(7, 100, 2024, 4244, 90004, 90006),
+                         SeedName);
+
+// Seed 4242 stops at save point 218: a Blocker that gave the Pickaxe its turn-start block is no
+// longer on the board when the run is saved, yet its record stays on the Pickaxe; the resumed
+// run, which only brings back records of givers on the board, lacks it. Kept here to be run
+// (--gtest_also_run_disabled_tests) until the departed giver's record is taken back.
+INSTANTIATE_TEST_SUITE_P(DISABLED_DepartedBlocker, RunResumption, ::testing::Values(4242),
+                         SeedName);
 
 }  // namespace

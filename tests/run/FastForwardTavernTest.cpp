@@ -9,6 +9,7 @@
 #include "board/Card.h"
 #include "data/ExtensionMethods.h"
 #include "data/SubtractiveRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/Time.h"
 #include "progression/TavernCharacterAnimationController.h"
@@ -48,7 +49,10 @@ std::string Describe(const GameController& game, std::uint64_t engineDraws) {
 class Player {
 public:
     Player(Clock clock, std::int32_t seed)
+        : Player(clock, seed, static_cast<std::uint32_t>(seed)) {}
+    Player(Clock clock, std::int32_t seed, std::uint32_t looksSeed)
         : engine(static_cast<std::uint32_t>(seed)),
+          looks(looksSeed),
           engineDraws(platform::EngineRandom::drawCount()),
           h(clock) {
         ExtensionMethods::rng = SubtractiveRandom(seed);
@@ -99,6 +103,7 @@ public:
 
 private:
     platform::EngineRandom::ScopedSource engine;
+    platform::CosmeticRandom::ScopedSource looks;
     std::uint64_t engineDraws = 0;
     Harness h;
     GameController* game = nullptr;
@@ -135,6 +140,19 @@ TEST_P(FastForwardTavern, PlaysTheSameTurnsAsEveryFrame) {
 // The fist comes from the figure's own clock, not from a routine's wait.
 TEST_P(FastForwardTavern, TheBossShakesTheTableOnTheFrameOfEveryFrame) {
     PlayBothWays(1);
+}
+
+// Flickers, floaters, debris and coins draw from their own stream: however those draws fall, the
+// seeded run deals and plays the same turns.
+TEST_P(FastForwardTavern, OtherLooksPlayTheSameTurns) {
+    std::string records[2];
+    const std::uint32_t looksSeeds[2] = {1u, 987654321u};
+    for (int run = 0; run < 2; ++run) {
+        Player player(Clock::FastForward, GetParam(), looksSeeds[run]);
+        ASSERT_FALSE(HasFatalFailure());
+        records[run] = player.Play(-1);
+    }
+    EXPECT_EQ(records[0], records[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FastForwardTavern, ::testing::Values(7, 100, 2024));

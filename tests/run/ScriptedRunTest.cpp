@@ -11,6 +11,7 @@
 #include "board/Card.h"
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -76,6 +77,7 @@ protected:
     bool SelectAPath(GameController& game) { return scripted_player::SelectAPath(h, game); }
 
     platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
+    platform::CosmeticRandom::ScopedSource looks{static_cast<std::uint32_t>(GetParam())};
     Harness h{testing_support::Clock::FastForward};
     PersistentDataManager* progress = nullptr;
     GameResultMenuController* result = nullptr;

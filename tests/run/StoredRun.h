@@ -6,6 +6,7 @@
 
 #include "board/CardEnumerations.h"
 #include "data/RunEnumerations.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
 #include "support/Harness.h"
 
@@ -65,6 +66,7 @@ protected:
 
     // The engine's own draws repeat from run to run too.
     platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
+    platform::CosmeticRandom::ScopedSource looks{static_cast<std::uint32_t>(GetParam())};
     Harness h{testing_support::Clock::FastForward};
     PersistentDataManager* progress = nullptr;
     GameController* game = nullptr;

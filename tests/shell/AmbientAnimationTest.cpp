@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/SceneManager.h"
 #include "platform/Skeleton.h"
 #include "platform/Sprite.h"
@@ -22,10 +22,10 @@ using testing_support::Harness;
 class Ambient : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::EngineRandom::SetSeed(123);
+        platform::CosmeticRandom::SetSeed(123);
         h.LoadScene(testing_support::kEmptyScene);
     }
-    void TearDown() override { platform::EngineRandom::ResetToDefault(); }
+    void TearDown() override { platform::CosmeticRandom::ResetToDefault(); }
     platform::SceneObject& root() { return platform::SceneManager::Get().sceneRoot(); }
 
     Harness h;

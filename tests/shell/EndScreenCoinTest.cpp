@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "shell/EndScreenCoinAnimation.h"
@@ -62,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(EndScreen, CoinFlight,
 class CoinScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::EngineRandom::SetSeed(57);
+        platform::CosmeticRandom::SetSeed(57);
         h.LoadScene(testing_support::kEmptyScene);
     }
-    void TearDown() override { platform::EngineRandom::ResetToDefault(); }
+    void TearDown() override { platform::CosmeticRandom::ResetToDefault(); }
 
     Coin* Spawn() {
         auto* anchor = platform::SceneManager::Get().sceneRoot().CreateChild<platform::SceneObject>(

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SceneManager.h"
@@ -184,7 +184,7 @@ TEST_F(AmbientAnimation, CandlesOfOneSceneFlickerOutOfStep) {
     flame.name = "flame";
     flame.duration = 2;
     data->animations.emplace("flame", flame);
-    platform::EngineRandom::ScopedSource engine(5u);
+    platform::CosmeticRandom::ScopedSource engine(5u);
     std::vector<float> times;
     for (int candle = 0; candle < 4; ++candle) {
         auto* figure = Root().CreateChild<platform::SkeletonAnimation>("candle", data);

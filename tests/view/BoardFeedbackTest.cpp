@@ -6,7 +6,7 @@
 
 #include "board/Card.h"
 #include "board/CardTestBoard.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
@@ -180,7 +180,7 @@ TEST_F(BoardFeedbackTest, AHitOnACardShakesItAndOnlyMonstersAndObstaclesSoundHit
 }
 
 TEST_F(BoardFeedbackTest, CoinsComeOneAfterAnotherAFewTenthsApart) {
-    platform::EngineRandom::ScopedSource fixed(7u);
+    platform::CosmeticRandom::ScopedSource fixed(7u);
     std::vector<double> coinTimes;
     int out = 0;
     auto watch = [&] {

@@ -8,7 +8,7 @@
 
 #include "board/Card.h"
 #include "board/CardTestBoard.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
@@ -93,7 +93,7 @@ TEST_F(BossTeeth, TheLeftColumnThrowsRightTheRightColumnLeftTheMiddleEither) {
 TEST_F(BossTeeth, EachOfTheFirstFourBouncesShowsAnUnseenPictureWithASound) {
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        platform::EngineRandom::ScopedSource fixed(seed);
+        platform::CosmeticRandom::ScopedSource fixed(seed);
         audio->playedSounds.clear();
         BossTooth* tooth = Drop(0);
         const std::vector<int> images = BounceOut(tooth);
@@ -131,7 +131,7 @@ TEST_F(BossTeeth, ATeethCountCollectsThemAndTheyGoBackToThePool) {
 TEST(BossToothPhysics, FastForwardLandsWhereFrameByFrameLands) {
     auto land = [](testing_support::Clock clock) {
         testing_support::Harness h(clock);
-        platform::EngineRandom::ScopedSource fixed(5u);
+        platform::CosmeticRandom::ScopedSource fixed(5u);
         auto* tooth = platform::SceneManager::Get().sceneRoot().CreateChild<BossTooth>();
         tooth->OnSpawned();
         auto* card = platform::SceneManager::Get().sceneRoot().CreateChild<Card>();
@@ -162,7 +162,7 @@ TEST_F(LockDebris, EnemyShardsAreThrownHigherPlayerShardsDoNotTurn) {
     float turned[2] = {};
     const Debris::DebrisType types[] = {Debris::DebrisType::player, Debris::DebrisType::enemy};
     for (int i = 0; i < 2; ++i) {
-        platform::EngineRandom::ScopedSource fixed(3u);
+        platform::CosmeticRandom::ScopedSource fixed(3u);
         Debris* shard = Throw(types[i]);
         const float ground = shard->localPosition.y;
         for (int frame = 0; frame < 40; ++frame) {

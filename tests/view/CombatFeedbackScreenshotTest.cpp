@@ -6,6 +6,7 @@
 #include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
 #include "platform/App.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
@@ -50,6 +51,7 @@ protected:
 
 TEST_F(CombatFeedbackScreenshot, ATurnMidHitShowsItsFloatersParticlesAndATooth) {
     platform::EngineRandom::ScopedSource fixed(21u);
+    platform::CosmeticRandom::ScopedSource fixedLooks(21u);
     At(0, 0)->ChangeValue(-3, DamageType::physical, false);
     At(1, 0)->ChangeValue(-2, DamageType::fire, false);
     At(2, 1)->ChangeValue(4, DamageType::physical, false);

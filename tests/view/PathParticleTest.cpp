@@ -5,7 +5,7 @@
 
 #include "board/Card.h"
 #include "board/CardTestBoard.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SceneManager.h"
@@ -49,7 +49,7 @@ TEST(PathBendAxis, MostlyHorizontalFlightsSwingUpAndDown) {
 // Over many draws: the first and third points lie 50 to 199 units to opposite sides of the
 // straight line, the middle within 60 units of the straight midpoint, the end at the end.
 TEST(PathBendPoints, StayWithinTheirOffsetsOnOppositeSides) {
-    platform::EngineRandom::ScopedSource fixed(11u);
+    platform::CosmeticRandom::ScopedSource fixed(11u);
     const Vector3 start{-150, 200, 0};
     for (const Axis axis : {Axis::x, Axis::y}) {
         for (const auto kind : {PathBend::Kind::cards, PathBend::Kind::positions}) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../run/StoredRun.h"
 #include "data/PersistentDataManager.h"
@@ -15,6 +16,7 @@
 #include "run/GameController.h"
 #include "support/Harness.h"
 #include "view/AtlasManager.h"
+#include "view/Flicker.h"
 #include "view/TableMarkerAnimationController.h"
 #include "view/TavernBGController.h"
 #include "view/UIController.h"
@@ -130,6 +132,28 @@ TEST_P(TavernRoom, IsTheTavernsOwnAndFitsTheScreen) {
     ASSERT_NE(room->tableBg, nullptr);
     EXPECT_NE(room->tableBg->texture, nullptr);
 
+    // The ceiling's two lamps glow, each with its own flicker.
+    std::vector<platform::Sprite*> glows;
+    for (const auto& child : room->vg->children()) {
+        if (child->name == "lampGlow") {
+            glows.push_back(dynamic_cast<platform::Sprite*>(child.get()));
+        }
+    }
+    ASSERT_EQ(glows.size(), 2u);
+    std::vector<float> glowsBefore;
+    for (platform::Sprite* glow : glows) {
+        ASSERT_NE(glow, nullptr);
+        EXPECT_NE(glow->texture, nullptr);
+        const Flicker* flicker = nullptr;
+        for (const auto& part : glow->children()) {
+            flicker = flicker ? flicker : dynamic_cast<const Flicker*>(part.get());
+        }
+        ASSERT_NE(flicker, nullptr);
+        EXPECT_EQ(flicker->lightSprite, glow);
+        glowsBefore.push_back(glow->alpha());
+    }
+    EXPECT_NE(glows[0]->localPosition.x, glows[1]->localPosition.x);
+
     auto* marker =
         dynamic_cast<TableMarkerAnimationController*>(scene.hud->tableMarkerAnimationController);
     ASSERT_NE(marker, nullptr);
@@ -140,6 +164,7 @@ TEST_P(TavernRoom, IsTheTavernsOwnAndFitsTheScreen) {
     marker->StartRoutine(marker->CoDisplay(true));
     h.Advance(6.1);
     EXPECT_GT(marker->tableMarker->alpha(), 0.5f);
+    EXPECT_NE(glows[0]->alpha(), glowsBefore[0]) << "the lamp flickers";
 
     const float drop = c.lowered ? 1.0f : 0.0f;
     EXPECT_NEAR(room->table->localPosition.y, -120 * kToView * drop, 1e-3f);

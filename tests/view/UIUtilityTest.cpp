@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Button.h"
-#include "platform/EngineRandom.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/SceneManager.h"
 #include "support/Harness.h"
 #include "view/UIUtility.h"
@@ -39,7 +39,7 @@ TEST_F(UIUtilityTest, TabletsAreSquarishAndLarge) {
 }
 
 TEST_F(UIUtilityTest, OneShakeAtATimeAndThePositionComesBack) {
-    platform::EngineRandom::SetSeed(7);
+    platform::CosmeticRandom::SetSeed(7);
     auto& root = platform::SceneManager::Get().sceneRoot();
     auto* first = root.CreateChild<platform::SceneObject>();
     auto* second = root.CreateChild<platform::SceneObject>();
@@ -53,7 +53,7 @@ TEST_F(UIUtilityTest, OneShakeAtATimeAndThePositionComesBack) {
     EXPECT_EQ(first->localPosition.x, 10);
     EXPECT_EQ(first->localPosition.y, 20);
     EXPECT_TRUE(UIUtility::CanShake());
-    platform::EngineRandom::ResetToDefault();
+    platform::CosmeticRandom::ResetToDefault();
 }
 
 TEST_F(UIUtilityTest, AShakeWhoseObjectIsDestroyedLetsTheNextOneRun) {

@@ -17,6 +17,7 @@
 #include "board/BoardController.h"
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
+#include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
@@ -428,7 +429,7 @@ void BurstLock(GameController& game, const platform::Sprite* lock) {
     const platform::Vector3 at = lock->position();
     card_family::ShowEffectBriefly("ChestOpenParticle", game.BoardAnchor, at,
                                    lock->sortingOrder + 1, 0.6f);
-    const int pieces = platform::EngineRandom::Range(5, 10);
+    const int pieces = platform::CosmeticRandom::Range(5, 10);
     for (int made = 0; made < pieces; ++made) {
         auto* piece = platform::ObjectPool::Get("Game").Spawn<Debris>("Debris", game.BoardAnchor);
         if (!piece) {
