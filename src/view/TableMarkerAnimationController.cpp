@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/AssetPaths.h"
+#include "platform/DissolveSprite.h"
 #include "platform/Ease.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Sprite.h"
@@ -49,6 +51,11 @@ void TableMarkerAnimationController::Awake() {
     tableMarker->size = {kMarkerSize, kMarkerSize};
     tableMarker->sortingOrder = kMarkerOrder;
     tableMarker->texture = AtlasManager::Sprite("tableMarker", atlas);
+    tableMarker->SetAlpha(0);
+    markerBurn = tableMarker->CreateChild<platform::DissolveSprite>(tableMarker, "burn");
+    markerBurn->noise =
+        platform::NoiseMap::Load((ArtDirectory() / "Dissolve" / "noise0.png").string());
+    markerBurn->SetColor({1, 1, 1, kMarkerAlpha});
     for (const platform::Vector3& start : kEmberStarts) {
         auto* embers = CreateChild<platform::ParticleEmitter>("embers");
         embers->localPosition = start;
@@ -70,7 +77,7 @@ void TableMarkerAnimationController::Awake() {
 
 void TableMarkerAnimationController::SetLevel(float level) {
     amount = level;
-    tableMarker->SetAlpha(kMarkerAlpha * (1 - level));
+    markerBurn->level = level;
 }
 
 platform::Routine TableMarkerAnimationController::CoDisplay(bool canPlayAnimation) {

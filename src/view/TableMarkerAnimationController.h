@@ -7,6 +7,7 @@
 #include "platform/SceneObject.h"
 
 namespace platform {
+class DissolveSprite;
 class ParticleEmitter;
 class Sprite;
 }  // namespace platform
@@ -19,6 +20,8 @@ public:
 
     platform::Sprite* tableTop = nullptr;
     platform::Sprite* tableMarker = nullptr;
+    // Draws the mark burnt away along a noise mask; the mark's own sprite stays clear.
+    platform::DissolveSprite* markerBurn = nullptr;
     // The embers that gather on the mark while it burns in.
     std::vector<platform::ParticleEmitter*> paritcles;
     std::int32_t tavernNumber = 0;

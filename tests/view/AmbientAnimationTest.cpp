@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/CosmeticRandom.h"
+#include "platform/DissolveSprite.h"
 #include "platform/ObjectPool.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SceneManager.h"
@@ -227,10 +228,12 @@ protected:
 
 TEST_F(TableMarker, StartsBurntAwayAndAResumedTavernShowsItAtOnce) {
     EXPECT_FLOAT_EQ(marker->amount, 1);
-    EXPECT_FLOAT_EQ(marker->tableMarker->alpha(), 0);
+    EXPECT_FLOAT_EQ(marker->markerBurn->level, 1) << "burnt away: nothing of the mark shows";
+    EXPECT_FLOAT_EQ(marker->tableMarker->alpha(), 0) << "the burn draws the mark, not its sprite";
     marker->StartRoutine(marker->CoDisplay(false));
     EXPECT_FLOAT_EQ(marker->amount, 0);
-    EXPECT_GT(marker->tableMarker->alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(marker->markerBurn->level, 0);
+    EXPECT_GT(marker->markerBurn->color().a, 0.5f);
     h.Advance(3);
     EXPECT_EQ(FireIntros(), 0);
     EXPECT_TRUE(EmbersStill());
@@ -269,7 +272,7 @@ TEST(TableMarkerOfATavern, BurnsInWhenANewTavernIsLaid) {
     ASSERT_NE(marker, nullptr);
     h.Advance(6.5);
     EXPECT_FLOAT_EQ(marker->amount, 0);
-    EXPECT_GT(marker->tableMarker->alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(marker->markerBurn->level, 0);
 }
 
 TEST(TableMarkerOfATavern, ShowsAtOnceWhenASavedTavernComesBack) {

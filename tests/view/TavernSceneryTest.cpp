@@ -9,6 +9,7 @@
 #include "data/Tavern.h"
 #include "data/TavernData.h"
 #include "platform/App.h"
+#include "platform/DissolveSprite.h"
 #include "platform/EnumNames.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
@@ -160,10 +161,10 @@ TEST_P(TavernRoom, IsTheTavernsOwnAndFitsTheScreen) {
     EXPECT_EQ(marker->parent(), scene.game->BoardAnchor);
     EXPECT_EQ(marker->name, "TableMarkerAnimation" + std::to_string(c.number));
     EXPECT_NE(marker->tableTop->texture, nullptr);
-    EXPECT_LT(marker->tableMarker->alpha(), 0.1f) << "the mark waits for the tavern to start";
+    EXPECT_FLOAT_EQ(marker->markerBurn->level, 1) << "the mark waits for the tavern to start";
     marker->StartRoutine(marker->CoDisplay(true));
     h.Advance(6.1);
-    EXPECT_GT(marker->tableMarker->alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(marker->markerBurn->level, 0) << "burnt in";
     EXPECT_NE(glows[0]->alpha(), glowsBefore[0]) << "the lamp flickers";
 
     const float drop = c.lowered ? 1.0f : 0.0f;
