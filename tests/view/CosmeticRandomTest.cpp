@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "board/Card.h"
 #include "board/CardTestBoard.h"
 #include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
+#include "run/GameController.h"
 #include "view/Debris.h"
 #include "view/Flicker.h"
 #include "view/Floater.h"
