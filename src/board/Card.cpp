@@ -43,6 +43,22 @@ void DropRecordsOf(Card::AffectedCardList& records, const Card* affectingCard) {
     });
 }
 
+// Drops the records of turn-start effects that the given card made from the list.
+void DropTurnStartRecordsOf(Card::AffectedCardList& records, const Card* affectingCard) {
+    std::erase_if(records, [affectingCard](const std::shared_ptr<AffectedCardData>& record) {
+        return record->affectingCard.Get() == affectingCard &&
+               record->triggerType == CardAbility::AbilityTrigger::OnTurnStart;
+    });
+}
+
+// Drops the records of turn-start effects on the given card from the list.
+void DropTurnStartRecordsOn(Card::AffectedCardList& records, const Card* targetCard) {
+    std::erase_if(records, [targetCard](const std::shared_ptr<AffectedCardData>& record) {
+        return record->targetCard.Get() == targetCard &&
+               record->triggerType == CardAbility::AbilityTrigger::OnTurnStart;
+    });
+}
+
 void DropNoted(Card::AffectedCardList& records, const Card::AffectedCardList& noted) {
     for (const auto& record : noted) {
         std::erase(records, record);
@@ -420,6 +436,23 @@ platform::Routine Card::CoClearStates(bool isDiscardedOrDestroyed, bool resetCar
             Card* affecting = record->affectingCard.Get();
             if (affecting && affecting->cardAbilityController) {
                 co_await affecting->cardAbilityController->CoRevokeAbility(record, false);
+            }
+        }
+        // What was given at the turn start stays given (a block stays on its target), but
+        // nothing takes it back once one side has left, and the leaving card's object may go
+        // back to the pool to be dealt as another card: the cards on the board keep the effect
+        // without a record naming a card that has left, as a run resumed from this turn has
+        // them.
+        for (const auto& record : affectedCards) {
+            Card* target = record->targetCard.Get();
+            if (record->triggerType == Trigger::OnTurnStart && target && target != this) {
+                DropTurnStartRecordsOf(target->affectedByCards, this);
+            }
+        }
+        for (const auto& record : affectedByCards) {
+            Card* giver = record->affectingCard.Get();
+            if (record->triggerType == Trigger::OnTurnStart && giver && giver != this) {
+                DropTurnStartRecordsOn(giver->affectedCards, this);
             }
         }
         affectedByCards.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "board/Card.h"
@@ -288,6 +289,48 @@ TEST_F(CardClearing, LeavingTheBoardUndoesAurasBothWaysAndEnergyChangesReceived)
     EXPECT_TRUE(std::none_of(giver->affectedCards.begin(), giver->affectedCards.end(),
                              [&](const auto& r) { return r->targetCard.Get() == leaving; }));
     EXPECT_EQ(Engine(charger).revokes.size(), 1u);
+    EXPECT_TRUE(leaving->affectedByCards.empty());
+    EXPECT_TRUE(leaving->affectedCards.empty());
+}
+
+// Writes an effect record pair as the engine does: one record on each side.
+void RecordPair(Card* giver, Card* target, Trigger trigger, Action action) {
+    giver->affectedCards.push_back(
+        std::make_shared<AffectedCardData>(giver, target, trigger, action, 1, true));
+    target->affectedByCards.push_back(
+        std::make_shared<AffectedCardData>(giver, target, trigger, action, 1, true));
+}
+
+bool HoldsRecord(const Card::AffectedCardList& records, const Card* affecting, const Card* target,
+                 Trigger trigger) {
+    return std::any_of(records.begin(), records.end(), [&](const auto& record) {
+        return record->affectingCard.Get() == affecting && record->targetCard.Get() == target &&
+               record->triggerType == trigger;
+    });
+}
+
+// A blocker killed after the turn start: the block it gave stays, and so does the one a blocker
+// still standing gave, but no card keeps a turn-start record naming the card that has gone. The
+// path's records of the leaving card stay for the turn end's reset to undo.
+TEST_F(CardClearing, LeavingTheBoardDropsTurnStartRecordsNamingTheCardAndKeepsTheirEffects) {
+    Card* leaving = AddCard(Card::CardClass::Monster, 0, 0);
+    Card* pickaxe = AddCard(Card::CardClass::Attack, 1, 0);
+    Card* standing = AddCard(Card::CardClass::Monster, 2, 0);
+    RecordPair(leaving, pickaxe, Trigger::OnTurnStart, Action::Block);
+    RecordPair(standing, pickaxe, Trigger::OnTurnStart, Action::Block);
+    RecordPair(standing, leaving, Trigger::OnTurnStart, Action::PreventDamageAmount);
+    RecordPair(leaving, pickaxe, Trigger::OnSelect, Action::ChangeAbilityActionAmount);
+    pickaxe->isBlocked = true;
+    TakeOffBoard(leaving);
+
+    Run(leaving, leaving->CoClearStates(true, false));
+
+    EXPECT_TRUE(pickaxe->isBlocked);
+    EXPECT_FALSE(HoldsRecord(pickaxe->affectedByCards, leaving, pickaxe, Trigger::OnTurnStart));
+    EXPECT_TRUE(HoldsRecord(pickaxe->affectedByCards, standing, pickaxe, Trigger::OnTurnStart));
+    EXPECT_TRUE(HoldsRecord(standing->affectedCards, standing, pickaxe, Trigger::OnTurnStart));
+    EXPECT_FALSE(HoldsRecord(standing->affectedCards, standing, leaving, Trigger::OnTurnStart));
+    EXPECT_TRUE(HoldsRecord(pickaxe->affectedByCards, leaving, pickaxe, Trigger::OnSelect));
     EXPECT_TRUE(leaving->affectedByCards.empty());
     EXPECT_TRUE(leaving->affectedCards.empty());
 }

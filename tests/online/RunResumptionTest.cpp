@@ -387,14 +387,7 @@ std::string SeedName(const ::testing::TestParamInfo<std::int32_t>& param) {
     return "Seed" + std::to_string(param.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RunResumption, ::testing::Values(7, 100, 2024, 4244, 90004, 90006),
-                         SeedName);
-
-// Seed 4242 stops at save point 218: a Blocker that gave the Pickaxe its turn-start block is no
-// longer on the board when the run is saved, yet its record stays on the Pickaxe; the resumed
-// run, which only brings back records of givers on the board, lacks it. Kept here to be run
-// (--gtest_also_run_disabled_tests) until the departed giver's record is taken back.
-INSTANTIATE_TEST_SUITE_P(DISABLED_DepartedBlocker, RunResumption, ::testing::Values(4242),
-                         SeedName);
+INSTANTIATE_TEST_SUITE_P(Seeds, RunResumption,
+                         ::testing::Values(7, 100, 2024, 4242, 4244, 90004, 90006), SeedName);
 
 }  // namespace
