@@ -635,12 +635,17 @@ platform::Routine GameController::CoDiscard(Card* card, bool toDiscardPile) {
 platform::Routine GameController::CoCreateLootCardFromMonsterCard(Card* monsterCard) {
     const auto teeth = static_cast<std::int32_t>(bossTeeth.size());
     if (currentTavernScore + teeth < requiredTavernScore) {
-        if (auto* tooth =
-                platform::ObjectPool::Get("Game").Spawn<BossTooth>("BossTooth", BoardAnchor)) {
+        // The tooth is what the boss counter counts: it counts even when none can be shown,
+        // so the score never hangs on the drawing.
+        BossTooth* tooth =
+            platform::ObjectPool::Get("Game").Spawn<BossTooth>("BossTooth", BoardAnchor);
+        if (tooth) {
             tooth->SetPosition(monsterCard->position());
             tooth->StartRoutine(tooth->CoCheckBounce(monsterCard));
-            bossTeeth.push_back(tooth);
+        } else {
+            platform::Log::Warning("boss tooth: none could be shown; it is counted all the same");
         }
+        bossTeeth.push_back(tooth);
     }
     co_await platform::NextFrame{};
 }
@@ -726,10 +731,12 @@ platform::Routine GameController::CoCheckBossCounter() {
     std::vector<BossTooth*> teethToRemove;
     for (std::size_t i = 0; i < bossTeeth.size(); ++i) {
         BossTooth* tooth = bossTeeth[i];
-        tooth->StartRoutine(tooth->CoRemove());
         teethToRemove.push_back(tooth);
         AudioManager::Play(AudioManager::SoundEvent::BossCounterIncrease);
-        CreateFloaterWithIcon("1", Floater::FloaterType::boss, tooth);
+        if (tooth) {
+            tooth->StartRoutine(tooth->CoRemove());
+            CreateFloaterWithIcon("1", Floater::FloaterType::boss, tooth);
+        }
         currentTavernScore = std::min(requiredTavernScore, currentTavernScore + 1);
         UpdateHud(*this);
         co_await platform::WaitForSeconds{kToothCountDelay};

@@ -25,7 +25,6 @@ constexpr Color kFeatherColor{0.80f, 0.18f, 0.12f, 1.0f};
 // the drop starts.
 constexpr float kStrikeHeight = 70.0f;
 constexpr float kDropStart = 250.0f;
-constexpr float kDropSeconds = 0.4f;
 constexpr float kFadeSeconds = 1.0f;
 constexpr Vector2 kShaftSize{9, 130};
 

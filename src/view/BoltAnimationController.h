@@ -23,6 +23,9 @@ public:
     // A bolt taken from the pool again shows in full.
     void OnSpawned() override;
 
+    // How long the bolt takes to strike: the strike waits this long whether a bolt is shown.
+    static constexpr float kDropSeconds = 0.4f;
+
     // Puts the bolt over the card and drops it in; ends once it has struck.
     platform::Routine CoDisplayBolt(Card* targetCard);
     // Fades the bolt out over a second, then returns it to the pool; never waited for.

@@ -14,7 +14,9 @@
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/ItemEffectsBoard.h"
 #include "platform/EngineRandom.h"
+#include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 
 namespace {
 
@@ -408,6 +410,26 @@ TEST_F(ItemRoutines, FireGemWithNoLivingTargetDrawsNothing) {
     EXPECT_EQ(Shown(Item::FireGem), 0);
     SubtractiveRandom untouched(0);
     EXPECT_EQ(game->seededTurnRandom->Next(0, 1000), untouched.Next(0, 1000));
+}
+
+// The strike keeps the bolt's pace whether or not a bolt can be shown.
+TEST_F(ItemRoutines, FireGemStrikesOnTheSameStepWithNoBoltToShow) {
+    std::int64_t steps[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            platform::ObjectPool::Get("Game").RegisterTemplate("BoltAnimation", [] {
+                return std::make_unique<platform::SceneObject>("BoltAnimation");
+            });
+        }
+        game->seededTurnRandom = std::make_unique<SubtractiveRandom>(3);
+        Card* target = AddCard(Class::Monster, run, 0, 9);
+        const std::int64_t before = platform::Time::frameCount();
+        RunOnGame(equipment->CoFireGem());
+        steps[run] = platform::Time::frameCount() - before;
+        EXPECT_EQ(PlayerHits(target), std::vector<std::int32_t>{2}) << "run " << run;
+        TakeOffBoard(target);
+    }
+    EXPECT_EQ(steps[1], steps[0]);
 }
 
 // ---- MasterGloves ----

@@ -15,6 +15,7 @@
 #include "data/Tavern.h"
 #include "data/TavernData.h"
 #include "platform/ObjectPool.h"
+#include "platform/Time.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "run/GameController.h"
 #include "run/TavernQuestController.h"
@@ -109,6 +110,33 @@ TEST_F(BossCounter, TheLastToothFillsTheScoreAndBringsTheBossOnce) {
     RunOnGame(game->CoCheckBossCounter());
     EXPECT_EQ(characters->spawnedBosses.size(), 1u);
     EXPECT_EQ(game->currentTavernScore, 5);
+}
+
+// A tooth is the rules' count as much as a picture: with none to show, each kill still counts
+// and the counter takes the same time over it.
+TEST_F(BossCounter, TeethCountTheSameWhetherOrNotTheyCanBeShown) {
+    game->requiredTavernScore = 5;
+    std::int64_t steps[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) {
+            platform::ObjectPool::Get("Game").RegisterTemplate(
+                "BossTooth", [] { return std::make_unique<platform::SceneObject>("BossTooth"); });
+        }
+        game->currentTavernScore = 1;
+        DropTooth(0);
+        DropTooth(2);
+        ASSERT_EQ(game->bossTeeth.size(), 2u) << "run " << run;
+
+        const std::int64_t before = platform::Time::frameCount();
+        RunOnGame(game->CoCheckBossCounter());
+        steps[run] = platform::Time::frameCount() - before;
+
+        EXPECT_EQ(game->currentTavernScore, 3) << "run " << run;
+        EXPECT_TRUE(game->bossTeeth.empty()) << "run " << run;
+        h.Advance(1.5);
+    }
+    EXPECT_EQ(platform::ObjectPool::Get("Game").CountSpawned("BossTooth"), 0);
+    EXPECT_EQ(steps[1], steps[0]);
 }
 
 TEST_F(BossCounter, TheTutorialNeverSpawnsTheBossFromTheCounter) {

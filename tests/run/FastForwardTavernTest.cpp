@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -11,12 +13,14 @@
 #include "data/SubtractiveRandom.h"
 #include "platform/CosmeticRandom.h"
 #include "platform/EngineRandom.h"
+#include "platform/ObjectPool.h"
 #include "platform/Time.h"
 #include "progression/TavernCharacterAnimationController.h"
 #include "run/BoardSnapshot.h"
 #include "run/GameController.h"
 #include "run/InteractionController.h"
 #include "run/StoredRun.h"
+#include "shell/GameTemplates.h"
 #include "support/Harness.h"
 #include "support/TavernPlayer.h"
 
@@ -33,14 +37,15 @@ constexpr int kTurns = 12;
 std::string Describe(const GameController& game, std::uint64_t engineDraws) {
     std::ostringstream out;
     out << board_snapshot::DescribeBoard(game) << "turn " << game.turnCounter << " deals "
-        << game.boardController->dealCounter << " cycle " << game.cycle << " score "
-        << game.currentTavernScore << "/" << game.requiredTavernScore << " deck "
-        << game.deck.size() << " discard " << game.discard.size() << " streams "
-        << game.merchantSeedCalledAmount << " " << game.bonfireRewardCalledAmount << " "
-        << game.tavernRewardSeedCalledAmount << " " << game.bountyRewardSeedCalledAmount << " "
-        << game.treasureSeedCalledAmount << " " << game.monsterGenerationSeedCalledAmount
-        << " engine " << platform::EngineRandom::drawCount() - engineDraws << " floaters "
-        << game.floaterId << " at " << platform::Time::frameCount() << "\n";
+        << game.boardController->dealCounter << " cycle " << game.cycle << " teeth "
+        << game.bossTeeth.size() << " score " << game.currentTavernScore << "/"
+        << game.requiredTavernScore << " deck " << game.deck.size() << " discard "
+        << game.discard.size() << " streams " << game.merchantSeedCalledAmount << " "
+        << game.bonfireRewardCalledAmount << " " << game.tavernRewardSeedCalledAmount << " "
+        << game.bountyRewardSeedCalledAmount << " " << game.treasureSeedCalledAmount << " "
+        << game.monsterGenerationSeedCalledAmount << " engine "
+        << platform::EngineRandom::drawCount() - engineDraws << " floaters " << game.floaterId
+        << " at " << platform::Time::frameCount() << "\n";
     return out.str();
 }
 
@@ -65,6 +70,26 @@ public:
         game = GameController::Instance();
         ASSERT_NE(game, nullptr);
         player.emplace(h.app(), game);
+    }
+
+    // The objects the rules ask the views for when something hits, heals, pays or dies become
+    // empty ones, of which nothing is shown; the game's own come back when the player goes.
+    void SilenceCombatEffects() {
+        platform::ObjectPool& pool = platform::ObjectPool::Get("Game");
+        for (const char* name :
+             {"Floater", "PathParticle", "CoinAnimation", "BoltAnimation", "PhysicalAttackParticle",
+              "FireAttackParticle", "LightningAttackParticle", "IceAttackParticle",
+              "StatusEffectParticle", "Debris", "BossTooth"}) {
+            pool.RegisterTemplate(name,
+                                  [name] { return std::make_unique<platform::SceneObject>(name); });
+        }
+        effectsSilenced = true;
+    }
+
+    ~Player() {
+        if (effectsSilenced) {
+            RegisterGameTemplates(platform::ObjectPool::Get("Game"));
+        }
     }
 
     // Every turn; on the turn given the boss bangs its fist on the table before the player
@@ -108,6 +133,7 @@ private:
     Harness h;
     GameController* game = nullptr;
     std::optional<tavern_player::Player> player;
+    bool effectsSilenced = false;
 };
 
 class FastForwardTavern : public ::testing::TestWithParam<std::int32_t> {
@@ -153,6 +179,28 @@ TEST_P(FastForwardTavern, OtherLooksPlayTheSameTurns) {
         records[run] = player.Play(-1);
     }
     EXPECT_EQ(records[0], records[1]);
+}
+
+// What is shown when something happens is drawing only: with nothing to show, the same turns
+// are dealt and played, the score (teeth included) comes out the same and each turn's input
+// opens on the same step. Only the floater count, which counts what was shown, may differ.
+TEST_P(FastForwardTavern, TurnsPlayTheSameWithNothingShown) {
+    const auto rules = [](const std::string& record) {
+        return std::regex_replace(record, std::regex(" floaters [0-9]+"), "");
+    };
+    std::string records[2];
+    for (int run = 0; run < 2; ++run) {
+        Player player(Clock::FastForward, GetParam());
+        ASSERT_FALSE(HasFatalFailure());
+        if (run == 1) {
+            player.SilenceCombatEffects();
+        }
+        records[run] = rules(player.Play(-1));
+    }
+    EXPECT_EQ(records[1], records[0]);
+    for (const char* failure : {"input stayed closed", "no path"}) {
+        EXPECT_EQ(records[1].find(failure), std::string::npos) << records[1];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FastForwardTavern, ::testing::Values(7, 100, 2024));

@@ -42,6 +42,10 @@ platform::Routine EquipmentAbilityController::CoFireGem() {
                                                                          game->BoardAnchor));
     if (BoltAnimationController* shown = bolt.Get()) {
         co_await shown->CoDisplayBolt(target);
+    } else {
+        // The strike lands when the bolt would have: the turn keeps its pace unseen.
+        co_await platform::WaitForSeconds{BoltAnimationController::kDropSeconds};
+        co_await platform::NextFrame{};
     }
     const std::int32_t damage = 2 + GetItemDamageBonus(*target);
     // A turn-start strike is no selection's doing: the attack revocation leaves it.
