@@ -121,6 +121,11 @@ void InteractionController::Update() {
     const bool fingerDown = input.touchCount() == 1;
     const bool moved = pointer.x != lastFingerPosition.x || pointer.y != lastFingerPosition.y;
     lastFingerPosition = pointer;
+    // A press made while the board was busy (a preview, a demonstration, a bubble) is not the
+    // board's: its lift must not act on the card of an earlier press.
+    if (input.GetMouseButtonDown(0) && !game->canTap) {
+        pressSeen = false;
+    }
     if (!game->canTap || !fingerDown) {
         return;
     }
@@ -146,6 +151,7 @@ platform::Routine InteractionController::CoHandleTouch(int, platform::Vector3 to
             CancleTurnConfirmIcon();
             selectedCard = nullptr;
             touchStartPosition = touchPosition;
+            pressSeen = true;
             Card* card = CardAtScreenPoint(touchPosition.xy());
             if (!card) {
                 co_return;
@@ -166,6 +172,9 @@ platform::Routine InteractionController::CoHandleTouch(int, platform::Vector3 to
         }
         case TouchPhase::Ended:
             CancleTurnConfirmIcon();
+            if (!std::exchange(pressSeen, false)) {
+                co_return;
+            }
             if (!selectedCard || textTooltipWasActive) {
                 co_return;
             }

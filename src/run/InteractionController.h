@@ -96,4 +96,6 @@ private:
     bool PathContains(const Card* card) const;
     // Where the pointer was last frame, to tell a moving finger from a resting one.
     platform::Vector2 lastFingerPosition;
+    // The current press began while the board read taps; only such a press acts on its lift.
+    bool pressSeen = false;
 };

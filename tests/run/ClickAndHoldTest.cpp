@@ -57,6 +57,38 @@ TEST_P(ClickAndHold, ClickedPathShowsItsArrowAndAHoldPlaysTheTurn) {
     EXPECT_EQ(game->turnCounter, turnBefore + 1) << "the held path played as the turn";
 }
 
+// A quick player presses the next card while the board still works out the card just taken.
+// The board never saw that press, so its lift must leave the path alone: it used to act on the
+// card of the earlier press and take it off the path again.
+TEST_P(ClickAndHold, ALiftWhosePressCameWhileTheBoardWasBusyLeavesThePath) {
+    ASSERT_TRUE(WaitForInput(game->boardController->dealCounter));
+    Card* first = PickCard();
+    ASSERT_NE(first, nullptr);
+    Card* second = PickNeighbour(first);
+    ASSERT_NE(second, nullptr);
+    const auto at = [&](const Card* card) {
+        return h.app().camera().WorldToScreen(card->position());
+    };
+    platform::Input::Get().InjectMouseDown(at(first));
+    h.StepFrames(1);
+    platform::Input::Get().InjectMouseUp(at(first));
+    h.StepFrames(1);
+    ASSERT_FALSE(game->canTap) << "the first card's preview keeps the board busy";
+    platform::Input::Get().InjectMouseDown(at(second));
+    h.StepFrames(1);
+    for (int frame = 0; frame < 600 && !game->canTap; ++frame) {
+        h.StepFrames(1);
+    }
+    ASSERT_TRUE(game->canTap);
+    platform::Input::Get().InjectMouseUp(at(second));
+    h.StepFrames(30);
+    EXPECT_EQ(game->selectedCards, (std::vector<Card*>{first}));
+
+    // The next whole tap is the board's again.
+    Tap(second);
+    EXPECT_EQ(game->selectedCards, (std::vector<Card*>{first, second}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Seed, ClickAndHold, ::testing::Values(100));
 
 }  // namespace
