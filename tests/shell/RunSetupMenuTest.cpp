@@ -74,6 +74,15 @@ TEST_F(RunSetupMenuTest, TheCharacterPageShowsTheDifficultyMarks) {
         }
         EXPECT_EQ(menu->playButtonText->text, LocManager::GetText("button.continue"));
         EXPECT_FALSE(menu->cursedModeButton->activeSelf());
+        Screenshot(h, "run-setup-character-" + std::to_string(index));
+        menu->ToggleMenu("CharacterMenu", false);
+        menu->ToggleMenu("EquipmentMenu", true);
+        h.Advance(1);
+        Screenshot(h, "zz-eq-" + std::to_string(index));
+        menu->ToggleMenu("EquipmentMenu", false);
+        menu->ToggleMenu("ModeMenu", true);
+        h.Advance(1);
+        Screenshot(h, "zz-mode-" + std::to_string(index));
         menu->Close(false);
         h.Advance(1);
     }
