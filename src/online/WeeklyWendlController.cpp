@@ -1,5 +1,6 @@
 #include "online/WeeklyWendlController.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "data/GameDataManager.h"
@@ -52,6 +53,10 @@ bool SceneHolds(const platform::SceneObject& object, std::string_view name) {
     }
     return false;
 }
+
+// Our figures all share one size, so the Necromancer's deep offset, made for a much taller
+// figure, would sink him half behind the Equipment button; no figure stands lower than this.
+constexpr float kLowestFigureHeight = -130;
 
 float FigureHeight(CharacterName name) {
     switch (name) {
@@ -301,7 +306,7 @@ void WeeklyWendlController::ShowCharacter() {
     const CharacterName character = progress->weeklyTavernWendlData.character.characterName;
     characterNameText->text = LocManager::GetText(platform::EnumName(character));
     auto* figure = characterAnchor->CreateChild<CharacterSelectionItem>();
-    figure->localPosition = {1500, FigureHeight(character), 0};
+    figure->localPosition = {1500, std::max(FigureHeight(character), kLowestFigureHeight), 0};
     figure->Setup(character);
     platform::Tween::LocalMoveX(figure, 0, 1.0f).SetEase(platform::Ease::InOutSine);
     characterImage->SetActive(false);

@@ -44,6 +44,9 @@ constexpr float kPageSeconds = 0.8f;
 constexpr float kTalismanFadeSeconds = 0.2f;
 // The tavern sets of new runs are seeded with a number from 0 to this.
 constexpr int kLargestTavernSeed = 999999;
+// The pages are laid out on a frame as wide as the narrowest view; drawn a little smaller, the
+// whole frame shows with a margin instead of running off the window's sides.
+constexpr float kMenuScale = 0.94f;
 
 const Equipment* DatabaseItem(Equipment::EquipmentItem item) {
     const GameDataManager* database = GameDataManager::Instance();
@@ -101,6 +104,7 @@ std::string CharacterSelectionMenuController::PortraitSpriteName(Character::Char
 
 void CharacterSelectionMenuController::Awake() {
     MakeBlocker(*this, {0, 0, 0, 0.6f}, kMenuOrder - 1);
+    localScale = {kMenuScale, kMenuScale, 1};
     canvas = MakePanel(*this, "canvas", {}, {1278, 2240}, kMenuOrder);
     CharacterMenu = CreateChild<platform::SceneObject>("CharacterMenu");
     CharacterMenu->localPosition = {0, 0, 1};

@@ -235,4 +235,6 @@ void PauseMenuController::Complete() {
     if (GameController* game = GameController::Instance()) {
         game->StartRoutine(game->CoCheckTavernComplete(), "CoCheckTavernComplete");
     }
+    // The tavern's result takes the screen; the completion keeps the board from taking taps.
+    Leave(true);
 }

@@ -24,6 +24,7 @@
 #include "progression/TavernMapDetailMenuController.h"
 #include "progression/TavernMapItemController.h"
 #include "run/GameController.h"
+#include "shell/CharacterSelectionItem.h"
 #include "shell/FrontDoor.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
@@ -488,5 +489,39 @@ TEST_F(WeeklyHub, TheWeeklySignShowsTheDayAndTheBeatenBosses) {
         h.StepFrames(1);
     }
 }
+
+struct FigureCase {
+    std::string name;
+    Character::CharacterName character;
+};
+
+class WeeklyHubFigure : public WeeklyHub, public ::testing::WithParamInterface<FigureCase> {};
+
+// Whatever the week's character, it stands above the Equipment button, not behind it.
+TEST_P(WeeklyHubFigure, StandsClearOfTheEquipmentButton) {
+    source.localDate = At(2024, 1, 17, 20);
+    progress->weeklyTavernWendlData.character.characterName = GetParam().character;
+    WeeklyWendlController* hub = OpenHub();
+    ASSERT_NE(hub, nullptr);
+    const auto* figure = Find<CharacterSelectionItem>(*hub->characterAnchor);
+    ASSERT_NE(figure, nullptr);
+    const platform::Rect frame = figure->normalButton->HitBounds();
+    const platform::Rect button = hub->equipmentButton->HitBounds();
+    // The figure's tap frame runs a little below its feet.
+    EXPECT_GE(frame.y, button.y + button.height - 0.05f * frame.height)
+        << "figure from " << frame.y << ", button up to " << button.y + button.height;
+    ASSERT_TRUE(h.app().SaveScreenshot(
+        (Harness::OutputFolder() / ("weekly-hub-" + GetParam().name + ".png")).string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, WeeklyHubFigure,
+    ::testing::Values(FigureCase{"Rogue", Character::CharacterName::Rogue},
+                      FigureCase{"FlameMage", Character::CharacterName::FlameMage},
+                      FigureCase{"FrostWarden", Character::CharacterName::FrostWarden},
+                      FigureCase{"Mechanica", Character::CharacterName::Mechanica},
+                      FigureCase{"BloodCultist", Character::CharacterName::BloodCultist},
+                      FigureCase{"Necromancer", Character::CharacterName::Necromancer}),
+    [](const auto& p) { return p.param.name; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
+#include "progression/TavernResultMenuController.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "shell/AudioManager.h"
@@ -80,6 +81,22 @@ TEST_F(PauseMenu, TheHudButtonOpensItOverABoardThatTakesNoTaps) {
     EXPECT_TRUE(game->canTap);
     h.Advance(1.2);
     EXPECT_EQ(Find<PauseMenuController>(), nullptr);
+}
+
+TEST_F(PauseMenu, CompleteClosesTheMenuAndTheTavernResultFollows) {
+    if (!IsDeveloperBuild()) {
+        GTEST_SKIP() << "the control exists only in developer builds";
+    }
+    PauseMenuController* menu = OpenInMode(GameMode::normal);
+    ASSERT_NE(menu, nullptr);
+    menu->Complete();
+    EXPECT_FALSE(menu->isOpen);
+    EXPECT_TRUE(AdvanceUntil(
+        h, [] { return Find<TavernResultMenuController>() != nullptr; }, 10));
+    h.Advance(1.2);
+    EXPECT_EQ(Find<PauseMenuController>(), nullptr) << "nothing of the menu over the result";
+    EXPECT_FALSE(game->canTap);
+    Screenshot(h, "pause-complete-tavern-result");
 }
 
 struct SaveButtonCase {

@@ -6,6 +6,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
@@ -74,9 +75,32 @@ TEST_F(RunSetupMenuTest, TheCharacterPageShowsTheDifficultyMarks) {
         }
         EXPECT_EQ(menu->playButtonText->text, LocManager::GetText("button.continue"));
         EXPECT_FALSE(menu->cursedModeButton->activeSelf());
+        Screenshot(h, "run-setup-character-" + std::to_string(index));
+        menu->ToggleMenu("CharacterMenu", false);
+        menu->ToggleMenu("EquipmentMenu", true);
+        h.Advance(1);
+        Screenshot(h, "run-setup-equipment-" + std::to_string(index));
+        menu->ToggleMenu("EquipmentMenu", false);
+        menu->ToggleMenu("ModeMenu", true);
+        h.Advance(1);
+        Screenshot(h, "run-setup-mode-" + std::to_string(index));
         menu->Close(false);
         h.Advance(1);
     }
+}
+
+// The harness's window is the game's own 720×1280: the menu's frame shows whole, with a margin
+// on both sides.
+TEST_F(RunSetupMenuTest, TheFrameFitsInsideTheWindow) {
+    CharacterSelectionMenuController* menu = Open(0);
+    ASSERT_NE(menu, nullptr);
+    const platform::Camera& camera = h.app().camera();
+    const float left = camera.ScreenToWorld({0, 0}).x;
+    const float right = camera.ScreenToWorld({720, 0}).x;
+    const float halfWidth = menu->canvas->size.x * menu->canvas->lossyScale().x / 2;
+    const float centre = menu->canvas->position().x;
+    EXPECT_GT(centre - halfWidth, left + 5) << "left edge";
+    EXPECT_LT(centre + halfWidth, right - 5) << "right edge";
 }
 
 struct StartCase {
