@@ -3,7 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -47,6 +49,9 @@ struct RigidBody2D::Impl {
     Vector2 placed;
     // Kept for a kinematic body, which Box2D gives no mass.
     float mass = 1;
+    // In metres: given to the body before every step.
+    b2Vec2 constantForce{0, 0};
+    std::function<void()> afterStep;
 };
 
 RigidBody2D::RigidBody2D(SceneObject& owner, float mass) : impl(std::make_unique<Impl>()) {
@@ -77,6 +82,59 @@ void RigidBody2D::AddImpulse(Vector2 impulse) {
 
 void RigidBody2D::AddForce(Vector2 force) {
     impl->body->ApplyForceToCenter(ToMetres(force), true);
+}
+
+void RigidBody2D::SetConstantForce(Vector2 force) {
+    impl->constantForce = ToMetres(force);
+}
+
+Vector2 RigidBody2D::constantForce() const {
+    return ToUnits(impl->constantForce);
+}
+
+void RigidBody2D::SetAfterStep(std::function<void()> listener) {
+    impl->afterStep = std::move(listener);
+}
+
+int RigidBody2D::StepsUntilBelow(float lineY, float stepSeconds, int maxSteps) const {
+    const b2Body& body = *impl->body;
+    const SceneObject& owner = *impl->owner;
+    // The next step takes up a move made to the object since the last one.
+    const Vector2 now{owner.localPosition.x, owner.localPosition.y};
+    b2Vec2 c = now != impl->placed ? ToMetres(now) : body.GetPosition();
+    if (c.y * kUnitsPerMetre <= lineY) {
+        return 0;
+    }
+    if (body.GetType() != b2_dynamicBody) {
+        const float vy = body.GetLinearVelocity().y;
+        if (body.GetType() == b2_staticBody || vy >= 0) {
+            return -1;
+        }
+    }
+    // What b2Island::Solve does to a lone body without shapes or joints, in the same order
+    // and precision: velocity from force and damping, the cap on a step's move, then the
+    // position.
+    const float h = stepSeconds;
+    const bool dynamic = body.GetType() == b2_dynamicBody;
+    const float invMass = dynamic ? 1.0f / body.GetMass() : 0.0f;
+    const float damp = dynamic ? 1.0f / (1.0f + h * body.GetLinearDamping()) : 1.0f;
+    const float kick = h * invMass;
+    b2Vec2 v = body.GetLinearVelocity();
+    for (int step = 1; step <= maxSteps; ++step) {
+        if (dynamic) {
+            v += kick * impl->constantForce;
+            v *= damp;
+        }
+        const b2Vec2 translation = h * v;
+        if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+            v *= b2_maxTranslation / translation.Length();
+        }
+        c += h * v;
+        if (c.y * kUnitsPerMetre <= lineY) {
+            return step;
+        }
+    }
+    return -1;
 }
 
 Vector2 RigidBody2D::velocity() const {
@@ -145,6 +203,9 @@ void RigidBody2D::StepWorld(float seconds) {
         if (now != body->placed) {
             body->body->SetTransform(ToMetres(now), body->body->GetAngle());
         }
+        if (body->constantForce.x != 0 || body->constantForce.y != 0) {
+            body->body->ApplyForceToCenter(body->constantForce, true);
+        }
     }
     if (!anyMoves) {
         // Pooled pieces wait with their bodies switched off: a step would move nothing but
@@ -162,6 +223,11 @@ void RigidBody2D::StepWorld(float seconds) {
         owner->localPosition.x = at.x;
         owner->localPosition.y = at.y;
         body->placed = at;
+    }
+    for (Impl* body : world.bodies) {
+        if (body->afterStep && body->owner && body->body->IsEnabled()) {
+            body->afterStep();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/Math.h"
@@ -28,6 +29,21 @@ public:
     void AddImpulse(Vector2 impulse);
     // Acts over the next step of the world only.
     void AddForce(Vector2 force);
+    // Acts over every step of the world from now on, until set to zero; a kinematic body
+    // ignores it. A body under a steady force alone follows a path known in advance (see
+    // StepsUntilBelow), so whoever waits for it need not look at it every step.
+    void SetConstantForce(Vector2 force);
+    Vector2 constantForce() const;
+    // Called after every step of the world that moved the body, or never when empty: for what
+    // only follows the body on the screen (a shadow). It must not make or destroy bodies.
+    void SetAfterStep(std::function<void()> listener);
+
+    // How many steps of the given length, from now, the world takes before the body's local y
+    // is at or below lineY, moved only by its velocity, its constant force and its damping
+    // (no impulse or move in between): 0 when it is there already, -1 when it is not within
+    // maxSteps. Worked out with the world's own arithmetic, so at a fixed step the body gets
+    // there on exactly that step.
+    int StepsUntilBelow(float lineY, float stepSeconds, int maxSteps) const;
 
     Vector2 velocity() const;
     void SetVelocity(Vector2 velocity);

@@ -7,11 +7,12 @@
 #include "platform/CosmeticRandom.h"
 #include "platform/Ease.h"
 #include "platform/Sprite.h"
+#include "platform/Time.h"
 #include "platform/Tween.h"
 
 namespace {
-// The bounce loop looks at the shard this often, which in practice is every frame.
-constexpr float kLoopSeconds = 0.01f;
+// Steps the bounce loop looks ahead for the shard's line: ten seconds at 60 frames a second.
+constexpr int kLookAheadSteps = 600;
 constexpr float kGrowSeconds = 0.2f;
 }  // namespace
 
@@ -47,10 +48,25 @@ void BouncingShard::ResetForThrow() {
     platform::Tween::Kill(this);
     canBounce = 0;
     canCheck = false;
+    StopFalling();
     body.SetKinematic(false);
     body.SetVelocity({0, 0});
     body.SetAngularVelocity(0);
     localScale = {0, 0, 1};
+}
+
+void BouncingShard::FollowWithShadow() {
+    const float h = localPosition.y - bounceHeight;
+    ScaleShadow(std::fabs(h));
+    if (h > 0 && shadow) {
+        shadow->SetColor({0, 0, 0, 0.5f});
+        shadow->localPosition = {0, -2 - h, shadow->localPosition.z};
+    }
+}
+
+void BouncingShard::StopFalling() {
+    body.SetConstantForce({0, 0});
+    body.SetAfterStep({});
 }
 
 platform::Routine BouncingShard::CoThrowAndBounce(Throw how) {
@@ -72,34 +88,43 @@ platform::Routine BouncingShard::CoThrowAndBounce(Throw how) {
     int bx = how.bounceX;
     const int maxBounces = RandomWhole(3, 5);
     canCheck = true;
+    // The world pulls the shard down and the shadow follows it on every step; the loop wakes
+    // only on the step the shard reaches its line, so a shard in flight costs fast-forward no
+    // frames.
+    body.SetConstantForce({0, static_cast<float>(gravity)});
+    body.SetAfterStep([this] { FollowWithShadow(); });
+    FollowWithShadow();
     while (canCheck) {
-        body.AddForce({0, static_cast<float>(gravity)});
-        const float h = localPosition.y - bounceHeight;
-        ScaleShadow(std::fabs(h));
-        if (h > 0 && shadow) {
-            shadow->SetColor({0, 0, 0, 0.5f});
-            shadow->localPosition = {0, -2 - h, shadow->localPosition.z};
+        const float step = 1.0f / static_cast<float>(platform::Time::targetFrameRate());
+        const int steps = body.StepsUntilBelow(bounceHeight, step, kLookAheadSteps);
+        const int wait = steps < 1 ? (steps == 0 ? 1 : kLookAheadSteps) : steps;
+        co_await platform::WaitForSeconds{static_cast<float>(wait) * step};
+        // Frames of another length than the fixed step (a window's real-time loop) may bring
+        // the shard there a little earlier or later than foreseen: it bounces on the first
+        // frame that finds it on or below its line.
+        if (localPosition.y > bounceHeight) {
+            continue;
         }
-        co_await platform::WaitForSeconds{kLoopSeconds};
-        if (localPosition.y <= bounceHeight) {
-            body.SetVelocity({body.velocity().x, 0});
-            bounceHeight = localPosition.y - static_cast<float>(RandomWhole(15, 54));
-            body.AddImpulse({static_cast<float>(bx), static_cast<float>(by)});
-            by /= 2;
-            bx /= 2;
-            ++canBounce;
-            OnBounce();
-            if (canBounce >= maxBounces) {
-                if (shadow) {
-                    shadow->localPosition = {0, how.settledShadowY, shadow->localPosition.z};
-                }
-                body.SetKinematic(true);
-                body.SetVelocity({0, 0});
-                body.SetAngularVelocity(0);
-                canCheck = false;
-                OnSettled();
-                co_await platform::NextFrame{};
+        body.SetVelocity({body.velocity().x, 0});
+        bounceHeight = localPosition.y - static_cast<float>(RandomWhole(15, 54));
+        body.AddImpulse({static_cast<float>(bx), static_cast<float>(by)});
+        by /= 2;
+        bx /= 2;
+        ++canBounce;
+        OnBounce();
+        if (canBounce < maxBounces) {
+            FollowWithShadow();
+        } else {
+            StopFalling();
+            if (shadow) {
+                shadow->localPosition = {0, how.settledShadowY, shadow->localPosition.z};
             }
+            body.SetKinematic(true);
+            body.SetVelocity({0, 0});
+            body.SetAngularVelocity(0);
+            canCheck = false;
+            OnSettled();
+            co_await platform::NextFrame{};
         }
     }
 }

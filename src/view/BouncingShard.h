@@ -34,7 +34,7 @@ public:
     bool canCheck = false;
     // "left" or "right": the side the shard was thrown to.
     std::string xDir;
-    // Downward force of every step of the loop.
+    // Downward force of every step of the flight.
     int gravity = -3500;
     float maxShadowHeight = kMaxShadowHeight;
     // Shadow scale on the ground.
@@ -68,6 +68,10 @@ protected:
 
     // The pool's hand-out: opaque shard, no shadow yet, upright, no bounces, scaled to nothing.
     void ResetForThrow();
+    // The shadow stays on the line, shrinking the higher the shard is above it.
+    void FollowWithShadow();
+    // No more pull of the fake gravity, and the shadow stays where it is.
+    void StopFalling();
     // From the throw to the settling, which starts OnSettled.
     platform::Routine CoThrowAndBounce(Throw how);
     // Each time the shard meets its line, after the bounce impulse.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
+#include "platform/Time.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
 #include "view/BossTooth.h"
@@ -126,9 +128,16 @@ TEST_F(BossTeeth, ATeethCountCollectsThemAndTheyGoBackToThePool) {
     EXPECT_EQ(platform::ObjectPool::Get("Game").CountSpawned("BossTooth"), 0);
 }
 
-// The same seed lands the tooth on the same spot whether every frame is stepped or the clock
-// skips ahead where nothing waits: the bounce loop wakes every step, the world steps every step.
-TEST(BossToothPhysics, FastForwardLandsWhereFrameByFrameLands) {
+// The same seed lands the tooth on the same spot, after the same bounces, whether every frame
+// is stepped or the clock skips ahead where nothing waits. In flight the tooth wakes the loop
+// only on the steps it meets its line: fast-forward runs a frame or two a bounce, not a frame
+// a step.
+TEST(BossToothPhysics, FastForwardLandsWhereFrameByFrameLandsWakingOnlyToBounce) {
+    struct Landing {
+        platform::Vector3 at;
+        int bounces = 0;
+        std::int64_t frames = 0;
+    };
     auto land = [](testing_support::Clock clock) {
         testing_support::Harness h(clock);
         platform::CosmeticRandom::ScopedSource fixed(5u);
@@ -136,15 +145,26 @@ TEST(BossToothPhysics, FastForwardLandsWhereFrameByFrameLands) {
         tooth->OnSpawned();
         auto* card = platform::SceneManager::Get().sceneRoot().CreateChild<Card>();
         card->x = 0;
+        const std::int64_t framesBefore = h.app().framesRun();
         tooth->StartRoutine(tooth->CoCheckBounce(card));
-        h.Advance(6.0);
-        EXPECT_FALSE(tooth->canCheck);
-        return tooth->localPosition;
+        while (tooth->canCheck || tooth->canBounce == 0) {
+            h.StepFrames(1);
+            if (platform::Time::time() > 6) {
+                ADD_FAILURE() << "still bouncing";
+                break;
+            }
+        }
+        return Landing{tooth->localPosition, tooth->canBounce, h.app().framesRun() - framesBefore};
     };
-    const platform::Vector3 stepped = land(testing_support::Clock::EveryFrame);
-    const platform::Vector3 skipped = land(testing_support::Clock::FastForward);
-    EXPECT_EQ(stepped, skipped);
-    EXPECT_GT(stepped.x, 50) << "thrown right";
+    const Landing stepped = land(testing_support::Clock::EveryFrame);
+    const Landing skipped = land(testing_support::Clock::FastForward);
+    EXPECT_EQ(stepped.at, skipped.at);
+    EXPECT_EQ(stepped.bounces, skipped.bounces);
+    EXPECT_GT(stepped.at.x, 50) << "thrown right";
+    EXPECT_GT(stepped.frames, 60) << "a flight of more than a second";
+    // The throw's short waits, each bounce and the settling; the particles and the tweens of a
+    // bounce wake nothing.
+    EXPECT_LE(skipped.frames, 4 + 2 * skipped.bounces);
 }
 
 class LockDebris : public CardTestBoard {
