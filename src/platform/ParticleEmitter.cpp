@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Renderer.h"
+#include "platform/Texture.h"
 #include "platform/Time.h"
 
 namespace platform {
@@ -78,19 +79,33 @@ void ParticleEmitter::Step(float dt) {
 void ParticleEmitter::Emit() {
     const float angle = (direction + (NextUnit() - 0.5f) * spread) * kDegrees;
     const float pace = speed * (0.6f + 0.4f * NextUnit());
-    sparks.push_back({{}, {std::cos(angle) * pace, std::sin(angle) * pace}, 0});
+    Spark spark{{}, {std::cos(angle) * pace, std::sin(angle) * pace}, 0};
+    // Only a turning picture draws for its angle, so a dot's stream stays as it was.
+    if (texture && spin > 0) {
+        spark.angle = NextUnit() * 360;
+        spark.turn = (NextUnit() * 2 - 1) * spin;
+    }
+    sparks.push_back(spark);
+}
+
+Color ParticleEmitter::ColorAt(float t) const {
+    if (colorOverLifetimeEnabled) {
+        const Color over = colorOverLifetime.Evaluate(t);
+        return {startColor.r * over.r, startColor.g * over.g, startColor.b * over.b,
+                startColor.a * over.a * (1 - t)};
+    }
+    return LerpColor(startColor, endColor, t);
 }
 
 void ParticleEmitter::Render(Renderer& renderer) const {
+    if (texture) {
+        RenderPictures(renderer);
+        return;
+    }
     std::vector<StripVertex> strip;
     for (const Spark& spark : sparks) {
         const float t = std::clamp(spark.age / lifetime, 0.0f, 1.0f);
-        Color color = LerpColor(startColor, endColor, t);
-        if (colorOverLifetimeEnabled) {
-            const Color over = colorOverLifetime.Evaluate(t);
-            color = {startColor.r * over.r, startColor.g * over.g, startColor.b * over.b,
-                     startColor.a * over.a * (1 - t)};
-        }
+        const Color color = ColorAt(t);
         if (color.a <= 0) {
             continue;
         }
@@ -108,6 +123,31 @@ void ParticleEmitter::Render(Renderer& renderer) const {
             }
         }
         renderer.DrawTriangleStrip(strip);
+    }
+}
+
+void ParticleEmitter::RenderPictures(Renderer& renderer) const {
+    if (!texture->isDrawable() || texture->width() <= 0 || texture->height() <= 0) {
+        return;
+    }
+    const Vector3 scale = lossyScale();
+    const float across = static_cast<float>(std::max(texture->width(), texture->height()));
+    const Vector2 shape{static_cast<float>(texture->width()) / across,
+                        static_cast<float>(texture->height()) / across};
+    const float turned = rotation();
+    QuadDraw quad;
+    quad.texture = texture;
+    quad.scale = {scale.x, scale.y};
+    for (const Spark& spark : sparks) {
+        const float t = std::clamp(spark.age / lifetime, 0.0f, 1.0f);
+        quad.tint = ColorAt(t);
+        if (quad.tint.a <= 0) {
+            continue;
+        }
+        quad.position = TransformPoint({spark.position.x, spark.position.y, 0}).xy();
+        quad.size = shape * (size * (1 - t * 2 / 3));
+        quad.rotation = turned + spark.angle + spark.turn * spark.age;
+        renderer.DrawQuad(quad);
     }
 }
 

@@ -10,11 +10,13 @@
 
 namespace platform {
 
-// A small particle effect: while playing it sends out round sparks from its position at a
-// steady rate, each flying off within a cone, slowed by gravity, changing from the start colour
+class Texture;
+
+// A small particle effect: while playing it sends out sparks from its position at a steady
+// rate, each flying off within a cone, slowed by gravity, changing from the start colour
 // to the end colour and shrinking over its lifetime. Stopped, it sends no more and the sparks
-// in the air fly out their lives. It draws at its own sorting order. It moves on the engine's
-// fixed step.
+// in the air fly out their lives. A spark is a round dot, or a picture (a note, a flake) tinted
+// by its colour. It draws at its own sorting order. It moves on the engine's fixed step.
 class ParticleEmitter : public SceneObject {
 public:
     explicit ParticleEmitter(std::string objectName = "ParticleEmitter");
@@ -37,6 +39,12 @@ public:
     // it dies), in place of the blend to endColor.
     bool colorOverLifetimeEnabled = false;
     Gradient colorOverLifetime;
+    // When set, every spark is this picture, size units across (its longer side), tinted by the
+    // spark's colour of the moment; otherwise a round dot.
+    const Texture* texture = nullptr;
+    // Above 0, with a picture: each spark starts at a random angle and turns up to this many
+    // degrees a second, either way.
+    float spin = 0;
     // Sparks sent out at once by Play, besides the steady rate.
     int burst = 0;
     // Above 0: the emitter stops by itself this many seconds after Play.
@@ -57,12 +65,18 @@ private:
         Vector2 position;
         Vector2 velocity;
         float age = 0;
+        float angle = 0;
+        float turn = 0;
     };
+
+    // The spark's colour at this point of its life.
+    Color ColorAt(float t) const;
 
     // One fixed step of the engine's clock: the same sparks whether the frames were stepped
     // one by one or skipped over by fast-forward.
     void Step(float dt);
     void Emit();
+    void RenderPictures(Renderer& renderer) const;
 
     // Its own small generator: an effect must not take draws from the game's random streams.
     float NextUnit();

@@ -1,10 +1,12 @@
 #include "view/AttackParticleController.h"
 
 #include "platform/ParticleEmitter.h"
+#include "view/AtlasManager.h"
 #include "view/BoardFeedback.h"
 
-AttackParticleController::AttackParticleController(platform::Color core, platform::Color sparks)
-    : platform::SceneObject("AttackParticle") {
+AttackParticleController::AttackParticleController(platform::Color core, platform::Color sparks,
+                                                   const char* sprite)
+    : platform::SceneObject("AttackParticle"), sparkSprite(sprite) {
     // A flash that fills the card for a moment, then the sparks thrown off it.
     auto* flash = CreateChild<platform::ParticleEmitter>("flash");
     flash->burst = 3;
@@ -25,6 +27,11 @@ AttackParticleController::AttackParticleController(platform::Color core, platfor
     burst->size = 14;
     burst->startColor = sparks;
     burst->endColor = {sparks.r, sparks.g, sparks.b, 0};
+    if (sparkSprite) {
+        // A picture reads at a larger size than a dot, and turns as it flies.
+        burst->size = 22;
+        burst->spin = 240;
+    }
     particles = {flash, burst};
     for (platform::ParticleEmitter* emitter : particles) {
         emitter->duration = 0.05f;
@@ -40,6 +47,8 @@ void AttackParticleController::MoveToLayer(int layer) {
 
 void AttackParticleController::Play() {
     isPlaying = true;
+    particles[1]->texture =
+        sparkSprite ? AtlasManager::Sprite(sparkSprite, "GameUIAtlas") : nullptr;
     for (platform::ParticleEmitter* emitter : particles) {
         emitter->Stop(true);
         emitter->Play();

@@ -18,12 +18,16 @@ public:
     // How long a played effect stays out of the pool.
     static constexpr float lifeSeconds = 2.0f;
 
-    // The burst's colours: a bright core and the sparks around it.
+    // The burst's colours: a bright core and the sparks around it, which are round or, given a
+    // sprite of atlas "GameUIAtlas", that picture.
     explicit AttackParticleController(platform::Color core = platform::Color::White(),
-                                      platform::Color sparks = platform::Color::White());
+                                      platform::Color sparks = platform::Color::White(),
+                                      const char* sparkSprite = nullptr);
 
     // The template's emitters in order.
     std::vector<platform::ParticleEmitter*> particles;
+    // The picture of the sparks in atlas "GameUIAtlas", or none.
+    const char* sparkSprite = nullptr;
 
     // One sorting order for all its emitters.
     void MoveToLayer(int layer);

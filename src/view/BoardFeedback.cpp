@@ -315,16 +315,21 @@ void BoardFeedback::RegisterDefaultTemplates(ObjectPool& pool) {
         const char* name;
         platform::Color core;
         platform::Color sparks;
+        const char* sparkSprite;
     };
     static constexpr std::array<BurstColours, 4> bursts{{
-        {"PhysicalAttackParticle", {1.0f, 0.95f, 0.85f, 1}, {1.0f, 0.85f, 0.55f, 1}},
-        {"FireAttackParticle", {1.0f, 0.55f, 0.15f, 1}, {1.0f, 0.75f, 0.25f, 1}},
-        {"LightningAttackParticle", {0.95f, 0.95f, 0.45f, 1}, {0.75f, 0.90f, 1.0f, 1}},
-        {"IceAttackParticle", {0.55f, 0.85f, 1.0f, 1}, {0.85f, 0.97f, 1.0f, 1}},
+        {"PhysicalAttackParticle", {1.0f, 0.95f, 0.85f, 1}, {1.0f, 0.85f, 0.55f, 1}, nullptr},
+        {"FireAttackParticle", {1.0f, 0.55f, 0.15f, 1}, {1.0f, 0.75f, 0.25f, 1}, "particleFlame"},
+        {"LightningAttackParticle",
+         {0.95f, 0.95f, 0.45f, 1},
+         {0.75f, 0.90f, 1.0f, 1},
+         "particleSpark"},
+        {"IceAttackParticle", {0.55f, 0.85f, 1.0f, 1}, {0.85f, 0.97f, 1.0f, 1}, "particleFlake"},
     }};
     for (const BurstColours& burst : bursts) {
         pool.RegisterTemplate(burst.name, [burst] {
-            return std::make_unique<AttackParticleController>(burst.core, burst.sparks);
+            return std::make_unique<AttackParticleController>(burst.core, burst.sparks,
+                                                              burst.sparkSprite);
         });
     }
     RegisterOfType<StatusEffectParticleController>(pool, "StatusEffectParticle");

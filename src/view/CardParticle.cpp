@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ParticleEmitter.h"
+#include "view/AtlasManager.h"
 #include "view/BoardFeedback.h"
 
 using platform::Color;
@@ -22,6 +23,7 @@ CardParticle::CardParticle(std::string templateName, const Look& effectLook)
     emitter->startColor = look.startColor;
     emitter->endColor = look.endColor;
     emitter->duration = look.duration;
+    emitter->spin = look.spin;
 }
 
 void CardParticle::RegisterTemplates(platform::ObjectPool& pool) {
@@ -47,10 +49,11 @@ void CardParticle::RegisterTemplates(platform::ObjectPool& pool) {
           .speed = 90,
           .spread = 140,
           .gravity = -60,
-          .size = 13,
+          .size = 18,
           .startColor = {1.0f, 0.62f, 0.16f, 0.95f},
           .endColor = {0.85f, 0.18f, 0.05f, 0},
-          .duration = 1.6f}},
+          .duration = 1.6f,
+          .sprite = "particleFlame"}},
         {"CardRemoveSmokeParticle",
          {.rate = 26,
           .lifetime = 1.6f,
@@ -78,17 +81,21 @@ void CardParticle::RegisterTemplates(platform::ObjectPool& pool) {
           .speed = 22,
           .spread = 360,
           .gravity = 8,
-          .size = 7,
+          .size = 16,
           .startColor = {0.80f, 0.93f, 1.0f, 0.85f},
-          .endColor = {0.60f, 0.85f, 1.0f, 0}}},
+          .endColor = {0.60f, 0.85f, 1.0f, 0},
+          .sprite = "particleFlake",
+          .spin = 60}},
         {"NoteParticle",
          {.rate = 3,
           .lifetime = 2.0f,
           .speed = 40,
           .spread = 50,
-          .size = 9,
+          .size = 24,
           .startColor = {1.0f, 0.92f, 0.55f, 0.95f},
-          .endColor = {1.0f, 0.85f, 0.40f, 0}}},
+          .endColor = {1.0f, 0.85f, 0.40f, 0},
+          .sprite = "particleNote",
+          .spin = 25}},
     };
     for (const Entry& entry : entries) {
         pool.RegisterTemplate(
@@ -102,6 +109,8 @@ void CardParticle::MoveToLayer(int order) {
 }
 
 void CardParticle::Play() {
+    // Looked up at each play: the atlases of a scene come and go with it.
+    emitter->texture = look.sprite ? AtlasManager::Sprite(look.sprite, "GameUIAtlas") : nullptr;
     emitter->Stop(true);
     emitter->Play();
     if (endsByItself()) {

@@ -30,6 +30,10 @@ public:
         platform::Color endColor{1, 1, 1, 0};
         // Seconds the emitter sends sparks; 0 for an effect that plays until it is stopped.
         float duration = 0;
+        // The picture of each spark in atlas "GameUIAtlas", or none for round sparks; how
+        // fast such a picture may turn (degrees a second).
+        const char* sprite = nullptr;
+        float spin = 0;
     };
 
     CardParticle(std::string templateName, const Look& look);

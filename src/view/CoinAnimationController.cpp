@@ -46,7 +46,7 @@ CoinAnimationController::CoinAnimationController() : platform::SceneObject("Coin
     part->lifetime = 0.5f;
     part->speed = 50;
     part->spread = 360;
-    part->size = 10;
+    part->size = 14;
     part->startColor = {1.0f, 0.88f, 0.40f, 0.9f};
     part->sortingOrder = kCoinOrder;
 }
@@ -57,6 +57,7 @@ platform::Routine CoinAnimationController::CoDisplay() {
         const platform::Texture* coin = atlases->GetSpriteByNameFromAtlas("coin", "GameUIAtlas");
         coinAnim->texture = coin;
         shadowAnim->texture = coin;
+        part->texture = atlases->GetSpriteByNameFromAtlas("particleSpark", "GameUIAtlas");
     }
     Vector3 top;
     float viewHeight = 0;
