@@ -10,12 +10,14 @@
 #include "board/CardTestBoard.h"
 #include "platform/DissolveSprite.h"
 #include "platform/ObjectPool.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "run/GameController.h"
 #include "shell/AudioManager.h"
+#include "view/AtlasManager.h"
 #include "view/CardParticle.h"
 #include "view/CardUI.h"
 #include "view/LayerManager.h"
@@ -144,6 +146,29 @@ TEST_F(CardMotion, NotesFollowThePatronsSide) {
     Run(card, ui->CoToggleCardSide(false, 0.2f));
     EXPECT_EQ(ui->notePart, nullptr);
     EXPECT_FALSE(Pool().IsSpawned(notes));
+}
+
+// The patron's notes and the ice queen's flakes are drawn as pictures, not dots.
+TEST_F(CardMotion, NotesAndFlakesArePictures) {
+    platform::SceneManager::Get().sceneRoot().CreateChild<AtlasManager>();
+    const struct {
+        Name name;
+        const char* sprite;
+    } cases[] = {{Name::ImpatientPatron, "particleNote"}, {Name::IceQueen1, "particleFlake"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        card->cardName = c.name;
+        Run(card, ui->CoToggleCardSide(true, 0.2f));
+        CardParticle* particle = c.name == Name::IceQueen1 ? ui->frostPart : ui->notePart;
+        ASSERT_NE(particle, nullptr);
+        const platform::Texture* picture = AtlasManager::Sprite(c.sprite, "GameUIAtlas");
+        ASSERT_NE(picture, nullptr) << "drawn by the effect art";
+        const auto* emitter =
+            dynamic_cast<platform::ParticleEmitter*>(particle->FindChild("emitter"));
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->texture, picture);
+        Run(card, ui->CoToggleCardSide(false, 0.2f));
+    }
 }
 
 struct LiftCase {
