@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -86,10 +85,6 @@ void RigidBody2D::AddForce(Vector2 force) {
 
 void RigidBody2D::SetConstantForce(Vector2 force) {
     impl->constantForce = ToMetres(force);
-}
-
-Vector2 RigidBody2D::constantForce() const {
-    return ToUnits(impl->constantForce);
 }
 
 void RigidBody2D::SetAfterStep(std::function<void()> listener) {

@@ -33,7 +33,6 @@ public:
     // ignores it. A body under a steady force alone follows a path known in advance (see
     // StepsUntilBelow), so whoever waits for it need not look at it every step.
     void SetConstantForce(Vector2 force);
-    Vector2 constantForce() const;
     // Called after every step of the world that moved the body, or never when empty: for what
     // only follows the body on the screen (a shadow). It must not make or destroy bodies.
     void SetAfterStep(std::function<void()> listener);
