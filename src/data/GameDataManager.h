@@ -61,6 +61,11 @@ public:
     std::string gameDataJson;
     // The rows as read from gameDataJson.
     GameData gameData;
+    // Whether ParseGameData took the rows straight from the text. A text it cannot take that
+    // way (one that is not JSON, or holds what no sound database holds: an array key that is no
+    // array, a row that is no object, a column holding a list, a key given twice) is read
+    // again as a whole tree, which reports what is wrong with it.
+    bool readWithoutATree = false;
 
     // Index = player id.
     std::vector<PlayerDeck> playerDecks;

@@ -290,6 +290,11 @@ TEST_P(JsonOutsideTextRefused, GivesNothingAndOneProblem) {
     EXPECT_FALSE(platform::ParseJson(GetParam().text, "the stored file"));
     ASSERT_EQ(log.Count(Log::Level::Error), 1);
     EXPECT_TRUE(log.Contains("the stored file"));
+
+    // Read as events, the same text is refused too (and nothing is logged).
+    nlohmann::detail::json_sax_acceptor<nlohmann::json> acceptAll;
+    EXPECT_FALSE(platform::ReadJsonEvents(GetParam().text, acceptAll));
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,6 +325,8 @@ TEST(JsonParse, TextLongerThanAnyOutsideTextIsRefusedUnread) {
     std::string problem;
     EXPECT_FALSE(platform::TryParseJson(text, problem));
     EXPECT_NE(problem.find("bytes long"), std::string::npos) << problem;
+    nlohmann::detail::json_sax_acceptor<nlohmann::json> acceptAll;
+    EXPECT_FALSE(platform::ReadJsonEvents(text, acceptAll));
 
     testing_support::TemporaryFolder folder;
     const auto path = folder.path() / "huge.json";
@@ -334,6 +341,11 @@ TEST(JsonParse, TextLongerThanAnyOutsideTextIsRefusedUnread) {
 TEST(JsonParse, TheDepthLimitItselfAndBracketsInsideStringsAreFine) {
     std::string problem;
     EXPECT_TRUE(platform::TryParseJson(Nested(platform::kMaxJsonDepth), problem)) << problem;
+    nlohmann::detail::json_sax_acceptor<nlohmann::json> acceptAll;
+    EXPECT_TRUE(platform::ReadJsonEvents(Nested(platform::kMaxJsonDepth), acceptAll));
+    EXPECT_TRUE(platform::ReadJsonEvents(
+        "[" + Nested(platform::kMaxJsonDepth - 1) + "," + Nested(platform::kMaxJsonDepth - 1) + "]",
+        acceptAll));
     const std::string brackets = "\"" + std::string(1000, '[') + "\\\"{{{\"";
     const auto json = platform::TryParseJson("[" + brackets + "]", problem);
     ASSERT_TRUE(json) << problem;
