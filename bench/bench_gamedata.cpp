@@ -166,6 +166,10 @@ void BM_LoadAndConvert(benchmark::State& state) {
             state.SkipWithError("the generated database was read through a parsed tree");
             break;
         }
+        if (manager->cardRowConversions != 250) {
+            state.SkipWithError("the card rows were not converted once each");
+            break;
+        }
     }
 }
 BENCHMARK(BM_LoadAndConvert)->Unit(benchmark::kMicrosecond)->MinTime(0.3);

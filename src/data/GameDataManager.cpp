@@ -24,6 +24,7 @@
 #include "data/PersistentDataManager.h"
 #include "platform/EnumNames.h"
 #include "platform/Json.h"
+#include "platform/JsonEvents.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 
@@ -892,7 +893,9 @@ bool ReadPlainly(std::string& field, const Scalar& value) {
     if (value.kind != Scalar::Kind::String) {
         return false;
     }
-    field = std::move(*value.text);
+    // Copied, not moved: the text is the parser's own buffer, which would otherwise grow again
+    // from nothing for the next token.
+    field = *value.text;
     return true;
 }
 
@@ -1018,48 +1021,46 @@ private:
 // no array, an element that is no object, a column that holds an array or an object, a key
 // given twice, text that is not JSON): the text is then read as a whole tree, which reports
 // each of these as it always has.
-class DatabaseEvents {
+class DatabaseEvents final : public nlohmann::json_sax<json> {
 public:
-    using string_t = json::string_t;
-
     explicit DatabaseEvents(RawDatabase& target) {
         std::apply([this](auto&... arrays) { (sinks.push_back(SinkFor(arrays)), ...); }, target);
     }
 
-    bool null() { return OnScalar(Scalar{}); }
-    bool boolean(bool value) {
+    bool null() override { return OnScalar(Scalar{}); }
+    bool boolean(bool value) override {
         Scalar scalar;
         scalar.kind = Scalar::Kind::Boolean;
         scalar.boolean = value;
         return OnScalar(scalar);
     }
-    bool number_integer(json::number_integer_t value) {
+    bool number_integer(number_integer_t value) override {
         Scalar scalar;
         scalar.kind = Scalar::Kind::Integer;
         scalar.integer = value;
         return OnScalar(scalar);
     }
-    bool number_unsigned(json::number_unsigned_t value) {
+    bool number_unsigned(number_unsigned_t value) override {
         Scalar scalar;
         scalar.kind = Scalar::Kind::Unsigned;
         scalar.unsignedInteger = value;
         return OnScalar(scalar);
     }
-    bool number_float(json::number_float_t value, const string_t&) {
+    bool number_float(number_float_t value, const string_t&) override {
         Scalar scalar;
         scalar.kind = Scalar::Kind::Float;
         scalar.number = value;
         return OnScalar(scalar);
     }
-    bool string(string_t& value) {
+    bool string(string_t& value) override {
         Scalar scalar;
         scalar.kind = Scalar::Kind::String;
         scalar.text = &value;
         return OnScalar(scalar);
     }
-    bool binary(json::binary_t&) { return false; }
+    bool binary(binary_t&) override { return false; }
 
-    bool start_object(std::size_t) {
+    bool start_object(std::size_t) override {
         if (skipDepth > 0 || skipNext) {
             return Enter();
         }
@@ -1075,7 +1076,7 @@ public:
                 return false;
         }
     }
-    bool start_array(std::size_t) {
+    bool start_array(std::size_t) override {
         if (skipDepth > 0 || skipNext) {
             return Enter();
         }
@@ -1086,7 +1087,7 @@ public:
         place = Place::InArray;
         return true;
     }
-    bool key(string_t& key) {
+    bool key(string_t& key) override {
         if (skipDepth > 0) {
             return true;
         }
@@ -1117,7 +1118,7 @@ public:
         place = Place::ColumnValue;
         return true;
     }
-    bool end_object() {
+    bool end_object() override {
         if (skipDepth > 0) {
             return Leave();
         }
@@ -1128,14 +1129,14 @@ public:
         }
         return true;
     }
-    bool end_array() {
+    bool end_array() override {
         if (skipDepth > 0) {
             return Leave();
         }
         place = Place::Root;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         return false;
     }
 
@@ -1198,6 +1199,8 @@ struct ReadResult {
     std::vector<Row> rejected;
     // Of card rows: the card each kept row converts to, made as the row was checked.
     std::vector<CardData> cards;
+    // Of card rows: how many were converted while being checked.
+    std::size_t conversions = 0;
     bool arrayRead = false;
 };
 
@@ -1252,6 +1255,7 @@ ReadResult<Row> ReadRows(RawArray<Row>& raw, bool required, const KnownNames& kn
             // A card row is checked by converting it; the card is kept for the database.
             if constexpr (isCard) {
                 fault = ConvertCard(row, card);
+                ++result.conversions;
             } else {
                 fault = CheckRow(row);
             }
@@ -1363,6 +1367,7 @@ void GameDataManager::Guarded(std::string_view step, const std::function<void()>
 bool GameDataManager::ParseGameData() {
     gameData = GameData{};
     readWithoutATree = false;
+    cardRowConversions = 0;
     convertedCards.clear();
     auto arrays = ReadArrays(gameDataJson, readWithoutATree);
     if (!arrays) {
@@ -1372,6 +1377,7 @@ bool GameDataManager::ParseGameData() {
     KnownNames known;
     auto cards = ReadRows(std::get<RawArray<CardDataBaseData>>(raw), true, known);
     known.cardsRead = cards.arrayRead;
+    cardRowConversions = cards.conversions;
     for (const auto& row : cards.rows) {
         known.cards.insert(row.cardName);
     }
@@ -1459,9 +1465,12 @@ void GameDataManager::CreateGameData() {
         CardData card;
         if (convertedOnRead && convertedCards[i].rowHash == RowHash(row)) {
             card = std::move(convertedCards[i].card);
-        } else if (auto fault = ConvertCard(row, card)) {
-            LogRowFault("cardDataBaseData", i, platform::EnumName(row.cardName), *fault);
-            continue;
+        } else {
+            ++cardRowConversions;
+            if (auto fault = ConvertCard(row, card)) {
+                LogRowFault("cardDataBaseData", i, platform::EnumName(row.cardName), *fault);
+                continue;
+            }
         }
         cardDatabase.push_back(std::move(card));
     }

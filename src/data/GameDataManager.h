@@ -66,6 +66,9 @@ public:
     // array, a row that is no object, a column holding a list, a key given twice) is read
     // again as a whole tree, which reports what is wrong with it.
     bool readWithoutATree = false;
+    // How many times a card row was converted into a card since ParseGameData began: once for
+    // each row read, as the cards made while the rows are checked are kept for the database.
+    std::size_t cardRowConversions = 0;
 
     // Index = player id.
     std::vector<PlayerDeck> playerDecks;

@@ -51,16 +51,6 @@ inline constexpr int kMaxJsonDepth = 256;
 // through here, so nothing recursive ever runs on JSON nested without limit.
 std::optional<nlohmann::json> TryParseJson(std::string_view text, std::string& problem);
 
-// Feeds the text to handler as nlohmann's SAX events (null, boolean, number_integer,
-// number_unsigned, number_float, string, binary, start_object, key, end_object, start_array,
-// end_array, parse_error) without building a tree, for a reader that takes what it needs
-// straight from the text. False when the text is longer than kMaxOutsideTextBytes, nests deeper
-// than kMaxJsonDepth, is not JSON (after the handler's parse_error) or the handler stopped by
-// answering false; what the handler took in until then is its own to drop. The parser keeps
-// its nesting on a stack of its own, so no depth of text recurses here either way.
-template <typename Handler>
-bool ReadJsonEvents(std::string_view text, Handler& handler);
-
 // TryParseJson with one error naming what was read and where the text went wrong.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view what);
 
@@ -100,61 +90,6 @@ void AppendJsonNumber(std::string& out, double number);
 // DumpJson writes it, and then false is returned; nothing is logged, so that any thread may
 // call it.
 bool AppendEscapedText(std::string& out, std::string_view text, int depth);
-
-namespace json_events_detail {
-
-// Passes every event on and refuses nesting deeper than outside text may have.
-template <typename Handler>
-class DepthBound {
-public:
-    using json = nlohmann::json;
-
-    explicit DepthBound(Handler& events) : handler(events) {}
-
-    bool null() { return handler.null(); }
-    bool boolean(bool value) { return handler.boolean(value); }
-    bool number_integer(json::number_integer_t value) { return handler.number_integer(value); }
-    bool number_unsigned(json::number_unsigned_t value) { return handler.number_unsigned(value); }
-    bool number_float(json::number_float_t value, const json::string_t& text) {
-        return handler.number_float(value, text);
-    }
-    bool string(json::string_t& value) { return handler.string(value); }
-    bool binary(json::binary_t& value) { return handler.binary(value); }
-    bool start_object(std::size_t elements) {
-        return ++depth <= kMaxJsonDepth && handler.start_object(elements);
-    }
-    bool key(json::string_t& value) { return handler.key(value); }
-    bool end_object() {
-        --depth;
-        return handler.end_object();
-    }
-    bool start_array(std::size_t elements) {
-        return ++depth <= kMaxJsonDepth && handler.start_array(elements);
-    }
-    bool end_array() {
-        --depth;
-        return handler.end_array();
-    }
-    bool parse_error(std::size_t position, const std::string& token,
-                     const nlohmann::detail::exception& error) {
-        return handler.parse_error(position, token, error);
-    }
-
-private:
-    Handler& handler;
-    int depth = 0;
-};
-
-}  // namespace json_events_detail
-
-template <typename Handler>
-bool ReadJsonEvents(std::string_view text, Handler& handler) {
-    if (text.size() > kMaxOutsideTextBytes) {
-        return false;
-    }
-    json_events_detail::DepthBound<Handler> bounded(handler);
-    return nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &bounded);
-}
 
 template <typename T>
 nlohmann::json ToJson(const T& value, JsonEnumStyle style = JsonEnumStyle::Names) {

@@ -786,13 +786,15 @@ TEST_P(GameDataBadInput, IsReportedOnceAndTheRestLoads) {
 }
 
 namespace {
-std::string BadInputLabel(const ::testing::TestParamInfo<BadInput>& param) {
+// A case of a table test is named by its label.
+template <typename Case>
+std::string LabelOf(const ::testing::TestParamInfo<Case>& param) {
     return param.param.label;
 }
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(GameData, GameDataBadInput, ::testing::ValuesIn(BadInputs()),
-                         BadInputLabel);
+                         LabelOf<BadInput>);
 
 // ---- Read from the text or from a tree ----------------------------------------------------
 
@@ -937,14 +939,8 @@ TEST_P(GameDataReaders, TakeTheTextWithoutATreeAndLoadWhatATreeLoads) {
     EXPECT_EQ(directLines, treeLines);
 }
 
-namespace {
-std::string ReadableTextLabel(const ::testing::TestParamInfo<ReadableText>& param) {
-    return param.param.label;
-}
-}  // namespace
-
 INSTANTIATE_TEST_SUITE_P(GameData, GameDataReaders, ::testing::ValuesIn(ReadableTexts()),
-                         ReadableTextLabel);
+                         LabelOf<ReadableText>);
 
 TEST(GameDataReaders, AColumnGivenTwiceKeepsItsLastValue) {
     json database = Fixture();
@@ -957,6 +953,55 @@ TEST(GameDataReaders, AColumnGivenTwiceKeepsItsLastValue) {
     EXPECT_TRUE(log.lines().empty()) << AllLines(log);
     EXPECT_EQ(CardIn(*manager, Name::Dagger).health, 7);
 }
+
+// ---- Each card row converted once ----------------------------------------------------------
+
+namespace {
+
+struct ConversionCase {
+    std::string label;
+    // Turns the fixture into the database text.
+    std::function<std::string(json&)> make;
+    std::size_t conversions;
+    std::size_t cards;
+};
+
+std::vector<ConversionCase> ConversionCases() {
+    return {
+        {"FromTheText", [](json& d) { return Dump(d); }, 6, 6},
+        {"ThroughATree", [](json& d) { return ThroughATree(Dump(d)); }, 6, 6},
+        // Converting the row is what finds the fault: it is not tried again for the database.
+        {"ARowWhoseAbilitiesDoNotConvert",
+         [](json& d) {
+             d["cardDataBaseData"][1]["abilityActionAmount"] = "two";
+             return Dump(d);
+         },
+         6, 5},
+        // A column that cannot be read stops the row before it is converted at all.
+        {"ARowWithAColumnOfTheWrongKind",
+         [](json& d) {
+             d["cardDataBaseData"][2]["health"] = "x";
+             return Dump(d);
+         },
+         5, 5},
+    };
+}
+
+class GameDataCardConversions : public ::testing::TestWithParam<ConversionCase> {};
+
+}  // namespace
+
+TEST_P(GameDataCardConversions, HappenOnceForEachRowRead) {
+    json database = Fixture();
+    const std::string text = GetParam().make(database);
+    LogCapture log;
+    auto manager = Load(text);
+    EXPECT_EQ(manager->cardRowConversions, GetParam().conversions);
+    EXPECT_EQ(manager->cardDatabase.size(), GetParam().cards);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameData, GameDataCardConversions, ::testing::ValuesIn(ConversionCases()),
+                         LabelOf<ConversionCase>);
 
 // ---- Locale -------------------------------------------------------------------------------
 
