@@ -162,6 +162,14 @@ void BM_LoadAndConvert(benchmark::State& state) {
             state.SkipWithError("the generated database did not load whole");
             break;
         }
+        if (!manager->readWithoutATree) {
+            state.SkipWithError("the generated database was read through a parsed tree");
+            break;
+        }
+        if (manager->cardRowConversions != 250) {
+            state.SkipWithError("the card rows were not converted once each");
+            break;
+        }
     }
 }
 BENCHMARK(BM_LoadAndConvert)->Unit(benchmark::kMicrosecond)->MinTime(0.3);

@@ -1,16 +1,21 @@
 #include "data/GameDataManager.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "board/Card.h"
 #include "data/AssetPaths.h"
@@ -19,6 +24,7 @@
 #include "data/PersistentDataManager.h"
 #include "platform/EnumNames.h"
 #include "platform/Json.h"
+#include "platform/JsonEvents.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 
@@ -119,14 +125,22 @@ std::string PieceProblem(std::string_view piece, std::size_t index, std::string_
 
 // ---- Conversions --------------------------------------------------------------------------
 
+// The names of a list column; group, when not 0, is the list's place among the groups of its
+// column, which a fault names.
 template <platform::NamedEnum E>
 std::optional<ColumnFault> ParseNames(std::string_view key, std::string_view text, char separator,
-                                      std::string_view expected, std::vector<E>& names) {
+                                      std::string_view expected, std::vector<E>& names,
+                                      std::size_t group = 0) {
     auto pieces = Split(text, separator);
+    names.reserve(names.size() + pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         auto value = platform::EnumFromName<E>(pieces[i]);
         if (!value) {
-            return ColumnFault{std::string(key), PieceProblem(pieces[i], i, expected)};
+            return ColumnFault{
+                std::string(key),
+                PieceProblem(pieces[i], i,
+                             group == 0 ? std::string(expected)
+                                        : fmt::format("{} (in group {})", expected, group))};
         }
         names.push_back(*value);
     }
@@ -204,6 +218,7 @@ std::optional<ColumnFault> ConvertCard(const CardDataBaseData& row, CardData& ca
     }
 
     std::vector<CardAbility> abilities;
+    abilities.reserve(triggers.size());
     for (std::size_t i = 0; i < triggers.size(); ++i) {
         CardAbility ability;
         auto trigger = platform::EnumFromName<CardAbility::AbilityTrigger>(triggers[i]);
@@ -221,9 +236,8 @@ std::optional<ColumnFault> ConvertCard(const CardDataBaseData& row, CardData& ca
                             "can hold",
                             i + 1, filters, GameDataManager::maxTargetFiltersPerAbility)};
         }
-        if (auto fault = ParseNames("abilityTargetFilter", filterGroups[i], ',',
-                                    fmt::format("a target filter (in group {})", i + 1),
-                                    ability.abilityTargetFilters)) {
+        if (auto fault = ParseNames("abilityTargetFilter", filterGroups[i], ',', "a target filter",
+                                    ability.abilityTargetFilters, i + 1)) {
             return fault;
         }
         auto action = platform::EnumFromName<CardAbility::AbilityActionType>(actions[i]);
@@ -311,6 +325,11 @@ bool ReadValue(const json& value, T& field, std::string& expected) {
     return false;
 }
 
+ColumnFault WrongValue(const char* key, const json& value, std::string_view expected) {
+    return ColumnFault{
+        key, fmt::format("holds {} ({}), expected {}", Quote(value), KindOf(value), expected)};
+}
+
 // Reads the columns of one row object into its record; stops at the first column that does
 // not hold what its field needs. A missing or null column keeps the field's default.
 class RowReader {
@@ -328,8 +347,7 @@ public:
         }
         std::string expected;
         if (!ReadValue(*found, field, expected)) {
-            fault = ColumnFault{key, fmt::format("holds {} ({}), expected {}", Quote(*found),
-                                                 KindOf(*found), expected)};
+            fault = WrongValue(key, *found, expected);
         }
     }
 
@@ -674,6 +692,505 @@ std::string MissingReference(const DungeonDecksData& row, const KnownNames& know
     return row.amount > 0 ? MissingCards({row.cardName}, known) : std::string{};
 }
 
+// ---- The arrays as the file holds them -------------------------------------------------------
+
+// One element of an array of rows as read, before the checks that need the whole row.
+template <typename Row>
+struct RawRow {
+    Row row;
+    // False for an element that is not an object; quoted and kind then describe it.
+    bool isObject = true;
+    std::string quoted;
+    std::string_view kind;
+    // The first column, in column order, that does not hold what its field needs.
+    std::optional<ColumnFault> fault;
+    int faultColumn = 0;
+    // The row's name as messages quote it, when that is not simply what its name column was
+    // read as (the column is missing, null, faulty or holds no text); none otherwise.
+    std::optional<std::string> name;
+};
+
+enum class ArrayShape { Missing, Rows, NotAnArray };
+
+// One array key of the file as read: its rows, or what it holds instead.
+template <typename Row>
+struct RawArray {
+    std::string_view key;
+    ArrayShape shape = ArrayShape::Missing;
+    // Of an array key that holds no array.
+    std::string quoted;
+    std::string_view kind;
+    // The elements the array holds; only the first MaxRows of them need be in rows.
+    std::size_t size = 0;
+    std::vector<RawRow<Row>> rows;
+};
+
+// Every array of the file; ArrayKeys gives their keys in the same order.
+using RawDatabase =
+    std::tuple<RawArray<CardDataBaseData>, RawArray<EquipmentDataBaseData>,
+               RawArray<EquipmentUnlockDataBaseData>, RawArray<TavernTraitDataBaseData>,
+               RawArray<TavernCharmDataBaseData>, RawArray<TavernQuestDataBaseData>,
+               RawArray<BountyRewardDataBaseData>, RawArray<TreasureEventDataBaseData>,
+               RawArray<CharacterDataBaseData>, RawArray<CharacterAchievementDataBaseData>,
+               RawArray<PlayerStatsData>, RawArray<PlayerDeckData>, RawArray<DungeonDecksData>,
+               RawArray<DungeonSpawnPoolsData>, RawArray<CardBucketData>,
+               RawArray<CardSynergyData>>;
+constexpr std::array<std::string_view, std::tuple_size_v<RawDatabase>> ArrayKeys = {
+    "cardDataBaseData",
+    "equipmentDataBaseData",
+    "equipmentUnlockDataBaseData",
+    "tavernTraitDataBaseData",
+    "tavernCharmDataBaseData",
+    "tavernQuestDataBaseData",
+    "bountyRewardDataBaseData",
+    "treasureEventDataBaseData",
+    "characterDataBaseData",
+    "characterAchievementDataBaseData",
+    "playerStatsData",
+    "playerDeckData",
+    "dungeonDecksData",
+    "dungeonSpawnPoolsData",
+    "cardBucketData",
+    "cardSynergyData"};
+
+template <std::size_t... I>
+RawDatabase EmptyRawDatabase(std::index_sequence<I...>) {
+    RawDatabase raw;
+    ((std::get<I>(raw).key = ArrayKeys[I]), ...);
+    return raw;
+}
+
+RawDatabase EmptyRawDatabase() {
+    return EmptyRawDatabase(std::make_index_sequence<ArrayKeys.size()>{});
+}
+
+template <typename Row>
+constexpr std::string_view NameKeyOf() {
+    return NameKey(static_cast<const Row*>(nullptr));
+}
+
+// The text of a name column's field, as the file wrote it.
+template <typename T>
+std::string NameText(const T& field) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return field;
+    } else if constexpr (platform::NamedEnum<T>) {
+        return std::string(platform::EnumName(field));
+    } else {
+        return std::to_string(field);
+    }
+}
+
+// The row's name for messages: what RowNameIn finds in the row's object.
+template <typename Row>
+std::string RowName(const RawRow<Row>& raw) {
+    if (raw.name) {
+        return *raw.name;
+    }
+    constexpr std::string_view nameKey = NameKeyOf<Row>();
+    std::string name;
+    if constexpr (!nameKey.empty()) {
+        Row row = raw.row;
+        Columns(row, [&](const char* key, const auto& field) {
+            if (key == nameKey) {
+                name = NameText(field);
+            }
+        });
+    }
+    return name;
+}
+
+// ---- Reading the arrays from a parsed tree ---------------------------------------------------
+
+template <typename Row>
+void ReadArrayFromTree(const json& root, RawArray<Row>& raw) {
+    auto found = root.find(raw.key);
+    if (found == root.end() || found->is_null()) {
+        return;
+    }
+    if (!found->is_array()) {
+        raw.shape = ArrayShape::NotAnArray;
+        raw.quoted = Quote(*found);
+        raw.kind = KindOf(*found);
+        return;
+    }
+    raw.shape = ArrayShape::Rows;
+    raw.size = found->size();
+    const std::size_t rowCount = std::min(raw.size, MaxRows(static_cast<const Row*>(nullptr)));
+    raw.rows.reserve(rowCount);
+    for (std::size_t index = 0; index < rowCount; ++index) {
+        const json& rowJson = (*found)[index];
+        RawRow<Row>& entry = raw.rows.emplace_back();
+        if (!rowJson.is_object()) {
+            entry.isObject = false;
+            entry.quoted = Quote(rowJson);
+            entry.kind = KindOf(rowJson);
+            continue;
+        }
+        RowReader reader(rowJson);
+        Columns(entry.row, reader);
+        entry.fault = std::move(reader.fault);
+        entry.name = RowNameIn(rowJson, NameKeyOf<Row>());
+    }
+}
+
+// ---- Reading the arrays straight from the text ------------------------------------------------
+
+// One scalar of the text as the event reader met it.
+struct Scalar {
+    enum class Kind { Null, Boolean, Integer, Unsigned, Float, String };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    std::int64_t integer = 0;
+    std::uint64_t unsignedInteger = 0;
+    double number = 0;
+    std::string* text = nullptr;
+
+    // The value as a parsed tree holds it (the text moved into it).
+    json ToJson() const {
+        switch (kind) {
+            case Kind::Boolean:
+                return json(boolean);
+            case Kind::Integer:
+                return json(integer);
+            case Kind::Unsigned:
+                return json(unsignedInteger);
+            case Kind::Float:
+                return json(number);
+            case Kind::String:
+                return json(std::move(*text));
+            case Kind::Null:
+                break;
+        }
+        return json(nullptr);
+    }
+};
+
+// The common case of each kind of field, read without a tree; false for anything else, which
+// is then read as ReadValue reads it from a tree.
+bool ReadPlainly(int& field, const Scalar& value) {
+    if (value.kind == Scalar::Kind::Unsigned &&
+        value.unsignedInteger <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        field = static_cast<int>(value.unsignedInteger);
+        return true;
+    }
+    if (value.kind == Scalar::Kind::Integer && std::in_range<int>(value.integer)) {
+        field = static_cast<int>(value.integer);
+        return true;
+    }
+    return false;
+}
+
+bool ReadPlainly(bool& field, const Scalar& value) {
+    if (value.kind != Scalar::Kind::Boolean) {
+        return false;
+    }
+    field = value.boolean;
+    return true;
+}
+
+bool ReadPlainly(std::string& field, const Scalar& value) {
+    if (value.kind != Scalar::Kind::String) {
+        return false;
+    }
+    // Copied, not moved: the text is the parser's own buffer, which would otherwise grow again
+    // from nothing for the next token.
+    field = *value.text;
+    return true;
+}
+
+template <platform::NamedEnum E>
+bool ReadPlainly(E& field, const Scalar& value) {
+    if (value.kind != Scalar::Kind::String) {
+        return false;
+    }
+    auto found = platform::EnumFromName<E>(*value.text);
+    if (!found) {
+        return false;
+    }
+    field = *found;
+    return true;
+}
+
+// Where the rows of one array go as their events arrive.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void StartArray() = 0;
+    virtual void StartRow() = 0;
+    // The column of the key in the current row: -1 for a key the row type does not read, -2
+    // for a column the row already had.
+    virtual int Column(std::string_view key) = 0;
+    virtual void Value(int column, Scalar& value) = 0;
+};
+
+template <typename Row>
+class RowsOf final : public RowSink {
+public:
+    explicit RowsOf(RawArray<Row>& target) : array(target) {}
+
+    void StartArray() override {
+        array.shape = ArrayShape::Rows;
+        array.size = 0;
+        array.rows.clear();
+    }
+
+    void StartRow() override {
+        RawRow<Row>& entry = array.rows.emplace_back();
+        ++array.size;
+        if constexpr (!NameKeyOf<Row>().empty()) {
+            // Without its name column a row has no name in messages.
+            entry.name.emplace();
+        }
+        seen = 0;
+    }
+
+    int Column(std::string_view key) override {
+        const auto& keys = Keys();
+        for (std::size_t column = 0; column < keys.size(); ++column) {
+            if (keys[column] == key) {
+                const std::uint32_t bit = 1u << column;
+                if ((seen & bit) != 0) {
+                    return -2;
+                }
+                seen |= bit;
+                return static_cast<int>(column);
+            }
+        }
+        return -1;
+    }
+
+    void Value(int column, Scalar& value) override {
+        RawRow<Row>& entry = array.rows.back();
+        int index = 0;
+        Columns(entry.row, [&](const char* key, auto& field) {
+            if (index++ == column) {
+                Read(entry, column, key, field, value);
+            }
+        });
+    }
+
+private:
+    static const std::vector<std::string_view>& Keys() {
+        static const std::vector<std::string_view> keys = [] {
+            std::vector<std::string_view> names;
+            Row row;
+            Columns(row, [&](const char* key, auto&) { names.push_back(key); });
+            return names;
+        }();
+        return keys;
+    }
+
+    // As RowReader reads one column; a null keeps the field's default.
+    template <typename T>
+    static void Read(RawRow<Row>& entry, int column, const char* key, T& field, Scalar& value) {
+        if (value.kind == Scalar::Kind::Null) {
+            return;
+        }
+        constexpr std::string_view nameKey = NameKeyOf<Row>();
+        const bool isName = !nameKey.empty() && key == nameKey;
+        if (ReadPlainly(field, value)) {
+            if (isName) {
+                if constexpr (platform::NamedEnum<T>) {
+                    if (platform::EnumName(field) != *value.text) {
+                        entry.name = *value.text;
+                        return;
+                    }
+                }
+                entry.name.reset();
+            }
+            return;
+        }
+        const json tree = value.ToJson();
+        if (isName) {
+            entry.name = tree.is_string() ? tree.get<std::string>() : tree.dump();
+        }
+        std::string expected;
+        if (!ReadValue(tree, field, expected) && (!entry.fault || column < entry.faultColumn)) {
+            entry.fault = WrongValue(key, tree, expected);
+            entry.faultColumn = column;
+        }
+    }
+
+    RawArray<Row>& array;
+    std::uint32_t seen = 0;
+};
+
+// Takes the arrays of the database straight from the text's events, without a tree. What the
+// rows of a sound file never hold stops it (a root that is no object, an array key that holds
+// no array, an element that is no object, a column that holds an array or an object, a key
+// given twice, text that is not JSON): the text is then read as a whole tree, which reports
+// each of these as it always has.
+class DatabaseEvents final : public nlohmann::json_sax<json> {
+public:
+    explicit DatabaseEvents(RawDatabase& target) {
+        std::apply([this](auto&... arrays) { (sinks.push_back(SinkFor(arrays)), ...); }, target);
+    }
+
+    bool null() override { return OnScalar(Scalar{}); }
+    bool boolean(bool value) override {
+        Scalar scalar;
+        scalar.kind = Scalar::Kind::Boolean;
+        scalar.boolean = value;
+        return OnScalar(scalar);
+    }
+    bool number_integer(number_integer_t value) override {
+        Scalar scalar;
+        scalar.kind = Scalar::Kind::Integer;
+        scalar.integer = value;
+        return OnScalar(scalar);
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        Scalar scalar;
+        scalar.kind = Scalar::Kind::Unsigned;
+        scalar.unsignedInteger = value;
+        return OnScalar(scalar);
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        Scalar scalar;
+        scalar.kind = Scalar::Kind::Float;
+        scalar.number = value;
+        return OnScalar(scalar);
+    }
+    bool string(string_t& value) override {
+        Scalar scalar;
+        scalar.kind = Scalar::Kind::String;
+        scalar.text = &value;
+        return OnScalar(scalar);
+    }
+    bool binary(binary_t&) override { return false; }
+
+    bool start_object(std::size_t) override {
+        if (skipDepth > 0 || skipNext) {
+            return Enter();
+        }
+        switch (place) {
+            case Place::Start:
+                place = Place::Root;
+                return true;
+            case Place::InArray:
+                sink->StartRow();
+                place = Place::InRow;
+                return true;
+            default:
+                return false;
+        }
+    }
+    bool start_array(std::size_t) override {
+        if (skipDepth > 0 || skipNext) {
+            return Enter();
+        }
+        if (place != Place::ArrayValue) {
+            return false;
+        }
+        sink->StartArray();
+        place = Place::InArray;
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (skipDepth > 0) {
+            return true;
+        }
+        if (place == Place::Root) {
+            const auto found = std::find(ArrayKeys.begin(), ArrayKeys.end(), key);
+            if (found == ArrayKeys.end()) {
+                skipNext = true;
+                return true;
+            }
+            const auto index = static_cast<std::size_t>(found - ArrayKeys.begin());
+            if (arraysSeen[index]) {
+                return false;
+            }
+            arraysSeen[index] = true;
+            sink = sinks[index].get();
+            place = Place::ArrayValue;
+            return true;
+        }
+        // In a row.
+        column = sink->Column(key);
+        if (column == -2) {
+            return false;
+        }
+        if (column == -1) {
+            skipNext = true;
+            return true;
+        }
+        place = Place::ColumnValue;
+        return true;
+    }
+    bool end_object() override {
+        if (skipDepth > 0) {
+            return Leave();
+        }
+        if (place == Place::InRow) {
+            place = Place::InArray;
+        } else {
+            place = Place::End;
+        }
+        return true;
+    }
+    bool end_array() override {
+        if (skipDepth > 0) {
+            return Leave();
+        }
+        place = Place::Root;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    enum class Place { Start, Root, ArrayValue, InArray, InRow, ColumnValue, End };
+
+    template <typename Row>
+    static std::unique_ptr<RowSink> SinkFor(RawArray<Row>& array) {
+        return std::make_unique<RowsOf<Row>>(array);
+    }
+
+    bool OnScalar(Scalar scalar) {
+        if (skipDepth > 0) {
+            return true;
+        }
+        if (skipNext) {
+            skipNext = false;
+            return true;
+        }
+        if (place == Place::ArrayValue && scalar.kind == Scalar::Kind::Null) {
+            // A null array loads as a missing one.
+            place = Place::Root;
+            return true;
+        }
+        if (place != Place::ColumnValue) {
+            return false;
+        }
+        sink->Value(column, scalar);
+        place = Place::InRow;
+        return true;
+    }
+
+    // An array or object under a key that nothing reads is passed over whole.
+    bool Enter() {
+        skipNext = false;
+        ++skipDepth;
+        return true;
+    }
+    bool Leave() {
+        --skipDepth;
+        return true;
+    }
+
+    std::vector<std::unique_ptr<RowSink>> sinks;
+    std::array<bool, ArrayKeys.size()> arraysSeen{};
+    RowSink* sink = nullptr;
+    Place place = Place::Start;
+    int column = -1;
+    bool skipNext = false;
+    int skipDepth = 0;
+};
+
+// ---- Checking the rows ----------------------------------------------------------------------
+
 // The rows of one array of the file, and the rows left out for a faulty column other than the
 // one that names them (read up to that column).
 template <typename Row>
@@ -682,6 +1199,8 @@ struct ReadResult {
     std::vector<Row> rejected;
     // Of card rows: the card each kept row converts to, made as the row was checked.
     std::vector<CardData> cards;
+    // Of card rows: how many were converted while being checked.
+    std::size_t conversions = 0;
     bool arrayRead = false;
 };
 
@@ -689,67 +1208,68 @@ struct ReadResult {
 // is left out with an error; an array that is missing (when it must be there) or is not an
 // array gives no rows and an error.
 template <typename Row>
-ReadResult<Row> ReadRows(const json& root, std::string_view arrayKey, bool required,
-                         const KnownNames& known) {
+ReadResult<Row> ReadRows(RawArray<Row>& raw, bool required, const KnownNames& known) {
     ReadResult<Row> result;
-    auto found = root.find(arrayKey);
-    if (found == root.end() || found->is_null()) {
+    const std::string_view arrayKey = raw.key;
+    if (raw.shape == ArrayShape::Missing) {
         if (required) {
             platform::Log::Error("game database: key \"{}\" is missing; it loads as empty",
                                  arrayKey);
         }
         return result;
     }
-    if (!found->is_array()) {
+    if (raw.shape == ArrayShape::NotAnArray) {
         platform::Log::Error(
             "game database: key \"{}\" holds {} ({}), expected an array of rows; "
             "it loads as empty",
-            arrayKey, Quote(*found), KindOf(*found));
+            arrayKey, raw.quoted, raw.kind);
         return result;
     }
     result.arrayRead = true;
-    constexpr std::string_view nameKey = NameKey(static_cast<const Row*>(nullptr));
+    constexpr std::string_view nameKey = NameKeyOf<Row>();
     constexpr std::size_t maxRows = MaxRows(static_cast<const Row*>(nullptr));
-    const std::size_t rowCount = std::min(found->size(), maxRows);
-    if (found->size() > maxRows) {
+    const std::size_t rowCount = std::min(raw.rows.size(), maxRows);
+    if (raw.size > maxRows) {
         platform::Log::Error(
             "game database: key \"{}\" holds {} rows, more than the {} the game can use; rows {} "
             "and after are left out",
-            arrayKey, found->size(), maxRows, maxRows);
+            arrayKey, raw.size, maxRows, maxRows);
     }
     result.rows.reserve(rowCount);
+    constexpr bool isCard = std::is_same_v<Row, CardDataBaseData>;
+    if constexpr (isCard) {
+        result.cards.reserve(rowCount);
+    }
     for (std::size_t index = 0; index < rowCount; ++index) {
-        const json& rowJson = (*found)[index];
-        if (!rowJson.is_object()) {
+        RawRow<Row>& entry = raw.rows[index];
+        if (!entry.isObject) {
             platform::Log::Error(
                 "game database: {} holds {} ({}), expected an object; row left out",
-                RowLabel(arrayKey, index, {}), Quote(rowJson), KindOf(rowJson));
+                RowLabel(arrayKey, index, {}), entry.quoted, entry.kind);
             continue;
         }
-        Row row;
-        RowReader reader(rowJson);
-        Columns(row, reader);
-        constexpr bool isCard = std::is_same_v<Row, CardDataBaseData>;
+        Row& row = entry.row;
         CardData card;
-        std::optional<ColumnFault> fault = reader.fault;
+        std::optional<ColumnFault> fault = std::move(entry.fault);
         if (!fault) {
             // A card row is checked by converting it; the card is kept for the database.
             if constexpr (isCard) {
                 fault = ConvertCard(row, card);
+                ++result.conversions;
             } else {
                 fault = CheckRow(row);
             }
         }
         if (fault) {
-            LogRowFault(arrayKey, index, RowNameIn(rowJson, nameKey), *fault);
+            LogRowFault(arrayKey, index, RowName(entry), *fault);
             if (fault->key != nameKey) {
                 result.rejected.push_back(std::move(row));
             }
             continue;
         }
         if (auto missing = MissingReference(row, known); !missing.empty()) {
-            platform::Log::Error("game database: {}: {}",
-                                 RowLabel(arrayKey, index, RowNameIn(rowJson, nameKey)), missing);
+            platform::Log::Error("game database: {}: {}", RowLabel(arrayKey, index, RowName(entry)),
+                                 missing);
         }
         result.rows.push_back(std::move(row));
         if constexpr (isCard) {
@@ -759,6 +1279,36 @@ ReadResult<Row> ReadRows(const json& root, std::string_view arrayKey, bool requi
     return result;
 }
 
+// The arrays of the text, read from its events when it is a sound file (fromEvents) and from
+// its parsed tree otherwise; none, with an error, when the text is no JSON object at all.
+std::optional<RawDatabase> ReadArrays(std::string_view text, bool& fromEvents) {
+    RawDatabase raw = EmptyRawDatabase();
+    DatabaseEvents events(raw);
+    fromEvents = platform::ReadJsonEvents(text, events);
+    if (fromEvents) {
+        return raw;
+    }
+    raw = EmptyRawDatabase();
+    std::string problem;
+    auto parsed = platform::TryParseJson(text, problem);
+    if (!parsed) {
+        platform::Log::Error(
+            "game database: the text is not valid JSON ({}); every database "
+            "stays empty",
+            problem);
+        return std::nullopt;
+    }
+    const json& root = *parsed;
+    if (!root.is_object()) {
+        platform::Log::Error(
+            "game database: the text holds {} ({}), expected an object of "
+            "arrays; every database stays empty",
+            Quote(root), KindOf(root));
+        return std::nullopt;
+    }
+    std::apply([&](auto&... arrays) { (ReadArrayFromTree(root, arrays), ...); }, raw);
+    return raw;
+}
 }  // namespace
 
 // ---- GameDataManager ----------------------------------------------------------------------
@@ -816,34 +1366,25 @@ void GameDataManager::Guarded(std::string_view step, const std::function<void()>
 
 bool GameDataManager::ParseGameData() {
     gameData = GameData{};
+    readWithoutATree = false;
+    cardRowConversions = 0;
     convertedCards.clear();
-    std::string problem;
-    auto parsed = platform::TryParseJson(gameDataJson, problem);
-    if (!parsed) {
-        platform::Log::Error(
-            "game database: the text is not valid JSON ({}); every database "
-            "stays empty",
-            problem);
+    auto arrays = ReadArrays(gameDataJson, readWithoutATree);
+    if (!arrays) {
         return false;
     }
-    const json& root = *parsed;
-    if (!root.is_object()) {
-        platform::Log::Error(
-            "game database: the text holds {} ({}), expected an object of "
-            "arrays; every database stays empty",
-            Quote(root), KindOf(root));
-        return false;
-    }
+    RawDatabase& raw = *arrays;
     KnownNames known;
-    auto cards = ReadRows<CardDataBaseData>(root, "cardDataBaseData", true, known);
+    auto cards = ReadRows(std::get<RawArray<CardDataBaseData>>(raw), true, known);
     known.cardsRead = cards.arrayRead;
+    cardRowConversions = cards.conversions;
     for (const auto& row : cards.rows) {
         known.cards.insert(row.cardName);
     }
     for (const auto& row : cards.rejected) {
         known.rejectedCards.insert(row.cardName);
     }
-    auto items = ReadRows<EquipmentDataBaseData>(root, "equipmentDataBaseData", true, known);
+    auto items = ReadRows(std::get<RawArray<EquipmentDataBaseData>>(raw), true, known);
     known.itemsRead = items.arrayRead;
     for (const auto& row : items.rows) {
         known.items.insert(row.equipmentItem);
@@ -859,23 +1400,23 @@ bool GameDataManager::ParseGameData() {
         convertedCards.push_back({RowHash(rows.cardDataBaseData[i]), std::move(cards.cards[i])});
     }
     rows.equipmentDataBaseData = std::move(items.rows);
-    auto read = [&]<typename Row>(std::vector<Row>& target, std::string_view key, bool required) {
-        target = ReadRows<Row>(root, key, required, known).rows;
+    auto read = [&]<typename Row>(std::vector<Row>& target, bool required) {
+        target = ReadRows(std::get<RawArray<Row>>(raw), required, known).rows;
     };
-    read(rows.equipmentUnlockDataBaseData, "equipmentUnlockDataBaseData", true);
-    read(rows.tavernTraitDataBaseData, "tavernTraitDataBaseData", true);
-    read(rows.tavernCharmDataBaseData, "tavernCharmDataBaseData", false);
-    read(rows.tavernQuestDataBaseData, "tavernQuestDataBaseData", true);
-    read(rows.bountyRewardDataBaseData, "bountyRewardDataBaseData", true);
-    read(rows.treasureEventDataBaseData, "treasureEventDataBaseData", true);
-    read(rows.characterDataBaseData, "characterDataBaseData", true);
-    read(rows.characterAchievementDataBaseData, "characterAchievementDataBaseData", true);
-    read(rows.playerStatsData, "playerStatsData", true);
-    read(rows.playerDeckData, "playerDeckData", true);
-    read(rows.dungeonDecksData, "dungeonDecksData", true);
-    read(rows.dungeonSpawnPoolsData, "dungeonSpawnPoolsData", false);
-    read(rows.cardBucketData, "cardBucketData", false);
-    read(rows.cardSynergyData, "cardSynergyData", true);
+    read(rows.equipmentUnlockDataBaseData, true);
+    read(rows.tavernTraitDataBaseData, true);
+    read(rows.tavernCharmDataBaseData, false);
+    read(rows.tavernQuestDataBaseData, true);
+    read(rows.bountyRewardDataBaseData, true);
+    read(rows.treasureEventDataBaseData, true);
+    read(rows.characterDataBaseData, true);
+    read(rows.characterAchievementDataBaseData, true);
+    read(rows.playerStatsData, true);
+    read(rows.playerDeckData, true);
+    read(rows.dungeonDecksData, true);
+    read(rows.dungeonSpawnPoolsData, false);
+    read(rows.cardBucketData, false);
+    read(rows.cardSynergyData, true);
     return true;
 }
 
@@ -924,9 +1465,12 @@ void GameDataManager::CreateGameData() {
         CardData card;
         if (convertedOnRead && convertedCards[i].rowHash == RowHash(row)) {
             card = std::move(convertedCards[i].card);
-        } else if (auto fault = ConvertCard(row, card)) {
-            LogRowFault("cardDataBaseData", i, platform::EnumName(row.cardName), *fault);
-            continue;
+        } else {
+            ++cardRowConversions;
+            if (auto fault = ConvertCard(row, card)) {
+                LogRowFault("cardDataBaseData", i, platform::EnumName(row.cardName), *fault);
+                continue;
+            }
         }
         cardDatabase.push_back(std::move(card));
     }

@@ -61,6 +61,14 @@ public:
     std::string gameDataJson;
     // The rows as read from gameDataJson.
     GameData gameData;
+    // Whether ParseGameData took the rows straight from the text. A text it cannot take that
+    // way (one that is not JSON, or holds what no sound database holds: an array key that is no
+    // array, a row that is no object, a column holding a list, a key given twice) is read
+    // again as a whole tree, which reports what is wrong with it.
+    bool readWithoutATree = false;
+    // How many times a card row was converted into a card since ParseGameData began: once for
+    // each row read, as the cards made while the rows are checked are kept for the database.
+    std::size_t cardRowConversions = 0;
 
     // Index = player id.
     std::vector<PlayerDeck> playerDecks;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/JsonEvents.h"
+
 namespace platform {
 namespace {
 
@@ -61,7 +63,56 @@ std::optional<std::size_t> TooDeepAt(std::string_view text) {
     return std::nullopt;
 }
 
+// Passes every event on and refuses nesting deeper than outside text may have.
+class DepthBoundEvents final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit DepthBoundEvents(nlohmann::json_sax<nlohmann::json>& events) : handler(events) {}
+
+    bool null() override { return handler.null(); }
+    bool boolean(bool value) override { return handler.boolean(value); }
+    bool number_integer(number_integer_t value) override { return handler.number_integer(value); }
+    bool number_unsigned(number_unsigned_t value) override {
+        return handler.number_unsigned(value);
+    }
+    bool number_float(number_float_t value, const string_t& text) override {
+        return handler.number_float(value, text);
+    }
+    bool string(string_t& value) override { return handler.string(value); }
+    bool binary(binary_t& value) override { return handler.binary(value); }
+    bool start_object(std::size_t elements) override {
+        return ++depth <= kMaxJsonDepth && handler.start_object(elements);
+    }
+    bool key(string_t& value) override { return handler.key(value); }
+    bool end_object() override {
+        --depth;
+        return handler.end_object();
+    }
+    bool start_array(std::size_t elements) override {
+        return ++depth <= kMaxJsonDepth && handler.start_array(elements);
+    }
+    bool end_array() override {
+        --depth;
+        return handler.end_array();
+    }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) override {
+        return handler.parse_error(position, token, error);
+    }
+
+private:
+    nlohmann::json_sax<nlohmann::json>& handler;
+    int depth = 0;
+};
+
 }  // namespace
+
+bool ReadJsonEvents(std::string_view text, nlohmann::json_sax<nlohmann::json>& handler) {
+    if (text.size() > kMaxOutsideTextBytes) {
+        return false;
+    }
+    DepthBoundEvents bounded(handler);
+    return nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &bounded);
+}
 
 std::optional<nlohmann::json> TryParseJson(std::string_view text, std::string& problem) {
     if (text.size() > kMaxOutsideTextBytes) {

@@ -251,6 +251,10 @@ TEST(ShippedGameData, LoadsWithoutAComplaintAndKeepsEveryRow) {
         lines.push_back(line.text);
     }
     EXPECT_TRUE(lines.empty()) << "the loader complained:" << Report(lines);
+    // Start-up takes the rows straight from the text, without a parsed tree.
+    EXPECT_TRUE(manager.readWithoutATree);
+    // And converts each card row once.
+    EXPECT_EQ(manager.cardRowConversions, Rows(kCards).size());
     EXPECT_EQ(manager.cardDatabase.size(), Rows(kCards).size());
     EXPECT_EQ(manager.equipmentDatabase.size(), Rows("equipmentDataBaseData").size());
     EXPECT_EQ(manager.characterDatabase.size(), Rows("characterDataBaseData").size());

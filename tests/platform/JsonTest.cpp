@@ -8,6 +8,7 @@
 
 #include "platform/EnumNames.h"
 #include "platform/Json.h"
+#include "platform/JsonEvents.h"
 #include "support/Harness.h"
 #include "support/TestPaths.h"
 
@@ -262,6 +263,26 @@ TEST(JsonParse, TextThatDoesNotFitTheTypeLogsOneErrorAndGivesNothing) {
 
 namespace {
 
+// Takes every event of the text and asks for the next.
+class AcceptEveryEvent final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
 std::string Nested(int depth, std::string_view inside = "") {
     return std::string(static_cast<std::size_t>(depth), '[') + std::string(inside) +
            std::string(static_cast<std::size_t>(depth), ']');
@@ -290,6 +311,11 @@ TEST_P(JsonOutsideTextRefused, GivesNothingAndOneProblem) {
     EXPECT_FALSE(platform::ParseJson(GetParam().text, "the stored file"));
     ASSERT_EQ(log.Count(Log::Level::Error), 1);
     EXPECT_TRUE(log.Contains("the stored file"));
+
+    // Read as events, the same text is refused too (and nothing is logged).
+    AcceptEveryEvent acceptAll;
+    EXPECT_FALSE(platform::ReadJsonEvents(GetParam().text, acceptAll));
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -320,6 +346,8 @@ TEST(JsonParse, TextLongerThanAnyOutsideTextIsRefusedUnread) {
     std::string problem;
     EXPECT_FALSE(platform::TryParseJson(text, problem));
     EXPECT_NE(problem.find("bytes long"), std::string::npos) << problem;
+    AcceptEveryEvent acceptAll;
+    EXPECT_FALSE(platform::ReadJsonEvents(text, acceptAll));
 
     testing_support::TemporaryFolder folder;
     const auto path = folder.path() / "huge.json";
@@ -334,6 +362,11 @@ TEST(JsonParse, TextLongerThanAnyOutsideTextIsRefusedUnread) {
 TEST(JsonParse, TheDepthLimitItselfAndBracketsInsideStringsAreFine) {
     std::string problem;
     EXPECT_TRUE(platform::TryParseJson(Nested(platform::kMaxJsonDepth), problem)) << problem;
+    AcceptEveryEvent acceptAll;
+    EXPECT_TRUE(platform::ReadJsonEvents(Nested(platform::kMaxJsonDepth), acceptAll));
+    EXPECT_TRUE(platform::ReadJsonEvents(
+        "[" + Nested(platform::kMaxJsonDepth - 1) + "," + Nested(platform::kMaxJsonDepth - 1) + "]",
+        acceptAll));
     const std::string brackets = "\"" + std::string(1000, '[') + "\\\"{{{\"";
     const auto json = platform::TryParseJson("[" + brackets + "]", problem);
     ASSERT_TRUE(json) << problem;
