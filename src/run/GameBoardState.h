@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DeckData.h"
 #include "data/RunEnumerations.h"
+#include "platform/SceneObject.h"
 #include "view/FloaterData.h"
 
 class BoardController;
@@ -31,14 +34,11 @@ class TreasureEventController;
 class TutorialController;
 class UIController;
 
-namespace platform {
-class SceneObject;
-}
-
 // What the game scene's controller holds that the views and the menus read: the scene's
-// controllers, the board and its piles, and the run's counters at the current tavern. It is a
-// part of GameController and lives only inside it; Instance() is the running controller.
-class GameBoardState {
+// controllers, the board and its piles, and the run's counters at the current tavern. It is the
+// scene object part of GameController and lives only inside it; Instance() is the running
+// controller.
+class GameBoardState : public platform::SceneObject {
 public:
     using GameMode = RunEnumerations::GameMode;
     using RandomSeedType = RunEnumerations::RandomSeedType;
@@ -126,6 +126,6 @@ public:
     std::int32_t lastSelectionStep = 0;
 
 protected:
-    GameBoardState() = default;
-    ~GameBoardState() = default;
+    explicit GameBoardState(std::string objectName)
+        : platform::SceneObject(std::move(objectName)) {}
 };

@@ -23,17 +23,16 @@ class Card;
 
 // The one controller of the game scene: the live state of the run at the current tavern.
 //
-// Its interface is split by who reads it: GameBoardState (the board, the piles, the counters),
-// GameRandomStreams (the seeded streams) and GameFeedbackHooks (what the rules ask the board to
-// show) each give the running controller through their own Instance(); this header adds the
-// turn loop, the selection preview and the tavern's completion, which only the rules call.
-class GameController : public platform::SceneObject,
-                       public platform::SingleInstance<GameController>,
-                       public GameFeedbackHooks {
+// Its interface is split by who reads it: GameBoardState (the scene object, the board, the
+// piles, the counters), GameRandomStreams (the seeded streams) and GameFeedbackHooks (what the
+// rules ask the board to show) each give the running controller through their own Instance();
+// this header adds the turn loop, the selection preview and the tavern's completion, which only
+// the rules call.
+class GameController : public GameFeedbackHooks, public platform::SingleInstance<GameController> {
 public:
     using platform::SingleInstance<GameController>::Instance;
 
-    GameController() : platform::SceneObject("GameController") {}
+    GameController() : GameFeedbackHooks("GameController") {}
 
     void Awake() override;
     // Starts the scene before its first frame.

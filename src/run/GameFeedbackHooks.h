@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "data/DamageRecievedThisTurn.h"
 #include "platform/Math.h"
@@ -40,6 +41,5 @@ public:
                                                      std::int32_t selectionStep = 0);
 
 protected:
-    GameFeedbackHooks() = default;
-    ~GameFeedbackHooks() = default;
+    explicit GameFeedbackHooks(std::string objectName) : GameRandomStreams(std::move(objectName)) {}
 };

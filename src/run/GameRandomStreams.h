@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "data/SubtractiveRandom.h"
 #include "run/GameBoardState.h"
@@ -46,8 +48,7 @@ public:
     std::int32_t monsterGenerationSeedCalledAmount = 0;
 
 protected:
-    GameRandomStreams() = default;
-    ~GameRandomStreams() = default;
+    explicit GameRandomStreams(std::string objectName) : GameBoardState(std::move(objectName)) {}
 
 private:
     struct Stream {
