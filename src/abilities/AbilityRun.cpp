@@ -4,7 +4,7 @@
 
 #include "abilities/CardAbilityController.h"
 #include "board/Card.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/TextUtility.h"
 
 CardAbility* AbilityRun::Ability() const {
@@ -70,7 +70,7 @@ void AbilityRun::Redraw(Card* card) {
 }
 
 void AbilityRun::PathParticle(Card* target, std::string_view colorTag) const {
-    if (GameController* game = GameController::Instance(); game && card && target) {
+    if (GameFeedbackHooks* game = GameFeedbackHooks::Instance(); game && card && target) {
         game->CreatePathParticle(card, target, ColorOfTag(colorTag));
     }
 }

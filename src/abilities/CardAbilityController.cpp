@@ -15,7 +15,7 @@
 #include "equipment/EquipmentTaskController.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/TavernQuestController.h"
 
 namespace {
@@ -110,7 +110,7 @@ CardAbilityController::CardAbilityController(Card* owner)
     : platform::SceneObject("CardAbilityController"), card(owner) {}
 
 SubtractiveRandom& CardAbilityController::DefaultSeededRandom() {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     const std::int64_t turn = game ? game->turnCounter : 0;
     const std::int64_t cell = card ? card->x + card->y : 0;
     // Within a seed's range whatever the counter holds.
@@ -206,7 +206,7 @@ platform::Routine CardAbilityController::CoRunAbility(AbilityRun& run) {
         co_return;
     }
     static const std::vector<Card*> kNoCards;
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     run.filteredTargetCards =
         GetFilteredTargetCards(game ? game->cards : kNoCards, *ability, run.trigger, false);
     // An ability that may act once and finds nothing counts as used, so that it does not keep
@@ -281,7 +281,7 @@ platform::Routine CardAbilityController::CoRevokeAttackOtherCard(Card* targetCar
     if (!card) {
         co_return;
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     EquipmentAbilityController* registry = game ? game->equipmentAbilityController : nullptr;
     EquipmentTaskController* tasks = game ? game->equipmentTaskController : nullptr;
     TavernQuestController* quest = game ? game->tavernQuestController : nullptr;

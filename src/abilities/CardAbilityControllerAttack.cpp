@@ -9,7 +9,7 @@
 #include "equipment/EquipmentTaskController.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/TavernQuestController.h"
 #include "view/CardUI.h"
 #include "view/TextUtility.h"
@@ -120,7 +120,7 @@ platform::Color CardAbilityController::DamageColor(DamageType damageType) {
 }
 
 Card* CardAbilityController::CheckIfAllyIsInSelection() {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (!game) {
         return nullptr;
     }
@@ -143,7 +143,7 @@ std::int32_t CardAbilityController::RollDamage(const CardAbility& ability, const
         // Not valid game data (the database check refuses it); nothing to roll from.
         return 0;
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     const std::int32_t seed = struckCard.x + struckCard.y + (game ? game->turnCounter : 0);
     if (platform::Log::IsEnabled()) {
         platform::Log::Message("Random Seed: {}", seed);
@@ -208,7 +208,7 @@ platform::Routine CardAbilityController::CoTriggerAttackOtherCard(
     if (!card->CheckCardAttackStatus(isEnergyDrain)) {
         co_return;
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     Card* player = game ? game->playerCard : nullptr;
     EquipmentAbilityController* registry = game ? game->equipmentAbilityController : nullptr;
 
@@ -364,7 +364,7 @@ platform::Routine CardAbilityController::CoGetDamageAmount(DamageAmountCallback 
     // A copy: the waits below may change the attacker's list.
     const CardAbility ability = triggeredAbility;
     const std::int32_t abilityIndex = IndexOfAbility(&triggeredAbility);
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     EquipmentAbilityController* registry = game ? game->equipmentAbilityController : nullptr;
     auto hasEntry = [registry](const Card* entryCard, Item item) {
         return registry && registry->CheckIfCardHasActiveEquipmentEffect(entryCard, item);

@@ -10,7 +10,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ std::vector<Card*> CardAbilityController::GetFilteredTargetCards(
             result.push_back(candidate);
         }
     }
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     static const std::vector<Card*> kNone;
     const std::vector<Card*>& selected = game ? game->selectedCards : kNone;
     Card* acting = card;
@@ -606,7 +606,7 @@ bool CardAbilityController::GetHiddenSymbol(std::int32_t symbolID) {
     if (platform::Log::IsEnabled()) {
         platform::Log::Message("Check Symbol with id {}", symbolID);
     }
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || symbolID < 0 || symbolID >= static_cast<std::int32_t>(kSymbols.size())) {
         return false;
     }

@@ -12,7 +12,7 @@
 
 class Card;
 class DeckController;
-class GameController;
+class GameBoardState;
 
 // The dealing side of a tavern: builds the tavern's deck, creates the player card, deals the
 // 3×3 board each turn, runs the deck cycles and keeps the pictures of the draw and discard
@@ -30,7 +30,7 @@ public:
 
     // Where a card in the cell (x, y) comes to rest: its slot, or, on a board built without
     // slots, a plain grid around the card anchor.
-    static platform::Vector3 CellPosition(const GameController& game, int x, int y);
+    static platform::Vector3 CellPosition(const GameBoardState& game, int x, int y);
 
     // The next run card id: every new DeckData of the tavern takes it and raises it by 1.
     std::int32_t id = 1;

@@ -18,7 +18,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "view/CardUI.h"
 #include "view/LayerManager.h"
@@ -40,11 +40,11 @@ platform::ObjectPool& Pool() {
     return platform::ObjectPool::Get("Game");
 }
 
-int NextHighestSortingOrder(GameController& game) {
+int NextHighestSortingOrder(GameBoardState& game) {
     return game.layerManager ? game.layerManager->GetNextHeighestSortingOrder() : 0;
 }
 
-void UpdateUI(GameController& game) {
+void UpdateUI(GameBoardState& game) {
     if (game.uiController) {
         game.uiController->UpdateUI();
     }
@@ -69,12 +69,12 @@ std::optional<CardData> LookUp(CardName cardName) {
     return card;
 }
 
-std::vector<DeckData>& ListFor(GameController& game, bool canAddToDrawPile) {
+std::vector<DeckData>& ListFor(GameBoardState& game, bool canAddToDrawPile) {
     return canAddToDrawPile ? game.deck : game.discard;
 }
 
 // The moth cloud of a bone golem or a summon, drawn just over the card.
-void PlayMothParticle(GameController& game, const Card& card) {
+void PlayMothParticle(GameBoardState& game, const Card& card) {
     if (!Pool().HasTemplate("MothParticle")) {
         return;
     }
@@ -99,7 +99,7 @@ platform::Routine CoRiseTowards(Card* card, Vector3 target) {
 }
 
 // A card spawned face down above the game, set up from the data; null when the pool has none.
-platform::Routine CoSpawnShownCard(GameController& game, const CardData& data, Card*& card) {
+platform::Routine CoSpawnShownCard(GameBoardState& game, const CardData& data, Card*& card) {
     card = nullptr;
     if (!game.GameAnchor) {
         platform::Log::Warning("no game anchor; card {} is not shown", data.cardID);
@@ -115,7 +115,7 @@ platform::Routine CoSpawnShownCard(GameController& game, const CardData& data, C
 }
 
 // A board card made from the entry, standing in cell (x, y) under the pile anchor.
-platform::Routine CoSpawnGridCard(GameController& game, const DeckData& entry,
+platform::Routine CoSpawnGridCard(GameBoardState& game, const DeckData& entry,
                                   platform::SceneObject* anchor, int x, int y, Card*& card) {
     card = Pool().Spawn<Card>("Card", anchor);
     if (!card) {
@@ -171,7 +171,7 @@ platform::Routine BoardController::CoShowAndFileEntry(DeckData entry,
                                                       Card* cardThatSpawnedThisMonster,
                                                       bool isCycleAnimation,
                                                       bool canAddToDrawPile) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (cardThatSpawnedThisMonster) {
         cardThatSpawnedThisMonster->cardIDsOfSpawnedCards.push_back(entry.cardID);
     }
@@ -208,7 +208,7 @@ platform::Routine BoardController::CoAddNewCardWithName(CardName cardName,
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     if (NameContains(cardName, "OgreRoyalGuard") && deckController && progress &&
         progress->currentTaverns->currentTavernLevel > 5 &&
-        progress->currentGameMode == GameController::GameMode::endless) {
+        progress->currentGameMode == GameBoardState::GameMode::endless) {
         deckController->IncreaseMonsterCardDifficulty(*card, false);
     }
     card->cardID = entry.cardID;
@@ -220,7 +220,7 @@ platform::Routine BoardController::CoAddNewCardWithName(CardName cardName,
 }
 
 platform::Routine BoardController::CoAddNewCardWithName(CardName cardName, bool canAddToDrawPile) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     DeckData entry;
     entry.cardID = id++;
     if (std::optional<CardData> card = LookUp(cardName)) {
@@ -249,7 +249,7 @@ platform::Routine BoardController::CoAddNewCardWithDeckData(DeckData& deckData,
 
 platform::Routine BoardController::CoDisplayNewCards(CardData newCard, bool canAddToDrawPile,
                                                      Card* cardThatSpawnedThisCard) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     Card* card = nullptr;
     co_await CoSpawnShownCard(*game, newCard, card);
     if (!card) {
@@ -283,7 +283,7 @@ platform::Routine BoardController::CoDisplayNewCards(CardData newCard, bool canA
 }
 
 platform::Routine BoardController::CoShowRemovedCard() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     const std::optional<CardData> removed = LookUp(cardThatGotRemovedFromTavernTrait);
     if (!removed) {
         co_return;
@@ -315,7 +315,7 @@ platform::Routine BoardController::CoShowRemovedCard() {
 }
 
 platform::Routine BoardController::CoDrawCardFromPile(DeckData deckData, std::string pile) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     int cellX = -1;
     int cellY = -1;
     for (int x = 0; x < 3 && cellX < 0; ++x) {
@@ -382,7 +382,7 @@ platform::Routine BoardController::CoDrawCardFromPile(DeckData deckData, std::st
 platform::Routine BoardController::CoSummonCardFromPlayer(CardName cardsToSummon,
                                                           Vector3 cardDisplayPosition,
                                                           bool canAddToDrawPile) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     DeckData entry;
     entry.cardID = id++;
     std::optional<CardData> data = LookUp(cardsToSummon);
@@ -422,7 +422,7 @@ platform::Routine BoardController::CoSummonCardFromPlayer(CardName cardsToSummon
 }
 
 int BoardController::CountEmptySlots() const {
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     int empty = 0;
     for (const auto& column : game->cardGrid) {
         empty += static_cast<int>(std::count(column.begin(), column.end(), nullptr));
@@ -431,13 +431,13 @@ int BoardController::CountEmptySlots() const {
 }
 
 platform::Routine BoardController::CoDealAnimation(Card* card, Vector3 dealPosition) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     co_await CoDealFlight(card, dealPosition, NextHighestSortingOrder(*game) + 25);
     card->localPosition.z = 0;
 }
 
 platform::Routine BoardController::CoDealFromDiscardAnimation(Card* card, Vector3 dealPosition) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     card->SetParent(game->DiscardPileAnchor);
     card->localPosition = {};
     co_await CoDealFlight(card, dealPosition, NextHighestSortingOrder(*game));
@@ -446,7 +446,7 @@ platform::Routine BoardController::CoDealFromDiscardAnimation(Card* card, Vector
 }
 
 platform::Routine BoardController::CoDealNewCardToEmptySlot() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!deckController) {
         platform::Log::Error("no new monster dealt: the board has no deck generator");
         co_return;
@@ -487,7 +487,7 @@ platform::Routine BoardController::CoDealNewCardToEmptySlot() {
 }
 
 platform::Routine BoardController::CoMoveCard(int x, int y, int yOffset) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     Card* card = game->cardGrid[x][y];
     if (!card) {
         co_return;
@@ -500,7 +500,7 @@ platform::Routine BoardController::CoMoveCard(int x, int y, int yOffset) {
 }
 
 platform::Routine BoardController::CoMoveCardsDown() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     for (int y = 2; y >= 0; --y) {
         for (int x = 2; x >= 0; --x) {
             if (!game->cardGrid[x][y]) {

@@ -765,7 +765,7 @@ platform::Routine BoardController::CoDeckCycle(bool canTriggerTraitsAndEquipment
     StartRoutine(CoDeal(canTriggerTraitsAndEquipment), "CoDeal");
 }
 
-platform::Vector3 BoardController::CellPosition(const GameController& game, int x, int y) {
+platform::Vector3 BoardController::CellPosition(const GameBoardState& game, int x, int y) {
     for (const CardSlotController* slot : game.cardSlots) {
         if (slot && slot->x == x && slot->y == y) {
             return slot->position();

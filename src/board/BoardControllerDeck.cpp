@@ -14,7 +14,7 @@
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "progression/TreasureEventController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/TavernTraitController.h"
 
 namespace {
@@ -51,7 +51,7 @@ bool DealsDamageOfType(const CardData& card, Filter damageType) {
 }  // namespace
 
 platform::Routine BoardController::CoCreateDeck() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!game || !progress) {
         platform::Log::Error("no tavern deck built: the game or the progress store is missing");
@@ -163,7 +163,7 @@ platform::Routine BoardController::CoCreateDeck() {
 
     if (deckController) {
         co_await deckController->CoGenerateNextCards([](std::vector<DeckData> generated) {
-            if (GameController* current = GameController::Instance()) {
+            if (GameBoardState* current = GameBoardState::Instance()) {
                 for (DeckData& entry : generated) {
                     current->deck.push_back(std::move(entry));
                 }
@@ -173,12 +173,12 @@ platform::Routine BoardController::CoCreateDeck() {
         platform::Log::Error("no monsters added to the tavern deck: the deck generator is missing");
     }
 
-    game = GameController::Instance();
+    game = GameBoardState::Instance();
     progress = PersistentDataManager::Instance();
     if (!game || !progress) {
         co_return;
     }
-    const bool endless = progress->currentGameMode == GameController::GameMode::endless;
+    const bool endless = progress->currentGameMode == GameBoardState::GameMode::endless;
     if (!endless || progress->currentTaverns->currentTavernLevel <= 5) {
         if (game->treasureEventController) {
             game->treasureEventController->Setup();
@@ -190,7 +190,7 @@ platform::Routine BoardController::CoCreateDeck() {
 }
 
 platform::Routine BoardController::CoCreatePlayerCard() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!game || !progress) {
         platform::Log::Error("no player card made: the game or the progress store is missing");
@@ -237,7 +237,7 @@ platform::Routine BoardController::CoCreatePlayerCard() {
 
     card->cardAbilities.reset();
     card->name = "Player Card";
-    if (GameController* current = GameController::Instance()) {
+    if (GameBoardState* current = GameBoardState::Instance()) {
         current->playerCard = card;
     }
     co_await platform::NextFrame{};

@@ -8,7 +8,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "view/CardUI.h"
 #include "view/LayerManager.h"
@@ -33,7 +33,7 @@ platform::ObjectPool& Pool() {
     return platform::ObjectPool::Get("Game");
 }
 
-int NextHighestSortingOrder(GameController& game) {
+int NextHighestSortingOrder(GameBoardState& game) {
     return game.layerManager ? game.layerManager->GetNextHeighestSortingOrder() : 0;
 }
 
@@ -76,7 +76,7 @@ platform::Routine CoFlyOntoPile(Card* card, const platform::SceneObject& anchor,
 
 // A landed card joins the stack's backs; a full stack returns it to the pool, or, when its
 // caller still holds it, parks it out of sight among the removed cards.
-void KeepAsBack(GameController& game, Card* card, std::vector<Card*>& pile, bool canPoolCard) {
+void KeepAsBack(GameBoardState& game, Card* card, std::vector<Card*>& pile, bool canPoolCard) {
     if (pile.size() != kMaxPileBacks) {
         pile.push_back(card);
     } else if (canPoolCard) {
@@ -105,7 +105,7 @@ Card* SpawnBack(platform::SceneObject* anchor) {
 }  // namespace
 
 platform::Routine BoardController::CoCreateDrawPile(int amount, bool isLoadFromSave) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     AudioManager::Play(SoundEvent::DeckShuffle);
     int layerOffset = 0;
     float height = 0;
@@ -133,7 +133,7 @@ platform::Routine BoardController::CoCreateDrawPile(int amount, bool isLoadFromS
 }
 
 platform::Routine BoardController::CoCreateDiscardPile(int amount, bool isLoadFromSave) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     int layerOffset = 0;
     for (int n = 0; n < amount; ++n) {
         Card* back = SpawnBack(game->DiscardPileAnchor);
@@ -156,7 +156,7 @@ platform::Routine BoardController::CoCreateDiscardPile(int amount, bool isLoadFr
 }
 
 platform::Routine BoardController::CoMoveCardToDiscardPile(Card* card, bool canPoolCard) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     platform::SceneObject* anchor = game->DiscardPileAnchor;
     card->cardUI->col.enabled = false;
     card->cardUI->MoveToLayer(NextHighestSortingOrder(*game));
@@ -170,7 +170,7 @@ platform::Routine BoardController::CoMoveCardToDiscardPile(Card* card, bool canP
 }
 
 platform::Routine BoardController::CoMoveCardToDrawPile(Card* card, bool canPoolCard) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     platform::SceneObject* anchor = game->DrawPileAnchor;
     card->cardUI->col.enabled = false;
     const int landingOrder = LandingOrder(drawPileCards);
@@ -186,7 +186,7 @@ platform::Routine BoardController::CoMoveCardToDrawPile(Card* card, bool canPool
 }
 
 platform::Routine BoardController::CoMoveCardFromDiscardToDraw() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     // The caller has already moved the entry between the lists; with no back to show there is
     // nothing to fly.
     if (discardPileCards.empty()) {
@@ -219,7 +219,7 @@ platform::Routine BoardController::CoMoveCardFromDiscardToDraw() {
 }
 
 platform::Routine BoardController::CoReshuffleDeck() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     StartRoutine(CoCreateDrawPile(static_cast<int>(kMaxPileBacks), false));
     const Vector3 at = game->DrawPileAnchor->position();
     while (!discardPileCards.empty()) {
@@ -253,7 +253,7 @@ void BoardController::ResetDiscardPileSortingLayer() {
 }
 
 platform::Routine BoardController::CoDisplayCycleAnimation(CardData newCard) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     // The flight is only a picture: a scene without its anchors still takes the card.
     if (!game->GameAnchor || !game->DiscardPileAnchor) {
         platform::Log::Warning("no game or discard pile anchor; card {} joins without its flight",

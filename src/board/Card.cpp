@@ -9,7 +9,7 @@
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "shell/LoadManager.h"
 #include "view/CardUI.h"
 
@@ -24,13 +24,13 @@ constexpr std::array<DamageType, 4> kElementalKinds{DamageType::physical, Damage
                                                     DamageType::lightning, DamageType::ice};
 
 bool IsOnBoard(const Card* card) {
-    const GameController* game = GameController::Instance();
+    const GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     return card && game &&
            std::find(game->cards.begin(), game->cards.end(), card) != game->cards.end();
 }
 
 bool IsOnBoardByID(std::int32_t cardID) {
-    const GameController* game = GameController::Instance();
+    const GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     return game && std::any_of(game->cards.begin(), game->cards.end(), [cardID](const Card* card) {
                return card && card->cardID == cardID;
            });
@@ -267,7 +267,7 @@ void Card::ChangeValue(std::int32_t amount, DamageType damageType, bool isRevoke
     if (amount == 0) {
         return;
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (!isLoss) {
         if (game) {
             game->CreateFloaterWithIcon(std::to_string(amount), Floater::FloaterType::health, this);
@@ -462,7 +462,7 @@ platform::Routine Card::CoClearStates(bool isDiscardedOrDestroyed, bool resetCar
 
     isDead = false;
     if (resetCardAbilitys) {
-        if (GameController* game = GameController::Instance()) {
+        if (GameFeedbackHooks* game = GameFeedbackHooks::Instance()) {
             co_await game->CoRevokeActiveEquipmentForCard(this, true);
         }
         co_await CoRemoveAllAbilityInteractionsThatChangeCardValues();

@@ -8,7 +8,7 @@
 #include "board/Card.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 
 namespace {
 
@@ -16,24 +16,24 @@ using Item = Equipment::EquipmentItem;
 using Trigger = CardAbility::AbilityTrigger;
 
 EquipmentAbilityController* Registry() {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     return game ? game->equipmentAbilityController : nullptr;
 }
 
 EquipmentTaskController* Tasks() {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     return game ? game->equipmentTaskController : nullptr;
 }
 
 // The board list is read afresh at every step: a reaction may take cards off the board, and a
 // card that has left must not react any more.
 std::size_t BoardCardCount() {
-    const GameController* game = GameController::Instance();
+    const GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     return game ? game->cards.size() : 0;
 }
 
 Card* BoardCardAt(std::size_t index) {
-    const GameController* game = GameController::Instance();
+    const GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     return game && index < game->cards.size() ? game->cards[index] : nullptr;
 }
 
@@ -54,7 +54,7 @@ void Card::SetStatus(bool Card::*cardFlag, bool CardData::*dataFlag, bool isActi
 }
 
 void Card::ShowStatusFloater(const char* iconTag) {
-    if (GameController* game = GameController::Instance()) {
+    if (GameFeedbackHooks* game = GameFeedbackHooks::Instance()) {
         game->CreateFloater(std::string("<size=7>") + iconTag + "</size>", this, "neutral");
     }
 }

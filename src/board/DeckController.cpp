@@ -19,7 +19,7 @@
 #include "equipment/items/CharmRules.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ using CardGroup = CardEnumerations::CardGroup;
 using CardType = CardEnumerations::CardType;
 using Action = CardAbility::AbilityActionType;
 using Filter = CardAbility::AbilityTargetFilter;
-using SeedType = GameController::RandomSeedType;
-using GameMode = GameController::GameMode;
+using SeedType = GameRandomStreams::RandomSeedType;
+using GameMode = GameRandomStreams::GameMode;
 using Family = DeckController::NeutralMonsterCardType;
 
 constexpr int kPoolSize = 10;
@@ -56,12 +56,12 @@ bool IsEndless() {
 
 // Stream draws answer 0 without a game controller, as they do for None.
 int StreamRange(int min, int max, SeedType type) {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     return game ? game->GetRandomRangeFromSpecificSeed(min, max, type) : 0;
 }
 
 float StreamFloatRange(float min, float max, SeedType type) {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     return game ? game->GetRandomFloatRangeFromSpecificSeed(min, max, type) : 0.0f;
 }
 
@@ -169,7 +169,7 @@ std::vector<DeckData> DeckController::GetNextCardsToDeal() {
     const int attackQuota = platform::EngineRandom::Range(1, 4);
     const int utilityQuota = platform::EngineRandom::Range(1, 3);
 
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     for (int n = 0; n < emptySlots; ++n) {
         if (!game || game->deck.empty()) {
             platform::Log::Warning("the draw list ran out while choosing the next cards ({} of {})",
@@ -204,7 +204,7 @@ std::vector<DeckData> DeckController::GetNextCardsToDeal() {
 }
 
 int DeckController::CountEmptySlots() {
-    const GameController* game = GameController::Instance();
+    const GameRandomStreams* game = GameRandomStreams::Instance();
     if (!game) {
         return 0;
     }
@@ -222,7 +222,7 @@ void DeckController::UpdateCurrentBoard(const std::vector<DeckData>& nextCardsTo
     amountOfTreasureOnBoard = 0;
     amountOfObstaclesOnBoard = 0;
     amountOfAlliesOnBoard = 0;
-    if (const GameController* game = GameController::Instance()) {
+    if (const GameRandomStreams* game = GameRandomStreams::Instance()) {
         for (const Card* card : game->cards) {
             UpdateAmountOfCardsForClass(card->cardClass);
         }
@@ -288,7 +288,7 @@ std::vector<std::size_t> PositionsOfClass(const std::vector<DeckData>& deck, Car
 }  // namespace
 
 DeckData DeckController::AddRandom() {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (!game || game->deck.empty()) {
         platform::Log::Error("a card was asked of an empty draw list");
         return {};
@@ -301,7 +301,7 @@ DeckData DeckController::AddRandom() {
 }
 
 DeckData DeckController::AddMonster() {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (!game) {
         return AddRandom();
     }
@@ -310,7 +310,7 @@ DeckData DeckController::AddMonster() {
 }
 
 DeckData DeckController::AddAttack() {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (!game) {
         return AddRandom();
     }
@@ -324,7 +324,7 @@ DeckData DeckController::AddAttack() {
 }
 
 DeckData DeckController::AddUtitily() {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (!game) {
         return AddRandom();
     }
@@ -333,7 +333,7 @@ DeckData DeckController::AddUtitily() {
 }
 
 DeckData DeckController::AddAlly() {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (!game) {
         return AddRandom();
     }
@@ -342,7 +342,7 @@ DeckData DeckController::AddAlly() {
 }
 
 DeckData DeckController::AddObstacle() {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (!game) {
         return AddRandom();
     }
@@ -351,7 +351,7 @@ DeckData DeckController::AddObstacle() {
 }
 
 DeckData DeckController::AddTreasure() {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (!game) {
         return AddRandom();
     }
@@ -365,7 +365,7 @@ platform::Routine DeckController::CoGenerateNextCards(
     std::vector<DeckData> result;
     neutralMonsterCardFamilies.clear();
 
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!game || !progress) {
         platform::Log::Error("no monsters generated: the game or the progress store is missing");
@@ -412,7 +412,7 @@ platform::Routine DeckController::CoGenerateNextCards(
         class_items::ApplyStrongerMonster(entry.originalCardData);
         entry.currentCardData = VectorExtensionMethods::Clone(entry.originalCardData);
         // The board may have gone while the pool was being made.
-        GameController* current = GameController::Instance();
+        GameRandomStreams* current = GameRandomStreams::Instance();
         if (current && current->boardController) {
             entry.cardID = current->boardController->id++;
         }
@@ -664,7 +664,7 @@ CardData DeckController::GetMonsterCardWithBaseDifficultyAndComplexity(
     }
 
     if (endlessDeep) {
-        GameController* game = GameController::Instance();
+        GameRandomStreams* game = GameRandomStreams::Instance();
         auto isFreezerMinion = [this](const CardData& card) {
             return card.cardGroup == CardGroup::Neutral && IsMonsterMinion(card) &&
                    GetMonsterFamiliy(card.cardName) == Family::Freezer;

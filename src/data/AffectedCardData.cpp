@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/Card.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 AffectedCardData::AffectedCardData(const Card* affecting, const Card* target,
                                    CardAbility::AbilityTrigger trigger,
@@ -17,7 +17,7 @@ AffectedCardData::AffectedCardData(const Card* affecting, const Card* target,
       targetCardCanRevokeEffect(targetCanRevoke) {
     static std::uint64_t recordsMade = 0;
     madeOrder = ++recordsMade;
-    if (const GameController* game = GameController::Instance()) {
+    if (const GameBoardState* game = GameBoardState::Instance()) {
         selectionStep = game->selectionStepInProgress;
     }
 }

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "platform/Json.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 
 constexpr std::array kGroupOrder{GameMode::normal, GameMode::weekly, GameMode::cursed,
                                  GameMode::endless};

@@ -18,11 +18,11 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 using platform::Log;
 using platform::PreferenceStore;
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 
 namespace {
 
@@ -510,7 +510,7 @@ void PersistentDataManager::SaveWithNextSavePoint() {
 bool PersistentDataManager::DefersToTheNextDeal() {
     // In a tavern the turn's deal ends with an autosave however long the player thinks: the
     // turn's progress then reaches the disk with one sync, not one more of its own.
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     return game && !game->isTutorial;
 }
 

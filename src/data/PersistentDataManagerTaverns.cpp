@@ -8,7 +8,7 @@
 #include "data/PersistentDataManager.h"
 #include "platform/Log.h"
 #include "progression/TavernGenerator.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace {
 
@@ -52,19 +52,19 @@ void PersistentDataManager::GenerateNextEndlessTavern(bool /*isFirstTavern*/) {
         TavernGenerator::GenerateNextEndlessTavern(previous, generator, DatabaseTables()));
 }
 
-void PersistentDataManager::GenerateNewTaverns(GameController::GameMode gameMode,
+void PersistentDataManager::GenerateNewTaverns(GameBoardState::GameMode gameMode,
                                                std::int32_t seed) {
     SubtractiveRandom generator =
         seed == 0 ? LoggedClockGenerator("tavern set") : SubtractiveRandom(seed);
     switch (gameMode) {
-        case GameController::GameMode::endless:
+        case GameBoardState::GameMode::endless:
             endlessGameData.taverns = std::make_shared<TavernData>(
                 TavernGenerator::GenerateFirstEndlessTavern(generator, DatabaseTables()));
             break;
-        case GameController::GameMode::weekly:
+        case GameBoardState::GameMode::weekly:
             weeklyTavernWendlData.taverns = std::make_shared<TavernData>(GenerateTavern(generator));
             break;
-        case GameController::GameMode::normal:
+        case GameBoardState::GameMode::normal:
             normalGameData.taverns = std::make_shared<TavernData>(GenerateTavern(generator));
             break;
         default:

@@ -5,7 +5,7 @@
 
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ constexpr const char* kNoRanges = "At least one range must be included.";
 // The controller that owns the named stream; null, after one warning, when there is no such
 // stream to draw from, so that the draw falls back to the engine's generator. The stream's
 // accessors would answer 0 there, which is not a value of the ranges.
-GameController* StreamOwner(GameController::RandomSeedType type) {
-    if (type == GameController::RandomSeedType::None) {
+GameRandomStreams* StreamOwner(GameRandomStreams::RandomSeedType type) {
+    if (type == GameRandomStreams::RandomSeedType::None) {
         return nullptr;
     }
-    GameController* controller = GameController::Instance();
+    GameRandomStreams* controller = GameRandomStreams::Instance();
     if (controller == nullptr) {
         platform::Log::Warning("weighted draw from stream {} without a game controller",
                                platform::EnumName(type));
@@ -57,11 +57,12 @@ float TotalWeight(const Ranges& ranges) {
 
 }  // namespace
 
-int RandomRange::Range(GameController::RandomSeedType type, const std::vector<IntRange>& ranges) {
+int RandomRange::Range(GameRandomStreams::RandomSeedType type,
+                       const std::vector<IntRange>& ranges) {
     if (ranges.empty()) {
         throw std::invalid_argument(kNoRanges);
     }
-    GameController* controller = StreamOwner(type);
+    GameRandomStreams* controller = StreamOwner(type);
     std::size_t chosen = 0;
     if (ranges.size() > 1) {
         const float r = controller ? controller->GetRandomValueFromSpecificSeed(type)
@@ -75,7 +76,7 @@ int RandomRange::Range(GameController::RandomSeedType type, const std::vector<In
     return platform::EngineRandom::Range(range.Min, range.Max);
 }
 
-float RandomRange::Range(GameController::RandomSeedType /*type*/,
+float RandomRange::Range(GameRandomStreams::RandomSeedType /*type*/,
                          const std::vector<FloatRange>& ranges) {
     if (ranges.empty()) {
         throw std::invalid_argument(kNoRanges);

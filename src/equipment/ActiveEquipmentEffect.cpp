@@ -1,12 +1,12 @@
 #include "equipment/ActiveEquipmentEffect.h"
 
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 ActiveEquipmentEffect::ActiveEquipmentEffect(std::int32_t cID, Equipment::EquipmentItem eI,
                                              std::optional<std::vector<CardAbility>> aA,
                                              std::int32_t tCardID)
     : cardID(cID), itemType(eI), affectedAbilities(std::move(aA)), targetCardID(tCardID) {
-    if (const GameController* game = GameController::Instance()) {
+    if (const GameBoardState* game = GameBoardState::Instance()) {
         selectionStep = game->selectionStepInProgress;
     }
 }

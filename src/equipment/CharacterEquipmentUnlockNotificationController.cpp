@@ -8,7 +8,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LocManager.h"
 #include "view/UIUtility.h"
 
@@ -73,7 +73,7 @@ CharacterEquipmentUnlockNotificationController::LayoutOf(
 
 platform::Routine CharacterEquipmentUnlockNotificationController::CoDisplay(
     std::string questT, Equipment unlockedEquipment) {
-    if (GameController* game = GameController::Instance(); game && game->GameAnchor) {
+    if (GameBoardState* game = GameBoardState::Instance(); game && game->GameAnchor) {
         SetParent(game->GameAnchor);
     }
     localPosition = kHidden;

@@ -11,7 +11,7 @@
 #include "equipment/items/CharmRules.h"
 #include "equipment/items/ItemSupport.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void EquipmentAbilityController::ResetActiveEquipmentEffects() {
     std::erase_if(activeEquipmentEffects, [](const ActiveEquipmentEffect& effect) {
         return effect.itemType != Item::FrostMatrix3;
     });
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (game && game->playerEquipmentInventoryUIController) {
         game->playerEquipmentInventoryUIController->UpdateActiveItemsUI();
     }
@@ -137,7 +137,7 @@ platform::Routine EquipmentAbilityController::CoCheckPlayerAttack(std::function<
         }
         co_return;
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     const bool onePathCard = game && game->selectedCards.size() == 1;
     if (onePathCard && IsEquipped(Item::SwiftShoes) &&
         !HasActiveEquipmentEffect(Item::SwiftShoes)) {
@@ -173,7 +173,7 @@ void EquipmentAbilityController::RemoveEntry(const ActiveEquipmentEffect& entry)
 platform::Routine EquipmentAbilityController::CoRevokePlayerAttack(Card* targetCard) {
     // Without its target there is nothing of this effect left to take back; undoing every
     // attack of the player's card instead would take back hits on cards still in play.
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     Card* player = game ? game->playerCard : nullptr;
     if (!targetCard || !player || !player->cardAbilityController) {
         co_return;
@@ -198,7 +198,7 @@ Card* EquipmentAbilityController::BoardOrPlayerCard(std::int32_t id) const {
     if (Card* card = GetTargetCardByID(id)) {
         return card;
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     Card* player = game ? game->playerCard : nullptr;
     return player && player->cardID == id ? player : nullptr;
 }
@@ -287,7 +287,7 @@ platform::Routine EquipmentAbilityController::CoRevokeEntry(ActiveEquipmentEffec
     // entry is a copy: the undo waits for routines that change the registry. The card the
     // entry is bound to may have left the board; the rows that change it then skip it.
     bool canRevokeEffect = true;
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     Card* player = game ? game->playerCard : nullptr;
     EquipmentTaskController* tasks = game ? game->equipmentTaskController : nullptr;
     Card* second = GetTargetCardByID(entry.targetCardID);
@@ -447,7 +447,7 @@ platform::Routine EquipmentAbilityController::CoRevokeActiveEquipmentForCard(
         }
         if (step.item == Item::BlacksmithHelmet) {
             // The helmet's energy belongs to the path: every selected card that holds one.
-            GameController* game = GameController::Instance();
+            GameFeedbackHooks* game = GameFeedbackHooks::Instance();
             const std::vector<Card*> path = game ? game->selectedCards : std::vector<Card*>{};
             for (Card* selected : path) {
                 if (CheckIfCardHasActiveEquipmentEffect(selected, step.item)) {

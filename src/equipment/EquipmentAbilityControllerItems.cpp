@@ -14,7 +14,7 @@
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "equipment/items/ItemSupport.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 using namespace item_support;
 

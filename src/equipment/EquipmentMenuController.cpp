@@ -29,7 +29,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "view/AtlasManager.h"
@@ -54,7 +54,7 @@ constexpr float kDeckListHeight = -318;
 constexpr int kDeckCardLayer = 205;
 
 bool InGameScene() {
-    return GameController::Instance() != nullptr;
+    return GameBoardState::Instance() != nullptr;
 }
 
 bool IsOwned(const Equipment& item) {
@@ -234,7 +234,7 @@ platform::Routine EquipmentMenuController::CoSetup(bool canLootNewEquipment, boo
     }
     isTavernReward = isTavernR;
     isTavernCharm = isCharm;
-    if (GameController* game = GameController::Instance()) {
+    if (GameBoardState* game = GameBoardState::Instance()) {
         game->canTap = false;
         if (game->GameAnchor) {
             SetParent(game->GameAnchor);

@@ -9,7 +9,7 @@
 #include "equipment/InfoUIController.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ using Type = Equipment::EquipmentType;
 
 // A draw of [min, max) from the menu's reward stream.
 int Draw(int min, int max, bool isTavernReward) {
-    if (GameController* game = GameController::Instance()) {
+    if (GameRandomStreams* game = GameRandomStreams::Instance()) {
         return game->GetRandomRangeFromSpecificSeed(
             min, max,
-            isTavernReward ? GameController::RandomSeedType::TavernRewardSeed
-                           : GameController::RandomSeedType::BountyRewardSeed);
+            isTavernReward ? GameRandomStreams::RandomSeedType::TavernRewardSeed
+                           : GameRandomStreams::RandomSeedType::BountyRewardSeed);
     }
     platform::Log::Warning("a loot roll outside a tavern draws from the engine's generator");
     return platform::EngineRandom::Range(min, max);
@@ -90,7 +90,7 @@ std::vector<Equipment*> LootUIController::Candidates(const std::vector<Equipment
     }
     removeIf(
         [isCharm](const Equipment* e) { return (e->equipmentType == Type::Charm) != isCharm; });
-    if (progress && progress->currentGameMode != GameController::GameMode::weekly) {
+    if (progress && progress->currentGameMode != GameRandomStreams::GameMode::weekly) {
         for (const auto& character : progress->unlocks.characterUnlockData) {
             for (const auto& unlock : character.equipmentUnlockData) {
                 if (!unlock.isUnlocked) {

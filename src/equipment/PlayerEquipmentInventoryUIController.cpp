@@ -13,7 +13,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "view/PathParticleController.h"
 
 namespace {
@@ -137,9 +137,9 @@ void PlayerEquipmentInventoryUIController::UpdateItems(bool canUpdatePlayerStats
         icon->icon->SetAlpha(1);
         icon->Setup(this);
         displayedItems.push_back(icon);
-        if (progress->currentGameMode == GameController::GameMode::endless &&
+        if (progress->currentGameMode == GameBoardState::GameMode::endless &&
             canUpdatePlayerStats) {
-            GameController* game = GameController::Instance();
+            GameBoardState* game = GameBoardState::Instance();
             if (game && game->playerCard && game->playerCard->currentCardData &&
                 progress->currentPlayerDeck) {
                 game->playerCard->currentCardData->maxHealth =
@@ -152,7 +152,7 @@ void PlayerEquipmentInventoryUIController::UpdateItems(bool canUpdatePlayerStats
 
 void PlayerEquipmentInventoryUIController::UpdateActiveItemsUI() {
     ++updateActiveItemsCount;
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     const EquipmentAbilityController* registry = game ? game->equipmentAbilityController : nullptr;
     for (PlayerEquipmentInventoryUIItemController* item : displayedItems) {
         const Item worn = item->equipment.equipmentItem;

@@ -10,7 +10,7 @@
 #include "platform/Input.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void PlayerEquipmentInventoryUIItemController::Update() {
 }
 
 void PlayerEquipmentInventoryUIItemController::DisplayEquipmentTooltip() {
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     PlayerEquipmentInventoryUIController* panel = playerEquipmentInventoryUIController;
     if (!game || !game->canTap || !panel) {
         return;

@@ -11,7 +11,7 @@
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "view/TextUtility.h"
@@ -43,7 +43,7 @@ std::string PlayerEquipmentUIMenuController::TooltipText(const Equipment& e) {
     const std::string name(platform::EnumName(e.equipmentItem));
     std::string desc = LocManager::GetText(name + ".desc");
     if (e.equipmentItem == Equipment::EquipmentItem::CultistRobe4) {
-        const GameController* game = GameController::Instance();
+        const GameBoardState* game = GameBoardState::Instance();
         desc += "<br><br>" + LocManager::GetText("playerequipmentui.healthlost") + " " +
                 std::to_string(game ? game->playerHealthLost : 0) + "/5";
     }
@@ -61,7 +61,7 @@ platform::Routine PlayerEquipmentUIMenuController::CoDisplay(Equipment e) {
     equipmentToDisplay = e;
     equipmentToDisplay.equipmentGridItem = {};
     UIUtility::ToggleButtons(false, "button");
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (game) {
         game->canTap = false;
         if (game->GameAnchor) {
@@ -96,7 +96,7 @@ platform::Routine PlayerEquipmentUIMenuController::CoDisplay(Equipment e) {
 
 void PlayerEquipmentUIMenuController::Close() {
     UIUtility::ToggleButtons(true, "button");
-    if (GameController* game = GameController::Instance()) {
+    if (GameBoardState* game = GameBoardState::Instance()) {
         game->canTap = true;
     }
     platform::ObjectPool::Get("Game").Despawn(this);

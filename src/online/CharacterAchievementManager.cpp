@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LocManager.h"
 #include "view/TavernQuestNotificationController.h"
 #include "view/TextUtility.h"
@@ -71,7 +71,7 @@ bool CharacterAchievementManager::IsConditionMet(Type type) const {
         case Type::Win3Games:
             return progress && progress->generalSaveData.winStreakAmount >= 3;
         case Type::WinAWeeklyGame:
-            return progress && progress->currentGameMode == GameController::GameMode::weekly;
+            return progress && progress->currentGameMode == GameBoardState::GameMode::weekly;
     }
     return false;
 }

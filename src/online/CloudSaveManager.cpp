@@ -11,7 +11,7 @@
 #include "platform/NativeAlert.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
 
@@ -96,7 +96,7 @@ std::string CloudSaveManager::ProgressProblem(const std::string& persistenDataJS
           RecordProblem<WeeklyTavernWendlData>(data.weeklyWendlDataData, "weeklyWendlDataData"),
           RecordProblem<NormalGameData>(data.normalGameDataData, "normalGameDataData"),
           RecordProblem<EndlessGameData>(data.endlessGameDataData, "endlessGameDataData"),
-          RecordProblem<GameController::GameMode>(data.currentGameModeData, "currentGameModeData"),
+          RecordProblem<GameBoardState::GameMode>(data.currentGameModeData, "currentGameModeData"),
           RecordProblem<PlayerDeck>(data.currentPlayerDeckData, "currentPlayerDeckData"),
           RecordProblem<PlayerEquipment>(data.currentPlayerEquipmentData,
                                          "currentPlayerEquipmentData"),

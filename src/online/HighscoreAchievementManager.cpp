@@ -13,7 +13,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace {
 
@@ -309,7 +309,7 @@ void HighscoreAchievementManager::SynchHighscores() {
 }
 
 void HighscoreAchievementManager::ReportAchievement(AchievementType type) {
-    if (GameController* game = GameController::Instance(); game && game->isTutorial) {
+    if (GameBoardState* game = GameBoardState::Instance(); game && game->isTutorial) {
         return;
     }
     platform::GameServices* services = platform::GameServices::Get();

@@ -4,13 +4,13 @@
 #include "data/PersistentDataManager.h"
 #include "online/CharacterAchievementManager.h"
 #include "online/CloudSaveManager.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace RunEndServices {
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using Board = HighscoreAchievementManager::LeaderBoardType;
 
 Board CharacterBoard(Character::CharacterName name) {

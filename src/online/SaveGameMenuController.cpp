@@ -11,7 +11,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/LoadManager.h"
 #include "shell/MenuText.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 constexpr int kSceneLayer = 350;
 constexpr int kPromptOrder = 201;
 constexpr platform::Vector2 kPromptSize{1000, 560};

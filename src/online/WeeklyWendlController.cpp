@@ -20,7 +20,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/LoadManager.h"
@@ -350,7 +350,7 @@ void WeeklyWendlController::StartWeeklyTavern(int weekdayIndex) {
         platform::Log::Error("weekly: no tavern for day {}", weekdayIndex);
         return;
     }
-    progress->currentGameMode = GameController::GameMode::weekly;
+    progress->currentGameMode = GameBoardState::GameMode::weekly;
     taverns.currentTavernLevel = weekdayIndex;
     taverns.currentTavernName =
         taverns.taverns[static_cast<std::size_t>(weekdayIndex - 1)].tavernName;

@@ -15,7 +15,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernGenerator.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LoadManager.h"
 
 namespace {
@@ -158,7 +158,7 @@ platform::Routine WeeklyWendlManager::CoGenerateWeeklyWendl(CalendarTime monday)
         co_return;
     }
     std::erase_if(progress->generalSaveData.activeSaveGames, [](const ActiveSaveGame& entry) {
-        return entry.activeSaveGameMode == GameController::GameMode::weekly;
+        return entry.activeSaveGameMode == GameBoardState::GameMode::weekly;
     });
     progress->weeklyTavernWendlData = std::move(*week);
     progress->Save(false, false);

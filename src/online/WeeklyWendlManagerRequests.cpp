@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/NativeAlert.h"
 #include "platform/PreferenceStore.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LoadManager.h"
 
 namespace {
@@ -126,7 +126,7 @@ std::string WeeklyWendlManager::QuotedRunSummary(std::int32_t score) {
         return platform::DumpJson(nlohmann::json(std::string()));
     }
     const HighscoreData summary = HighscoreData::Build(
-        GameController::GameMode::weekly, true, score, *progress->currentPlayerDeck,
+        GameBoardState::GameMode::weekly, true, score, *progress->currentPlayerDeck,
         *progress->currentPlayerEquipment, *progress->currentTaverns);
     // The summary travels as one JSON string inside the form.
     return platform::DumpJson(nlohmann::json(summary.ToJsonText()));
@@ -218,7 +218,7 @@ platform::Routine WeeklyWendlManager::CoStartWeeklyTavernWithIndex(std::int32_t 
                              weekdayIndex);
         co_return;
     }
-    progress->currentGameMode = GameController::GameMode::weekly;
+    progress->currentGameMode = GameBoardState::GameMode::weekly;
     taverns->currentTavernLevel = weekdayIndex;
     taverns->currentTavernName = taverns->taverns[weekdayIndex - 1].tavernName;
     progress->Save(false, false);

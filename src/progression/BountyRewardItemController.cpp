@@ -7,7 +7,7 @@
 #include "platform/EnumNames.h"
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 #include "view/AtlasManager.h"
@@ -45,7 +45,7 @@ void BountyRewardItemController::MoveToLayer(int layer) {
 void BountyRewardItemController::Setup(const BountyReward& row) {
     bountyReward = row;
     const PersistentDataManager* progress = PersistentDataManager::Instance();
-    const bool endless = progress && progress->currentGameMode == GameController::GameMode::endless;
+    const bool endless = progress && progress->currentGameMode == GameBoardState::GameMode::endless;
     const std::string typeName(platform::EnumName(row.bountyRewardType));
 
     costText->text = endless

@@ -15,7 +15,7 @@
 #include "platform/Text.h"
 #include "progression/BountyRewardItemController.h"
 #include "progression/DeckEditMenus.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 #include "view/TextUtility.h"
@@ -25,7 +25,7 @@
 namespace {
 
 using Type = BountyReward::BountyRewardType;
-using GameMode = GameController::GameMode;
+using GameMode = GameFeedbackHooks::GameMode;
 
 constexpr float kFirstOfferY = 215;
 constexpr float kOfferSpacing = 170;
@@ -100,7 +100,7 @@ void BountyRewardMenuController::Setup() {
     // A shop taken back from the pool starts without the last shop's offers, so that its first
     // roll is the one a resumed run replays.
     rolledRewards.clear();
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (game && game->GameAnchor && parent() != game->GameAnchor) {
         SetParent(game->GameAnchor);
     }
@@ -143,7 +143,7 @@ void BountyRewardMenuController::Setup() {
 }
 
 void BountyRewardMenuController::RollRewards() {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     const GameDataManager* database = GameDataManager::Instance();
     const PlayerDeck* deck = Deck();
     std::vector<BountyReward> candidates;
@@ -185,9 +185,9 @@ void BountyRewardMenuController::RollRewards() {
             platform::Log::Error("the bounty table has too few offer types for three offers");
             break;
         }
-        const int pick =
-            game->GetRandomRangeFromSpecificSeed(0, static_cast<int>(candidates.size()),
-                                                 GameController::RandomSeedType::BountyRewardSeed);
+        const int pick = game->GetRandomRangeFromSpecificSeed(
+            0, static_cast<int>(candidates.size()),
+            GameFeedbackHooks::RandomSeedType::BountyRewardSeed);
         const BountyReward row = candidates[static_cast<std::size_t>(pick)];
         item->SetActive(true);
         item->Setup(row);
@@ -237,7 +237,7 @@ platform::Routine BountyRewardMenuController::CoSelectReward(Type type) {
     StopInput();
     co_await platform::WaitForSeconds{0.2f};
     co_await CoSlideOut(0.8f, true);
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     platform::SceneObject* anchor = game ? game->GameAnchor : parent();
     PlayerDeck* deck = Deck();
     const GameDataManager* database = GameDataManager::Instance();
@@ -320,7 +320,7 @@ platform::Routine BountyRewardMenuController::CoSkip() {
         deck->gold += skipReward;
     }
     RefreshGold();
-    if (GameController* game = GameController::Instance()) {
+    if (GameFeedbackHooks* game = GameFeedbackHooks::Instance()) {
         game->CreateFloaterWithIcon(std::to_string(skipReward), Floater::FloaterType::gold,
                                     game->PlayerPortraitAnchor);
         game->StartRoutine(game->CoCreateCoinAnimation(skipReward));

@@ -9,7 +9,7 @@
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
 #include "progression/CardDraftPicker.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace card_deck_edits {
 
@@ -190,7 +190,7 @@ void ApplyUpgrade(PlayerDeck& deck, std::int32_t playerDeckCardID, const CardDat
     deck.AddNewCard(upgrade);
 }
 
-Card* ReplaceInTavern(GameController& game, CardName oldName, const CardData& upgrade) {
+Card* ReplaceInTavern(GameBoardState& game, CardName oldName, const CardData& upgrade) {
     auto replace = [&](DeckData& entry) {
         entry.currentCardData = upgrade;
         entry.originalCardData = upgrade;

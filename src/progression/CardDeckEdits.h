@@ -11,7 +11,7 @@
 #include "data/PlayerDeck.h"
 
 class Card;
-class GameController;
+class GameBoardState;
 
 // The changes the card modification menu and the card forge make to the run's deck, apart
 // from their views. A marked entry is found by its deck number.
@@ -59,5 +59,5 @@ void ApplyUpgrade(PlayerDeck& deck, std::int32_t playerDeckCardID, const CardDat
 // draw list, else in the discard list, else on the board, becomes the upgrade, and so does
 // every entry of that name in the tavern's deck list. The board card, if it is the one, is
 // returned for its new set-up.
-Card* ReplaceInTavern(GameController& game, CardName oldName, const CardData& upgrade);
+Card* ReplaceInTavern(GameBoardState& game, CardName oldName, const CardData& upgrade);
 }  // namespace card_deck_edits

@@ -22,7 +22,7 @@
 #include "platform/Tween.h"
 #include "progression/CardMenuParts.h"
 #include "progression/TavernCharacterAnimationController.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "view/Floater.h"
@@ -49,18 +49,18 @@ constexpr float kCarpetCloseSeconds = 0.8f;
 constexpr float kCarpetAwayY = -330;
 constexpr const char* kSkipReward = "1";
 
-GameController* Game() {
-    return GameController::Instance();
+GameFeedbackHooks* Game() {
+    return GameFeedbackHooks::Instance();
 }
 
 bool IsTutorial() {
-    const GameController* game = Game();
+    const GameFeedbackHooks* game = Game();
     return game && game->isTutorial;
 }
 
 bool IsEndless() {
     const PersistentDataManager* progress = PersistentDataManager::Instance();
-    return progress && progress->currentGameMode == GameController::GameMode::endless;
+    return progress && progress->currentGameMode == GameFeedbackHooks::GameMode::endless;
 }
 
 PlayerDeck* RunDeck() {
@@ -69,7 +69,7 @@ PlayerDeck* RunDeck() {
 }
 
 Card* MerchantCard() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (!game) {
         return nullptr;
     }
@@ -186,7 +186,7 @@ void CardDraftMenuController::SetButtons() {
 }
 
 void CardDraftMenuController::Setup(bool bountyReward, bool exchangeClassCard) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (game) {
         game->canTap = false;
     }
@@ -272,7 +272,7 @@ platform::Routine CardDraftMenuController::CoToggleDisplay(bool isActive) {
     co_await platform::Tween::Value(
         dropOffset, 0, kDropSeconds, [this](float value) { dropOffset = value; }, this)
         .SetEase(platform::Ease::InQuad);
-    if (GameController* game = Game(); game && game->GameAnchor) {
+    if (GameFeedbackHooks* game = Game(); game && game->GameAnchor) {
         game->StartRoutine(UIUtility::CoShake(8, 0.3f, game->GameAnchor));
     }
     StartRoutine(CoToggleCarpetAnimation(true), "CoToggleCarpetAnimation");
@@ -298,7 +298,7 @@ platform::Routine CardDraftMenuController::CoToggleCarpetAnimation(bool isActive
         co_await platform::WaitForSeconds{0.5f};
         showFrame(3);
         co_await platform::WaitForSeconds{0.5f};
-        if (GameController* game = Game(); game && game->GameAnchor) {
+        if (GameFeedbackHooks* game = Game(); game && game->GameAnchor) {
             game->StartRoutine(UIUtility::CoShake(4, 0.1f, game->GameAnchor));
         }
         carpetAnimation->SetActive(false);
@@ -401,7 +401,7 @@ void CardDraftMenuController::Finish() {
 platform::Routine CardDraftMenuController::CoAddNewCard(int index) {
     AudioManager::Play(SoundEvent::CardSelectMenu);
     const CardData taken = offers[static_cast<std::size_t>(index)];
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (IsMerchantDraft()) {
         if (game && game->boardController) {
             DeckData entry;
@@ -449,7 +449,7 @@ platform::Routine CardDraftMenuController::CoSkip() {
     if (PersistentDataManager* progress = PersistentDataManager::Instance()) {
         progress->Save(true, false);
     }
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (game) {
         game->CreateFloaterWithIcon(kSkipReward, Floater::FloaterType::gold,
                                     game->PlayerPortraitAnchor);
@@ -471,7 +471,7 @@ platform::Routine CardDraftMenuController::CoSkip() {
 
 platform::Routine CardDraftMenuController::CoLeaveWithMerchant() {
     StartRoutine(CoSlideOut(), "CoSlideOut");
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (game && game->tavernCharacterAnimationController) {
         co_await game->tavernCharacterAnimationController->CoRemoveLurchi();
     }
@@ -496,7 +496,7 @@ platform::Routine CardDraftMenuController::CoDisplayEquipment() {
     StartRoutine(CoToggleCarpetAnimation(false), "CoToggleCarpetAnimation");
     StartRoutine(CoSlideOut(), "CoSlideOut");
     co_await platform::WaitForSeconds{1.0f};
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     co_await EquipmentMenuController::CoOpen(EquipmentMenuController::viewTemplate,
                                              game ? game->GameAnchor : parent(), false, false,
                                              false);

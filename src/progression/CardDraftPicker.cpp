@@ -13,7 +13,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ CardDraftPicker::Context CardDraftPicker::CurrentContext(Seed stream) {
 }
 
 int CardDraftPicker::Draw(const Context& context, int min, int max) {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (context.stream == Seed::None || !game || !game->HasRandomStream(context.stream)) {
         return platform::EngineRandom::Range(min, max);
     }

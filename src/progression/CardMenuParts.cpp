@@ -8,7 +8,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "view/CardUI.h"
 #include "view/UIUtility.h"
@@ -107,7 +107,7 @@ void CloseDisplay(platform::SceneObject* menu, bool enableButtons) {
     AudioManager::Play(AudioManager::SoundEvent::MenuClose);
     platform::Tween::LocalMove(menu, {0, UIUtility::hiddenMenuHeight, 0}, 0.8f)
         .SetEase(platform::Ease::InBack);
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!enableButtons || !game) {
         return;
     }

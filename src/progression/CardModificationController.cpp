@@ -18,7 +18,7 @@
 #include "progression/CardDraftMenuController.h"
 #include "progression/CardMenuParts.h"
 #include "progression/CardSelectionUIController.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "view/CardUI.h"
@@ -91,7 +91,7 @@ void CardModificationController::Setup(BountyReward bR) {
     isClosed = false;
     StopAllRoutines();
     ClearList();
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (game) {
         game->canTap = false;
         if (game->GameAnchor) {
@@ -208,10 +208,10 @@ platform::Routine CardModificationController::CoTransform() {
     if (deck && database) {
         drawn = card_deck_edits::Transform(
             *deck, view->playerDeckCardID, database->cardDatabase, [](int count) {
-                GameController* game = GameController::Instance();
+                GameRandomStreams* game = GameRandomStreams::Instance();
                 return game && !game->isTutorial
                            ? game->GetRandomRangeFromSpecificSeed(
-                                 0, count, GameController::RandomSeedType::BountyRewardSeed)
+                                 0, count, GameRandomStreams::RandomSeedType::BountyRewardSeed)
                            : platform::EngineRandom::Range(0, count);
             });
     }
@@ -246,7 +246,7 @@ platform::Routine CardModificationController::CoExchange(bool isExchangeClassCar
         .SetEase(platform::Ease::InBack);
     co_await platform::WaitForSeconds{0.81f};
     localPosition.x = 5000;
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     co_await CoShowMenu<CardDraftMenuController>(
         "CardDraftMenu", game ? game->GameAnchor : parent(), true, isExchangeClassCard);
     Close(true);

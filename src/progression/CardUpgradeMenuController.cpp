@@ -14,7 +14,7 @@
 #include "progression/CardDeckEdits.h"
 #include "progression/CardDraftPicker.h"
 #include "progression/CardMenuParts.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "view/ToolTipMenuController.h"
@@ -72,7 +72,7 @@ void CardUpgradeMenuController::Setup(bool isTavernR) {
     isTavernReward = isTavernR;
     hasChosen = false;
     isClosed = false;
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (game) {
         game->canTap = false;
         if (game->GameAnchor) {
@@ -153,8 +153,8 @@ void CardUpgradeMenuController::SelectCardWithIndex(int index) {
         card_deck_edits::ApplyUpgrade(*progress->currentPlayerDeck, current.playerDeckCardID,
                                       upgrade);
     }
-    GameController* game = GameController::Instance();
-    if (game && progress && progress->currentGameMode == GameController::GameMode::endless) {
+    GameBoardState* game = GameBoardState::Instance();
+    if (game && progress && progress->currentGameMode == GameBoardState::GameMode::endless) {
         if (Card* boardCard =
                 card_deck_edits::ReplaceInTavern(*game, current.card.cardName, upgrade)) {
             boardCard->StartRoutine(boardCard->CoSetup(*boardCard->currentCardData, false, false));

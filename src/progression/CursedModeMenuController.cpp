@@ -29,7 +29,7 @@
 #include "progression/CursedMenuItemHeader.h"
 #include "progression/CursedMenuSelectionItemController.h"
 #include "progression/CursedModeInfoMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionMenuController.h"
@@ -487,7 +487,7 @@ platform::Routine CursedModeMenuController::CoPlay() {
     record.taverns = std::make_shared<TavernData>(progress->GenerateTavern(generator));
     record.taverns->currentTavernLevel = 1;
     record.gameState = nullptr;
-    progress->currentGameMode = GameController::GameMode::cursed;
+    progress->currentGameMode = GameBoardState::GameMode::cursed;
     progress->CreateSaveWithActiveGame(false);
     progress->Save(false, false);
     Character::CharacterName character = Character::CharacterName::Rogue;

@@ -5,7 +5,7 @@
 #include "online/GameSaveManager.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
 #include "view/TextUtility.h"
@@ -31,7 +31,7 @@ std::string EndlessModeMenuController::DescriptionFor(const std::string& text, i
 void EndlessModeMenuController::Setup() {
     isDone = false;
     quitting = false;
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (game) {
         game->canTap = false;
         if (game->GameAnchor) {

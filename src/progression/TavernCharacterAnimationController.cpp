@@ -24,7 +24,7 @@
 #include "platform/Tween.h"
 #include "progression/GnomiAnimationController.h"
 #include "progression/LurchiItemAnimation.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
 #include "view/CardUI.h"
@@ -117,7 +117,7 @@ void TavernCharacterAnimationController::AnimationState_Event(
         return;
     }
     AudioManager::Play(AudioManager::SoundEvent::HoerniAngry);
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (game && game->GameAnchor) {
         game->StartRoutine(UIUtility::CoShake(10, 0.5f, game->GameAnchor));
     }
@@ -137,7 +137,7 @@ Tavern::TavernName TavernCharacterAnimationController::GetCurrentTavernName() {
     if (!progress || !progress->normalGameData.taverns) {
         return Tavern::TavernName::TheDrinkingOx;
     }
-    if (progress->currentGameMode == GameController::GameMode::weekly &&
+    if (progress->currentGameMode == GameBoardState::GameMode::weekly &&
         progress->weeklyTavernWendlData.taverns) {
         return progress->weeklyTavernWendlData.taverns->currentTavernName;
     }
@@ -178,7 +178,7 @@ void TavernCharacterAnimationController::Setup(bool isTutorial) {
         platform::Log::Message("Boss Animation: {}", platform::EnumName(bossName));
         platform::Log::Message("{}", platform::EnumName(tavern->tavernName));
     }
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     UIController* hud = game ? game->uiController : nullptr;
     // The characters stand in the display's animation group, which the parallax moves, or
     // straight in the tavern view.
@@ -271,7 +271,7 @@ void TavernCharacterAnimationController::Setup(bool isTutorial) {
         boss)
         .SetEase(platform::Ease::InOutSine);
     const PersistentDataManager* progress = PersistentDataManager::Instance();
-    if (progress && progress->currentGameMode == GameController::GameMode::endless &&
+    if (progress && progress->currentGameMode == GameBoardState::GameMode::endless &&
         progress->currentTaverns && progress->currentTaverns->currentTavernLevel != 1) {
         boss->localPosition = {kOffScreenX, boss->localPosition.y, 0};
         platform::Tween::LocalMove(boss, {0, boss->localPosition.y, 0}, 2.0f)
@@ -414,7 +414,7 @@ platform::Routine TavernCharacterAnimationController::CoToggleCameraPan(bool toT
     // The tavern stands above the board: both slide down to show it and back up for the board.
     // The board, nearer, moves the whole way and the tavern behind it half of it, so that the
     // characters behind the table rise into view above it.
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     UIController* hud = game ? game->uiController : nullptr;
     if (hud) {
         hud->StartRoutine(hud->CoParallax(toTable, kCameraPanSeconds));
@@ -517,7 +517,7 @@ std::int32_t CurrentSplitSeed() {
 // The theme of the game scene: the weekly mode has its own.
 AudioManager::MusicEvent Theme() {
     const PersistentDataManager* progress = PersistentDataManager::Instance();
-    return progress && progress->currentGameMode == GameController::GameMode::weekly
+    return progress && progress->currentGameMode == GameBoardState::GameMode::weekly
                ? AudioManager::MusicEvent::GameTheme1
                : AudioManager::MusicEvent::GameTheme;
 }
@@ -650,7 +650,7 @@ platform::Routine TavernCharacterAnimationController::CoBossSpawnAnimation(DeckD
 }
 
 platform::Routine TavernCharacterAnimationController::CoAddNewCardWithDeckData(DeckData deckData) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     BoardController* board = game ? game->boardController : nullptr;
     if (!board) {
         co_return;
@@ -700,7 +700,7 @@ platform::Routine TavernCharacterAnimationController::CoAddNewCardWithDeckData(D
         }
         co_await board->CoMoveCardToDrawPile(card, true);
     }
-    if ((game = GameController::Instance())) {
+    if ((game = GameBoardState::Instance())) {
         platform::Log::Message("Add new Card: {} with id: {}",
                                platform::EnumName(deckData.currentCardData.cardName),
                                deckData.cardID);
@@ -713,7 +713,7 @@ platform::Routine TavernCharacterAnimationController::CoAddNewCardWithDeckData(D
 
 platform::Routine TavernCharacterAnimationController::CoBossDefeatAnimation(Card* bossCard) {
     ++bossDefeats;
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     const platform::ObjectRef<Card> bossRef(bossCard);
     // The beaten card comes to the middle of the tavern, in front of the characters.
     platform::Tween::Kill(bossCard);
@@ -765,7 +765,7 @@ platform::Routine TavernCharacterAnimationController::CoBossDefeatAnimation(Card
     co_await platform::WaitForSeconds{kBeforeSplitSeconds};
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     const bool isHardEndless = progress &&
-                               progress->currentGameMode == GameController::GameMode::endless &&
+                               progress->currentGameMode == GameBoardState::GameMode::endless &&
                                progress->currentTaverns &&
                                progress->currentTaverns->currentTavernLevel >= kEndlessHardLevel;
     for (const CardEnumerations::CardName slimeName : SplitSlimeNames(SplitSeed(), pieces)) {
@@ -777,7 +777,7 @@ platform::Routine TavernCharacterAnimationController::CoBossDefeatAnimation(Card
                                    platform::EnumName(slimeName));
             continue;
         }
-        game = GameController::Instance();
+        game = GameBoardState::Instance();
         if (isHardEndless && game && game->boardController &&
             game->boardController->deckController) {
             game->boardController->deckController->IncreaseMonsterCardDifficulty(*slime, false);

@@ -18,7 +18,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "progression/Charm.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LocManager.h"
 #include "view/CardUI.h"
 #include "view/UIUtility.h"
@@ -108,7 +108,7 @@ std::optional<int> TavernCharmMenuController::SettleTier(const std::vector<Taver
 }
 
 int TavernCharmMenuController::DrawTier() {
-    return RandomRange::Range(GameController::RandomSeedType::BountyRewardSeed,
+    return RandomRange::Range(GameBoardState::RandomSeedType::BountyRewardSeed,
                               {IntRange{1, 1, 50}, IntRange{2, 2, 20}, IntRange{3, 3, 15},
                                IntRange{4, 4, 10}, IntRange{5, 5, 5}});
 }
@@ -137,7 +137,7 @@ std::optional<TavernCharm> TavernCharmMenuController::DrawOffer(
 void TavernCharmMenuController::Setup() {
     isDone = false;
     isClosing = false;
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (game) {
         game->canTap = false;
         if (game->GameAnchor) {

@@ -16,7 +16,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "progression/TavernCharacterAnimationController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/TavernQuestController.h"
 #include "shell/AudioManager.h"
 #include "shell/LoadManager.h"
@@ -130,7 +130,7 @@ void TavernQuestMenuController::MoveToLayer(int layer) {
 }
 
 void TavernQuestMenuController::Setup(bool isSetup, bool iFG) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     isFirstGame = iFG;
     isGameView = !isSetup;
     if (isGameView && game) {
@@ -159,7 +159,7 @@ void TavernQuestMenuController::Setup(bool isSetup, bool iFG) {
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     const Tavern* tavern = TavernQuestController::GetCurrentTavern();
     const bool isEndless =
-        progress && progress->currentGameMode == GameController::GameMode::endless;
+        progress && progress->currentGameMode == GameBoardState::GameMode::endless;
     const std::int32_t level =
         progress && progress->currentTaverns ? progress->currentTaverns->currentTavernLevel : 0;
     const LoadManager* loader = LoadManager::Instance();
@@ -290,7 +290,7 @@ void TavernQuestMenuController::Close() {
         return;
     }
     isOpen = false;
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!isFirstGame && game && game->tavernCharacterAnimationController) {
         TavernCharacterAnimationController* characters = game->tavernCharacterAnimationController;
         characters->StartRoutine(characters->CoToggleCameraPan(true));

@@ -12,7 +12,7 @@
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/TavernQuestController.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameFeedbackHooks::GameMode;
 
 // From this endless level on the quest and the treasure are not part of the tavern.
 constexpr std::int32_t kEndlessHardLevel = 6;
@@ -93,7 +93,7 @@ TavernResultMenuController::TavernResultMenuController() : RewardScreen("TavernR
 }
 
 void TavernResultMenuController::Setup() {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     PersistentDataManager* progress = PersistentDataManager::Instance();
     const GameDataManager* database = GameDataManager::Instance();
     isDone = false;

@@ -10,7 +10,7 @@
 #include "platform/Button.h"
 #include "platform/Text.h"
 #include "progression/DeckEditMenus.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 
@@ -80,7 +80,7 @@ void TavernRewardMenuController::Setup(bool isECR) {
     isClosing = false;
     isAside = false;
     isEndlessChestReward = isECR;
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (game && game->GameAnchor && parent() != game->GameAnchor) {
         SetParent(game->GameAnchor);
     }
@@ -170,7 +170,7 @@ platform::Routine TavernRewardMenuController::CoOpenSubMenu(RewardType rewardTyp
     co_await CoSlideOut(0.3f);
     co_await platform::WaitForSeconds{0.2f};
     platform::Analytics::DesignEvent("TavernReward:" + std::string(platform::EnumName(rewardType)));
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     platform::SceneObject* anchor = game ? game->GameAnchor : parent();
     switch (rewardType) {
         case RewardType::equipment:

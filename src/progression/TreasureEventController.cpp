@@ -12,16 +12,16 @@
 #include "data/PersistentDataManager.h"
 #include "data/VectorExtensionMethods.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 
 namespace {
 
 using CardName = CardEnumerations::CardName;
 using Action = CardAbility::AbilityActionType;
 using EventType = TreasureEvent::TreasureEventType;
-using SeedType = GameController::RandomSeedType;
+using SeedType = GameRandomStreams::RandomSeedType;
 
-int TreasureDraw(GameController& game, int min, int max) {
+int TreasureDraw(GameRandomStreams& game, int min, int max) {
     return game.GetRandomRangeFromSpecificSeed(min, max, SeedType::TreasureSeed);
 }
 
@@ -38,7 +38,7 @@ void SetAmounts(CardData& card, Action action, int amount) {
 }
 
 // Takes a direction out of the list at a treasure-stream index.
-int TakeDirection(GameController& game, std::vector<int>& directions) {
+int TakeDirection(GameRandomStreams& game, std::vector<int>& directions) {
     const auto index =
         static_cast<std::size_t>(TreasureDraw(game, 0, static_cast<int>(directions.size())));
     const int direction = directions[index];
@@ -49,7 +49,7 @@ int TakeDirection(GameController& game, std::vector<int>& directions) {
 }  // namespace
 
 void TreasureEventController::Setup() {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     PersistentDataManager* progress = PersistentDataManager::Instance();
     const GameDataManager* database = GameDataManager::Instance();
     if (!game || !game->boardController || !progress || !database) {

@@ -13,7 +13,7 @@
 #include "platform/EnumNames.h"
 #include "platform/ObjectPool.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 #include "run/TavernQuestController.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
@@ -48,7 +48,7 @@ void TreasureRewardMenuController::Setup() {
     std::vector<CardName> goldTreasures = {CardName::BagOfGold,  CardName::GoldenDagger,
                                            CardName::GoldenIdol, CardName::CursedGold,
                                            CardName::BloodGold,  CardName::ForbiddenGold};
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     const GameDataManager* database = GameDataManager::Instance();
     if (game && game->GameAnchor && parent() != game->GameAnchor) {
         SetParent(game->GameAnchor);
@@ -63,7 +63,7 @@ void TreasureRewardMenuController::Setup() {
         const int count = static_cast<int>(goldTreasures.size());
         const int index = game && !game->isTutorial
                               ? game->GetRandomRangeFromSpecificSeed(
-                                    0, count, GameController::RandomSeedType::TreasureSeed)
+                                    0, count, GameRandomStreams::RandomSeedType::TreasureSeed)
                               : platform::EngineRandom::Range(0, count);
         const CardName offer = goldTreasures[static_cast<std::size_t>(index)];
         if (!database || !database->GetCardDataFromCardDatabaseByCardName(offer)) {
@@ -146,12 +146,12 @@ void TreasureRewardMenuController::SelectCardWithIndex(int index) {
 
 platform::Routine TreasureRewardMenuController::CoTakeCard(CardName cardName) {
     co_await CoSlideOut(0.8f);
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (game && game->boardController) {
         co_await game->boardController->CoAddNewCardWithName(cardName, nullptr, false, true);
     }
     platform::Analytics::DesignEvent("TreasureReward:" + std::string(platform::EnumName(cardName)));
-    game = GameController::Instance();
+    game = GameRandomStreams::Instance();
     if (game) {
         game->treasureEventCompleted = true;
     }

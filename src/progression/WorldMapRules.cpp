@@ -10,13 +10,13 @@
 #include "data/TavernData.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace world_map {
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 
 bool OnMap(int node) {
     return node >= 0 && node < kNodeCount;

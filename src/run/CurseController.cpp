@@ -9,7 +9,7 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/CharmRules.h"
 #include "platform/EngineRandom.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "view/CardUI.h"
 
 namespace {
@@ -28,7 +28,7 @@ bool CurseController::PlayerHasItem(Equipment::EquipmentItem item) {
 }
 
 platform::Routine CurseController::CoCurse3PlayerCards() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game) {
         co_return;
     }
@@ -47,7 +47,7 @@ platform::Routine CurseController::CoCurse3PlayerCards() {
 }
 
 platform::Routine CurseController::CoRandomMonsterImmunity() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game) {
         co_return;
     }

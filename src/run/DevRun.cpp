@@ -9,7 +9,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/EnumNames.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LoadManager.h"
 
 std::optional<Character::CharacterName> DevRun::ParseCharacter(std::string_view name) {
@@ -47,13 +47,13 @@ bool DevRun::PrepareNormalRun(Character::CharacterName characterName,
     taverns->currentTavernLevel = 1;
 
     NormalGameData& record = progress.normalGameData;
-    record.gameMode = GameController::GameMode::normal;
+    record.gameMode = GameBoardState::GameMode::normal;
     record.playerDeck = deck;
     record.playerEquipment = equipment;
     record.taverns = taverns;
     record.gameState = nullptr;
 
-    progress.currentGameMode = GameController::GameMode::normal;
+    progress.currentGameMode = GameBoardState::GameMode::normal;
     progress.CreateSaveWithActiveGame(false);
     // A developer run goes straight to the table.
     progress.generalSaveData.hasShownTutorialIntroduction = true;
@@ -64,25 +64,25 @@ bool DevRun::PrepareNormalRun(Character::CharacterName characterName,
 bool DevRun::HasSavedTavernOf(const PersistentDataManager& progress,
                               Character::CharacterName characterName) {
     const NormalGameData& record = progress.normalGameData;
-    if (record.gameMode != GameController::GameMode::normal || !record.playerDeck ||
+    if (record.gameMode != GameBoardState::GameMode::normal || !record.playerDeck ||
         record.playerDeck->character.characterName != characterName) {
         return false;
     }
     const auto& saves = progress.generalSaveData.activeSaveGames;
     return std::any_of(saves.begin(), saves.end(), [](const ActiveSaveGame& save) {
-        return save.activeSaveGameMode == GameController::GameMode::normal && save.hasActiveGame;
+        return save.activeSaveGameMode == GameBoardState::GameMode::normal && save.hasActiveGame;
     });
 }
 
 bool DevRun::HasRunInProgress(const PersistentDataManager& progress) {
     const NormalGameData& record = progress.normalGameData;
-    if (record.gameMode != GameController::GameMode::normal || !record.playerDeck ||
+    if (record.gameMode != GameBoardState::GameMode::normal || !record.playerDeck ||
         !record.taverns) {
         return false;
     }
     const auto& saves = progress.generalSaveData.activeSaveGames;
     return std::any_of(saves.begin(), saves.end(), [](const ActiveSaveGame& save) {
-        return save.activeSaveGameMode == GameController::GameMode::normal && save.hasActiveGame;
+        return save.activeSaveGameMode == GameBoardState::GameMode::normal && save.hasActiveGame;
     });
 }
 
@@ -103,13 +103,13 @@ platform::Routine DevRun::CoStartRun() {
         // Closed mid-tavern, the developer comes back to the same board.
         platform::Log::Message("dev run: the saved tavern of {} goes on",
                                platform::EnumName(characterName));
-        progress.currentGameMode = GameController::GameMode::normal;
+        progress.currentGameMode = GameBoardState::GameMode::normal;
     } else if (HasRunInProgress(progress)) {
         // A run that was never abandoned is never written over, not even by a developer.
         platform::Log::Warning(
             "dev run: the data folder holds a normal run in progress, which goes on instead "
             "(abandon it from the main screen, or use another --data-dir, for a new dev run)");
-        progress.currentGameMode = GameController::GameMode::normal;
+        progress.currentGameMode = GameBoardState::GameMode::normal;
     } else if (!PrepareNormalRun(characterName, progress, *GameDataManager::Instance(),
                                  tavernSeed)) {
         co_return;

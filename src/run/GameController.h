@@ -10,50 +10,29 @@
 
 #include "data/AffectedCardData.h"
 #include "data/Character.h"
-#include "data/DeckData.h"
-#include "data/RunEnumerations.h"
-#include "data/SubtractiveRandom.h"
 #include "online/GameState.h"
 #include "platform/NamedEnum.h"
 #include "platform/Routine.h"
 #include "platform/SceneObject.h"
 #include "platform/SingleInstance.h"
 #include "run/CardWithActiveAbility.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/SelectionJournal.h"
-#include "view/BoardFeedback.h"
-#include "view/FloaterData.h"
 
-class BoardController;
-class BossTooth;
 class Card;
-class CardSlotController;
-class CharacterPortraitAnimationController;
-class CurseController;
-class EquipmentAbilityController;
-class EquipmentTaskController;
-class GameOverOverlayController;
-class GnomiAnimationController;
-class InteractionController;
-class LayerManager;
-class PathUIController;
-class PlayerEquipmentInventoryUIController;
-class PlayerEquipmentUIController;
-class TavernCharacterAnimationController;
-class TavernQuestController;
-class TavernQuestMenuController;
-class TavernTraitController;
-class TreasureEventController;
-class TutorialController;
-class UIController;
 
 // The one controller of the game scene: the live state of the run at the current tavern.
-class GameController : public platform::SceneObject,
-                       public platform::SingleInstance<GameController> {
+//
+// Its interface is split by who reads it: GameBoardState (the scene object, the board, the
+// piles, the counters), GameRandomStreams (the seeded streams) and GameFeedbackHooks (what the
+// rules ask the board to show) each give the running controller through their own Instance();
+// this header adds the turn loop, the selection preview and the tavern's completion, which only
+// the rules call.
+class GameController : public GameFeedbackHooks, public platform::SingleInstance<GameController> {
 public:
-    using GameMode = RunEnumerations::GameMode;
-    using RandomSeedType = RunEnumerations::RandomSeedType;
+    using platform::SingleInstance<GameController>::Instance;
 
-    GameController() : platform::SceneObject("GameController") {}
+    GameController() : GameFeedbackHooks("GameController") {}
 
     void Awake() override;
     // Starts the scene before its first frame.
@@ -74,110 +53,6 @@ public:
     void TrackGameData(bool isWin, bool wasQuit);
     // Asks the game server for a picture of the run, for sharing.
     platform::Routine CoShare();
-
-    // A draw in [min, max) from the stream, counted; 0 without a draw for None. Throws
-    // std::out_of_range, without a draw, when min > max.
-    int GetRandomRangeFromSpecificSeed(int min, int max, RandomSeedType type);
-    // min plus the stream's fraction of (max - min), counted; 0 without a draw for None.
-    float GetRandomFloatRangeFromSpecificSeed(float min, float max, RandomSeedType type);
-    // The stream's fraction in [0, 1) as a float, counted; 0 without a draw for None.
-    float GetRandomValueFromSpecificSeed(RandomSeedType type);
-
-    // A tavern starting anew: the six streams from their seeds, every draw count 0.
-    void SeedRandomStreams(std::int32_t merchant, std::int32_t bonfireReward,
-                           std::int32_t tavernReward, std::int32_t bountyReward,
-                           std::int32_t treasure, std::int32_t monsterGeneration);
-    // A resumed run: the stream from its seed, advanced by the saved number of whole draws.
-    void RestoreRandomStream(RandomSeedType type, std::int32_t seed, std::int32_t calledAmount);
-    // Whether the type names one of the six streams and that stream has been seeded.
-    bool HasRandomStream(RandomSeedType type);
-
-    // ---- Set by the scene ----
-    InteractionController* interactionController = nullptr;
-    BoardController* boardController = nullptr;
-    UIController* uiController = nullptr;
-    LayerManager* layerManager = nullptr;
-    EquipmentAbilityController* equipmentAbilityController = nullptr;
-    PathUIController* pathUIController = nullptr;
-    TavernQuestController* tavernQuestController = nullptr;
-    TavernTraitController* tavernTraitController = nullptr;
-    TreasureEventController* treasureEventController = nullptr;
-    PlayerEquipmentUIController* playerEquipmentUIController = nullptr;
-    EquipmentTaskController* equipmentTaskController = nullptr;
-    GnomiAnimationController* gnomiAnimationController = nullptr;
-    TutorialController* tutorialController = nullptr;
-    CurseController* curseController = nullptr;
-    GameOverOverlayController* gameOverOverlayController = nullptr;
-    PlayerEquipmentInventoryUIController* playerEquipmentInventoryUIController = nullptr;
-    TavernCharacterAnimationController* tavernCharacterAnimationController = nullptr;
-    CharacterPortraitAnimationController* characterPortraitAnimationController = nullptr;
-
-    // The cards lying on the grid, in board order.
-    std::vector<Card*> cards;
-    // The draw and discard piles as data.
-    std::vector<DeckData> deck;
-    std::vector<DeckData> discard;
-    // The board, indexed [x][y], x and y 0..2.
-    std::array<std::array<Card*, 3>, 3> cardGrid{};
-    std::vector<CardSlotController*> cardSlots;
-    platform::SceneObject* CardAnchor = nullptr;
-    platform::SceneObject* BoardAnchor = nullptr;
-    platform::SceneObject* GameAnchor = nullptr;
-    platform::SceneObject* PlayerPortraitAnchor = nullptr;
-    platform::SceneObject* DrawPileAnchor = nullptr;
-    platform::SceneObject* DiscardPileAnchor = nullptr;
-    // The selected path, in selection order.
-    std::vector<Card*> selectedCards;
-    // Cards killed, removed and discarded in the turn being resolved.
-    std::vector<Card*> killedCards;
-    std::vector<Card*> removedCards;
-    std::vector<Card*> discardedCards;
-    // The player's card; it lies off the grid at the portrait.
-    Card* playerCard = nullptr;
-    // The player's health when the turn began.
-    std::int32_t playerHealthOnTurnStart = 0;
-    // Health lost at turn ends over the whole run; a new tavern does not clear it.
-    std::int32_t playerHealthLost = 0;
-    // Queued floaters; floaterId is the next floater's id and only grows.
-    std::vector<FloaterData> floaterDatas;
-    std::int32_t floaterId = 0;
-    // The card whose deselection is being undone.
-    Card* currentDeselectedCard = nullptr;
-    std::vector<BossTooth*> bossTeeth;
-    // The turn generator, re-seeded from the turn counter every turn; drawn without a count.
-    std::unique_ptr<SubtractiveRandom> seededTurnRandom;
-    std::unique_ptr<SubtractiveRandom> bonfireRewardSeed;
-    std::int32_t bonfireRewardCalledAmount = 0;
-    std::unique_ptr<SubtractiveRandom> merchantSeed;
-    std::int32_t merchantSeedCalledAmount = 0;
-    std::unique_ptr<SubtractiveRandom> tavernRewardSeed;
-    std::int32_t tavernRewardSeedCalledAmount = 0;
-    std::unique_ptr<SubtractiveRandom> bountyRewardSeed;
-    std::int32_t bountyRewardSeedCalledAmount = 0;
-    std::unique_ptr<SubtractiveRandom> treasureSeed;
-    std::int32_t treasureSeedCalledAmount = 0;
-    std::unique_ptr<SubtractiveRandom> monsterGenerationSeed;
-    std::int32_t monsterGenerationSeedCalledAmount = 0;
-
-    // Taps and holds are accepted only while true.
-    bool canTap = false;
-    // The pass through the dungeon deck: 1 when a tavern starts, +1 at every reshuffle.
-    std::int32_t cycle = 1;
-    std::int32_t turnCounter = 0;
-    bool bossWasKilled = false;
-    // The exit card was taken in the turn being resolved.
-    bool exitWasActivated = false;
-    std::int32_t requiredTavernScore = 0;
-    std::int32_t currentTavernScore = 0;
-    bool tavernBossIsSpawned = false;
-    bool treasureEventCompleted = false;
-    bool isTutorial = false;
-
-    // Until the heads-up display and the menus of the object pool are built, the scene hands
-    // the controller the two layers the table move slides and the tavern quest popup.
-    platform::SceneObject* TavernUI = nullptr;
-    platform::SceneObject* GameUI = nullptr;
-    TavernQuestMenuController* tavernQuestMenu = nullptr;
 
     // ---- Selection preview and its undo (GameControllerPreview.cpp) ----
     // Applies the newly selected card's cost, damage, abilities and item reactions to the
@@ -200,11 +75,6 @@ public:
     // back is still a shock given.
     std::vector<std::int32_t> TaskCountersOf() const;
     void SetTaskCounters(const std::vector<std::int32_t>& values);
-    // The selection step being previewed, 0 outside a selection preview: every record written
-    // meanwhile carries it, and the undo rows pair the two halves of an effect by it. Each
-    // selection gets a new step.
-    std::int32_t selectionStepInProgress = 0;
-    std::int32_t lastSelectionStep = 0;
     // What each selection of the path changed, noted before its preview wrote anything; a
     // deselection plays the newest back.
     SelectionJournal selectionJournal;
@@ -269,14 +139,6 @@ public:
     // ---- end of tavern completion ----
 
 private:
-    struct Stream {
-        std::unique_ptr<SubtractiveRandom>* generator = nullptr;
-        std::int32_t* calledAmount = nullptr;
-    };
-    // The fields of a seed type; both null for None or a number that is not a stream.
-    Stream StreamOf(RandomSeedType type);
-    // The fields of a seed type whose generator exists; both null otherwise.
-    Stream SeededStream(RandomSeedType type);
     // The tavern quest popup, waited for until it is closed.
     platform::Routine CoShowTavernQuestMenu();
     // Slides the tavern and game layers to the table.
@@ -285,26 +147,4 @@ private:
     void RefreshDisplay();
     // The tavern's characters and the player's portrait.
     void SetupCharacters(bool isTutorialTavern, Character::CharacterName characterName);
-
-public:
-    // ---- The board's feedback effects (they live in BoardFeedback) ----
-    using CardStatusEffectType = BoardFeedback::CardStatusEffectType;
-
-    void CreateFloater(const std::string& text, platform::SceneObject* target,
-                       const std::string& colorBg);
-    void CreateFloaterWithIcon(const std::string& text, Floater::FloaterType type,
-                               platform::SceneObject* target);
-    platform::Routine CoCreateCoinAnimation(std::int32_t amount);
-    void CreatePathParticle(Card* card1, Card* card2, platform::Color color);
-    void CreatePathParticle(platform::Vector3 startPos, platform::Vector3 endPos,
-                            platform::Color color);
-    void CreateSlashParticle(Card* targetCard, platform::Vector3 position,
-                             DamageRecievedThisTurn::DamageType damageType, bool wasAttackedByCard);
-    platform::Routine CoCreateStatusEffectParticle(CardStatusEffectType cardStatusEffectType,
-                                                   platform::SceneObject* targetCard);
-    // Undoes the equipment reactions registered for the card; nothing without a registry.
-    // With a selection step, only the entries that step registered go.
-    platform::Routine CoRevokeActiveEquipmentForCard(Card* deselectedCard,
-                                                     bool isResetFromClearStates,
-                                                     std::int32_t selectionStep = 0);
 };

@@ -7,7 +7,7 @@
 #include "data/PersistentDataManager.h"
 #include "online/GameState.h"
 #include "platform/ObjectPool.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "view/TavernQuestNotificationController.h"
@@ -103,7 +103,7 @@ void TavernQuestController::CheckIfQuestComplete() {
         return;
     }
     TavernQuest& quest = *tavern->tavernQuest;
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     const Card* player = game ? game->playerCard : nullptr;
     // Decides by the rule: true completes, false fails; the rules that only complete leave
     // the quest open otherwise.
@@ -230,7 +230,7 @@ void TavernQuestController::OnMonsterKilled() {
 }
 
 void TavernQuestController::OnTurnConfirmed(std::int32_t pathLength) {
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     if (game && game->isTutorial) {
         return;
     }

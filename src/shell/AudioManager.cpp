@@ -11,7 +11,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace {
 
@@ -227,7 +227,7 @@ platform::Routine AudioManager::CoToggleTheme(bool isGame) {
     if (isGame && themePath.find("GameTheme") == std::string::npos) {
         const PersistentDataManager* progress = PersistentDataManager::Instance();
         const bool weekly =
-            progress && progress->currentGameMode == GameController::GameMode::weekly;
+            progress && progress->currentGameMode == GameBoardState::GameMode::weekly;
         const MusicEvent gameTheme = weekly ? MusicEvent::GameTheme1 : MusicEvent::GameTheme;
         EventInstance theme = FindMusic(MusicPath(gameTheme));
         if (!theme) {

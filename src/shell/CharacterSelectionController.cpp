@@ -20,7 +20,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "progression/CursedModeMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/CharacterSelectionMenuController.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using platform::Color;
 using platform::Vector2;
 using platform::Vector3;
@@ -385,7 +385,7 @@ void CharacterSelectionController::CloseCharacterDetail() {
     scrollController->CharSelected(currentSelectedCharacterIndex);
 }
 
-platform::Routine CharacterSelectionController::CoPlay(GameController::GameMode,
+platform::Routine CharacterSelectionController::CoPlay(GameBoardState::GameMode,
                                                        PlayerDeck playerDeck) {
     const GameDataManager* database = GameDataManager::Instance();
     int index = 0;

@@ -17,7 +17,7 @@
 #include "platform/Tween.h"
 #include "progression/CursedModeLockedMenuController.h"
 #include "progression/CursedModeMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterDetailUIController.h"
 #include "shell/CharacterSelectionController.h"
@@ -33,7 +33,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using platform::Color;
 using platform::Vector3;
 using namespace menu_widgets;

@@ -7,7 +7,7 @@
 #include "data/PersistentDataManager.h"
 #include "data/VectorExtensionMethods.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/BookAnimationController.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/LoadManager.h"
@@ -104,7 +104,7 @@ void CharacterTestController::StartEndless() {
     record.taverns = std::make_shared<TavernData>(progress->GenerateFirstEndlessTavern());
     record.taverns->currentTavernLevel = 1;
     record.gameState = nullptr;
-    progress->currentGameMode = GameController::GameMode::endless;
+    progress->currentGameMode = GameBoardState::GameMode::endless;
     progress->CreateSaveWithActiveGame(false);
     progress->Save(false, false);
     if (LoadManager* loader = LoadManager::Instance()) {

@@ -13,7 +13,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/TextField.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 #include "shell/RunMenus.h"
@@ -50,7 +50,7 @@ ExportSaveGameMenuController::ExportSaveGameMenuController() : platform::SceneOb
 }
 
 std::string ExportSaveGameMenuController::BuildExport(const PersistentDataManager& progress) {
-    using Mode = GameController::GameMode;
+    using Mode = GameBoardState::GameMode;
     std::string gameState;
     switch (progress.currentGameMode) {
         case Mode::tutorial:

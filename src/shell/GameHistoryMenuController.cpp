@@ -10,7 +10,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/GameResultListItemController.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using namespace menu_widgets;
 
 constexpr float kListCentreY = -130;
@@ -139,7 +139,7 @@ void GameHistoryMenuController::Setup() {
     name = menuName;
     const LoadManager* loader = LoadManager::Instance();
     if (loader && loader->GetCurrentScene() == "GameScene") {
-        if (GameController* game = GameController::Instance(); game && game->GameAnchor) {
+        if (GameBoardState* game = GameBoardState::Instance(); game && game->GameAnchor) {
             SetParent(game->GameAnchor);
         }
     }

@@ -4,7 +4,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LocManager.h"
 
 namespace {
@@ -26,7 +26,7 @@ void GameOverWarningMenuController::Setup(const std::vector<EndOfTurnWarningData
     name = "GameOverWarningMenu";
     endOfTurnWarnings = warnings;
     damageAmount = damage;
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (game && game->GameAnchor) {
         SetParent(game->GameAnchor);
     }

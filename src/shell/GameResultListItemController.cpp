@@ -6,7 +6,7 @@
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/GameHistoryMenuController.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
@@ -57,7 +57,7 @@ void GameResultListItemController::Setup(const HighscoreData& hS, int rank, bool
     characterIcon->texture = AtlasManager::Sprite(
         "characterIcon" + std::string(platform::EnumName(hS.playerDeck.character.characterName)),
         "GameUIAtlas");
-    if (hS.gameMode == GameController::GameMode::endless) {
+    if (hS.gameMode == GameBoardState::GameMode::endless) {
         scoreText->text = result_texts::EndlessScoreText(hS.gold);
         icon->SetActive(false);
         characterIcon->localPosition.x = kCharacterIconX - 50;

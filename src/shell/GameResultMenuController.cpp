@@ -16,7 +16,7 @@
 #include "platform/ShareSheet.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/GameResultListItemController.h"
 #include "shell/LoadManager.h"
@@ -30,7 +30,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using namespace menu_widgets;
 
 constexpr float kListCentreY = -205;
@@ -167,7 +167,7 @@ void GameResultMenuController::Setup(bool isWin) {
     gameWasWon = isWin;
     isOpen = true;
     closing = false;
-    if (GameController* game = GameController::Instance(); game && game->GameAnchor) {
+    if (GameBoardState* game = GameBoardState::Instance(); game && game->GameAnchor) {
         SetParent(game->GameAnchor);
     }
     name = menuName;
@@ -305,7 +305,7 @@ void GameResultMenuController::Setup(bool isWin) {
         AskForReview();
     }
     MoveToLayer(200);
-    if (GameController* game = GameController::Instance()) {
+    if (GameBoardState* game = GameBoardState::Instance()) {
         game->StartRoutine(UIUtility::CoToggleDisplay(this, true, false, true));
     } else {
         StartRoutine(UIUtility::CoToggleDisplay(this, true, false, true));
@@ -393,7 +393,7 @@ platform::Routine GameResultMenuController::CoShowInventory() {
     co_await EquipmentMenuController::CoOpen(EquipmentMenuController::viewTemplate, parent(), false,
                                              false, false);
     UIUtility::ToggleButtons(true, buttonTag);
-    if (GameController* game = GameController::Instance()) {
+    if (GameBoardState* game = GameBoardState::Instance()) {
         game->canTap = false;
     }
 }

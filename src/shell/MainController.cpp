@@ -14,7 +14,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/CrossPromoButtonController.h"
 #include "shell/GameHistoryMenuController.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using platform::Color;
 using platform::Vector2;
 using platform::Vector3;

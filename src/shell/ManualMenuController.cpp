@@ -7,7 +7,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
@@ -213,7 +213,7 @@ void ManualMenuController::Close() {
     }
     isOpen = false;
     const LoadManager* loader = LoadManager::Instance();
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     const bool inRun = loader && loader->GetCurrentScene() == "GameScene" && game;
     if (!inRun) {
         StartRoutine(UIUtility::CoToggleDisplay(this, false, true, true));

@@ -3,7 +3,7 @@
 #include "data/PersistentDataManager.h"
 #include "platform/Button.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/CharacterSelectionMenuController.h"
 #include "shell/MenuText.h"
 #include "shell/MenuWidgets.h"
@@ -75,7 +75,7 @@ void ModeMenuController::Adventure() {
     if (!characterSelectionMenuController) {
         return;
     }
-    characterSelectionMenuController->currentSelectedGameMode = GameController::GameMode::normal;
+    characterSelectionMenuController->currentSelectedGameMode = GameBoardState::GameMode::normal;
     characterSelectionMenuController->ToggleTalismanButton(true);
     characterSelectionMenuController->ToggleMenu("ModeMenu", false);
     characterSelectionMenuController->ToggleMenu("EquipmentMenu", true);

@@ -14,7 +14,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/LocManager.h"
 #include "shell/MenuWidgets.h"
 #include "shell/RunMenus.h"
@@ -87,7 +87,7 @@ PlayerDeckMenuController::PlayerDeckMenuController() : platform::SceneObject(men
 }
 
 void PlayerDeckMenuController::Open() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || !game->canTap) {
         return;
     }
@@ -112,7 +112,7 @@ platform::Routine PlayerDeckMenuController::CoSetup() {
 
     std::vector<DeckData> deckCards;
     std::vector<DeckData> drawPile;
-    if (GameController* game = GameController::Instance()) {
+    if (GameBoardState* game = GameBoardState::Instance()) {
         drawPile = game->deck;
         if (game->boardController) {
             deckCards = game->boardController->currentPlayerDeckCards;

@@ -3,20 +3,20 @@
 #include "platform/Button.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernCharacterAnimationController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/MenuWidgets.h"
 #include "view/UIUtility.h"
 
 namespace run_menus {
 
 void SetCanTap(bool canTap) {
-    if (GameController* game = GameController::Instance()) {
+    if (GameBoardState* game = GameBoardState::Instance()) {
         game->canTap = canTap;
     }
 }
 
 void PanCamera(bool toTable) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || !game->tavernCharacterAnimationController) {
         return;
     }
@@ -28,7 +28,7 @@ void ToggleDisplay(platform::SceneObject* menu, bool isActive, bool enableButton
     if (!menu) {
         return;
     }
-    platform::SceneObject* runner = GameController::Instance();
+    platform::SceneObject* runner = GameBoardState::Instance();
     if (!runner || isActive) {
         runner = menu;
     }

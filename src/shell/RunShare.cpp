@@ -5,13 +5,13 @@
 
 #include "platform/EnumNames.h"
 #include "platform/Url.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace run_share {
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using CharacterName = Character::CharacterName;
 
 // Each value of a list escaped on its own, joined by bare commas (the server splits on them).

@@ -8,7 +8,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/ScrollView.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionItem.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using AnimationType = CharacterSelectionItem::CharacterAnimationType;
 constexpr float kZoomSeconds = 0.6f;
 

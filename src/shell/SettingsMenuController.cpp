@@ -11,7 +11,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/DesktopHelper.h"
 #include "shell/LanguageMenuController.h"
@@ -210,7 +210,7 @@ void SettingsMenuController::Tutorial() {
         return;
     }
     progress->generalSaveData.hasShownTutorialIntroduction = false;
-    progress->currentGameMode = GameController::GameMode::tutorial;
+    progress->currentGameMode = GameBoardState::GameMode::tutorial;
     progress->Save(false, false);
     if (LoadManager* loader = LoadManager::Instance()) {
         loader->LoadScene("GameScene", 350);

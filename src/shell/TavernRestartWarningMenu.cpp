@@ -9,7 +9,7 @@
 #include "platform/RichText.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
@@ -127,7 +127,7 @@ bool TavernRestartWarningMenu::Continue() {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->StopMusicEvent(AudioManager::MusicEvent::GameFailed);
         audio->ChangeVolumeForMusicEvent(
-            progress->currentGameMode == GameController::GameMode::weekly
+            progress->currentGameMode == GameBoardState::GameMode::weekly
                 ? AudioManager::MusicEvent::GameTheme1
                 : AudioManager::MusicEvent::GameTheme,
             1);

@@ -5,7 +5,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Renderer.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/CameraResizeController.h"
 #include "shell/LoadManager.h"
 #include "view/UIController.h"
@@ -61,7 +61,7 @@ platform::Routine WindowResizeManager::CoResize() {
     CameraResizeController::FitMainCamera();
     UpdateCurrentScreenResolution();
     const LoadManager* loader = LoadManager::Instance();
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (loader && loader->GetCurrentScene() == "GameScene" && game && game->uiController) {
         // The board is on the table already: the layout is fitted again without the opening.
         game->uiController->StartRoutine(game->uiController->CoUpdateLayout(false));

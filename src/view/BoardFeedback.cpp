@@ -11,7 +11,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "view/AttackParticleController.h"
 #include "view/BoltAnimationController.h"
 #include "view/CardUI.h"
@@ -105,7 +105,7 @@ constexpr std::size_t kMaxQueuedFloatersPerTarget = 4;
 // not shown yet goes back to the pool unseen. It tells of a change that newer floaters have
 // overtaken; a player tapping a card on and off would otherwise build up floaters that show
 // long after the change they tell of, each of them asking the whole queue every frame.
-void MakeRoomInQueue(GameController& game, const SceneObject* target) {
+void MakeRoomInQueue(GameBoardState& game, const SceneObject* target) {
     const ObjectRef<> targetRef(target);
     std::size_t queued = 0;
     const FloaterData* oldestWaiting = nullptr;
@@ -129,7 +129,7 @@ void MakeRoomInQueue(GameController& game, const SceneObject* target) {
 
 }  // namespace
 
-void BoardFeedback::CreateFloater(GameController& game, const std::string& text,
+void BoardFeedback::CreateFloater(GameBoardState& game, const std::string& text,
                                   SceneObject* target, const std::string& colorBg) {
     auto* floater = GamePool().Spawn<Floater>("Floater", game.BoardAnchor);
     if (!floater) {
@@ -141,7 +141,7 @@ void BoardFeedback::CreateFloater(GameController& game, const std::string& text,
     ++game.floaterId;
 }
 
-void BoardFeedback::CreateFloaterWithIcon(GameController& game, const std::string& text,
+void BoardFeedback::CreateFloaterWithIcon(GameBoardState& game, const std::string& text,
                                           Floater::FloaterType type, SceneObject* target) {
     auto* floater = GamePool().Spawn<Floater>("Floater", game.BoardAnchor);
     if (!floater) {
@@ -174,7 +174,7 @@ void BoardFeedback::CreatePathParticle(Vector3 startPos, Vector3 endPos, platfor
     }
 }
 
-void BoardFeedback::CreateSlashParticle(GameController& game, Card* targetCard, Vector3 position,
+void BoardFeedback::CreateSlashParticle(GameBoardState& game, Card* targetCard, Vector3 position,
                                         DamageType damageType, bool wasAttackedByCard) {
     if (!targetCard) {
         return;

@@ -11,7 +11,7 @@
 #include "view/Floater.h"
 
 class Card;
-class GameController;
+class GameBoardState;
 
 namespace platform {
 class ObjectPool;
@@ -27,7 +27,7 @@ class ObjectPool;
 // clang-format on
 
 // The board's small feedback effects: floaters queued per target, the coin shower, the path
-// particle, the hit effect of an attack and the status animations. GameController offers each
+// particle, the hit effect of an attack and the status animations. GameFeedbackHooks offers each
 // of them under the same name; the objects come from the pool "Game", whose presentation
 // templates draw them.
 class BoardFeedback {
@@ -36,9 +36,9 @@ public:
 
     BoardFeedback() = delete;
 
-    static void CreateFloater(GameController& game, const std::string& text,
+    static void CreateFloater(GameBoardState& game, const std::string& text,
                               platform::SceneObject* target, const std::string& colorBg);
-    static void CreateFloaterWithIcon(GameController& game, const std::string& text,
+    static void CreateFloaterWithIcon(GameBoardState& game, const std::string& text,
                                       Floater::FloaterType type, platform::SceneObject* target);
     // Coins one after another, 0.1 to 0.3 s apart (also after the last).
     static platform::Routine CoCreateCoinAnimation(std::int32_t amount);
@@ -48,7 +48,7 @@ public:
     // The hit of an attack: sounds, the attack particle at the position (at the portrait for
     // the player's card) and a shake of what was hit. Types all and energyDrain have no
     // particle.
-    static void CreateSlashParticle(GameController& game, Card* targetCard,
+    static void CreateSlashParticle(GameBoardState& game, Card* targetCard,
                                     platform::Vector3 position,
                                     DamageRecievedThisTurn::DamageType damageType,
                                     bool wasAttackedByCard);

@@ -7,7 +7,7 @@
 #include "platform/ParticleEmitter.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
 #include "view/BoardFeedback.h"
@@ -47,7 +47,7 @@ BossTooth::BossTooth() : BouncingShard("BossTooth", kToothMass, kToothDamping) {
 void BossTooth::OnSpawned() {
     ResetForThrow();
     int order = 0;
-    if (GameController* game = GameController::Instance(); game && game->layerManager) {
+    if (GameBoardState* game = GameBoardState::Instance(); game && game->layerManager) {
         order = game->layerManager->GetNextHeighestSortingOrder();
     }
     shadow->sortingOrder = order;

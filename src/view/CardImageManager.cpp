@@ -13,7 +13,7 @@
 #include "platform/Renderer.h"
 #include "platform/SceneManager.h"
 #include "platform/Texture.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "view/CardUI.h"
 
 namespace {
@@ -128,7 +128,7 @@ platform::Routine CardImageManager::CoUnloadAllSprites(float delay) {
 
 void CardImageManager::CheckPossibleCardUnloads() {
     std::set<std::string, std::less<>> keep(kChestPartNames.begin(), kChestPartNames.end());
-    if (GameController* game = GameController::Instance()) {
+    if (GameBoardState* game = GameBoardState::Instance()) {
         for (Card* card : game->cards) {
             if (card && card->cardUI && card->cardUI->cardImage &&
                 card->cardUI->cardImage->texture) {

@@ -21,7 +21,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/LocManager.h"
 #include "view/AtlasManager.h"
@@ -964,7 +964,7 @@ platform::Routine CardUI::CoToggleSelection(bool isSelected, float speed, bool c
     if (card) {
         card->isSelected = isSelected;
     }
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (isSelected) {
         PlaySound(AudioManager::SoundEvent::CardSelect);
         if (game && game->layerManager) {
@@ -1010,7 +1010,7 @@ platform::Routine CardUI::CoToggleSelection(bool isSelected, float speed, bool c
         .SetEase(Ease::InSine);
     co_await platform::WaitForSeconds{speed};
     // Set down: back into the band of its grid row.
-    game = GameController::Instance();
+    game = GameBoardState::Instance();
     if (card && game && game->layerManager) {
         MoveToLayer(game->layerManager->GetLayerForCard(card));
     }
@@ -1342,7 +1342,7 @@ CardParticle* CardUI::SpawnCardParticle(const char* templateName, platform::Scen
 }
 
 void CardUI::SpawnCardPickupParticle(Vector3 at, int order) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     SpawnCardParticle("CardPickupParticle",
                       game && game->BoardAnchor ? game->BoardAnchor : parent(), at, order);
 }
@@ -1389,7 +1389,7 @@ platform::Routine CardUI::CoRemoveCard(float delay, bool, bool canPoolCards) {
     Tween::LocalMoveY(this, localPosition.y + 50 * faceUnit, 0.2f).SetEase(Ease::OutSine);
     Tween::LocalRotate(this, static_cast<float>(platform::CosmeticRandom::Range(-5, 5)), 0.2f)
         .SetEase(Ease::OutSine);
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     platform::SceneObject* board = game && game->BoardAnchor ? game->BoardAnchor : parent();
     for (const char* burning : {"CardRemoveFireParticle", "CardRemoveSmokeParticle"}) {
         SpawnCardParticle(burning, board, position(), cardBg->sortingOrder + 5);

@@ -13,7 +13,7 @@
 #include "platform/Sprite.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
 #include "view/BoardFeedback.h"
@@ -120,7 +120,7 @@ void Floater::PlaceOverTarget() {
         return;
     }
     float lift = 0;
-    const GameController* game = GameController::Instance();
+    const GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (const auto* card = dynamic_cast<const Card*>(targetObject);
         card && game && !game->selectedCards.empty() && game->selectedCards.back() == card) {
         lift = liftedCardOffset;
@@ -253,13 +253,13 @@ platform::Routine Floater::CoWaitForTurn() {
 
 platform::Routine Floater::CoRemoveFloaterFromCue(std::int32_t id) {
     co_await platform::WaitForSeconds{queueSeconds};
-    if (GameController* game = GameController::Instance()) {
+    if (GameFeedbackHooks* game = GameFeedbackHooks::Instance()) {
         std::erase_if(game->floaterDatas, [id](const FloaterData& data) { return data.ID == id; });
     }
 }
 
 bool Floater::IsWaitingForEarlierFloater() const {
-    const GameController* game = GameController::Instance();
+    const GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (!game) {
         return false;
     }
@@ -269,7 +269,7 @@ bool Floater::IsWaitingForEarlierFloater() const {
 }
 
 void Floater::StartStatusEffectOfIconTag() {
-    using Status = GameController::CardStatusEffectType;
+    using Status = GameFeedbackHooks::CardStatusEffectType;
     struct StatusTag {
         std::string_view tag;
         Sound sound;
@@ -296,7 +296,7 @@ void Floater::StartStatusEffectOfIconTag() {
         burst->SetPosition(textScaler->position());
         burst->MoveToLayer(floaterTextSingle->sortingOrder - 1);
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     platform::SceneObject* targetObject = target.Get();
     for (const StatusTag& entry : tags) {
         if (text.find(entry.tag) == std::string::npos) {

@@ -6,7 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Ease.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
 #include "view/UIUtility.h"
@@ -100,7 +100,7 @@ platform::Routine GameOverOverlayController::CoToggleOverlay(bool isActive) {
     FitToView();
     if (isActive) {
         AudioManager::Play(AudioManager::SoundEvent::GameoverWarning);
-        GameController* game = GameController::Instance();
+        GameBoardState* game = GameBoardState::Instance();
         if (game && game->GameAnchor) {
             // An 8-unit shake of the display's reference size, for 0.8 s.
             constexpr float kShake = 8 * UIUtility::viewHeight / UIUtility::referenceHeight;

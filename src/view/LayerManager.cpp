@@ -1,7 +1,7 @@
 #include "view/LayerManager.h"
 
 #include "board/Card.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "view/CardUI.h"
 #include "view/PathUIController.h"
 
@@ -23,7 +23,7 @@ int LayerManager::GetNextHeighestSortingOrder() {
 
 void LayerManager::ResetSortingOrder() {
     highestSortingOrder = topRowSortingOrder;
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
             if (game && game->cardGrid[x][y]) {
@@ -36,7 +36,7 @@ void LayerManager::ResetSortingOrder() {
 
 void LayerManager::UpdateCardAndPathLayer() {
     ResetSortingOrder();
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game) {
         return;
     }
@@ -50,7 +50,7 @@ void LayerManager::UpdateCardAndPathLayer() {
 }
 
 int LayerManager::GetLayerForCard(const Card* card) const {
-    if (const GameController* game = GameController::Instance()) {
+    if (const GameBoardState* game = GameBoardState::Instance()) {
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
                 if (card && game->cardGrid[x][y] == card) {

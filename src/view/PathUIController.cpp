@@ -7,7 +7,7 @@
 #include "board/CardSlotController.h"
 #include "data/AssetPaths.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ platform::Vector2 PathUIController::GetPathPointFromCard(const Card* card) const
     if (!card) {
         return {};
     }
-    if (const GameController* game = GameController::Instance()) {
+    if (const GameBoardState* game = GameBoardState::Instance()) {
         for (const CardSlotController* slot : game->cardSlots) {
             if (slot && slot->x == card->x && slot->y == card->y) {
                 return slot->position().xy() + platform::Vector2{0, kLift};
@@ -89,7 +89,7 @@ platform::TweenHandle PathUIController::TweenPoint(
 }
 
 void PathUIController::CreatePath(Card* secondCard) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || game->selectedCards.empty() || !secondCard) {
         platform::Log::Warning("The selection path needs a first selected card and a second one");
         return;
@@ -126,7 +126,7 @@ platform::Routine PathUIController::CoRemoveCardFromPath(Card* removedCard) {
     if (!pathCreated || !path) {
         co_return;
     }
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game) {
         co_return;
     }
@@ -201,7 +201,7 @@ platform::Color PathUIController::GetColorForColorType(std::string_view) const {
 }
 
 void PathUIController::CreatePathHighlight(std::string_view) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     std::vector<platform::Vector2> points;
     if (game) {
         for (const Card* card : game->selectedCards) {
@@ -218,7 +218,7 @@ void PathUIController::UpdatePathHighlight(std::string_view pathColor, bool path
     if (!pathCreated || !path) {
         return;
     }
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (pathSectionAdded) {
         if (game && !game->selectedCards.empty()) {
             path->points.push_back(ToCanvas(GetPathPointFromCard(game->selectedCards.back())));

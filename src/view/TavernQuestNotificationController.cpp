@@ -7,7 +7,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "view/UIUtility.h"
 
 TavernQuestNotificationController::TavernQuestNotificationController()
@@ -35,7 +35,7 @@ platform::Routine TavernQuestNotificationController::CoDisplay(std::string quest
     isDone = false;
     // A banner taken back from the pool still holds the last outcome's animation.
     playedAnimation.clear();
-    if (GameController* game = GameController::Instance(); game && game->GameAnchor) {
+    if (GameBoardState* game = GameBoardState::Instance(); game && game->GameAnchor) {
         SetParent(game->GameAnchor);
     }
     questText = std::move(questTextText);

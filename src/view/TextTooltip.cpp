@@ -9,7 +9,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "shell/LocManager.h"
 #include "tutorial/TutorialController.h"
@@ -188,7 +188,7 @@ platform::Routine TextTooltipController::CoDisplayToolTip(int linkIndex) {
     TextTooltipBoxController* box = manager->textTooltipBoxController;
     box->SetActive(true);
     manager->isActive = true;
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     const bool inGame = platform::SceneManager::Get().activeSceneName() == "GameScene";
     if (inGame && game && game->interactionController) {
         game->interactionController->textTooltipWasActive = true;
@@ -227,7 +227,7 @@ bool TextTooltipController::TutorialStepDue() const {
     if (!hasStoppedReminder) {
         return false;
     }
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     return platform::SceneManager::Get().activeSceneName() == "GameScene" && game &&
            game->isTutorial && game->tutorialController &&
            game->tutorialController->currentTutorialType ==
@@ -243,7 +243,7 @@ void TextTooltipController::TutorialCheck() {
     if (!TutorialStepDue()) {
         return;
     }
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     game->canTap = false;
     game->tutorialController->currentTutorialStep = 3;
     game->tutorialController->StartRoutine(game->tutorialController->CoNextTutorialStep());

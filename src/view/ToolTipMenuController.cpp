@@ -16,7 +16,7 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "shell/AudioManager.h"
 #include "shell/LoadManager.h"
@@ -88,7 +88,7 @@ float OriginHeight(const platform::SceneObject& menu) {
     return parent ? parent->InverseTransformPoint({0, 0, 0}).y : 0;
 }
 
-bool TutorialAwaitsTheDetails(const GameController* game) {
+bool TutorialAwaitsTheDetails(const GameBoardState* game) {
     if (!game || !game->isTutorial || !game->tutorialController) {
         return false;
     }
@@ -102,7 +102,7 @@ bool InGameScene() {
     if (const LoadManager* loader = LoadManager::Instance()) {
         return loader->GetCurrentScene() == "GameScene";
     }
-    return GameController::Instance() != nullptr;
+    return GameBoardState::Instance() != nullptr;
 }
 
 }  // namespace
@@ -271,7 +271,7 @@ void ToolTipMenuController::Display(Card* cardToShow, bool isBoardCard) {
     isCardFromBoardTooltip = isBoardCard;
     isDone = false;
 
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (InGameScene() && game && game->GameAnchor) {
         if (parent() != game->GameAnchor) {
             SetParent(game->GameAnchor);
@@ -430,7 +430,7 @@ void ToolTipMenuController::Close() {
         return;
     }
     StandInMenu::Close();
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (InGameScene() && TutorialAwaitsTheDetails(game)) {
         TutorialController& tutorial = *game->tutorialController;
         game->canTap = false;

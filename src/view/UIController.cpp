@@ -22,7 +22,7 @@
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
 #include "progression/TavernQuestMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "shell/LocManager.h"
 #include "shell/PauseMenuController.h"
@@ -135,7 +135,7 @@ const Tavern* CurrentTavern(const PersistentDataManager& progress) {
 
 // A path being chosen is taken back, to its first card, before a menu opens over the board.
 platform::Routine CoTakeBackPath() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (game && !game->selectedCards.empty() && game->interactionController) {
         game->interactionController->selectedCard = game->selectedCards.front();
         co_await game->interactionController->CoDeSelect();
@@ -153,11 +153,11 @@ std::int32_t UIController::CurrentTavernNumber() {
     }
     const TavernData* taverns = nullptr;
     switch (progress->currentGameMode) {
-        case GameController::GameMode::normal:
-        case GameController::GameMode::cursed:
+        case GameBoardState::GameMode::normal:
+        case GameBoardState::GameMode::cursed:
             taverns = progress->normalGameData.taverns.get();
             break;
-        case GameController::GameMode::weekly:
+        case GameBoardState::GameMode::weekly:
             taverns = progress->weeklyTavernWendlData.taverns.get();
             break;
         default:
@@ -177,7 +177,7 @@ void UIController::Start() {
         animationUI = TavernUI->CreateChild<platform::SceneObject>("animationUI");
     }
     if (!board) {
-        if (const GameController* game = GameController::Instance()) {
+        if (const GameBoardState* game = GameBoardState::Instance()) {
             board = game->BoardAnchor;
         }
     }
@@ -200,7 +200,7 @@ void UIController::Start() {
             animationUIOrgPosition = {0, -kTallCharactersDrop, 0};
         }
     }
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     if (game && game->BoardAnchor) {
         tableMarkerAnimationController =
             game->BoardAnchor->CreateChild<TableMarkerAnimationController>(number);
@@ -285,7 +285,7 @@ platform::Routine UIController::CoDeselectThen(std::function<void()> open) {
 }
 
 void UIController::Pause() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || (!game->isTutorial && !game->canTap) ||
         (game->isTutorial && !game->selectedCards.empty())) {
         return;
@@ -294,7 +294,7 @@ void UIController::Pause() {
 }
 
 void UIController::DisplayPlayerDeck() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || !game->canTap) {
         return;
     }
@@ -302,12 +302,12 @@ void UIController::DisplayPlayerDeck() {
 }
 
 void UIController::DisplayTavernTrait() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || !game->canTap) {
         return;
     }
     StartRoutine(CoDeselectThen([] {
-        GameController* now = GameController::Instance();
+        GameBoardState* now = GameBoardState::Instance();
         if (now && now->tavernQuestMenu) {
             now->tavernQuestMenu->Setup(false, false);
         } else {
@@ -317,7 +317,7 @@ void UIController::DisplayTavernTrait() {
 }
 
 void UIController::ShowPlayerEquipment() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || !game->canTap) {
         return;
     }
@@ -329,14 +329,14 @@ void UIController::ShowPlayerEquipment() {
 platform::Routine UIController::CoShowPlayerEquipment() {
     co_await CoTakeBackPath();
     // Taking the path back hands the board its taps again; the view is still to come.
-    GameController* opener = GameController::Instance();
+    GameBoardState* opener = GameBoardState::Instance();
     if (opener) {
         opener->canTap = false;
     }
     co_await EquipmentMenuController::CoOpen(EquipmentMenuController::viewTemplate,
                                              opener ? opener->GameAnchor : nullptr, false, false,
                                              false, true);
-    if (GameController* after = GameController::Instance()) {
+    if (GameBoardState* after = GameBoardState::Instance()) {
         after->canTap = true;
     }
 }
@@ -375,14 +375,14 @@ std::string UIController::SplitTavernName(std::string_view enumName) {
 }
 
 void UIController::UpdateUI() {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!game || !progress || !progress->currentPlayerDeck) {
         return;
     }
     LoadIconTextures();
     const PlayerDeck& deck = *progress->currentPlayerDeck;
-    const bool isEndless = progress->currentGameMode == GameController::GameMode::endless;
+    const bool isEndless = progress->currentGameMode == GameBoardState::GameMode::endless;
     if (game->playerCard) {
         const int health = std::max(0, game->playerCard->currentHealth());
         const int maximum =
@@ -483,7 +483,7 @@ void UIController::ApplyLayoutMoves() {
     }
     // The deck button stands at the foot of the table, below the board.
     moves.push_back({playerdeckButton, kTallMarkDrop, 0, false});
-    if (const GameController* game = GameController::Instance()) {
+    if (const GameBoardState* game = GameBoardState::Instance()) {
         moves.push_back({game->DrawPileAnchor, kTallDrawPileDrop, 0});
     }
     for (platform::Sprite* icon : buttonIcons) {
@@ -541,7 +541,7 @@ platform::Routine UIController::CoUpdateLayout(bool canMoveGameBoard) {
     if (GameUI) {
         gameUIRestingPosition = GameUI->localPosition;
     }
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     const bool isTutorial = game && game->isTutorial;
     if (canMoveGameBoard && !isTutorial) {
         // A run resumed at a screen after the tavern is already past the table's opening.

@@ -17,7 +17,7 @@ class ActionTestBoard : public AbilityTestBoard {
 protected:
     ActionTestBoard() { progress->currentPlayerDeck->playerEnergy = 5; }
 
-    std::string Board() const { return board_snapshot::DescribeBoard(*game); }
+    std::string Board() const { return board_snapshot::DescribeBoard(*controller); }
 
     // Gives the card its abilities as dealt: live, current and original alike.
     static void Deal(Card* card, std::vector<CardAbility> abilities) {

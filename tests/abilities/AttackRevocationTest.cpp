@@ -34,7 +34,7 @@ protected:
     void RevokeAttacks(Card* from, Card* only) {
         RunOnGame(from->cardAbilityController->CoRevokeAttackOtherCard(only));
     }
-    std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
+    std::string Snapshot() const { return board_snapshot::DescribeBoard(*controller); }
 
     TavernQuestController* quest = nullptr;
     Card* attacker = nullptr;

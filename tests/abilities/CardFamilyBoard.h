@@ -12,7 +12,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernCharacterAnimationController.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/InteractionController.h"
 #include "view/LayerManager.h"
 #include "view/StandInMenu.h"

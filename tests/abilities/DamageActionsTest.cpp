@@ -8,7 +8,7 @@
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/TavernQuestController.h"
 
 namespace {

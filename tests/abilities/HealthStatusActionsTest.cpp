@@ -68,7 +68,7 @@ protected:
         actor = Place(Name::Potion, Class::Utility, Type::Item, 1, 1, 3);
     }
 
-    std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
+    std::string Snapshot() const { return board_snapshot::DescribeBoard(*controller); }
 
     std::vector<Card*> Frozen() const {
         std::vector<Card*> frozen;

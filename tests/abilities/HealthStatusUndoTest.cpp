@@ -35,7 +35,7 @@ protected:
         card->originalCardData->maxHealth = maxHealth;
     }
 
-    std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
+    std::string Snapshot() const { return board_snapshot::DescribeBoard(*controller); }
 
     Card* actor = nullptr;
     Card* monster = nullptr;

@@ -90,7 +90,7 @@ std::vector<std::string>& DiscardReactions() {
     return reactions;
 }
 platform::Routine CoNoteDiscard(AbilityRun& run) {
-    const auto& cards = GameController::Instance()->cards;
+    const auto& cards = GameFeedbackHooks::Instance()->cards;
     const bool inPlay = std::find(cards.begin(), cards.end(), run.card) != cards.end();
     DiscardReactions().push_back(run.card->name + (inPlay ? " in play" : " gone"));
     co_return;
@@ -245,7 +245,7 @@ TEST_F(TreasureAction,
     RunTrigger(soul, Trigger::OnMonsterKilled);
     EXPECT_FALSE(soul->canKill);
 
-    progress->currentGameMode = GameController::GameMode::endless;
+    progress->currentGameMode = GameFeedbackHooks::GameMode::endless;
     const platform::RoutineHandle run = StartTrigger(soul, Trigger::OnPreDiscard);
     h.StepFrames(2);
     EXPECT_TRUE(soul->canKill);

@@ -18,7 +18,7 @@ protected:
         monster = Place(Name::BlueCrystal, Class::Monster, Type::Minion, 0, 1, 3);
     }
 
-    std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
+    std::string Snapshot() const { return board_snapshot::DescribeBoard(*controller); }
 
     Card* actor = nullptr;
     Card* monster = nullptr;

@@ -5,7 +5,7 @@
 
 #include "abilities/AbilityTestBoard.h"
 #include "data/SubtractiveRandom.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 
 namespace {
 

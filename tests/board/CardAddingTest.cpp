@@ -18,7 +18,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/CardUI.h"
 #include "view/LayerManager.h"
 
@@ -31,7 +31,7 @@ using card_test::Ability;
 using card_test::Action;
 using card_test::ScriptedAbilityEngine;
 using card_test::Trigger;
-using GameMode = GameController::GameMode;
+using GameMode = GameFeedbackHooks::GameMode;
 
 platform::ObjectPool& Pool() {
     return platform::ObjectPool::Get("Game");

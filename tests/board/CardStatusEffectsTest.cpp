@@ -11,7 +11,7 @@
 #include "equipment/EquipmentTaskController.h"
 #include "platform/EnumNames.h"
 #include "platform/Json.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/Floater.h"
 
 namespace {
@@ -179,7 +179,7 @@ public:
 
     platform::Routine CoTriggerAbility(Trigger trigger, Card* triggeredBy, bool canRevoke,
                                        const CardAbility* ability, std::int32_t seed) override {
-        std::erase(GameController::Instance()->cards, victim);
+        std::erase(GameFeedbackHooks::Instance()->cards, victim);
         co_await ScriptedAbilityEngine::CoTriggerAbility(trigger, triggeredBy, canRevoke, ability,
                                                          seed);
     }

@@ -213,7 +213,8 @@ CardTestBoard::CardTestBoard() {
     RegisterGameTemplates(platform::ObjectPool::Get("Game"));
     platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
     progress = root.CreateChild<PersistentDataManager>();
-    game = root.CreateChild<GameController>();
+    controller = root.CreateChild<GameController>();
+    game = controller;
     equipment = game->CreateChild<EquipmentAbilityController>();
     tasks = game->CreateChild<EquipmentTaskController>();
     game->equipmentAbilityController = equipment;
@@ -280,14 +281,14 @@ void CardTestBoard::RunOnGame(platform::Routine routine) {
 
 void CardTestBoard::Select(Card* card) {
     game->selectedCards.push_back(card);
-    RunOnGame(game->CoUpdateTurnPreview(card));
+    RunOnGame(controller->CoUpdateTurnPreview(card));
 }
 
 void CardTestBoard::Deselect(Card* card) {
     std::erase_if(player->energyChangedThisTurn, [card](const EnergyChangedThisTurn& change) {
         return change.cardID == card->cardID && !change.wasIncreased;
     });
-    RunOnGame(game->CoUpdateTurnPreviewAfterDeselect(card));
+    RunOnGame(controller->CoUpdateTurnPreviewAfterDeselect(card));
     std::erase(game->selectedCards, card);
 }
 

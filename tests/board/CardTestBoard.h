@@ -14,6 +14,7 @@
 #include "data/DamageRecievedThisTurn.h"
 #include "data/Equipment.h"
 #include "platform/Routine.h"
+#include "run/GameFeedbackHooks.h"
 #include "support/Harness.h"
 
 class Card;
@@ -119,7 +120,10 @@ protected:
 
     testing_support::Harness h;
     PersistentDataManager* progress = nullptr;
-    GameController* game = nullptr;
+    // The running controller as the board, its streams and its feedback; controller is the same
+    // object whole, for the tests that drive the turn loop, the preview or the tavern's end.
+    GameFeedbackHooks* game = nullptr;
+    GameController* controller = nullptr;
     EquipmentAbilityController* equipment = nullptr;
     EquipmentTaskController* tasks = nullptr;
     Card* player = nullptr;

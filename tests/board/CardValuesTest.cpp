@@ -8,7 +8,7 @@
 #include "board/CardTestBoard.h"
 #include "data/DamagePreventedThisTurn.h"
 #include "platform/SceneManager.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/CardUI.h"
 #include "view/Floater.h"
 

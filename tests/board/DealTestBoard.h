@@ -22,7 +22,7 @@
 #include "platform/Time.h"
 #include "progression/BonfireMenuController.h"
 #include "progression/BonfireRewardItemController.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/CardUI.h"
 
 namespace deal_test {

@@ -14,7 +14,7 @@ namespace {
 using deal_test::CardClass;
 using deal_test::CardName;
 using deal_test::kEndlessExtraMonsters;
-using GameMode = GameController::GameMode;
+using GameMode = GameFeedbackHooks::GameMode;
 using Reward = BonfireMenuController::BonfireRewardType;
 
 // A tavern whose three reshuffles each bring one unique card.

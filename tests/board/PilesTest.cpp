@@ -9,7 +9,7 @@
 #include "board/CardTestBoard.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/CardUI.h"
 #include "view/LayerManager.h"
 
@@ -80,12 +80,12 @@ protected:
 TEST_F(PilesTest, LayingOutAStackPlacesBacksOneAfterAnother) {
     struct Case {
         bool drawPile;
-        platform::SceneObject* GameController::*anchor;
+        platform::SceneObject* GameFeedbackHooks::*anchor;
         int firstOrder;
         float step;
     };
-    for (const Case& c : {Case{true, &GameController::DrawPileAnchor, 16, 10},
-                          Case{false, &GameController::DiscardPileAnchor, 15, -8}}) {
+    for (const Case& c : {Case{true, &GameFeedbackHooks::DrawPileAnchor, 16, 10},
+                          Case{false, &GameFeedbackHooks::DiscardPileAnchor, 15, -8}}) {
         SCOPED_TRACE(c.drawPile ? "draw" : "discard");
         platform::RoutineHandle layout = board->StartRoutine(
             c.drawPile ? board->CoCreateDrawPile(3, false) : board->CoCreateDiscardPile(3, false));

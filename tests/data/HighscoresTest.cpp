@@ -7,11 +7,11 @@
 
 #include "data/Highscores.h"
 #include "platform/Json.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 
 HighscoreData Entry(GameMode mode, bool isWin, std::int32_t gold, std::int32_t tag = 0) {
     HighscoreData entry;

@@ -11,12 +11,12 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "platform/EnumNames.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "support/Harness.h"
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 
 class ProgressTaverns : public ::testing::Test {
 protected:

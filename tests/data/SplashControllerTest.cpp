@@ -12,7 +12,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/LoadManager.h"
 #include "shell/LocManager.h"
@@ -148,7 +148,7 @@ TEST_F(SplashControllerTest, RepairsWinsAndFirstGameFromHighScores) {
     Harness h;
     Highscores scores;
     HighscoreData win;
-    win.gameMode = GameController::GameMode::normal;
+    win.gameMode = GameBoardState::GameMode::normal;
     win.isWin = true;
     win.playerDeck.character.characterName = Character::CharacterName::Rogue;
     scores.highscoreList = {win, win};

@@ -10,7 +10,7 @@
 #include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/items/CharmRules.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         // TavernRewardRestriction.
         RuleCase{"NoTavernRewardSlotHidden",
                  {},
-                 [] { return HiddenTavernRewardSlot(*GameController::Instance(), 3); },
+                 [] { return HiddenTavernRewardSlot(*GameFeedbackHooks::Instance(), 3); },
                  -1}),
     [](const auto& param) { return param.param.name; });
 

@@ -11,6 +11,7 @@
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/CharmRules.h"
+#include "run/GameController.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(ClassItemDeal, AddRandomFriendlyAddsACardOfTheDrawnKindToTheDrawList) {
         game->deck.clear();
         game->turnCounter = TurnWhere(
             100, [&](std::int32_t draw) { return class_items::FriendlyKindFor(draw) == k.kind; });
-        RunOnGame(game->CoCheckForEquipmentOnShuffle());
+        RunOnGame(controller->CoCheckForEquipmentOnShuffle());
         ASSERT_EQ(game->deck.size(), 1u) << platform::EnumName(k.added);
         EXPECT_EQ(game->deck[0].currentCardData.cardName, k.added);
     }

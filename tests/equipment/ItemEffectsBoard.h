@@ -7,7 +7,7 @@
 #include "board/CardTestBoard.h"
 #include "data/SubtractiveRandom.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 
 namespace item_test {
 

@@ -68,7 +68,7 @@ public:
         }
         return nullptr;
     }
-    std::string Board() const { return board_snapshot::DescribeBoard(*game); }
+    std::string Board() const { return board_snapshot::DescribeBoard(*controller); }
     Card* ByID(std::int32_t id) const { return equipment->GetTargetCardByID(id); }
 };
 
@@ -99,7 +99,7 @@ TEST_P(ItemUndoRow, TheSelectionActsAndEachDeselectionGivesTheBoardBack) {
     row.selected(*this, path);
     for (std::size_t n = path.size(); n-- > 0;) {
         Deselect(path[n]);
-        RunOnGame(game->CoUpdateNextTurnPreview());
+        RunOnGame(controller->CoUpdateNextTurnPreview());
         ASSERT_EQ(Board(), before[n]) << "after deselecting path card " << n;
     }
 }

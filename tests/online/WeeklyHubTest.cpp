@@ -23,7 +23,7 @@
 #include "platform/Text.h"
 #include "progression/TavernMapDetailMenuController.h"
 #include "progression/TavernMapItemController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/FrontDoor.h"
 #include "shell/LoadManager.h"
@@ -99,7 +99,7 @@ std::string Entry(const std::string& id, const std::string& name, int score,
 
 std::string Summary(int gold, int completed) {
     HighscoreData summary;
-    summary.gameMode = GameController::GameMode::weekly;
+    summary.gameMode = GameBoardState::GameMode::weekly;
     summary.isWin = true;
     summary.gold = gold;
     summary.playerDeck.gold = gold;
@@ -243,7 +243,7 @@ TEST_F(WeeklyHub, OnMondayOnlyMondayCanBePlayedAndItsStartLeadsIntoTheRun) {
     ASSERT_TRUE(AdvanceUntil(
         h, [] { return SceneIsUp("GameScene"); }, 20));
     EXPECT_EQ(server->asked.back(), "start 1");
-    EXPECT_EQ(progress->currentGameMode, GameController::GameMode::weekly);
+    EXPECT_EQ(progress->currentGameMode, GameBoardState::GameMode::weekly);
     EXPECT_EQ(progress->weeklyTavernWendlData.taverns->currentTavernLevel, 1);
 }
 

@@ -20,13 +20,13 @@
 #include "platform/NativeAlert.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "support/Harness.h"
 #include "support/ScriptedNetwork.h"
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using testing_support::ScriptedNetwork;
 
 const std::string kServer = online_settings::defaultServerAddress;

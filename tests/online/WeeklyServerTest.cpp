@@ -23,13 +23,13 @@
 #include "online/WeeklyManagerQueries.h"
 #include "online/WeeklyWendlManager.h"
 #include "platform/Json.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "support/Harness.h"
 #include "support/ServerSteps.h"
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using weekly_server::WeeklyServer;
 
 // Monday 2 March 2026, 10:00 UTC.

@@ -13,12 +13,12 @@
 #include "online/WeeklyWendlManager.h"
 #include "platform/ApplicationPause.h"
 #include "platform/Routine.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "support/Harness.h"
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 
 CalendarTime At(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t hour = 0,
                 std::int32_t minute = 0) {

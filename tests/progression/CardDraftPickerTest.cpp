@@ -11,7 +11,7 @@
 namespace {
 
 using namespace card_draft_test;
-using Seed = GameController::RandomSeedType;
+using Seed = GameFeedbackHooks::RandomSeedType;
 
 class CardDraftPicks : public CardDraftTable {
 protected:

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace card_draft_test;
-using Mode = GameController::GameMode;
+using Mode = GameFeedbackHooks::GameMode;
 using RewardType = BountyReward::BountyRewardType;
 
 class RecordingSink : public platform::AnalyticsSink {

@@ -23,14 +23,14 @@
 #include "progression/TavernResultMenuController.h"
 #include "progression/TavernRewardMenuController.h"
 #include "progression/TreasureRewardMenuController.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 #include "run/StoredRun.h"
 #include "support/Harness.h"
 #include "view/StandInMenu.h"
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameRandomStreams::GameMode;
 using ResultState = GameState::ResultState;
 using Type = BountyReward::BountyRewardType;
 using Item = Equipment::EquipmentItem;
@@ -45,16 +45,16 @@ protected:
         ASSERT_NE(progress, nullptr);
     }
 
-    GameController& StartTavern(GameMode mode, std::int32_t level) {
+    GameRandomStreams& StartTavern(GameMode mode, std::int32_t level) {
         progress->normalGameData.taverns->currentTavernLevel = level;
         stored_run::UseStoredRunIn(*progress, mode);
         return OpenScene();
     }
 
-    GameController& OpenScene() {
+    GameRandomStreams& OpenScene() {
         h.LoadScene("GameScene");
         h.StepFrames(1);
-        GameController* game = GameController::Instance();
+        GameRandomStreams* game = GameRandomStreams::Instance();
         EXPECT_NE(game, nullptr);
         for (int i = 0; i < 200 && !game->canTap; ++i) {
             if (game->tavernQuestMenu && game->tavernQuestMenu->isOpen) {
@@ -70,7 +70,7 @@ protected:
     template <typename Menu>
     Menu* Spawn(const char* templateName) {
         auto* menu = platform::ObjectPool::Get("Game").Spawn<Menu>(
-            templateName, GameController::Instance()->GameAnchor);
+            templateName, GameRandomStreams::Instance()->GameAnchor);
         EXPECT_NE(menu, nullptr);
         menu->isDone = false;
         return menu;
@@ -108,14 +108,14 @@ protected:
     }
 
     // Writes the snapshot of a step of the chain and opens the scene on it, as after a restart.
-    GameController& ResumeAt(ResultState state, Type bought = Type::None) {
+    GameRandomStreams& ResumeAt(ResultState state, Type bought = Type::None) {
         // A tavern resumed at turn 0 starts its board again; these taverns have been played.
-        GameController::Instance()->turnCounter = 7;
+        GameRandomStreams::Instance()->turnCounter = 7;
         progress->Save(true, false);
         GameSaveManager::Instance()->SaveGameWithActiveGame(true, state, bought);
         h.LoadScene("GameScene");
         h.Advance(3);
-        return *GameController::Instance();
+        return *GameRandomStreams::Instance();
     }
 
     static EquipmentMenuController* OpenLootMenu() {
@@ -155,7 +155,7 @@ class ResultPayout : public RewardScreens, public ::testing::WithParamInterface<
 
 TEST_P(ResultPayout, TheBossAndTheQuestPayTheirGoldInEveryMode) {
     const PayoutCase& c = GetParam();
-    GameController& game = StartTavern(c.mode, c.level);
+    GameRandomStreams& game = StartTavern(c.mode, c.level);
     game.bossWasKilled = c.bossKilled;
     SetQuest(c.questCompleted, 4);
     const std::int32_t goldBefore = Deck().gold;
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- The reward choice ----
 
 TEST_F(RewardScreens, TheRestrictionHidesTheSlotOfItsOneDrawAndTheForgeNeedsARaisableClassCard) {
-    GameController& game = StartTavern(GameMode::normal, 2);
+    GameRandomStreams& game = StartTavern(GameMode::normal, 2);
     Wear(Item::TavernRewardRestriction);
     auto* reward = Spawn<TavernRewardMenuController>("TavernRewardMenu");
     const std::int32_t drawsBefore = game.tavernRewardSeedCalledAmount;
@@ -283,7 +283,7 @@ class RewardReopen : public RewardScreens, public ::testing::WithParamInterface<
 
 TEST_P(RewardReopen, ASavedChoiceReopensItsMenuWithoutTheChoiceOrItsDraw) {
     const ReopenCase& c = GetParam();
-    GameController& game = StartTavern(GameMode::normal, 2);
+    GameRandomStreams& game = StartTavern(GameMode::normal, 2);
     Wear(Item::TavernRewardRestriction);
     GameSaveManager::Instance()->SaveGameWithActiveGame(true, c.saved);
     const std::int32_t draws = game.tavernRewardSeedCalledAmount;
@@ -310,10 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RewardScreens, AShopResumedAfterRerollsShowsTheOffersThatWereOnScreen) {
     StartTavern(GameMode::normal, 2);
     Deck().gold = 20;
-    GameController& atReward = ResumeAt(ResultState::TavernReward);
+    GameRandomStreams& atReward = ResumeAt(ResultState::TavernReward);
     (void)atReward;
     auto* shop = dynamic_cast<BountyRewardMenuController*>(
-        GameController::Instance()->GameAnchor->FindChild("BountyRewardMenu"));
+        GameRandomStreams::Instance()->GameAnchor->FindChild("BountyRewardMenu"));
     ASSERT_NE(shop, nullptr);
     h.Advance(1.2);
     const std::vector<Type> first = Offers(*shop);
@@ -333,7 +333,7 @@ TEST_F(RewardScreens, AShopResumedAfterRerollsShowsTheOffersThatWereOnScreen) {
     h.LoadScene("GameScene");
     h.Advance(3);
     auto* resumed = dynamic_cast<BountyRewardMenuController*>(
-        GameController::Instance()->GameAnchor->FindChild("BountyRewardMenu"));
+        GameRandomStreams::Instance()->GameAnchor->FindChild("BountyRewardMenu"));
     ASSERT_NE(resumed, nullptr);
     EXPECT_TRUE(resumed->isOpen);
     EXPECT_EQ(Offers(*resumed), shown);
@@ -345,7 +345,7 @@ TEST_F(RewardScreens, AnOfferPaidForWhenTheGameWasClosedReopensAndIsNotPaidAgain
     Deck().gold = 30;
     ResumeAt(ResultState::TavernReward);
     auto* shop = dynamic_cast<BountyRewardMenuController*>(
-        GameController::Instance()->GameAnchor->FindChild("BountyRewardMenu"));
+        GameRandomStreams::Instance()->GameAnchor->FindChild("BountyRewardMenu"));
     ASSERT_NE(shop, nullptr);
     h.Advance(1.2);
     // Whatever the roll offered, the player buys the equipment offer.
@@ -400,7 +400,7 @@ TEST_P(BountyFilters, OffersThatCannotApplyAreNeverDrawnAndEachRollHasThreeTypes
             return e.card.cardGroup == CardEnumerations::CardGroup::Character;
         });
     }
-    GameController& game = *GameController::Instance();
+    GameRandomStreams& game = *GameRandomStreams::Instance();
     auto* shop = Spawn<BountyRewardMenuController>("BountyRewardMenu");
     const std::int32_t draws = game.bountyRewardSeedCalledAmount;
     shop->Setup();
@@ -449,7 +449,7 @@ class BountyEffects : public RewardScreens, public ::testing::WithParamInterface
 
 TEST_P(BountyEffects, ABoughtOfferActsOnTheRun) {
     const EffectCase& c = GetParam();
-    GameController& game = StartTavern(GameMode::normal, 2);
+    GameRandomStreams& game = StartTavern(GameMode::normal, 2);
     GameSaveManager::Instance()->SaveGameWithActiveGame(true, ResultState::TavernReward);
     Deck().playerHealth = 5;
     Deck().playerEnergy = 3;
@@ -555,7 +555,7 @@ TEST_F(RewardScreens, TheEndlessShopIsFreeWithOneRerollAndNoSkip) {
 // ---- The treasure reward ----
 
 TEST_F(RewardScreens, TheTreasureRewardOffersThreeDifferentGoldTreasuresAndTakesOne) {
-    GameController& game = StartTavern(GameMode::normal, 2);
+    GameRandomStreams& game = StartTavern(GameMode::normal, 2);
     const std::int32_t draws = game.treasureSeedCalledAmount;
     auto* menu = Spawn<TreasureRewardMenuController>("TreasureRewardMenu");
     menu->Setup();

@@ -10,7 +10,7 @@
 #include "data/SubtractiveRandom.h"
 #include "data/Tavern.h"
 #include "progression/TreasureEventController.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 #include "run/StoredRun.h"
 #include "support/Harness.h"
 
@@ -46,7 +46,7 @@ protected:
         ASSERT_NE(progress, nullptr);
         h.LoadScene("GameScene");
         h.Advance(2);
-        game = GameController::Instance();
+        game = GameRandomStreams::Instance();
         ASSERT_NE(game, nullptr);
         ASSERT_NE(game->treasureEventController, nullptr);
     }
@@ -75,7 +75,7 @@ protected:
 
     Harness h;
     PersistentDataManager* progress = nullptr;
-    GameController* game = nullptr;
+    GameRandomStreams* game = nullptr;
 };
 
 TEST_P(TreasureEventEntries, EachEventPutsItsCardsAndValuesIntoTheDeckFromTheTreasureStream) {

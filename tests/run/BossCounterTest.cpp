@@ -73,7 +73,7 @@ protected:
     void DropTooth(std::int32_t x) {
         Card* monster = AddCard(CardClass::Monster, x, 0, 0);
         TakeOffBoard(monster);
-        RunOnGame(game->CoCreateLootCardFromMonsterCard(monster));
+        RunOnGame(controller->CoCreateLootCardFromMonsterCard(monster));
     }
 
     TavernCharacterAnimationController* characters = nullptr;
@@ -91,7 +91,7 @@ TEST_F(BossCounter, TheLastToothFillsTheScoreAndBringsTheBossOnce) {
     DropTooth(2);
     ASSERT_EQ(game->bossTeeth.size(), 2u);
 
-    platform::RoutineHandle count = game->StartRoutine(game->CoCheckBossCounter());
+    platform::RoutineHandle count = game->StartRoutine(controller->CoCheckBossCounter());
     h.Advance(0.75);
     EXPECT_EQ(game->currentTavernScore, 5);
     EXPECT_TRUE(characters->spawnedBosses.empty()) << "the boss waits for the second pause";
@@ -107,7 +107,7 @@ TEST_F(BossCounter, TheLastToothFillsTheScoreAndBringsTheBossOnce) {
     h.Advance(1.5);
     EXPECT_EQ(platform::ObjectPool::Get("Game").CountSpawned("BossTooth"), 0);
 
-    RunOnGame(game->CoCheckBossCounter());
+    RunOnGame(controller->CoCheckBossCounter());
     EXPECT_EQ(characters->spawnedBosses.size(), 1u);
     EXPECT_EQ(game->currentTavernScore, 5);
 }
@@ -128,7 +128,7 @@ TEST_F(BossCounter, TeethCountTheSameWhetherOrNotTheyCanBeShown) {
         ASSERT_EQ(game->bossTeeth.size(), 2u) << "run " << run;
 
         const std::int64_t before = platform::Time::frameCount();
-        RunOnGame(game->CoCheckBossCounter());
+        RunOnGame(controller->CoCheckBossCounter());
         steps[run] = platform::Time::frameCount() - before;
 
         EXPECT_EQ(game->currentTavernScore, 3) << "run " << run;
@@ -144,7 +144,7 @@ TEST_F(BossCounter, TheTutorialNeverSpawnsTheBossFromTheCounter) {
     game->requiredTavernScore = 1;
     DropTooth(0);
 
-    RunOnGame(game->CoCheckBossCounter());
+    RunOnGame(controller->CoCheckBossCounter());
 
     EXPECT_EQ(game->currentTavernScore, 1);
     EXPECT_FALSE(game->tavernBossIsSpawned);
@@ -167,7 +167,7 @@ TEST_F(BossCounter, TheBossDataTakesTheNextCardIdAndTheTraitsExtraHealth) {
         }
         board->id = 40;
 
-        RunOnGame(game->CoAddTavernBoss());
+        RunOnGame(controller->CoAddTavernBoss());
 
         ASSERT_EQ(characters->spawnedBosses.size(), 1u);
         const DeckData& boss = characters->spawnedBosses[0];
@@ -182,7 +182,7 @@ TEST_F(BossCounter, EndlessBossesBelowLevelSixKeepTheirDatabaseValues) {
     progress->currentGameMode = GameMode::endless;
     progress->currentTaverns->currentTavernLevel = 5;
 
-    RunOnGame(game->CoAddTavernBoss());
+    RunOnGame(controller->CoAddTavernBoss());
 
     ASSERT_EQ(characters->spawnedBosses.size(), 1u);
     EXPECT_EQ(characters->spawnedBosses[0].currentCardData, database->cardDatabase[0]);
@@ -203,7 +203,7 @@ TEST_F(BossCounter, AnOgreKingBringsItsRoyalGuardsFirst) {
         characters->spawnedBosses.clear();
         CurrentTavern().tavernBoss = c.king;
 
-        RunOnGame(game->CoAddTavernBoss());
+        RunOnGame(controller->CoAddTavernBoss());
 
         std::vector<CardName> added;
         for (const DeckData& data : game->deck) {
@@ -240,7 +240,7 @@ TEST_P(ZeroSweep, DestroysWhatIsAtZeroOrMarkedToDie) {
     card->wasLooted = c.looted;
     game->cardGrid[1][1] = card;
 
-    RunOnGame(game->CoCheckForZeroCards(false));
+    RunOnGame(controller->CoCheckForZeroCards(false));
 
     EXPECT_EQ(game->cards.empty(), c.destroyed);
     EXPECT_EQ(game->cardGrid[1][1] == nullptr, c.destroyed);
@@ -267,7 +267,7 @@ TEST_F(BossCounter, ASweptMonsterCountsAsAKillAndAnAttackCardDoesNot) {
     AddCard(CardClass::Monster, 0, 0, 0);
     AddCard(CardClass::Attack, 1, 0, 0);
 
-    RunOnGame(game->CoCheckForZeroCards(false));
+    RunOnGame(controller->CoCheckForZeroCards(false));
 
     EXPECT_EQ(quests->amountOfMonstersKilledThisTurn, 1);
     EXPECT_EQ(game->killedCards.size(), 2u);

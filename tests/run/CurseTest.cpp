@@ -7,7 +7,7 @@
 #include "board/CardTestBoard.h"
 #include "platform/EngineRandom.h"
 #include "run/CurseController.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "support/ScriptedRandom.h"
 
 namespace {

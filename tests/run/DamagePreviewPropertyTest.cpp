@@ -143,7 +143,7 @@ class DamagePreview : public AbilityTestBoard, public ::testing::WithParamInterf
 protected:
     DamagePreview() {
         game->interactionController = game->CreateChild<InteractionController>();
-        game->interactionController->gameController = game;
+        game->interactionController->gameController = controller;
     }
 
     // A board card whose saved data matches its live values, as a dealt card's does.
@@ -202,7 +202,7 @@ TEST_P(DamagePreview, ShowsTheDamageTheCardTakesWhenItJoinsThePath) {
 
         Select(hunter);
         game->selectedCards = {hunter};
-        RunOnGame(game->CoUpdateNextTurnPreview());
+        RunOnGame(controller->CoUpdateNextTurnPreview());
         const int shown = Stone(struck);
         ASSERT_GT(shown, 0) << "turn " << turn;
         EXPECT_TRUE(struck->damageRecievedThisTurn.empty());
@@ -278,7 +278,7 @@ protected:
     // to its end.
     void Confirm() {
         const std::int32_t turn = game->turnCounter;
-        RunOnGame(game->CoCheckForEndOfTurnDeath());
+        RunOnGame(controller->CoCheckForEndOfTurnDeath());
         for (int frame = 0; frame < 3600 && game->turnCounter == turn; ++frame) {
             h.StepFrames(1);
         }

@@ -8,7 +8,7 @@
 #include "board/BoardController.h"
 #include "data/SubtractiveRandom.h"
 #include "run/BoardSnapshot.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "run/StoredRun.h"
 

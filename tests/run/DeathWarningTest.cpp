@@ -81,7 +81,7 @@ protected:
 
     void Confirm() {
         game->canTap = false;
-        game->StartRoutine(game->CoCheckForEndOfTurnDeath());
+        game->StartRoutine(controller->CoCheckForEndOfTurnDeath());
     }
 
     GameOverWarningMenuController* Menu() {

@@ -10,7 +10,7 @@
 #include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 #include "support/Harness.h"
 #include "tutorial/TutorialController.h"
 
@@ -29,15 +29,15 @@ TEST(DevRun, GoesFromStartUpStraightIntoANormalRunOfTheCharacter) {
     testing_support::Harness h;
     DevRun::requestedCharacter = CharacterName::Mechanica;
     h.LoadScene("SplashScene");
-    for (int second = 0; second < 10 && !GameController::Instance(); ++second) {
+    for (int second = 0; second < 10 && !GameRandomStreams::Instance(); ++second) {
         h.Advance(1);
     }
     EXPECT_FALSE(DevRun::requestedCharacter.has_value());
-    ASSERT_NE(GameController::Instance(), nullptr);
+    ASSERT_NE(GameRandomStreams::Instance(), nullptr);
     EXPECT_EQ(platform::SceneManager::Get().activeSceneName(), "GameScene");
     PersistentDataManager& progress = *PersistentDataManager::Instance();
     const GameDataManager& database = *GameDataManager::Instance();
-    EXPECT_EQ(progress.currentGameMode, GameController::GameMode::normal);
+    EXPECT_EQ(progress.currentGameMode, GameRandomStreams::GameMode::normal);
     EXPECT_EQ(progress.currentPlayerDeck, progress.normalGameData.playerDeck);
     EXPECT_EQ(progress.currentPlayerDeck->character.characterName, CharacterName::Mechanica);
     const auto& character = progress.currentPlayerDeck->character;
@@ -47,9 +47,9 @@ TEST(DevRun, GoesFromStartUpStraightIntoANormalRunOfTheCharacter) {
     EXPECT_EQ(progress.currentPlayerEquipment->equipment.front().equipmentItem,
               character.equipmentItem);
     EXPECT_EQ(progress.currentTaverns->currentTavernLevel, 1);
-    EXPECT_FALSE(GameController::Instance()->isTutorial);
-    EXPECT_TRUE(GameController::Instance()->HasRandomStream(
-        GameController::RandomSeedType::MonsterGenerationSeed));
+    EXPECT_FALSE(GameRandomStreams::Instance()->isTutorial);
+    EXPECT_TRUE(GameRandomStreams::Instance()->HasRandomStream(
+        GameRandomStreams::RandomSeedType::MonsterGenerationSeed));
 }
 
 // On a data folder that has never seen a game, the dev run goes to the tavern as on any other:
@@ -58,9 +58,9 @@ TEST(DevRun, OnAFreshDataFolderItGoesToTheTavernWithoutTheReminder) {
     testing_support::Harness h;
     DevRun::requestedCharacter = CharacterName::Rogue;
     h.LoadScene("SplashScene");
-    GameController* game = nullptr;
+    GameRandomStreams* game = nullptr;
     auto questOpen = [&] {
-        game = GameController::Instance();
+        game = GameRandomStreams::Instance();
         return game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen;
     };
     for (int second = 0; second < 20 && !questOpen(); ++second) {

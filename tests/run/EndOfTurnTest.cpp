@@ -222,7 +222,7 @@ TEST_F(Bleeding, BleedActsOncePerTurnAndNotOnAPhysicallyImmuneCard) {
             card->immunityTypes = {Card::ImmunityType::Physical};
         }
 
-        RunOnGame(game->CoCheckCardForBleedDamage(card));
+        RunOnGame(controller->CoCheckCardForBleedDamage(card));
 
         EXPECT_EQ(card->currentHealth(), c.healthAfter);
         EXPECT_EQ(card->bleedDamageInflictedThisTurn, c.flagAfter);
@@ -239,8 +239,8 @@ TEST_F(Bleeding, AnImmuneBleederIsTestedAgainAtEveryTurnEnd) {
     card->immunityTypes = {Card::ImmunityType::Physical};
     card->cardAbilities = std::vector{Ability(Trigger::PreSelect, Action::AuraCheck)};
 
-    RunOnGame(game->CoCheckCardForBleedDamage(card));
-    RunOnGame(game->CoCheckCardForBleedDamage(card));
+    RunOnGame(controller->CoCheckCardForBleedDamage(card));
+    RunOnGame(controller->CoCheckCardForBleedDamage(card));
 
     EXPECT_EQ(CountTriggers(card, Trigger::PreSelect), 2);
     EXPECT_EQ(card->currentHealth(), 3);
@@ -262,7 +262,7 @@ TEST_F(EndOfTurn, EnergyGainsAreCappedAtTheDecksMaximum) {
         player->energyChangedThisTurn.clear();
         const int floatersBefore = pool.CountSpawned("Floater");
 
-        game->UpdatePlayerEnergy(c.gain, 42);
+        controller->UpdatePlayerEnergy(c.gain, 42);
 
         EXPECT_EQ(player->currentEnergy(), c.energy + c.logged);
         EXPECT_EQ(pool.CountSpawned("Floater") - floatersBefore, c.logged > 0 ? 1 : 0);
@@ -285,7 +285,7 @@ TEST_F(EndOfTurn, TheFriendlyCardOnReshuffleDependsOnlyOnTheTurn) {
         for (std::int32_t turn = 0; turn < 6; ++turn) {
             game->turnCounter = turn;
             panel->displayedInteractions.clear();
-            RunOnGame(game->CoCheckForEquipmentOnShuffle());
+            RunOnGame(controller->CoCheckForEquipmentOnShuffle());
             shown.push_back(panel->displayedInteractions.size());
         }
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/PersistentDataManager.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/StoredRun.h"
 #include "shell/AudioManager.h"
 #include "support/Harness.h"
@@ -31,7 +31,7 @@ TEST(GameSceneMusic, TheTavernPlaysItsAmbienceAndTheGameTheme) {
     ASSERT_TRUE(Playing(audio, Music::TitleTheme));
     h.LoadScene("GameScene");
     h.StepFrames(2);
-    ASSERT_NE(GameController::Instance(), nullptr);
+    ASSERT_NE(GameBoardState::Instance(), nullptr);
     EXPECT_TRUE(Playing(audio, Music::TavernAmbience));
     EXPECT_TRUE(Playing(audio, Music::GameTheme));
     EXPECT_FALSE(Playing(audio, Music::TitleTheme));

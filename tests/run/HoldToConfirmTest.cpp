@@ -8,7 +8,7 @@
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/ObjectPool.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/InputTestBoard.h"
 #include "run/InteractionController.h"
 #include "shell/GameOverWarningMenuController.h"

@@ -2,7 +2,7 @@
 
 #include "board/CardTestBoard.h"
 #include "platform/App.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "view/LayerManager.h"
 #include "view/PathUIController.h"
@@ -15,7 +15,7 @@ class InputTestBoard : public CardTestBoard {
 protected:
     InputTestBoard() {
         interaction = game->CreateChild<InteractionController>();
-        interaction->gameController = game;
+        interaction->gameController = controller;
         game->interactionController = interaction;
         game->pathUIController = game->CreateChild<PathUIController>();
         game->layerManager = game->CreateChild<LayerManager>();

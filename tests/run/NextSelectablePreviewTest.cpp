@@ -22,7 +22,7 @@ class NextSelectablePreview : public CardTestBoard {
 protected:
     NextSelectablePreview() {
         game->interactionController = game->CreateChild<InteractionController>();
-        game->interactionController->gameController = game;
+        game->interactionController->gameController = controller;
     }
 
     // A board card whose saved data matches its live values, as a dealt card's does.
@@ -46,7 +46,7 @@ protected:
 
     void Preview(std::vector<Card*> path) {
         game->selectedCards = std::move(path);
-        RunOnGame(game->CoUpdateNextTurnPreview());
+        RunOnGame(controller->CoUpdateNextTurnPreview());
     }
 
     static int Stone(const Card* card) {

@@ -20,7 +20,7 @@ using namespace card_test;
 
 class PreviewUndoProperty : public CardTestBoard {
 protected:
-    std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
+    std::string Snapshot() const { return board_snapshot::DescribeBoard(*controller); }
 
     // A full board of nine cards with statuses, costs and selection abilities drawn from seed.
     // With realEngine the cards run the game's own ability engine, with the actions it has
@@ -220,7 +220,7 @@ protected:
     // As a tap on the last card of the path does, with the next cards' preview run again.
     void DeselectLast(Card* card) {
         Deselect(card);
-        RunOnGame(game->CoUpdateNextTurnPreview());
+        RunOnGame(controller->CoUpdateNextTurnPreview());
     }
 };
 

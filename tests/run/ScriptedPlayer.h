@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/Card.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "support/Harness.h"
 
@@ -19,7 +19,7 @@ inline bool IsExit(const Card* card) {
 // The paths a player who clears monsters two cards a turn and takes the exit as soon as it is
 // dealt would like, best first: a neighbour of the exit and then the exit, then two neighbours
 // with a monster first, then any two neighbours.
-inline std::vector<std::pair<Card*, Card*>> WantedPaths(GameController& game) {
+inline std::vector<std::pair<Card*, Card*>> WantedPaths(GameBoardState& game) {
     InteractionController& input = *game.interactionController;
     std::vector<std::pair<Card*, Card*>> paths;
     for (Card* exit : game.cards) {
@@ -49,7 +49,7 @@ inline std::vector<std::pair<Card*, Card*>> WantedPaths(GameController& game) {
 }
 
 // Taps the card and waits for the tap to be handled.
-inline void Tap(testing_support::Harness& h, GameController& game, Card* card, bool select) {
+inline void Tap(testing_support::Harness& h, GameBoardState& game, Card* card, bool select) {
     InteractionController& input = *game.interactionController;
     input.selectedCard = card;
     input.StartRoutine(select ? input.CoSelect() : input.CoDeSelect());
@@ -66,7 +66,7 @@ inline void Tap(testing_support::Harness& h, GameController& game, Card* card, b
 // monster are not all in play, so the player marks the monsters and obstacles it takes to die (a
 // board of obstacles that nothing clears, next to a permanent card that a monster freezes every
 // turn, would otherwise be played for ever).
-inline bool SelectAPath(testing_support::Harness& h, GameController& game) {
+inline bool SelectAPath(testing_support::Harness& h, GameBoardState& game) {
     auto select = [&](Card* first, Card* second) {
         first->canKill = first->IsMonsterOrObstacle();
         second->canKill = second->IsMonsterOrObstacle();

@@ -16,7 +16,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "run/DevRun.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "run/ScriptedPlayer.h"
 #include "run/StoredRun.h"
@@ -64,7 +64,7 @@ protected:
             if (result) {
                 return true;
             }
-            GameController* game = GameController::Instance();
+            GameBoardState* game = GameBoardState::Instance();
             if (game && game->canTap && game->playerCard && game->cards.size() == 9 &&
                 game->selectedCards.empty()) {
                 return true;
@@ -74,7 +74,7 @@ protected:
         return false;
     }
 
-    bool SelectAPath(GameController& game) { return scripted_player::SelectAPath(h, game); }
+    bool SelectAPath(GameBoardState& game) { return scripted_player::SelectAPath(h, game); }
 
     platform::EngineRandom::ScopedSource engine{static_cast<std::uint32_t>(GetParam())};
     platform::CosmeticRandom::ScopedSource looks{static_cast<std::uint32_t>(GetParam())};
@@ -93,7 +93,7 @@ TEST_P(ScriptedRun, FiveTavernsEndInAWin) {
         if (result) {
             break;
         }
-        GameController& game = *GameController::Instance();
+        GameBoardState& game = *GameBoardState::Instance();
         const std::int32_t level = progress->currentTaverns->currentTavernLevel;
         ASSERT_GE(level, lastLevel) << "the level never falls";
         lastLevel = level;
@@ -106,7 +106,7 @@ TEST_P(ScriptedRun, FiveTavernsEndInAWin) {
         input.OnLongPress(second);
         h.StepFrames(2);
     }
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     ASSERT_NE(result, nullptr) << "no result after " << turns << " turns, at level " << lastLevel
                                << ", cycle " << (game ? game->cycle : 0) << " with "
                                << (game ? game->deck.size() : 0u) << " cards in the deck";

@@ -17,8 +17,8 @@ using F = card_test::Filter;
 // a selection put on or took off the board.
 class SelectionJournalTest : public AbilityTestBoard {
 protected:
-    std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
-    SelectionJournal& Journal() { return game->selectionJournal; }
+    std::string Snapshot() const { return board_snapshot::DescribeBoard(*controller); }
+    SelectionJournal& Journal() { return controller->selectionJournal; }
 };
 
 // A card that shocks the monsters is selected and taken back: the shock goes, the count of
@@ -61,7 +61,7 @@ TEST_F(SelectionJournalTest, SelectionsArePlayedBackNewestFirst) {
     ASSERT_LT(monster->currentHealth(), healthAfterFirst);
     ASSERT_EQ(Journal().Depth(), 2u);
     EXPECT_FALSE(Journal().HasNotesFor(first));
-    EXPECT_FALSE(Journal().PlayBack(*game, first)) << "an older selection was played back";
+    EXPECT_FALSE(Journal().PlayBack(*controller, first)) << "an older selection was played back";
     EXPECT_EQ(Journal().Depth(), 2u);
 
     Deselect(second);
@@ -83,10 +83,10 @@ TEST_F(SelectionJournalTest, ARecordChangedInPlaceComesBackInTheSameObject) {
     source->affectedCards.push_back(record);
     target->affectedByCards.push_back(record);
 
-    Journal().Open(*game, source);
+    Journal().Open(*controller, source);
     record->healthChange = 7;
     std::erase(target->affectedByCards, record);
-    ASSERT_TRUE(Journal().PlayBack(*game, source));
+    ASSERT_TRUE(Journal().PlayBack(*controller, source));
 
     EXPECT_EQ(record->healthChange, 2);
     ASSERT_EQ(target->affectedByCards.size(), 1u);
@@ -102,13 +102,13 @@ TEST_F(SelectionJournalTest, CardsPutOnOrTakenOffTheBoardGoBack) {
     game->cardGrid[1][0] = removed;
     const platform::ObjectRef<Card> removedRef(removed);
 
-    Journal().Open(*game, selected);
+    Journal().Open(*controller, selected);
     std::erase(game->cards, removed);
     game->cardGrid[1][0] = nullptr;
     removed->health = 0;
     Card* spawned = AddCard(Card::CardClass::Monster, 2, 2);
     const platform::ObjectRef<Card> spawnedRef(spawned);
-    ASSERT_TRUE(Journal().PlayBack(*game, selected));
+    ASSERT_TRUE(Journal().PlayBack(*controller, selected));
     h.StepFrames(1);
 
     EXPECT_EQ(game->cards, (std::vector<Card*>{selected, removed}));

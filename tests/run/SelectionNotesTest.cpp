@@ -28,7 +28,7 @@ protected:
                        {F::Target_Card, F::Class_Monster, F::Specific_NotSelf});
     }
     void FireAura(Card* card) { RunTrigger(card, Trigger::Aura); }
-    std::string Snapshot() const { return board_snapshot::DescribeBoard(*game); }
+    std::string Snapshot() const { return board_snapshot::DescribeBoard(*controller); }
 
     TavernQuestController* quest = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "board/Card.h"
 #include "board/CardSlotController.h"
 #include "platform/Renderer.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/InputTestBoard.h"
 #include "run/InteractionController.h"
 #include "view/CardUI.h"

@@ -10,7 +10,7 @@
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/CardUI.h"
 #include "view/Floater.h"
 

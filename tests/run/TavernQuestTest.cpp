@@ -12,7 +12,7 @@
 #include "platform/Json.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/TavernQuestController.h"
 #include "shell/AudioManager.h"
 #include "view/TavernQuestNotificationController.h"

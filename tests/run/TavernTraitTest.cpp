@@ -14,7 +14,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/TavernTraitController.h"
 #include "support/ScriptedRandom.h"
 #include "view/PathParticleController.h"

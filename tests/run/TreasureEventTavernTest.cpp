@@ -21,7 +21,7 @@
 #include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
 #include "progression/TreasureRewardMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "run/StoredRun.h"
 #include "run/TavernQuestController.h"
@@ -81,7 +81,7 @@ protected:
         }
         h.LoadScene("GameScene");
         h.StepFrames(1);
-        game = GameController::Instance();
+        game = GameBoardState::Instance();
         ASSERT_NE(game, nullptr);
         ASSERT_TRUE(WaitForInput());
         // The first deal ends with a full board.
@@ -351,7 +351,7 @@ protected:
     platform::EngineRandom::ScopedSource engine{2207};
     testing_support::Harness h{testing_support::Clock::FastForward};
     PersistentDataManager* progress = nullptr;
-    GameController* game = nullptr;
+    GameBoardState* game = nullptr;
     int rewardsOpened = 0;
 };
 

@@ -52,7 +52,7 @@ protected:
         // The scene's own start may have begun the tutorial meanwhile.
         game->isTutorial = inTutorial;
         const auto before = audio->playedSounds.size();
-        RunOnGame(game->CoUpateTreasureHighlight());
+        RunOnGame(controller->CoUpateTreasureHighlight());
         return std::count(audio->playedSounds.begin() + static_cast<std::ptrdiff_t>(before),
                           audio->playedSounds.end(), AudioManager::SoundEvent::TreasureActivated);
     }

@@ -261,7 +261,7 @@ TEST_F(TurnResolution, DiscardWritesTheCardsDataToTheChosenListAndUnblocksIt) {
         card->hexCardData = CardData{};
         card->hexCardData->cardName = CardName::Sword;
 
-        RunOnGame(game->CoDiscard(card, toDiscardPile));
+        RunOnGame(controller->CoDiscard(card, toDiscardPile));
 
         const auto& list = toDiscardPile ? game->discard : game->deck;
         ASSERT_EQ(list.size(), 1u);

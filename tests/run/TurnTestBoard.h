@@ -16,7 +16,7 @@ namespace card_test {
 // Readies a board without a dealer for whole turns: a turn ends after its boss count, in an
 // ordinary tavern that needs 10 teeth, at turn 3. Returns the characters' controller it adds.
 inline TavernCharacterAnimationController* SetUpOrdinaryTurns(testing_support::Harness& h,
-                                                              GameController& game,
+                                                              GameBoardState& game,
                                                               PersistentDataManager& progress) {
     // The controller's start takes a store without the introduction shown for the tutorial;
     // these boards play an ordinary tavern.
@@ -42,7 +42,7 @@ protected:
     // Plays the path as the turn and steps until the turn's routine has ended.
     void PlayTurn(std::vector<Card*> path) {
         game->selectedCards = std::move(path);
-        RunOnGame(game->CoNextTurn());
+        RunOnGame(controller->CoNextTurn());
     }
 
     TavernCharacterAnimationController* characters = nullptr;

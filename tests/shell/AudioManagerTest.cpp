@@ -11,7 +11,7 @@
 #include "platform/Json.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SceneManager.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/AudioManager.h"
 #include "shell/AudioSettingsController.h"
 #include "support/Harness.h"
@@ -155,7 +155,7 @@ TEST_F(AudioManagerTest, ASecondSwitchToTheGameRestartsItsThemeAtFullVolume) {
     // The mode is not looked at again: the weekly theme does not replace the running one.
     PersistentDataManager* progress =
         platform::SceneManager::Get().sceneRoot().CreateChild<PersistentDataManager>();
-    progress->currentGameMode = GameController::GameMode::weekly;
+    progress->currentGameMode = GameBoardState::GameMode::weekly;
     h.Advance(5);
     Toggle(true);
     h.StepFrames(1);
@@ -168,7 +168,7 @@ TEST_F(AudioManagerTest, ASecondSwitchToTheGameRestartsItsThemeAtFullVolume) {
 TEST_F(AudioManagerTest, TheWeeklyModeHasItsOwnGameTheme) {
     PersistentDataManager* progress =
         platform::SceneManager::Get().sceneRoot().CreateChild<PersistentDataManager>();
-    progress->currentGameMode = GameController::GameMode::weekly;
+    progress->currentGameMode = GameBoardState::GameMode::weekly;
     Toggle(true);
     h.StepFrames(1);
     EXPECT_EQ(audio->GetInstantiatedEventName(audio->currentTheme), "event:/Music/GameTheme1");

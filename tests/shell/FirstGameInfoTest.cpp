@@ -9,7 +9,7 @@
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/StoredRun.h"
 #include "tutorial/TutorialBubbleController.h"
 #include "tutorial/TutorialController.h"
@@ -28,7 +28,7 @@ TEST(FirstGameInfo, OnlyAWholeClickTapsTheHintAway) {
     const platform::Vector2 middle{360, 640};
     platform::Input::Get().InjectMouseDown(middle);
     h.LoadScene("GameScene");
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     ASSERT_NE(game, nullptr);
     TutorialController& tutorial = *game->tutorialController;
     for (int frame = 0; frame < 600 && !tutorial.firstGameInfoOpen; ++frame) {

@@ -10,7 +10,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/PreferenceStore.h"
 #include "progression/TavernQuestMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionItem.h"
 #include "shell/CharacterSelectionMenuController.h"
@@ -52,7 +52,7 @@ bool StandInIsOpen(platform::SceneObject& root = platform::SceneManager::Get().s
 
 // The first deal is over and the board takes clicks.
 bool TavernIsDealt() {
-    const GameController* game = GameController::Instance();
+    const GameBoardState* game = GameBoardState::Instance();
     return SceneIsUp("GameScene") && game && game->canTap && game->boardController &&
            game->boardController->dealCounter >= 1 && game->cards.size() == 9 && !StandInIsOpen();
 }
@@ -95,7 +95,7 @@ void ClickFromSelectionToTavern(Harness& h, int index, const std::string& prefix
     // The first-game hint and the tavern's popup each take a click.
     for (int second = 0; second < 30 && !TavernIsDealt(); ++second) {
         h.Advance(1);
-        const GameController* game = GameController::Instance();
+        const GameBoardState* game = GameBoardState::Instance();
         if (game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen) {
             Screenshot(h, prefix + "-8-tavern-popup");
             Click(h, game->tavernQuestMenu->okButton);
@@ -159,9 +159,9 @@ TEST_P(FrontDoorWalkFirstLaunch, AFirstTimePlayerClicksFromLaunchThroughTheTutor
 
     ClickFromSelectionToTavern(h, 0, "walk-first" + tag);
     const PersistentDataManager& progress = *PersistentDataManager::Instance();
-    EXPECT_EQ(progress.currentGameMode, GameController::GameMode::normal);
+    EXPECT_EQ(progress.currentGameMode, GameBoardState::GameMode::normal);
     EXPECT_EQ(progress.currentPlayerDeck->character.characterName, CharacterName::Rogue);
-    EXPECT_FALSE(GameController::Instance()->isTutorial);
+    EXPECT_FALSE(GameBoardState::Instance()->isTutorial);
 }
 
 INSTANTIATE_TEST_SUITE_P(LessonDraws, FrontDoorWalkFirstLaunch,

@@ -10,7 +10,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/FrontDoor.h"
 #include "shell/GameHistoryMenuController.h"
 #include "shell/GameResultListItemController.h"
@@ -22,7 +22,7 @@
 namespace {
 
 using namespace front_door;
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using CharacterName = Character::CharacterName;
 
 HighscoreData Entry(GameMode mode, bool win, int gold,

@@ -7,7 +7,7 @@
 #include "online/SaveGameMenuController.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/FrontDoor.h"
 #include "shell/MainController.h"
 #include "shell/MainScreenDayTimeController.h"
@@ -15,7 +15,7 @@
 namespace {
 
 using namespace front_door;
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using Target = MainController::StartTarget;
 
 struct StartCase {

@@ -12,7 +12,7 @@
 #include "platform/Text.h"
 #include "progression/CursedModeLockedMenuController.h"
 #include "progression/CursedModeMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/CharacterItemUIController.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionMenuController.h"
@@ -26,7 +26,7 @@
 namespace {
 
 using namespace front_door;
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using Item = Equipment::EquipmentItem;
 
 // The run setup menu of a character, opened in the character selection scene of a player past

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "platform/ShareSheet.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/ResultScreenSupport.h"
 #include "shell/RunShare.h"
 #include "support/Harness.h"
 
 namespace {
 
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 using CharacterName = Character::CharacterName;
 
 run_share::RunFacts FactsOf(GameMode mode, CharacterName character) {

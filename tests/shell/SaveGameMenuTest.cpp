@@ -7,7 +7,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "shell/BackButtonController.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/CharacterSelectionItem.h"
@@ -19,7 +19,7 @@
 namespace {
 
 using namespace front_door;
-using GameMode = GameController::GameMode;
+using GameMode = GameBoardState::GameMode;
 
 // A launched game past its first run, with a stored run of the mode.
 class SaveGameMenuTest : public ::testing::Test {

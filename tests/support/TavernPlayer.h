@@ -12,7 +12,7 @@
 #include "platform/App.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "view/StandInMenu.h"
 
@@ -45,9 +45,9 @@ inline void CloseScreens() {
 
 class Player {
 public:
-    Player(platform::App& gameApp, GameController* controlled) : app(gameApp), game(controlled) {}
+    Player(platform::App& gameApp, GameBoardState* controlled) : app(gameApp), game(controlled) {}
 
-    GameController* controller() const { return game; }
+    GameBoardState* controller() const { return game; }
 
     // Input open after the deal that follows dealsBefore (any deal when it is negative); the
     // screens are answered on sight.
@@ -151,7 +151,7 @@ public:
 
 private:
     platform::App& app;
-    GameController* game = nullptr;
+    GameBoardState* game = nullptr;
 };
 
 }  // namespace tavern_player

@@ -16,7 +16,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "progression/TavernCharacterAnimationController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/StoredRun.h"
 #include "shell/LoadManager.h"
 #include "shell/SettingsMenuController.h"
@@ -43,7 +43,7 @@ protected:
         ASSERT_NE(progress, nullptr);
         progress->generalSaveData.hasShownTutorialIntroduction = false;
         h.LoadScene("GameScene");
-        game = GameController::Instance();
+        game = GameBoardState::Instance();
         ASSERT_NE(game, nullptr);
         tutorial = game->tutorialController;
         ASSERT_NE(tutorial, nullptr);
@@ -63,7 +63,7 @@ protected:
 
     Harness h;
     PersistentDataManager* progress = nullptr;
-    GameController* game = nullptr;
+    GameBoardState* game = nullptr;
     TutorialController* tutorial = nullptr;
 };
 
@@ -421,12 +421,12 @@ TEST(TutorialReplay, TheSettingsReplayStartsTheLessonAgain) {
     ASSERT_TRUE(tutorial_player::Until(
         h,
         [] {
-            const GameController* game = GameController::Instance();
+            const GameBoardState* game = GameBoardState::Instance();
             return game && game->isTutorial && game->tutorialController &&
                    game->tutorialController->canContinue;
         },
         20));
-    const TutorialController& tutorial = *GameController::Instance()->tutorialController;
+    const TutorialController& tutorial = *GameBoardState::Instance()->tutorialController;
     EXPECT_EQ(tutorial.currentTutorialType, Type::introduction);
     EXPECT_EQ(tutorial.currentTutorialStep, 1);
     EXPECT_TRUE(PersistentDataManager::Instance()->generalSaveData.hasShownTutorialIntroduction);

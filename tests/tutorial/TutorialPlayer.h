@@ -20,7 +20,7 @@
 #include "platform/SceneManager.h"
 #include "progression/BonfireMenuController.h"
 #include "progression/TavernQuestMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/InteractionController.h"
 #include "shell/LoadManager.h"
 #include "support/Harness.h"
@@ -92,7 +92,7 @@ public:
             if (MainSceneIsUp()) {
                 return true;
             }
-            GameController* game = GameController::Instance();
+            GameBoardState* game = GameBoardState::Instance();
             TutorialController* tutorial = game ? game->tutorialController : nullptr;
             if (!game || !tutorial || !game->isTutorial) {
                 h.Advance(0.1);
@@ -130,7 +130,7 @@ public:
     int refusedPaths = 0;
 
 private:
-    static bool SwordCanFellTheSlime(const GameController& game) {
+    static bool SwordCanFellTheSlime(const GameBoardState& game) {
         const auto find = [&game](Card::CardName name) -> const Card* {
             for (const Card* card : game.cards) {
                 if (card && card->cardName == name) {
@@ -171,7 +171,7 @@ private:
         pictures.push_back(file);
     }
 
-    void ContinueStep(GameController& game, TutorialController& tutorial) {
+    void ContinueStep(GameBoardState& game, TutorialController& tutorial) {
         (void)game;
         const auto type = tutorial.currentTutorialType;
         const int step = tutorial.currentTutorialStep;
@@ -185,7 +185,7 @@ private:
         h.Advance(0.2);
     }
 
-    void PlayHandedOverStep(GameController& game, TutorialController& tutorial) {
+    void PlayHandedOverStep(GameBoardState& game, TutorialController& tutorial) {
         const auto type = tutorial.currentTutorialType;
         const int step = tutorial.currentTutorialStep;
         if (type == Type::goals && step == 12) {
@@ -234,7 +234,7 @@ private:
     }
 
     // Taps back whatever path stands from an earlier try.
-    void ClearSelection(GameController& game) {
+    void ClearSelection(GameBoardState& game) {
         if (!game.selectedCards.empty()) {
             ClickObject(h, game.selectedCards.front());
             Until(
@@ -242,7 +242,7 @@ private:
         }
     }
 
-    std::vector<std::vector<Card*>> Paths(GameController& game,
+    std::vector<std::vector<Card*>> Paths(GameBoardState& game,
                                           const TutorialController& tutorial) {
         InteractionController& input = *game.interactionController;
         std::vector<std::vector<Card*>> paths;
@@ -299,7 +299,7 @@ private:
         return paths;
     }
 
-    void PlayAPath(GameController& game, TutorialController& tutorial) {
+    void PlayAPath(GameBoardState& game, TutorialController& tutorial) {
         const auto type = tutorial.currentTutorialType;
         const int step = tutorial.currentTutorialStep;
         const std::vector<std::vector<Card*>> paths = Paths(game, tutorial);

@@ -12,7 +12,7 @@
 #include "platform/Sprite.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/AttackParticleController.h"
 #include "view/BoardFeedback.h"
 #include "view/CardUI.h"
@@ -24,7 +24,7 @@ namespace {
 
 using namespace card_test;
 using Class = Card::CardClass;
-using Status = GameController::CardStatusEffectType;
+using Status = GameFeedbackHooks::CardStatusEffectType;
 using platform::ObjectPool;
 
 class BoardFeedbackTest : public CardTestBoard {

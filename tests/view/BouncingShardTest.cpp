@@ -51,7 +51,7 @@ protected:
     BossTooth* Drop(int column) {
         Card* monster = AddCard(Class::Monster, column, 1);
         monster->localPosition = {static_cast<float>(column - 1) * 175, 0, 0};
-        RunOnGame(game->CoCreateLootCardFromMonsterCard(monster));
+        RunOnGame(controller->CoCreateLootCardFromMonsterCard(monster));
         return game->bossTeeth.back();
     }
 
@@ -121,7 +121,7 @@ TEST_F(BossTeeth, ATeethCountCollectsThemAndTheyGoBackToThePool) {
     Drop(0);
     Drop(2);
     h.Advance(4.0);
-    RunOnGame(game->CoCheckBossCounter());
+    RunOnGame(controller->CoCheckBossCounter());
     h.Advance(1.1);
     EXPECT_TRUE(game->bossTeeth.empty());
     EXPECT_EQ(game->currentTavernScore, 2);

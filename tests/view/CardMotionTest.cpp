@@ -15,7 +15,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
 #include "view/CardParticle.h"

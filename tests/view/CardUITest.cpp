@@ -13,7 +13,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "shell/AudioManager.h"
 #include "view/AtlasManager.h"
 #include "view/CardArt.h"

@@ -10,6 +10,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
+#include "run/GameController.h"
 #include "shell/CameraResizeController.h"
 #include "view/AtlasManager.h"
 #include "view/CardUI.h"
@@ -60,7 +61,7 @@ TEST_F(CombatFeedbackScreenshot, ATurnMidHitShowsItsFloatersParticlesAndATooth) 
     game->CreateFloater("<size=7>#BurnIcon</size>", At(0, 2), "neutral");
     game->CreateFloaterWithIcon("2", Floater::FloaterType::gold, At(2, 2));
     game->CreatePathParticle(At(0, 1), At(2, 0), platform::Color{0.95f, 0.45f, 0.20f, 1});
-    game->StartRoutine(game->CoCreateLootCardFromMonsterCard(At(2, 2)));
+    game->StartRoutine(controller->CoCreateLootCardFromMonsterCard(At(2, 2)));
 
     h.Advance(0.3);
     EXPECT_EQ(platform::ObjectPool::Get("Game").CountSpawned("Floater"), 6);

@@ -11,7 +11,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/Debris.h"
 #include "view/Flicker.h"
 #include "view/Floater.h"

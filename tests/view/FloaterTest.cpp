@@ -11,7 +11,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "shell/AudioManager.h"
 #include "view/Floater.h"
 #include "view/StatusEffectParticleController.h"

@@ -10,7 +10,7 @@
 #include "platform/ParticleEmitter.h"
 #include "platform/SceneManager.h"
 #include "platform/TrailRenderer.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/PathBend.h"
 #include "view/PathParticleController.h"
 

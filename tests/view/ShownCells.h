@@ -6,14 +6,14 @@
 #include "board/Card.h"
 #include "board/CardSlotController.h"
 #include "platform/Routine.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "view/CardUI.h"
 
 namespace shown_cells {
 
 // Puts the card in a new cell of the board at its own x and y, spaced as the game's grid, and
 // shows its face: set up (run by the test's clock), face up, each row in its layer.
-inline void ShowInCell(GameController& game, Card* card,
+inline void ShowInCell(GameBoardState& game, Card* card,
                        const std::function<void(Card*, platform::Routine)>& run) {
     auto* slot = game.BoardAnchor->CreateChild<CardSlotController>();
     slot->x = card->x;

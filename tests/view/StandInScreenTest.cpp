@@ -15,7 +15,7 @@
 #include "platform/ViewCover.h"
 #include "progression/EndlessModeMenuController.h"
 #include "progression/TavernQuestMenuController.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "run/StoredRun.h"
 #include "shell/GameOverWarningMenuController.h"
 #include "shell/StandInPopup.h"
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         progress = stored_run::StartStoredNormalRun(h, 7);
         ASSERT_NE(progress, nullptr);
-        game = GameController::Instance();
+        game = GameBoardState::Instance();
         ASSERT_NE(game, nullptr);
         for (int frame = 0; frame < 600 && !game->tavernQuestMenu->isOpen; ++frame) {
             h.StepFrames(1);
@@ -98,7 +98,7 @@ protected:
 
     Harness h;
     PersistentDataManager* progress = nullptr;
-    GameController* game = nullptr;
+    GameBoardState* game = nullptr;
 };
 
 TEST_P(StandInScreens, EveryScreenShowsItsPanelInsideTheView) {

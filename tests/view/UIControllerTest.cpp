@@ -14,7 +14,7 @@
 #include "platform/RichText.h"
 #include "platform/SceneManager.h"
 #include "platform/Sprite.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "shell/AudioManager.h"
 #include "view/GameOverOverlayController.h"
 #include "view/StandInMenu.h"
@@ -112,7 +112,7 @@ TEST_F(HudBoard, StatTextsCarryTheirIconsAndSitOnTheirLayer) {
 }
 
 TEST_F(HudBoard, TheEndlessModeShowsTheTavernLevelInWhiteInsteadOfTheGold) {
-    progress->currentGameMode = GameController::GameMode::endless;
+    progress->currentGameMode = GameFeedbackHooks::GameMode::endless;
     progress->currentTaverns->currentTavernLevel = 6;
     progress->currentPlayerDeck->gold = 9;
     hud->UpdateUI();

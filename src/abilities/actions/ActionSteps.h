@@ -10,7 +10,7 @@
 #include "data/CardAbility.h"
 #include "data/PersistentDataManager.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/UIController.h"
 
 // Small steps the branches and undos of the modifier, chaining and energy-and-gold families
@@ -22,12 +22,12 @@ inline bool HasFilter(const CardAbility& ability, CardAbility::AbilityTargetFilt
     return std::find(filters.begin(), filters.end(), filter) != filters.end();
 }
 
-inline GameController* Game() {
-    return GameController::Instance();
+inline GameFeedbackHooks* Game() {
+    return GameFeedbackHooks::Instance();
 }
 
 inline Card* PlayerCard() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     return game ? game->playerCard : nullptr;
 }
 
@@ -38,7 +38,7 @@ inline PlayerDeck* RunDeck() {
 
 // Redraws the heads-up display, when the scene has one.
 inline void RefreshHud() {
-    if (GameController* game = Game(); game && game->uiController) {
+    if (GameFeedbackHooks* game = Game(); game && game->uiController) {
         game->uiController->UpdateUI();
     }
 }

@@ -17,7 +17,7 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/TavernQuestController.h"
 #include "view/UIController.h"
 
@@ -27,33 +27,33 @@ using Action = CardAbility::AbilityActionType;
 using Filter = CardAbility::AbilityTargetFilter;
 using DamageType = DamageRecievedThisTurn::DamageType;
 
-inline GameController* Game() {
-    return GameController::Instance();
+inline GameFeedbackHooks* Game() {
+    return GameFeedbackHooks::Instance();
 }
 
 inline Card* PlayerCard() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     return game ? game->playerCard : nullptr;
 }
 
 inline EquipmentTaskController* Tasks() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     return game ? game->equipmentTaskController : nullptr;
 }
 
 inline EquipmentAbilityController* Registry() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     return game ? game->equipmentAbilityController : nullptr;
 }
 
 inline TavernQuestController* Quest() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     return game ? game->tavernQuestController : nullptr;
 }
 
 // The heads-up display shows the player's values again.
 inline void RefreshHud() {
-    if (GameController* game = Game(); game && game->uiController) {
+    if (GameFeedbackHooks* game = Game(); game && game->uiController) {
         game->uiController->UpdateUI();
     }
 }

@@ -16,7 +16,7 @@
 #include "platform/Ease.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameRandomStreams.h"
 #include "view/CardImageManager.h"
 #include "view/CardUI.h"
 #include "view/UIController.h"
@@ -56,7 +56,7 @@ void WriteActorRecordOnSelf(const AbilityRun& run) {
 // The box that opens before its content is made: its open picture fades in and a burst plays
 // over it.
 platform::Routine CoOpenBox(Card* card, const char* spriteName) {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (card->cardUI && card->cardUI->cardImage) {
         platform::Sprite* image = card->cardUI->cardImage;
         if (CardImageManager* images = CardImageManager::Instance()) {
@@ -77,7 +77,7 @@ platform::Routine CoOpenBox(Card* card, const char* spriteName) {
 // before each. The count is read again before each card.
 template <typename CountOf>
 platform::Routine CoSpawnNamed(AbilityRun& run, CountOf count) {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     const platform::ObjectRef<Card> self(run.card);
     for (std::int32_t i = 0; self && game && game->boardController && i < count(run); ++i) {
         const std::optional<CardName> name = NamedCard(run);
@@ -101,7 +101,7 @@ platform::Routine CoAddCardBasedOnEnergy(AbilityRun& run) {
 }
 
 platform::Routine CoAddCardsOfName(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     const platform::ObjectRef<Card> self(run.card);
     if (run.card->cardName == CardName::WeaponsCache) {
         co_await CoOpenBox(run.card, "Obstacle/arrowBoxImage");
@@ -128,7 +128,7 @@ platform::Routine CoAddCardsOfName(AbilityRun& run) {
 // Monsters come from the neutral pool. Another class would need a card chosen from the
 // database, which no ability of the game asks for: it creates nothing.
 platform::Routine CoSpawnRandomCardOfType(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     const platform::ObjectRef<Card> self(run.card);
     for (std::int32_t i = 0; self && game && game->boardController && i < run.Amount(); ++i) {
         const CardAbility* ability = run.Ability();
@@ -173,7 +173,7 @@ platform::Routine CoSpawnRandomCardOfType(AbilityRun& run) {
 
 // A copy of each target, at its current health, joins the draw pile.
 platform::Routine CoDuplicate(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     std::vector<platform::ObjectRef<Card>> held(run.filteredTargetCards.begin(),
                                                 run.filteredTargetCards.end());
     for (std::size_t i = 0; game && game->boardController && i < held.size(); ++i) {
@@ -191,7 +191,7 @@ platform::Routine CoDuplicate(AbilityRun& run) {
 // The royal guards come from the piles the filters name onto the grid: guard 1 and guard 2
 // of the draw pile, then of the discard pile.
 platform::Routine CoDrawCardsFromPile(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     if (!game || !game->boardController || game->cards.size() > 8) {
         co_return;
     }
@@ -221,7 +221,7 @@ platform::Routine CoDrawCardsFromPile(AbilityRun& run) {
         Trace("Card to draw: {} health: {} max: {}",
               platform::EnumName(entry.currentCardData.cardName), entry.currentCardData.health,
               entry.currentCardData.maxHealth);
-        game = GameController::Instance();
+        game = GameRandomStreams::Instance();
         if (!game || !game->boardController) {
             co_return;
         }
@@ -422,7 +422,7 @@ platform::Routine CoLootRandomCardOfType(AbilityRun& run) {
     }
     const platform::ObjectRef<Card> self(card);
     const GameDataManager* database = GameDataManager::Instance();
-    GameController* game = GameController::Instance();
+    GameRandomStreams* game = GameRandomStreams::Instance();
     for (std::int32_t i = 0; self && database && game && i < run.Amount(); ++i) {
         // The loot before may have turned the card into one without this ability.
         const CardAbility* ability = run.Ability();
@@ -477,7 +477,7 @@ platform::Routine CoLootRandomCardOfType(AbilityRun& run) {
             co_return;
         }
         RecordLoot(run, std::move(before), Action::LootRandomCardOfType, index);
-        game = GameController::Instance();
+        game = GameRandomStreams::Instance();
     }
 }
 
@@ -516,7 +516,7 @@ void DespawnOnce(Card& card) {
         return;
     }
     const std::int32_t cardIDToDespawn = card.cardIDsOfSpawnedCards.back();
-    if (GameController* game = GameController::Instance()) {
+    if (GameRandomStreams* game = GameRandomStreams::Instance()) {
         auto spawned = [&](const DeckData& entry) {
             return entry.currentCardData.cardID == cardIDToDespawn;
         };

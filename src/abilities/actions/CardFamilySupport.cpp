@@ -3,7 +3,7 @@
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
 #include "platform/Tween.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 
 namespace card_family {
 
@@ -25,7 +25,7 @@ void ShowEffectBriefly(const char* templateName, platform::SceneObject* parent,
                        platform::Vector3 position, int sortingOrder, float seconds,
                        platform::Vector3 drift) {
     auto& pool = platform::ObjectPool::Get("Game");
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || !pool.HasTemplate(templateName)) {
         return;
     }

@@ -19,7 +19,7 @@ using action_steps::RevokedAbility;
 using action_steps::Trace;
 
 std::int32_t TurnCounter() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     return game ? game->turnCounter : 0;
 }
 
@@ -49,7 +49,7 @@ AbilityRun::RecordPair WriteChainPair(const AbilityRun& run, Card* target, std::
                                       Action triggeredAction, bool recordsTriggeringCard) {
     AbilityRun::RecordPair pair = run.WriteRecordPair(target, recordsTriggeringCard);
     Card* passiveTrigger = nullptr;
-    if (GameController* game = Game();
+    if (GameFeedbackHooks* game = Game();
         game && run.trigger == Trigger::OnSelectMonsterCard && !game->selectedCards.empty()) {
         passiveTrigger = game->selectedCards.back();
     }
@@ -71,7 +71,7 @@ bool IsPlayerDeckCard(const std::vector<DeckData>& deckCards, const Card& card) 
 }
 
 std::vector<DeckData> PlayerDeckCardsOnBoard() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     return game && game->boardController ? game->boardController->currentPlayerDeckCards
                                          : std::vector<DeckData>{};
 }
@@ -139,7 +139,7 @@ platform::Routine CoRevokeTriggerEndOfTurnAbilities(CardAbilityController& contr
                                                     std::shared_ptr<AffectedCardData> record,
                                                     bool) {
     Card* acting = controller.card;
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (!RevokedAbility(controller, *record) || !acting || !game) {
         co_return;
     }
@@ -277,7 +277,7 @@ platform::Routine CoRevokeTriggerAbilityWithAmount(CardAbilityController& contro
                                                    std::shared_ptr<AffectedCardData> record, bool) {
     Card* acting = controller.card;
     Card* target = record->targetCard.Get();
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     const CardAbility* revoked = RevokedAbility(controller, *record);
     if (!revoked || !acting || !target || !game || !target->cardAbilities ||
         record->targetAbilityIndex < 0 ||

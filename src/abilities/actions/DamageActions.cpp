@@ -14,7 +14,7 @@
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "run/TavernQuestController.h"
 #include "view/CardUI.h"
 #include "view/UIController.h"
@@ -46,7 +46,7 @@ bool HasAction(const Card& card, Action action) {
 }
 
 EquipmentAbilityController* Registry() {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     return game ? game->equipmentAbilityController : nullptr;
 }
 
@@ -57,7 +57,7 @@ bool HasEntry(const Card* card, Item item) {
 
 // Shows an item's part in a hit on the equipment panel; not waited for.
 void ShowInteraction(Item item, const Card& at) {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (game && game->playerEquipmentInventoryUIController) {
         PlayerEquipmentInventoryUIController* panel = game->playerEquipmentInventoryUIController;
         panel->StartRoutine(panel->CoDisplayEquipmentInteraction(item, at.position()));
@@ -66,7 +66,7 @@ void ShowInteraction(Item item, const Card& at) {
 
 // Every board card that answers a blocked card runs its OnCardBlocked abilities.
 platform::Routine CoBlockedReaction(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (!game) {
         co_return;
     }
@@ -85,7 +85,7 @@ platform::Routine CoBlockedReaction(AbilityRun& run) {
 // reactions, then the record pair (written for 0 as well).
 platform::Routine CoStrike(AbilityRun& run, Card* target) {
     Card* acting = run.card;
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     EquipmentAbilityController* registry = Registry();
     const bool logging = platform::Log::IsEnabled();
 
@@ -375,7 +375,7 @@ platform::Routine CoRevokeDealDamage(CardAbilityController& controller,
     const CardAbility ability = (*acting->cardAbilities)[index];
     const Card* affecting = record->affectingCard.Get();
     const std::int32_t affectingID = affecting ? affecting->cardID : acting->cardID;
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     EquipmentAbilityController* registry = Registry();
 
     // One record stands for one hit: only its own entry goes (the newest of this ability with
@@ -556,7 +556,7 @@ platform::Routine CoDealDamageAndGainHealth(AbilityRun& run) {
         co_await CoBlockedReaction(run);
         co_return;
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     for (std::size_t i = 0; i < run.filteredTargetCards.size(); ++i) {
         Card* target = run.filteredTargetCards[i];
         if (!target || run.IsAlreadyAffected(target)) {
@@ -593,7 +593,7 @@ platform::Routine CoDestroyAndDealHealthAsDamage(AbilityRun& run) {
             targetHealthAsDamage = target->currentHealth();
         }
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (!targetToDestroy || !game) {
         co_return;
     }

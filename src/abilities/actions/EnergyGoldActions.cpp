@@ -24,7 +24,7 @@ using action_steps::RunDeck;
 using action_steps::Trace;
 
 void Floater(const std::string& text, Floater::FloaterType type, platform::SceneObject* target) {
-    if (GameController* game = Game(); game && target) {
+    if (GameFeedbackHooks* game = Game(); game && target) {
         game->CreateFloaterWithIcon(text, type, target);
     }
 }
@@ -68,7 +68,7 @@ platform::Routine CoGold(AbilityRun& run) {
         run.Activate();
         AbilityRun::Redraw(run.card);
         Floater(std::to_string(amount), Floater::FloaterType::gold, target);
-        if (GameController* game = Game()) {
+        if (GameFeedbackHooks* game = Game()) {
             game->StartRoutine(game->CoCreateCoinAnimation(amount));
         }
     }
@@ -92,7 +92,7 @@ platform::Routine CoRevokeGold(CardAbilityController& controller,
 
 platform::Routine CoChangeGold(AbilityRun& run) {
     PlayerDeck* deck = RunDeck();
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (!deck) {
         co_return;
     }
@@ -159,7 +159,7 @@ bool NameContains(const Card& card, std::string_view part) {
 }
 
 platform::Routine CoChangeEnergy(AbilityRun& run) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     for (std::size_t i = 0; i < run.filteredTargetCards.size(); ++i) {
         Card* target = run.filteredTargetCards[i];
         Card* player = PlayerCard();
@@ -275,7 +275,7 @@ void RemoveEnergyDrain(Card& acting, Card& player, const AffectedCardData& recor
     const std::shared_ptr<AffectedCardData> found = *attack;
     acting.affectedCards.erase(std::next(attack).base());
     // The health the drain took is no longer lost to energy.
-    if (GameController* game = Game()) {
+    if (GameFeedbackHooks* game = Game()) {
         if (game->equipmentTaskController) {
             game->equipmentTaskController->amountOfHealthLostThroughEnergyDrain -= found->damage;
         }
@@ -321,7 +321,7 @@ platform::Routine CoRevokeChangeEnergy(CardAbilityController& controller,
         if (!RemoveEnergyEntry(*target, acting->cardID, record->energyChange, true)) {
             co_return;
         }
-        if (GameController* game = Game(); game && game->equipmentTaskController) {
+        if (GameFeedbackHooks* game = Game(); game && game->equipmentTaskController) {
             game->equipmentTaskController->amountOfEnergyGainedThisTurn -= record->energyChange;
         }
     } else if (record->energyChange < 0) {

@@ -27,13 +27,13 @@ std::int32_t MaxHealthOf(const Card& card) {
 }
 
 void HealthFloater(std::int32_t amount, Card* card) {
-    if (GameController* game = Game(); game && card) {
+    if (GameFeedbackHooks* game = Game(); game && card) {
         game->CreateFloaterWithIcon(std::to_string(amount), Floater::FloaterType::health, card);
     }
 }
 
 void HealthFloaterAtPortrait(std::int32_t amount) {
-    if (GameController* game = Game(); game && game->PlayerPortraitAnchor) {
+    if (GameFeedbackHooks* game = Game(); game && game->PlayerPortraitAnchor) {
         game->CreateFloaterWithIcon(std::to_string(amount), Floater::FloaterType::health,
                                     game->PlayerPortraitAnchor);
     }
@@ -283,7 +283,7 @@ platform::Routine CoChangeHealth(AbilityRun& run) {
                 if (amount < 1) {
                     HealthFloaterAtPortrait(amount);
                 } else {
-                    GameController* game = Game();
+                    GameFeedbackHooks* game = Game();
                     if (game && game->PlayerPortraitAnchor) {
                         game->CreatePathParticle(run.card->position(),
                                                  game->PlayerPortraitAnchor->position(),
@@ -502,7 +502,7 @@ platform::Routine CoAddBoneGolem(AbilityRun& run) {
                 database
                     ? database->GetCardDataFromCardDatabaseByCardName(Card::CardName::BoneGolem)
                     : std::nullopt;
-            GameController* game = Game();
+            GameFeedbackHooks* game = Game();
             if (!data || !game || !game->boardController) {
                 platform::Log::Warning(
                     "no BoneGolem in the card database or no board: {} adds "
@@ -536,7 +536,7 @@ platform::Routine CoAddBoneGolem(AbilityRun& run) {
 // stays on the board.
 platform::Routine CoRevokeAddBoneGolem(CardAbilityController& controller, RecordPtr record, bool) {
     Card* actingCard = controller.card;
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (!actingCard || !game || !RevokedAbility(controller, *record) ||
         actingCard->cardIDsOfSpawnedCards.empty()) {
         co_return;

@@ -411,7 +411,7 @@ std::int32_t CountDeckCards(const AbilityRun& run, const CardAbility& self) {
             const std::string_view text = platform::EnumName(cardName);
             return NameHas(text, "Summon") || NameHas(text, "BoneGolem");
         };
-        if (GameController* game = Game()) {
+        if (GameFeedbackHooks* game = Game()) {
             for (const DeckData& data : game->deck) {
                 n += summoned(data.currentCardData.cardName) ? 1 : 0;
             }
@@ -441,7 +441,7 @@ std::int32_t CountDeckCards(const AbilityRun& run, const CardAbility& self) {
 }
 
 platform::Routine CoChangeAbilityActionAmountByAmountOfCardTypeInDeck(AbilityRun& run) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     // The branch acts on the acting card only, and only while it lies on the board.
     run.filteredTargetCards.clear();
     if (game && Contains(game->cards, run.card)) {
@@ -456,7 +456,7 @@ platform::Routine CoChangeAbilityActionAmountByAmountOfCardTypeInDeck(AbilityRun
 // The cards that ChangeAbilityActionAmountByAmountOfSelectedCardType counts: selected before
 // the acting card, of the class or type its first filter names.
 std::vector<Card*> CountedSelectedCards(const AbilityRun& run, const CardAbility& self) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     std::vector<Card*> counted;
     if (!game || self.abilityTargetFilters.empty()) {
         return counted;
@@ -605,7 +605,7 @@ platform::Routine CoChangeAbilityActionAmountByDamagePrevented(AbilityRun& run) 
 }
 
 platform::Routine CoChangeAbilityActionAmountByAmountOfEnergyOfSelectedCardType(AbilityRun& run) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     // Nothing is selected (a run outside a path): there is no card to read the energy of.
     if (!game || game->selectedCards.empty() || !game->selectedCards.back()) {
         Trace("{}: no selected card to read the energy of", run.card->name);
@@ -656,7 +656,7 @@ platform::Routine CoChangeAbilityActionAmountByAmountOfCardType(AbilityRun& run)
 
 platform::Routine CoIncreaseAbilityAmountByMonsterDefeated(AbilityRun& run) {
     co_await CoGrowBy(run, true, false, [](const CardAbility&) {
-        GameController* game = Game();
+        GameFeedbackHooks* game = Game();
         std::int32_t n = 0;
         for (const Card* card : game ? game->killedCards : std::vector<Card*>{}) {
             n += card && card->cardClass == Card::CardClass::Monster ? 1 : 0;
@@ -677,7 +677,7 @@ platform::Routine CoIncreaseAbilityAmountByDamageTakenThisTurn(AbilityRun& run) 
 
 platform::Routine CoIncreaseAbilityAmountByMonsterDiscarded(AbilityRun& run) {
     co_await CoGrowBy(run, true, true, [](const CardAbility&) {
-        GameController* game = Game();
+        GameFeedbackHooks* game = Game();
         std::int32_t n = 0;
         for (const Card* card : game ? game->discardedCards : std::vector<Card*>{}) {
             n += card && card->cardClass == Card::CardClass::Monster && !card->isDead ? 1 : 0;
@@ -688,7 +688,7 @@ platform::Routine CoIncreaseAbilityAmountByMonsterDiscarded(AbilityRun& run) {
 
 platform::Routine CoIncreaseAbilityAmountBySelectedCards(AbilityRun& run) {
     co_await CoGrowBy(run, true, true, [](const CardAbility& self) {
-        GameController* game = Game();
+        GameFeedbackHooks* game = Game();
         const auto selected = game ? static_cast<std::int32_t>(game->selectedCards.size()) : 0;
         return selected * self.abilityActionAmount;
     });
@@ -753,7 +753,7 @@ platform::Routine CoFireAura(Card* auraCard) {
 // The target's abilities go back to a copy of those it was dealt with; the auras on the board
 // let go of the card and reach it again, so that what they give it is given once.
 platform::Routine CoResetAbilities(Card* acting, Card* target) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (!target || !game) {
         co_return;
     }

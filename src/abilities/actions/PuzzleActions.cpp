@@ -21,7 +21,7 @@
 #include "platform/EngineRandom.h"
 #include "platform/ObjectPool.h"
 #include "platform/Sprite.h"
-#include "run/GameController.h"
+#include "run/GameBoardState.h"
 #include "view/CardUI.h"
 #include "view/Debris.h"
 #include "view/UIUtility.h"
@@ -108,7 +108,7 @@ std::int32_t Counter(Card& card) {
 }
 
 // The selected cards of that name, in path order.
-std::vector<Card*> SelectedNamed(const GameController& game, CardName cardName) {
+std::vector<Card*> SelectedNamed(const GameBoardState& game, CardName cardName) {
     std::vector<Card*> found;
     for (Card* card : game.selectedCards) {
         if (card && card->cardName == cardName) {
@@ -120,7 +120,7 @@ std::vector<Card*> SelectedNamed(const GameController& game, CardName cardName) 
 
 // The code of the step into the card from the card selected just before it; -1 for the first
 // card of the path or a card off the path.
-std::int32_t StepIntoCode(const GameController& game, const Card* card) {
+std::int32_t StepIntoCode(const GameBoardState& game, const Card* card) {
     const auto at = std::find(game.selectedCards.begin(), game.selectedCards.end(), card);
     if (at == game.selectedCards.end() || at == game.selectedCards.begin() || !*(at - 1)) {
         return -1;
@@ -209,7 +209,7 @@ platform::Routine CoRevokeSelectableLock(CardAbilityController& controller,
 
 // Two key fragments taken together become the key, once.
 platform::Routine CoCombineKeyFragments(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || run.card->canKill) {
         co_return;
     }
@@ -234,7 +234,7 @@ platform::Routine CoCombineKeyFragments(AbilityRun& run) {
 // The map fragments combine into a chest when each of them, except the path's first card, was
 // entered from the direction it wants.
 platform::Routine CoCheckSelectedDirectionForCombine(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game || run.card->canKill) {
         co_return;
     }
@@ -305,7 +305,7 @@ platform::Routine CoCheckDefeatedAdjacentEnemies(AbilityRun& run) {
             run.card->cardUI->UpdateSoulChestUI(souls);
         }
         if (souls == 0) {
-            if (GameController* game = GameController::Instance()) {
+            if (GameBoardState* game = GameBoardState::Instance()) {
                 game->StartRoutine(UIUtility::CoShake(8, 0.2f, game->GameAnchor), "CoShake");
             }
             co_await platform::WaitForSeconds{1.0f};
@@ -360,7 +360,7 @@ platform::Routine CoUnlockWhenTargetAbilityAmountEquals(AbilityRun& run) {
 
 // The altar takes one of the player's own cards of the path and opens.
 platform::Routine CoDestroyRandomPlayerCardToUnlock(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     const PersistentDataManager* progress = PersistentDataManager::Instance();
     if (!game || !progress || !progress->currentPlayerDeck) {
         co_return;
@@ -393,7 +393,7 @@ platform::Routine CoDestroyRandomPlayerCardToUnlock(AbilityRun& run) {
 
 // The number lock: a path of the wanted length counts a success and asks for another length.
 platform::Routine CoCheckSelectedCardsAmountForUnlock(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game) {
         co_return;
     }
@@ -422,7 +422,7 @@ platform::Routine CoCheckSelectedCardsAmountForUnlock(AbilityRun& run) {
 }
 
 // One lock of the mechanical chest bursts open: a flash at the lock and a handful of debris.
-void BurstLock(GameController& game, const platform::Sprite* lock) {
+void BurstLock(GameBoardState& game, const platform::Sprite* lock) {
     if (!lock) {
         return;
     }
@@ -446,7 +446,7 @@ void BurstLock(GameController& game, const platform::Sprite* lock) {
 // The mechanical lock: the path enters the chest from the direction due, and the next one is
 // due. Once every direction has been matched there is none left to match.
 platform::Routine CoCheckSelectedDirectionForUnlock(AbilityRun& run) {
-    GameController* game = GameController::Instance();
+    GameBoardState* game = GameBoardState::Instance();
     if (!game) {
         co_return;
     }

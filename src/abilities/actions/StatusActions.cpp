@@ -118,7 +118,7 @@ platform::Routine CoBlock(AbilityRun& run) {
             }
         }
         AbilityRun::Redraw(target);
-        if (GameController* game = Game()) {
+        if (GameFeedbackHooks* game = Game()) {
             game->CreateFloaterWithIcon("", Floater::FloaterType::shield, target);
         }
         AbilityRun::RecordPair pair = WritePlainPair(run, target);
@@ -430,7 +430,7 @@ platform::Routine CoGiveStatusToTargets(AbilityRun& run, Status status) {
 
 // The ability's targets chosen again, so that its random filters draw anew.
 void Refilter(AbilityRun& run) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     const CardAbility* ability = run.Ability();
     if (!game || !ability || !run.controller) {
         run.filteredTargetCards.clear();
@@ -528,7 +528,7 @@ platform::Routine CoRevokeFreeze(CardAbilityController& controller, RecordPtr re
     }
     co_await target->CoToggleFreeze(false, false);
     EquipmentAbilityController* registry = Registry();
-    const GameController* game = Game();
+    const GameFeedbackHooks* game = Game();
     const bool isDeselected = game && game->currentDeselectedCard == target;
     if (registry && !isDeselected &&
         registry->CheckIfCardHasActiveEquipmentEffect(target, Item::FrostMatrix4)) {
@@ -577,7 +577,7 @@ platform::Routine CoBleed(AbilityRun& run) {
             target->currentCardData->hasBleed = true;
         }
         AbilityRun::Redraw(target);
-        if (GameController* game = Game()) {
+        if (GameFeedbackHooks* game = Game()) {
             game->CreateFloater("<size=7>#BleedIcon</size>", target, "red");
         }
         if (EquipmentTaskController* tasks = Tasks()) {
@@ -746,7 +746,7 @@ platform::Routine CoRevokeImmune(CardAbilityController& controller, RecordPtr re
 // One immunity the target lacks, drawn from a generator seeded with the turn: two cards that
 // lack the same kinds in one turn get the same one. Nothing records it.
 platform::Routine CoAddRandomImmunity(AbilityRun& run) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     for (std::size_t i = 0; i < run.filteredTargetCards.size(); ++i) {
         Card* target = run.filteredTargetCards[i];
         if (!target || run.IsAlreadyAffected(target)) {

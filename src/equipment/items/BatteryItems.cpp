@@ -6,7 +6,7 @@
 #include "board/Card.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/ItemSupport.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/TextUtility.h"
 
 using namespace item_support;
@@ -20,7 +20,7 @@ platform::Color LightningColor() {
 }  // namespace
 
 platform::Routine EquipmentAbilityController::CoBattery1(Card* targetCard) {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (!game || !targetCard || HasActiveEquipmentEffect(Item::Battery1)) {
         co_await platform::NextFrame{};
         co_return;
@@ -55,7 +55,7 @@ platform::Routine EquipmentAbilityController::CoBattery2(Card* targetCard) {
 }
 
 platform::Routine EquipmentAbilityController::CoBattery3(Card* cardThatWasDiscarded) {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     Card* player = game ? game->playerCard : nullptr;
     const std::int32_t missing = player ? PlayerMissingHealth(*player) : 0;
     if (missing > 0) {
@@ -84,7 +84,7 @@ platform::Routine EquipmentAbilityController::CoBattery4(Card* targetCard) {
     }
     RegisterActiveEquipmentEffect(targetCard, Item::Battery4, chosen->cardID);
     ShowInteractionAt(Item::Battery4, targetCard);
-    if (GameController* game = Game()) {
+    if (GameFeedbackHooks* game = Game()) {
         game->CreatePathParticle(targetCard, chosen, LightningColor());
     }
     co_await platform::WaitForSeconds{0.2f};

@@ -51,7 +51,7 @@ std::vector<CardName> ShuffledPool(std::int32_t turnCounter) {
 
 namespace class_items {
 
-std::vector<CardName> ChooseSummons(const GameController& game) {
+std::vector<CardName> ChooseSummons(const GameFeedbackHooks& game) {
     std::size_t count = 0;
     std::vector<CardName> present;
     auto note = [&](CardName name) {
@@ -96,7 +96,7 @@ std::vector<CardName> ChooseSummons(const GameController& game) {
     return chosen;
 }
 
-std::vector<platform::Vector3> SummonPositions(const GameController& game, std::size_t count) {
+std::vector<platform::Vector3> SummonPositions(const GameFeedbackHooks& game, std::size_t count) {
     std::vector<platform::Vector3> positions;
     const platform::Vector3 centre = BoardController::CellPosition(game, 1, 1);
     if (count == 1) {
@@ -115,7 +115,7 @@ std::vector<platform::Vector3> SummonPositions(const GameController& game, std::
 }  // namespace class_items
 
 platform::Routine EquipmentAbilityController::CoBoneSigil1(bool canAddToDrawPile) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (!game || HasActiveEquipmentEffect(Item::BoneSigil1)) {
         co_await platform::NextFrame{};
         co_return;
@@ -175,7 +175,7 @@ platform::Routine EquipmentAbilityController::CoBoneSigil2(Card* targetCard, Car
 }
 
 platform::Routine EquipmentAbilityController::CoBoneSigil3(Card* cardThatWasKilled) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     Card* player = PlayerCard();
     if (EquipmentTaskController* tasks = Tasks()) {
         tasks->amountOfHealthRepenishedThroughAllies += kAllyHeal;

@@ -5,7 +5,7 @@
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "platform/Log.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 
 namespace class_items {
 
@@ -134,12 +134,12 @@ bool DragonScaleChestGivesHealth() {
     return Worn(Item::DragonScaleChest) && !Worn(Item::MaxHpAndEnergy);
 }
 
-std::int32_t HiddenTavernRewardSlot(GameController& game, std::int32_t slotCount) {
+std::int32_t HiddenTavernRewardSlot(GameFeedbackHooks& game, std::int32_t slotCount) {
     if (!Worn(Item::TavernRewardRestriction) || slotCount <= 0) {
         return -1;
     }
     return game.GetRandomRangeFromSpecificSeed(0, slotCount,
-                                               GameController::RandomSeedType::TavernRewardSeed);
+                                               GameFeedbackHooks::RandomSeedType::TavernRewardSeed);
 }
 
 }  // namespace class_items

@@ -16,7 +16,7 @@
 #include "data/Tavern.h"
 #include "platform/Math.h"
 
-class GameController;
+class GameFeedbackHooks;
 
 namespace class_items {
 
@@ -85,14 +85,14 @@ bool DragonScaleChestGivesHealth();
 
 // TavernRewardRestriction: the index of the tavern reward's choice slot to hide, drawn from the
 // tavern-reward stream; -1 when none is hidden.
-std::int32_t HiddenTavernRewardSlot(GameController& game, std::int32_t slotCount);
+std::int32_t HiddenTavernRewardSlot(GameFeedbackHooks& game, std::int32_t slotCount);
 
 // ---- BoneSigil1 ----
 
 // The summon names for the board and piles as they stand: up to three cards in all, names not
 // yet present first, in the turn's seeded order.
-std::vector<CardEnumerations::CardName> ChooseSummons(const GameController& game);
+std::vector<CardEnumerations::CardName> ChooseSummons(const GameFeedbackHooks& game);
 // Where the summons are shown before they fly to their pile, in the order they are made.
-std::vector<platform::Vector3> SummonPositions(const GameController& game, std::size_t count);
+std::vector<platform::Vector3> SummonPositions(const GameFeedbackHooks& game, std::size_t count);
 
 }  // namespace class_items

@@ -4,6 +4,7 @@
 
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/ItemSupport.h"
+#include "run/GameController.h"
 #include "view/UIController.h"
 
 using namespace item_support;
@@ -36,7 +37,7 @@ platform::Routine EquipmentAbilityController::CoFireStone2(Card* targetCard) {
 }
 
 platform::Routine EquipmentAbilityController::CoFireStone3(Card* targetCard) {
-    GameController* game = Game();
+    GameController* game = GameController::Instance();
     Card* player = PlayerCard();
     if (!targetCard || !game || !player ||
         CheckIfCardHasActiveEquipmentEffect(targetCard, Item::FireStone3)) {
@@ -87,7 +88,7 @@ platform::Routine EquipmentAbilityController::CoUndoFireStoneEffect(
             log.erase(std::next(restore).base());
         }
     }
-    if (GameController* game = Game(); game && game->uiController) {
+    if (GameFeedbackHooks* game = Game(); game && game->uiController) {
         game->uiController->UpdateUI();
     }
 }

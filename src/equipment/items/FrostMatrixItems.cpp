@@ -6,6 +6,7 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/ItemSupport.h"
 #include "platform/EngineRandom.h"
+#include "run/GameController.h"
 
 using namespace item_support;
 
@@ -51,7 +52,7 @@ platform::Routine EquipmentAbilityController::CoFrostMatrix3() {
     if (EquipmentTaskController* tasks = Tasks()) {
         tasks->amountOfEnergyReplenishedByGainingItFromFrozenMonsters += gained;
     }
-    GameController* game = Game();
+    GameController* game = GameController::Instance();
     if (game && gained > 0) {
         game->UpdatePlayerEnergy(gained, 0);
     }
@@ -60,7 +61,7 @@ platform::Routine EquipmentAbilityController::CoFrostMatrix3() {
 }
 
 platform::Routine EquipmentAbilityController::CoFrostMatrix4(Card* targetCard) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     const bool onPath = game && targetCard &&
                         std::find(game->selectedCards.begin(), game->selectedCards.end(),
                                   targetCard) != game->selectedCards.end();

@@ -101,7 +101,7 @@ platform::Routine EquipmentAbilityController::CoBleedOnPhysicalDamage(Card* targ
     if (EquipmentTaskController* tasks = Tasks()) {
         tasks->amountOfMonstersWithBleedThisTurn += 1;
     }
-    if (GameController* game = Game()) {
+    if (GameFeedbackHooks* game = Game()) {
         game->CreateFloater("<size=7>#BleedIcon</size>", targetCard, "red");
     }
     targetCard->UpdateCard();

@@ -8,13 +8,13 @@
 #include "data/SubtractiveRandom.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 #include "view/Floater.h"
 
 namespace item_support {
 
 std::int32_t TurnCounter() {
-    const GameController* game = Game();
+    const GameFeedbackHooks* game = Game();
     return game ? game->turnCounter : 0;
 }
 
@@ -24,7 +24,7 @@ std::int32_t MaxEnergy() {
 }
 
 std::vector<Card*> BoardCards() {
-    const GameController* game = Game();
+    const GameFeedbackHooks* game = Game();
     return game ? game->cards : std::vector<Card*>{};
 }
 
@@ -65,7 +65,7 @@ Card* SeededPick(const std::vector<Card*>& candidates, std::int32_t seed, std::i
 }
 
 void ShowInteraction(Item item, platform::Vector3 position) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (!game) {
         return;
     }
@@ -81,14 +81,14 @@ void ShowInteractionAt(Item item, const Card* card) {
 }
 
 void ShowInteractionAtPortrait(Item item) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (game && game->PlayerPortraitAnchor) {
         ShowInteraction(item, game->PlayerPortraitAnchor->position());
     }
 }
 
 void ShowPlayerHeal(Item item, std::int32_t amount) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (!game) {
         return;
     }

@@ -15,7 +15,7 @@
 #include "platform/Routine.h"
 
 class Card;
-class GameController;
+class GameFeedbackHooks;
 
 namespace item_support {
 

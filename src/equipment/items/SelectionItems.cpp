@@ -5,7 +5,7 @@
 #include "board/Card.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/items/ItemSupport.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 
 using namespace item_support;
 
@@ -21,7 +21,7 @@ bool DealsDamage(const CardAbility& ability) {
 }  // namespace
 
 platform::Routine EquipmentAbilityController::CoRageGem(Card* card) {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (!game || !card) {
         co_await platform::NextFrame{};
         co_return;
@@ -50,7 +50,7 @@ platform::Routine EquipmentAbilityController::CoRageGem(Card* card) {
 }
 
 platform::Routine EquipmentAbilityController::CoIronBoots(Card* targetCard) {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (!game || !targetCard || !targetCard->IsMonsterOrObstacle() ||
         !targetCard->CheckIfCardCurrentValueIsAboveZero() ||
         CheckIfCardHasActiveEquipmentEffect(targetCard, Item::IronBoots)) {
@@ -79,7 +79,7 @@ platform::Routine EquipmentAbilityController::CoIronBoots(Card* targetCard) {
 }
 
 platform::Routine EquipmentAbilityController::CoBlackSmithGloves(Card* targetCard) {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (!game || !targetCard || game->selectedCards.empty() ||
         game->selectedCards.front() != targetCard || targetCard->energy <= 0) {
         co_await platform::NextFrame{};

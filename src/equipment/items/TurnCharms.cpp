@@ -12,6 +12,7 @@
 #include "equipment/items/ItemSupport.h"
 #include "platform/EngineRandom.h"
 #include "platform/Log.h"
+#include "run/GameController.h"
 #include "view/CardUI.h"
 #include "view/Floater.h"
 #include "view/UIController.h"
@@ -23,7 +24,7 @@ namespace {
 using CardClass = Card::CardClass;
 
 void UpdateHud() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (game && game->uiController) {
         game->uiController->UpdateUI();
     }
@@ -37,7 +38,7 @@ void RedrawCard(Card& card) {
 
 // A random database card of the class with a score, joining the draw list.
 platform::Routine CoAddRandomOfClass(CardClass cardClass) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     const GameDataManager* database = GameDataManager::Instance();
     if (!game || !database || !game->boardController) {
         co_await platform::NextFrame{};
@@ -64,7 +65,7 @@ platform::Routine CoAddRandomOfClass(CardClass cardClass) {
 }  // namespace
 
 platform::Routine EquipmentAbilityController::CoGainHealthAndEnerg() {
-    GameController* game = Game();
+    GameController* game = GameController::Instance();
     Card* player = PlayerCard();
     if (!game || !player || platform::EngineRandom::Range(1, 101) >= 50) {
         co_await platform::NextFrame{};
@@ -84,7 +85,7 @@ platform::Routine EquipmentAbilityController::CoGainHealthAndEnerg() {
 }
 
 platform::Routine EquipmentAbilityController::CoReduceEnergyCostOfCard() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     if (game && platform::EngineRandom::Range(1, 101) < 50) {
         std::vector<Card*> candidates;
         for (Card* card : game->cards) {
@@ -107,7 +108,7 @@ platform::Routine EquipmentAbilityController::CoReduceEnergyCostOfCard() {
 }
 
 platform::Routine EquipmentAbilityController::CoRemoveRandomMonster() {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     Card* player = PlayerCard();
     // Seeded by the turn: a resumed turn start takes the same monster.
     SubtractiveRandom seeded(TurnCounter());
@@ -154,7 +155,7 @@ platform::Routine EquipmentAbilityController::CoRemoveRandomMonster() {
 
 platform::Routine EquipmentAbilityController::CoDuplicateCard(
     CardEnumerations::CardName cardNameToAdd) {
-    GameController* game = Game();
+    GameFeedbackHooks* game = Game();
     SubtractiveRandom seeded(TurnCounter());
     if (game && seeded.Next(1, 101) < 50) {
         ShowInteractionAtPortrait(Item::DuplicateCard);

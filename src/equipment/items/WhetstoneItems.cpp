@@ -7,7 +7,7 @@
 #include "equipment/EquipmentAbilityController.h"
 #include "equipment/EquipmentTaskController.h"
 #include "equipment/items/ItemSupport.h"
-#include "run/GameController.h"
+#include "run/GameFeedbackHooks.h"
 
 using namespace item_support;
 
@@ -30,7 +30,7 @@ platform::Routine EquipmentAbilityController::CoWhetstone1(
     if (targetCard->currentCardData) {
         targetCard->currentCardData->hasBleed = true;
     }
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (game && game->equipmentTaskController) {
         game->equipmentTaskController->amountOfMonstersWithBleedThisTurn += 1;
     }
@@ -67,7 +67,7 @@ platform::Routine EquipmentAbilityController::CoWhetstone2(Card* targetCard, boo
 }
 
 platform::Routine EquipmentAbilityController::CoWhetstone3(Card* cardThatWasKilled) {
-    GameController* game = GameController::Instance();
+    GameFeedbackHooks* game = GameFeedbackHooks::Instance();
     if (game && game->equipmentTaskController) {
         // The task counts the whetstone's full measure, whatever the player could take.
         game->equipmentTaskController->amountOfHealthReplenishedByDefeatedMonstersWithBleed += 3;
