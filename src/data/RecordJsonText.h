@@ -69,6 +69,8 @@ concept DirectRecord = StoredRecord<T> && std::default_initializable<T>;
 struct Member {
     std::string key;
     std::size_t offset = 0;
+    // Its place among the members as the record lists them (twForEachStoredMember).
+    std::size_t place = 0;
     void (*append)(std::string& out, const void* value, platform::JsonEnumStyle style) = nullptr;
     bool (*direct)() = nullptr;
 };
@@ -98,6 +100,7 @@ const std::vector<Member>& MembersInKeyOrder() {
             const auto* const at = reinterpret_cast<const char*>(&value);
             Member member;
             member.offset = static_cast<std::size_t>(at - base);
+            member.place = found.size();
             member.append = &AppendAt<T>;
             member.direct = &WrittenDirectly<T>;
             found.push_back({name, std::move(member)});
