@@ -259,8 +259,8 @@ std::vector<std::string> PersistentDataManager::ReadField(const StoredText& text
 }
 
 template <typename T>
-void PersistentDataManager::ReadRunRecord(const StoredText& text,
-                                          std::string_view field, T& record) {
+void PersistentDataManager::ReadRunRecord(const StoredText& text, std::string_view field,
+                                          T& record) {
     if (!text || text->empty()) {
         return;
     }

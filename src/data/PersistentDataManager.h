@@ -127,8 +127,7 @@ private:
     // can be read of it is kept: its members one by one over the fresh record's. The members
     // that could not be read, by name ("*" when nothing of the text could be).
     template <typename T>
-    std::vector<std::string> ReadField(const StoredText& text,
-                                       std::string_view field, T& record);
+    std::vector<std::string> ReadField(const StoredText& text, std::string_view field, T& record);
     // A mode's run record, whose damaged snapshot is backed up and left out on its own. A run
     // whose deck, items or taverns cannot be read is left out whole.
     template <typename T>

@@ -86,11 +86,11 @@ private:
     class RunRecordText {
     public:
         const SharedText& Text(const Record& record, record_texts::Counts& counts) {
-            return object.Compose(record, counts,
-                                  [&](std::string_view, const auto& member,
-                                      record_texts::MemberText& part) {
-                                      Member(member, part, counts);
-                                  });
+            return object.Compose(
+                record, counts,
+                [&](std::string_view, const auto& member, record_texts::MemberText& part) {
+                    Member(member, part, counts);
+                });
         }
 
     private:

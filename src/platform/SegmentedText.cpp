@@ -34,8 +34,8 @@ void SegmentedText::Append(std::string_view text, int depth) {
 
 void SegmentedText::Seal() {
     if (!literal.empty()) {
-        segments.push_back(
-            Segment{std::make_shared<const TextSegment>(std::move(literal)), nullptr, literalDepth});
+        segments.push_back(Segment{std::make_shared<const TextSegment>(std::move(literal)), nullptr,
+                                   literalDepth});
         literal.clear();
     }
 }
