@@ -8,14 +8,8 @@ using record_texts::MemberText;
 using SharedText = ProgressTexts::SharedText;
 
 const SharedText& ProgressTexts::GameStateText::Text(const GameState& state, Counts& counts) {
-    return whole.Text(state, counts, [&](const GameState& made) { return Compose(made, counts); });
-}
-
-SharedText ProgressTexts::GameStateText::Compose(const GameState& state, Counts& counts) {
-    // The snapshot's own text is counted once, by whole.
-    Counts composed;
     return object.Compose(
-        state, composed, [&](std::string_view name, const auto& member, MemberText& part) {
+        state, counts, [&](std::string_view name, const auto& member, MemberText& part) {
             using T = std::decay_t<decltype(member)>;
             if constexpr (std::is_same_v<T, std::vector<DeckData>>) {
                 part.Keep(lists[name], member, counts);
@@ -38,13 +32,8 @@ SharedText ProgressTexts::GameStateText::Compose(const GameState& state, Counts&
 }
 
 const SharedText& ProgressTexts::PlayerDeckText::Text(const PlayerDeck& deck, Counts& counts) {
-    return whole.Text(deck, counts, [&](const PlayerDeck& made) { return Compose(made, counts); });
-}
-
-SharedText ProgressTexts::PlayerDeckText::Compose(const PlayerDeck& deck, Counts& counts) {
-    Counts composed;
     return object.Compose(
-        deck, composed, [&](std::string_view, const auto& member, MemberText& part) {
+        deck, counts, [&](std::string_view, const auto& member, MemberText& part) {
             using T = std::decay_t<decltype(member)>;
             if constexpr (std::is_same_v<T, std::vector<PlayerDeck::CardDataWithID>>) {
                 part.Keep(cards, member, counts);

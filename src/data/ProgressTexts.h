@@ -45,16 +45,14 @@ public:
     record_texts::Counts counts;
 
 private:
-    // A snapshot: kept whole while unchanged, else made of its card lists, each kept card by
-    // card, and the rest written again (a few numbers).
+    // A snapshot: made of its card lists, each kept card by card, and the rest written at each
+    // save (a few numbers); kept whole while all of them read as they did. It is not held as a
+    // copy: its parts hold what they were made of.
     class GameStateText {
     public:
         const SharedText& Text(const GameState& state, record_texts::Counts& counts);
 
     private:
-        SharedText Compose(const GameState& state, record_texts::Counts& counts);
-
-        record_texts::RecordText<GameState> whole;
         record_texts::ObjectText<GameState> object;
         std::map<std::string_view, record_texts::ListText<DeckData>> lists;
         record_texts::ListText<BoardCardData> boardCards;
@@ -63,16 +61,12 @@ private:
         record_texts::RecordText<std::vector<ActiveEquipmentEffect>> activeEquipmentEffects;
     };
 
-    // The player's deck, kept whole while unchanged, else made with its cards kept card by
-    // card.
+    // The player's deck, made as a snapshot is, with its cards kept card by card.
     class PlayerDeckText {
     public:
         const SharedText& Text(const PlayerDeck& deck, record_texts::Counts& counts);
 
     private:
-        SharedText Compose(const PlayerDeck& deck, record_texts::Counts& counts);
-
-        record_texts::RecordText<PlayerDeck> whole;
         record_texts::ObjectText<PlayerDeck> object;
         record_texts::ListText<PlayerDeck::CardDataWithID> cards;
         record_texts::ListText<CardData> cardsShownInDraft;

@@ -106,17 +106,26 @@ std::int32_t ElementKey(const T& element) {
     }
 }
 
-// The text of a list of cards, "[...]": kept whole while the list is unchanged, and otherwise
-// made of each element's text, kept by the element's key until the element changes, wherever
-// it moved to in the list. Only the elements of the last list are kept.
+// The text of a list of cards, "[...]": kept whole while every element is as it was, and
+// otherwise made of each element's text, kept by the element's key until the element changes,
+// wherever it moved to in the list. Only the elements of the last list are kept, each once: the
+// list itself is not held as a copy.
 template <typename T>
 class ListText {
 public:
     const SharedText& Text(const std::vector<T>& list, Counts& counts) {
-        return whole.Text(list, counts,
-                          [&](const std::vector<T>& made) { return Compose(made, counts); });
+        if (text && SameAsLast(list)) {
+            ++counts.kept;
+            return text;
+        }
+        ++counts.made;
+        // Nothing is kept while the text is made, so a text cut short is never used.
+        text.reset();
+        order.clear();
+        text = Compose(list, counts);
+        return text;
     }
-    const SharedText& last() const { return whole.last(); }
+    const SharedText& last() const { return text; }
 
 private:
     struct Entry {
@@ -125,27 +134,47 @@ private:
     };
     using Entries = std::unordered_map<std::int32_t, std::vector<Entry>>;
 
+    bool SameAsLast(const std::vector<T>& list) const {
+        if (list.size() != order.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!record_json::SameStored(order[i]->value, list[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     SharedText Compose(const std::vector<T>& list, Counts& counts) {
         overflow.clear();
         Entries next;
         next.reserve(list.size());
-        auto text = std::make_shared<platform::SegmentedText>();
-        text->Append(ListMark('['), 0);
+        std::vector<const Entry*> placed;
+        placed.reserve(list.size());
+        auto composed = std::make_shared<platform::SegmentedText>();
+        composed->Append(ListMark('['), 0);
         bool first = true;
         for (const T& element : list) {
             if (!first) {
-                text->Append(ListMark(','), 0);
+                composed->Append(ListMark(','), 0);
             }
             first = false;
-            text->Append(Find(element, next, counts).text, 0);
+            const Entry& entry = Find(element, next, counts);
+            composed->Append(entry.text, 0);
+            placed.push_back(&entry);
         }
-        text->Append(ListMark(']'), 0);
+        composed->Append(ListMark(']'), 0);
+        // The entries stay where they are: the map's nodes move with it, and a key's list never
+        // grows past the room it was given.
         entries = std::move(next);
-        return text;
+        order = std::move(placed);
+        return composed;
     }
 
     // The element's entry in next: one of this list already, one of the last list moved over,
-    // or a new one. Entries live in lists of their key.
+    // or a new one. Entries live in lists of their key, reserved so that an entry keeps its
+    // place while others are added.
     const Entry& Find(const T& element, Entries& next, Counts& counts) {
         const std::int32_t key = ElementKey(element);
         std::vector<Entry>& taken = next[key];
@@ -172,20 +201,22 @@ private:
             }
         }
         ++counts.made;
-        auto text = std::make_shared<const platform::TextSegment>(record_json::JsonText(element));
+        auto made = std::make_shared<const platform::TextSegment>(record_json::JsonText(element));
         if (!room) {
-            // Many cards of one id: their texts are made and not kept.
-            overflow.push_back(Entry{element, std::move(text)});
+            // Many cards of one id: their texts are made and not kept past the next list.
+            overflow.push_back(Entry{element, std::move(made)});
             return overflow.back();
         }
-        taken.push_back(Entry{element, std::move(text)});
+        taken.push_back(Entry{element, std::move(made)});
         return taken.back();
     }
 
     static constexpr std::size_t kEntriesOfAKey = 4;
-    RecordText<std::vector<T>> whole;
     Entries entries;
     std::deque<Entry> overflow;
+    // The entries of the last list, in its order.
+    std::vector<const Entry*> order;
+    SharedText text;
 };
 
 template <typename Record>
