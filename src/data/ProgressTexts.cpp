@@ -39,6 +39,10 @@ const SharedText& ProgressTexts::PlayerDeckText::Text(const PlayerDeck& deck, Co
                 part.Keep(cards, member, counts);
             } else if constexpr (std::is_same_v<T, std::vector<CardData>>) {
                 part.Keep(cardsShownInDraft, member, counts);
+            } else if constexpr (std::is_same_v<T, Character>) {
+                part.Keep(character, member, counts);
+            } else if constexpr (std::is_same_v<T, std::vector<TavernCharm>>) {
+                part.Keep(tavernCharms, member, counts);
             } else {
                 part.Write(member);
             }

@@ -70,6 +70,9 @@ private:
         record_texts::ObjectText<PlayerDeck> object;
         record_texts::ListText<PlayerDeck::CardDataWithID> cards;
         record_texts::ListText<CardData> cardsShownInDraft;
+        // The character and the charms change between taverns only.
+        record_texts::RecordText<Character> character;
+        record_texts::RecordText<std::vector<TavernCharm>> tavernCharms;
     };
 
     // The stored run of a mode: deck, items, taverns and snapshot each kept on its own.

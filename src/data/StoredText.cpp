@@ -4,6 +4,7 @@
 #include <ostream>
 #include <utility>
 
+#include "platform/Json.h"
 #include "platform/SegmentedText.h"
 
 struct StoredText::Held {
@@ -73,6 +74,14 @@ void PrintTo(const StoredText& text, std::ostream* out) {
         *out << '"' << *text << '"';
     } else {
         *out << "none";
+    }
+}
+
+void twAppendJsonText(std::string& out, const StoredText& text) {
+    if (text) {
+        platform::AppendJsonString(out, *text);
+    } else {
+        out += "null";
     }
 }
 

@@ -40,6 +40,8 @@ public:
     friend bool operator==(const StoredText& a, const StoredText& b);
     friend bool twSameStored(const StoredText& a, const StoredText& b) { return a == b; }
     friend void PrintTo(const StoredText& text, std::ostream* out);
+    // Appends the text as a JSON string, or null: what to_json makes of it, written directly.
+    friend void twAppendJsonText(std::string& out, const StoredText& text);
 
 private:
     struct Held;
