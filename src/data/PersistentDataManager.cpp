@@ -104,6 +104,13 @@ std::optional<T> SalvageRecord(std::string_view text, const std::optional<nlohma
     return ReadRecord<T>(record, problem);
 }
 
+// The field takes the record's kept text, unless it holds that text already.
+void Hand(StoredText& field, const record_texts::SharedText& text) {
+    if (field.segments() != text) {
+        field = StoredText(text);
+    }
+}
+
 std::string Listed(const std::vector<std::string>& names) {
     std::string listed;
     for (const std::string& name : names) {
@@ -224,7 +231,7 @@ void PersistentDataManager::BackUpDamagedText(std::string_view field, const std:
 }
 
 template <typename T>
-std::vector<std::string> PersistentDataManager::ReadField(const std::optional<std::string>& text,
+std::vector<std::string> PersistentDataManager::ReadField(const StoredText& text,
                                                           std::string_view field, T& record) {
     if (!text || text->empty()) {
         return {};
@@ -252,8 +259,8 @@ std::vector<std::string> PersistentDataManager::ReadField(const std::optional<st
 }
 
 template <typename T>
-void PersistentDataManager::ReadRunRecord(const std::optional<std::string>& text,
-                                          std::string_view field, T& record) {
+void PersistentDataManager::ReadRunRecord(const StoredText& text, std::string_view field,
+                                          T& record) {
     if (!text || text->empty()) {
         return;
     }
@@ -538,9 +545,9 @@ void PersistentDataManager::OnDestroy() {
 void PersistentDataManager::Save(bool canSaveCurrentData,
                                  bool canSaveFirstSaveStateOfCurrentTavern) {
     deferredSave = false;
-    persistentData.generalSaveDataData = texts->Of(generalSaveData);
-    persistentData.highscoresData = texts->Of(highscores);
-    persistentData.unlocksData = texts->Of(unlocks);
+    Hand(persistentData.generalSaveDataData, texts->Of(generalSaveData));
+    Hand(persistentData.highscoresData, texts->Of(highscores));
+    Hand(persistentData.unlocksData, texts->Of(unlocks));
     bool firstStateOfTavern = false;
     if (canSaveCurrentData && currentGameMode != GameMode::tutorial) {
         auto link = [this](auto& record) {
@@ -561,20 +568,25 @@ void PersistentDataManager::Save(bool canSaveCurrentData,
                 break;
         }
     }
-    persistentData.normalGameDataData = texts->Of(normalGameData);
+    Hand(persistentData.normalGameDataData, texts->Of(normalGameData));
     // The tavern-start copy is the normal record as this save writes it.
     if (firstStateOfTavern) {
         persistentData.currentFirstGameStateData = persistentData.normalGameDataData;
     }
-    persistentData.endlessGameDataData = texts->Of(endlessGameData);
-    persistentData.weeklyWendlDataData = texts->Of(weeklyTavernWendlData);
-    persistentData.currentGameModeData = record_json::JsonText(currentGameMode);
-    platform::SegmentedText entry = texts->Of(persistentData);
-    if (comparesKeptTextsForTests) {
-        CompareWithFreshTexts(entry, firstStateOfTavern);
+    Hand(persistentData.endlessGameDataData, texts->Of(endlessGameData));
+    Hand(persistentData.weeklyWendlDataData, texts->Of(weeklyTavernWendlData));
+    std::string mode = record_json::JsonText(currentGameMode);
+    if (!persistentData.currentGameModeData || *persistentData.currentGameModeData != mode) {
+        persistentData.currentGameModeData = std::move(mode);
     }
+    const record_texts::SharedText& entry = texts->Of(persistentData);
+    if (comparesKeptTextsForTests) {
+        CompareWithFreshTexts(*entry, firstStateOfTavern);
+    }
+    platform::SegmentedText stored;
+    stored.Append(entry, 0);
     auto& store = PreferenceStore::Get();
-    store.SetString(storageKey, std::move(entry));
+    store.SetString(storageKey, std::move(stored));
     store.Save();
 }
 

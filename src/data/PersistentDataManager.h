@@ -127,12 +127,11 @@ private:
     // can be read of it is kept: its members one by one over the fresh record's. The members
     // that could not be read, by name ("*" when nothing of the text could be).
     template <typename T>
-    std::vector<std::string> ReadField(const std::optional<std::string>& text,
-                                       std::string_view field, T& record);
+    std::vector<std::string> ReadField(const StoredText& text, std::string_view field, T& record);
     // A mode's run record, whose damaged snapshot is backed up and left out on its own. A run
     // whose deck, items or taverns cannot be read is left out whole.
     template <typename T>
-    void ReadRunRecord(const std::optional<std::string>& text, std::string_view field, T& record);
+    void ReadRunRecord(const StoredText& text, std::string_view field, T& record);
     // What a damaged general record lost and the main screen needs, taken from the records that
     // survived: the runs stored are offered again, and a player with runs or scores is not
     // treated as on a first launch.

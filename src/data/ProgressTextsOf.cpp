@@ -2,26 +2,26 @@
 
 #include "data/ProgressTexts.h"
 
-const std::string& ProgressTexts::Of(const GeneralSaveData& record) {
+const ProgressTexts::SharedText& ProgressTexts::Of(const GeneralSaveData& record) {
     return general.Text(record, counts);
 }
 
-const std::string& ProgressTexts::Of(const Highscores& record) {
+const ProgressTexts::SharedText& ProgressTexts::Of(const Highscores& record) {
     return highscores.Text(record, counts);
 }
 
-const std::string& ProgressTexts::Of(const Unlocks& record) {
+const ProgressTexts::SharedText& ProgressTexts::Of(const Unlocks& record) {
     return unlocks.Text(record, counts);
 }
 
-const std::string& ProgressTexts::Of(const NormalGameData& record) {
+const ProgressTexts::SharedText& ProgressTexts::Of(const NormalGameData& record) {
     return normal.Text(record, counts);
 }
 
-const std::string& ProgressTexts::Of(const EndlessGameData& record) {
+const ProgressTexts::SharedText& ProgressTexts::Of(const EndlessGameData& record) {
     return endless.Text(record, counts);
 }
 
-const std::string& ProgressTexts::Of(const WeeklyTavernWendlData& record) {
+const ProgressTexts::SharedText& ProgressTexts::Of(const WeeklyTavernWendlData& record) {
     return weekly.Text(record, counts);
 }

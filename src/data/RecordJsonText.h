@@ -69,6 +69,8 @@ concept DirectRecord = StoredRecord<T> && std::default_initializable<T>;
 struct Member {
     std::string key;
     std::size_t offset = 0;
+    // Its place among the members as the record lists them (twForEachStoredMember).
+    std::size_t place = 0;
     void (*append)(std::string& out, const void* value, platform::JsonEnumStyle style) = nullptr;
     bool (*direct)() = nullptr;
 };
@@ -98,6 +100,7 @@ const std::vector<Member>& MembersInKeyOrder() {
             const auto* const at = reinterpret_cast<const char*>(&value);
             Member member;
             member.offset = static_cast<std::size_t>(at - base);
+            member.place = found.size();
             member.append = &AppendAt<T>;
             member.direct = &WrittenDirectly<T>;
             found.push_back({name, std::move(member)});
@@ -123,10 +126,18 @@ const std::vector<Member>& MembersInKeyOrder() {
     return members;
 }
 
+// A type that writes its own text (twAppendJsonText beside it).
+template <typename T>
+concept WritesItsOwnText = requires(std::string& out, const T& value) {
+    twAppendJsonText(out, value);
+};
+
 template <typename T>
 bool WrittenDirectly() {
-    if constexpr (std::same_as<T, bool> || PlainInteger<T> || PlainFloat<T> ||
-                  std::same_as<T, std::string> || platform::NamedEnum<T>) {
+    if constexpr (WritesItsOwnText<T>) {
+        return true;
+    } else if constexpr (std::same_as<T, bool> || PlainInteger<T> || PlainFloat<T> ||
+                         std::same_as<T, std::string> || platform::NamedEnum<T>) {
         return true;
     } else if constexpr (IsOptional<T>::value || IsVector<T>::value || IsArray<T>::value ||
                          IsSharedPointer<T>::value) {
@@ -158,7 +169,9 @@ bool WritesDirectly() {
 // Appends the JSON text of the value, exactly as platform::ToJsonText(value, style) makes it.
 template <typename T>
 void AppendJsonText(std::string& out, const T& value, platform::JsonEnumStyle style) {
-    if constexpr (std::same_as<T, bool>) {
+    if constexpr (json_text::WritesItsOwnText<T>) {
+        twAppendJsonText(out, value);
+    } else if constexpr (std::same_as<T, bool>) {
         out += value ? "true" : "false";
     } else if constexpr (json_text::PlainInteger<T>) {
         platform::AppendJsonInteger(out, value);

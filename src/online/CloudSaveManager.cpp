@@ -32,7 +32,7 @@ std::string LocalTimeText() {
 
 // Why a nested text cannot be read as its record; empty when it can (or is not there).
 template <typename T>
-std::string RecordProblem(const std::optional<std::string>& text, std::string_view field) {
+std::string RecordProblem(const StoredText& text, std::string_view field) {
     if (!text || text->empty()) {
         return {};
     }

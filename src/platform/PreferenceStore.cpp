@@ -622,10 +622,14 @@ bool PreferenceStore::GetBool(std::string_view key, bool defaultValue) const {
 }
 
 void PreferenceStore::SetValue(std::string_view key, Value value) {
-    if (const auto written = writtenText.find(key); written != writtenText.end()) {
+    const auto found = values.find(key);
+    // A text in segments over another keeps its written line: the key and a quotation mark.
+    const bool sameLine = found != values.end() &&
+                          std::holds_alternative<SegmentedText>(found->second) &&
+                          std::holds_alternative<SegmentedText>(value);
+    if (const auto written = writtenText.find(key); written != writtenText.end() && !sameLine) {
         writtenText.erase(written);
     }
-    const auto found = values.find(key);
     if (found != values.end()) {
         found->second = std::move(value);
     } else {

@@ -49,6 +49,12 @@ public:
     // Appends the other's segments, each depth strings deeper than it stands there. The segments
     // are shared, not copied.
     void Append(const SegmentedText& other, int depth);
+    // Appends the other text whole, depth strings deeper than it stands there, without copying its
+    // list of segments: the other must not change from here on.
+    void Append(std::shared_ptr<const SegmentedText> other, int depth);
+    // The literal text at the end becomes a segment of its own, so that nothing is escaped again
+    // at each use once the text is shared.
+    void Seal();
     void clear();
 
     // The text, or the text as it reads deeper strings deep (see AppendEscapedText).
@@ -62,14 +68,19 @@ public:
     bool AppendPieces(std::vector<std::string_view>& pieces, std::string& tail,
                       int deeper = 0) const;
     bool empty() const { return segments.empty() && literal.empty(); }
+    // The text when it is one segment as it stands (no copy of it needed to read it whole).
+    const std::string* SingleText() const;
 
 private:
+    // A kept segment, or a whole other text shared.
     struct Segment {
         std::shared_ptr<const TextSegment> segment;
+        std::shared_ptr<const SegmentedText> nested;
         int depth = 0;
     };
-    // The literal text appended since the last segment becomes a segment of its own.
-    void Seal();
+
+    // The pieces of the segments (the literal end left out).
+    bool AppendSegmentPieces(std::vector<std::string_view>& pieces, int deeper) const;
 
     std::vector<Segment> segments;
     // Literal text after the last segment, as it stands literalDepth deep: escaped at each use

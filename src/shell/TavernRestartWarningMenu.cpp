@@ -43,8 +43,7 @@ TavernRestartWarningMenu::TavernRestartWarningMenu() : StandInMenu("TavernRestar
     restartButtonText = restartButton->label();
 }
 
-std::optional<NormalGameData> TavernRestartWarningMenu::ReadTavernStart(
-    const std::optional<std::string>& copy) {
+std::optional<NormalGameData> TavernRestartWarningMenu::ReadTavernStart(const StoredText& copy) {
     if (!copy || copy->empty()) {
         platform::Log::Warning("the tavern cannot be restarted: no copy of its start is stored");
         return std::nullopt;

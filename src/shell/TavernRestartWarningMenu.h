@@ -6,6 +6,7 @@
 #include "view/StandInMenu.h"
 
 struct NormalGameData;
+class StoredText;
 namespace platform {
 class Button;
 class RichText;
@@ -44,5 +45,5 @@ public:
 
     // The normal run as it stood when the current tavern began; none when the copy is missing,
     // cannot be parsed or lacks a part of the run (deck, equipment, taverns, snapshot).
-    static std::optional<NormalGameData> ReadTavernStart(const std::optional<std::string>& copy);
+    static std::optional<NormalGameData> ReadTavernStart(const StoredText& copy);
 };

@@ -142,6 +142,32 @@ TEST_F(KeptProgressTexts, ASaveWithNothingChangedMakesNoTextAgain) {
     EXPECT_EQ(progress->keptTextMismatches, 0);
 }
 
+// The entry's fields hold the kept texts themselves: a save that changes nothing leaves them as
+// they were, and the tavern-start copy is the normal record's text without a copy of it, which
+// must stay the text of the tavern's start when the run goes on.
+TEST_F(KeptProgressTexts, TheFieldsShareTheKeptTextsAndTheStartCopyStaysAsItWas) {
+    progress->Save(true, true);
+    const PersistentData& entry = progress->persistentData;
+    const StoredText atTheStart = entry.normalGameDataData;
+    ASSERT_TRUE(atTheStart.segments());
+    EXPECT_EQ(entry.currentFirstGameStateData.segments(), atTheStart.segments());
+    progress->Save(true, false);
+    EXPECT_EQ(entry.normalGameDataData.segments(), atTheStart.segments()) << "nothing changed";
+    const std::string startText = *atTheStart;
+
+    snapshot().boardCards[0].currentCardData.health += 1;
+    progress->Save(true, false);
+    EXPECT_NE(entry.normalGameDataData.segments(), atTheStart.segments());
+    EXPECT_EQ(*entry.currentFirstGameStateData, startText);
+    EXPECT_EQ(*entry.normalGameDataData, platform::ToJsonText(progress->normalGameData));
+    EXPECT_EQ(progress->keptTextMismatches, 0);
+    // The copy read back from the store is the start too.
+    const auto stored = platform::FromJsonText<PersistentData>(
+        platform::PreferenceStore::Get().GetString(PersistentDataManager::storageKey), "entry");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->currentFirstGameStateData, entry.currentFirstGameStateData);
+}
+
 TEST_F(KeptProgressTexts, TheStoredRunReadsBackAsItWasSaved) {
     snapshot().boardCards[0].currentCardData.health = 1;
     progress->Save(true, false);

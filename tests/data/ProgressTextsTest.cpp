@@ -68,13 +68,12 @@ TEST(ListText, EachStepWritesTheListAsItIsNow) {
         SCOPED_TRACE(step.name);
         step.change();
         const std::string fresh = platform::ToJsonText(list);
-        EXPECT_EQ(kept.Text(list, counts), fresh);
-        // Its segments, each card's kept on its own, make the same text, and the same text
-        // escaped as the progress entry holds it.
-        EXPECT_EQ(kept.Segments().Text(), fresh);
+        // Its segments, each card's kept on its own, make the text, and the same text escaped
+        // as the progress entry holds it.
+        EXPECT_EQ(kept.Text(list, counts)->Text(), fresh);
         std::string escaped;
         platform::AppendEscapedText(escaped, fresh, 1);
-        EXPECT_EQ(kept.Segments().Text(1), escaped);
+        EXPECT_EQ(kept.last()->Text(1), escaped);
     }
     EXPECT_GT(counts.kept, 0u);
 }
@@ -84,12 +83,13 @@ TEST(RecordText, KeepsTheTextUntilAWrittenMemberChanges) {
     record_texts::Counts counts;
     PlayerDeck deck;
     deck.AddNewCard(Card(1, 2));
-    EXPECT_EQ(kept.Text(deck, counts), platform::ToJsonText(deck));
-    EXPECT_EQ(kept.Text(deck, counts), platform::ToJsonText(deck));
+    EXPECT_EQ(kept.Text(deck, counts)->Text(), platform::ToJsonText(deck));
+    const record_texts::SharedText first = kept.last();
+    EXPECT_EQ(kept.Text(deck, counts), first) << "the same text, not a copy of it";
     EXPECT_EQ(counts.made, 1u);
     EXPECT_EQ(counts.kept, 1u);
     deck.cards[0].card.difficulty = -0.0f;
-    EXPECT_EQ(kept.Text(deck, counts), platform::ToJsonText(deck));
+    EXPECT_EQ(kept.Text(deck, counts)->Text(), platform::ToJsonText(deck));
     EXPECT_EQ(counts.made, 2u);
 }
 

@@ -289,7 +289,7 @@ protected:
     // stored record changed.
     std::string StoredSnapshot() {
         const PersistentDataManager* current = PersistentDataManager::Instance();
-        const std::optional<std::string>& record = current->persistentData.normalGameDataData;
+        const StoredText& record = current->persistentData.normalGameDataData;
         if (record != lastRecord) {
             lastRecord = record;
             lastSnapshot =
@@ -338,7 +338,7 @@ protected:
     Harness h;
     PersistentDataManager* progress = nullptr;
     GameResultMenuController* result = nullptr;
-    std::optional<std::string> lastRecord;
+    StoredText lastRecord;
     std::string lastSnapshot;
 };
 

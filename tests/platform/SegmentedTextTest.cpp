@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/Json.h"
 #include "platform/SegmentedText.h"
@@ -44,6 +46,42 @@ TEST(SegmentedText, IsTheWholeTextAtEveryDepth) {
     std::string appended = "before ";
     EXPECT_TRUE(entry.AppendTo(appended, 1));
     EXPECT_EQ(appended, "before " + Escaped(whole, 1));
+}
+
+// A text held whole inside another (the shared text of a record inside the entry) reads as its
+// segments appended one by one would, at every depth and as the file's pieces; one whose end is
+// still literal text is taken over as it stands.
+TEST(SegmentedText, ATextHeldWholeReadsAsItsSegmentsAppendedOneByOne) {
+    for (const bool sealed : {true, false}) {
+        SCOPED_TRACE(sealed ? "sealed" : "with a literal end");
+        auto record = std::make_shared<SegmentedText>();
+        record->Append("{\"name\":");
+        record->Append(std::make_shared<const TextSegment>("\"Zo\u00eb \\\"K\\\"\""), 0);
+        record->Append(",\"line\":\"a\\nb\"}");
+        if (sealed) {
+            record->Seal();
+        }
+        const std::string recordText = record->Text();
+        SegmentedText entry;
+        entry.Append("{\"first\":\"");
+        entry.Append(std::shared_ptr<const SegmentedText>(record), 1);
+        entry.Append("\",\"same\":\"");
+        entry.Append(std::shared_ptr<const SegmentedText>(record), 1);
+        entry.Append("\"}");
+        const std::string whole = "{\"first\":\"" + Escaped(recordText, 1) + "\",\"same\":\"" +
+                                  Escaped(recordText, 1) + "\"}";
+        EXPECT_EQ(entry.Text(), whole);
+        EXPECT_EQ(entry.Text(1), Escaped(whole, 1));
+        EXPECT_EQ(entry.Text(2), Escaped(whole, 2));
+        std::vector<std::string_view> pieces;
+        std::string tail;
+        EXPECT_TRUE(entry.AppendPieces(pieces, tail, 1));
+        std::string joined;
+        for (std::string_view piece : pieces) {
+            joined += piece;
+        }
+        EXPECT_EQ(joined, Escaped(whole, 1));
+    }
 }
 
 TEST(SegmentedText, ASegmentThatIsNotUtf8IsWrittenWithReplacementsAndTold) {

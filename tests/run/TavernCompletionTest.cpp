@@ -299,7 +299,8 @@ TEST_F(TavernCompletionTest, RestartingPutsTheRunBackToTheStartOfTheTavern) {
 
 TEST_F(TavernCompletionTest, TheRestartedRunIsStoredWithItsFlagAndTheStartCopyKept) {
     GameController& game = StartTavern(GameMode::normal, 2);
-    const std::optional<std::string> startCopy = progress->persistentData.currentFirstGameStateData;
+    const std::optional<std::string> startCopy =
+        progress->persistentData.currentFirstGameStateData.optional();
     ASSERT_TRUE(startCopy.has_value());
     progress->currentPlayerDeck->gold += 50;
     AudioManager* audio = AudioManager::Instance();
@@ -313,9 +314,9 @@ TEST_F(TavernCompletionTest, TheRestartedRunIsStoredWithItsFlagAndTheStartCopyKe
     EXPECT_TRUE(warning->restartButton->activeSelf());
     ASSERT_TRUE(warning->Continue());
     const std::optional<std::string> storedAtTheRestart =
-        progress->persistentData.normalGameDataData;
+        progress->persistentData.normalGameDataData.optional();
     const std::optional<std::string> copyAtTheRestart =
-        progress->persistentData.currentFirstGameStateData;
+        progress->persistentData.currentFirstGameStateData.optional();
     // The theme's volume comes back over a second.
     h.Advance(1.1);
     for (const auto& [music, volume] : audio->playingMusic) {
@@ -358,7 +359,7 @@ TEST_P(DamagedStartCopyTest, OnlyQuittingIsOfferedAndTheStoredRunIsKept) {
     EXPECT_FALSE(warning->canRestart);
     EXPECT_FALSE(warning->restartButton->activeSelf());
     EXPECT_EQ(warning->descText->text, LocManager::GetText("tavernrestartwarning.unavailable"));
-    const std::optional<std::string> storedBefore = progress->persistentData.normalGameDataData;
+    const StoredText storedBefore = progress->persistentData.normalGameDataData;
     const std::shared_ptr<TavernData> tavernsBefore = progress->normalGameData.taverns;
     EXPECT_FALSE(warning->Continue());
     EXPECT_EQ(progress->persistentData.normalGameDataData, storedBefore);
