@@ -486,8 +486,10 @@ void UIController::ApplyLayoutMoves() {
     if (const GameController* game = GameController::Instance()) {
         moves.push_back({game->DrawPileAnchor, kTallDrawPileDrop, 0});
     }
+    // The pictures are children of their buttons, which make the drops of tall screens
+    // themselves: the pictures rise on every screen, onto their buttons.
     for (platform::Sprite* icon : buttonIcons) {
-        moves.push_back({icon, 0, kButtonIconRise});
+        moves.push_back({icon, -kButtonIconRise, kButtonIconRise});
     }
     const bool isTall = UIUtility::IsTallScreen();
     // A tall screen shows more above the board than the least view: the top of the display

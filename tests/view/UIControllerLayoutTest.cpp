@@ -106,7 +106,7 @@ TEST_P(HudLayout, TenResizesLeaveTheDisplayWhereOnePutIt) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, HudLayout,
     ::testing::Values(ShapeCase{"TallPhone", 720, 1560, 115 * kToView, 100 * kToView, 150 * kToView,
-                                0},
+                                60 * kToView},
                       ShapeCase{"Portrait", 720, 1280, 0, 0, 0, 60 * kToView},
                       ShapeCase{"ThreeByFour", 960, 1280, 0, 0, 0, 60 * kToView}),
     [](const ::testing::TestParamInfo<ShapeCase>& shape) { return shape.param.name; });
