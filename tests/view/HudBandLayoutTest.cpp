@@ -73,9 +73,8 @@ protected:
     // Everything the top band shows.
     Edges BandEdges(const UIController& hud) const {
         Edges edges;
-        for (const platform::Sprite* sprite :
-             {hud.uiBG, hud.bossIcon, hud.levelIcon, hud.drawIcon, hud.bossCompleteIcon,
-              hud.questCompleteIcon}) {
+        for (const platform::Sprite* sprite : {hud.uiBG, hud.bossIcon, hud.levelIcon, hud.drawIcon,
+                                               hud.bossCompleteIcon, hud.questCompleteIcon}) {
             TakeSprite(edges, sprite);
         }
         for (const platform::Text* text :
@@ -96,8 +95,8 @@ protected:
         float top = std::numeric_limits<float>::lowest();
         for (const CardSlotController* slot : game.cardSlots) {
             if (slot && slot->y == 0) {
-                top = std::max(top, slot->position().y + CardUI::cardSize.y / 2 *
-                                                             std::abs(slot->lossyScale().y));
+                top = std::max(top, slot->position().y +
+                                        CardUI::cardSize.y / 2 * std::abs(slot->lossyScale().y));
             }
         }
         return top;
@@ -124,9 +123,8 @@ TEST_P(HudBand, StaysInsideTheWindowAndClearOfTheFirstRow) {
     const float windowTop = h.app().camera().ScreenToWorld({0, 0}).y;
     EXPECT_GT(band.bottom, rowTop) << band.lowest << " reaches into the first row";
     EXPECT_LE(band.top, windowTop + 0.5f) << "the band sticks out above the window";
-    for (const platform::SceneObject* button :
-         std::initializer_list<const platform::SceneObject*>{hud->pauseButton, hud->tavernButton,
-                                                             hud->playerdeckButton}) {
+    for (const platform::SceneObject* button : std::initializer_list<const platform::SceneObject*>{
+             hud->pauseButton, hud->tavernButton, hud->playerdeckButton}) {
         ASSERT_NE(button, nullptr);
         for (const auto& child : button->children()) {
             if (const auto* picture = dynamic_cast<const platform::Sprite*>(child.get());
