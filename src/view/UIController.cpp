@@ -481,8 +481,8 @@ void UIController::ApplyLayoutMoves() {
              tavernButton}) {
         moves.push_back({mark, kTallMarkDrop, 0, true});
     }
-    // The deck button stands at the foot of the table, below the board.
-    moves.push_back({playerdeckButton, kTallMarkDrop, 0, false});
+    // The deck button stands at the foot of the table, beside the equipment button: the drop
+    // that clears the top of a tall screen would put it onto that button, so it stays.
     if (const GameController* game = GameController::Instance()) {
         moves.push_back({game->DrawPileAnchor, kTallDrawPileDrop, 0});
     }

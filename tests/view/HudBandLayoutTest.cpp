@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct WindowCase {
     int width;
     int height;
 };
+
+void PrintTo(const WindowCase& window, std::ostream* out) {
+    *out << window.width << "x" << window.height;
+}
 
 class HudBand : public ::testing::TestWithParam<WindowCase> {
 protected:
@@ -134,6 +139,16 @@ TEST_P(HudBand, StaysInsideTheWindowAndClearOfTheFirstRow) {
             }
         }
     }
+    // The buttons at the foot of the table stand apart.
+    const auto* deck = dynamic_cast<const platform::Button*>(hud->playerdeckButton);
+    ASSERT_TRUE(deck && hud->equipmentButton);
+    const platform::Rect deckBox = deck->HitBounds();
+    const platform::Rect equipmentBox = hud->equipmentButton->HitBounds();
+    const bool apart = deckBox.y + deckBox.height <= equipmentBox.y ||
+                       equipmentBox.y + equipmentBox.height <= deckBox.y ||
+                       deckBox.x + deckBox.width <= equipmentBox.x ||
+                       equipmentBox.x + equipmentBox.width <= deckBox.x;
+    EXPECT_TRUE(apart) << "the deck button lies on the equipment button";
     ASSERT_TRUE(h.app().SaveScreenshot(
         (Harness::OutputFolder() / ("hud-band-" + GetParam().name + ".png")).string()));
 }
