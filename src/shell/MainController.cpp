@@ -44,6 +44,9 @@ constexpr float kIntroScale = 1.3f;
 constexpr float kLayerStartHeights[] = {-760, -620, -540, -470, -400, -330, -260, -190, -120};
 constexpr float kLayerIntroSeconds[] = {5.0f, 5.1f, 5.2f, 5.3f, 5.4f, 5.5f, 5.6f, 5.7f, 5.8f};
 
+// The picture's column: the sky behind everything, in reference units.
+constexpr Vector2 kPictureSize{1500, 2600};
+
 platform::Sprite* Block(platform::SceneObject& parent, Vector3 at, Vector2 size, int order,
                         float degrees = 0) {
     platform::Sprite* sprite = MakeSprite(parent, "shape", at, size, Color::White(), order);
@@ -104,7 +107,11 @@ void MainController::BuildPicture() {
     MainScaler = CreateChild<platform::SceneObject>("MainScaler");
     auto* days = CreateChild<MainScreenDayTimeController>();
     dayTimeController = days;
-    platform::Sprite* sky = Block(*MainScaler, {0, 0, 0}, {1500, 2600}, 0);
+    platform::Sprite* sky = Block(*MainScaler, {0, 0, 0}, kPictureSize, 0);
+    // The ranges, the wood and the houses reach past the sky: a window wider than the picture
+    // shows it as one clean column.
+    MainScaler->hitSize = kPictureSize;
+    MainScaler->clipsChildren = true;
     days->sky.push_back(sky);
     for (int i = 0; i < 14; ++i) {
         const float x = static_cast<float>((i * 397) % 1200 - 600);

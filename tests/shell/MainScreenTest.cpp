@@ -5,7 +5,10 @@
 
 #include "data/PersistentDataManager.h"
 #include "online/SaveGameMenuController.h"
+#include "platform/Camera.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Renderer.h"
+#include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "run/GameController.h"
 #include "shell/FrontDoor.h"
@@ -169,6 +172,45 @@ TEST(MainScreen, TheDeveloperDeckInputTakesOnlyANumberNamingADeck) {
         main.SetPlayerDeckID(text);
         EXPECT_EQ(general.currentPlayerDeckID, static_cast<int>(decks) - 1) << text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// In a window wider than the picture the main screen shows one clean column: beside the sky
+// nothing of the mountains, the wood or the houses shows.
+TEST(MainScreenInAWideWindow, ShowsNothingBesideThePicture) {
+    Harness h(60, 1280, 800);
+    LaunchToMainScreen(h);
+    auto* main = Find<MainController>();
+    ASSERT_NE(main, nullptr);
+    h.Advance(8);
+    h.app().RenderNow();
+    h.app().SaveScreenshot((Harness::OutputFolder() / "main-screen-in-a-wide-window.png").string());
+    const auto* sky =
+        dynamic_cast<const platform::Sprite*>(main->MainScaler->children().front().get());
+    ASSERT_NE(sky, nullptr);
+    const platform::Camera& camera = h.app().camera();
+    const float left = camera.WorldToScreen(sky->TransformPoint({-sky->size.x / 2, 0, 0})).x;
+    const float right = camera.WorldToScreen(sky->TransformPoint({sky->size.x / 2, 0, 0})).x;
+    ASSERT_GT(left, 20) << "the window shows space beside the picture";
+    platform::Renderer& screen = *h.app().GetRenderer();
+    const platform::Pixel empty = screen.ReadPixel(2, 2);
+    int drawn = 0;
+    int looked = 0;
+    for (int y = 0; y < 800; y += 4) {
+        for (int x = 0; x < 1280; x += 4) {
+            if (x > left - 4 && x < right + 4) {
+                continue;
+            }
+            const platform::Pixel pixel = screen.ReadPixel(x, y);
+            drawn += pixel.r != empty.r || pixel.g != empty.g || pixel.b != empty.b ? 1 : 0;
+            ++looked;
+        }
+    }
+    ASSERT_GT(looked, 1000);
+    EXPECT_EQ(drawn, 0);
 }
 
 }  // namespace
