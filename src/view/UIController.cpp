@@ -205,6 +205,8 @@ void UIController::Start() {
         tableMarkerAnimationController =
             game->BoardAnchor->CreateChild<TableMarkerAnimationController>(number);
     }
+    // The tutorial shows the display a while before its first refresh.
+    LoadIconTextures();
 }
 
 void UIController::FitCamera() {
