@@ -89,7 +89,9 @@ int CharacterSelectionController::CharacterAtScrollPosition(float contentX,
 }
 
 void CharacterSelectionController::Awake() {
-    localScale = Vector3::One() * (UIUtility::viewHeight / UIUtility::GetScreenHeight());
+    // The tavern is laid out for the full reference height, its buttons a little inside its top
+    // and foot: the view shows that height whole on every window, squat ones included.
+    localScale = Vector3::One() * (UIUtility::viewHeight / UIUtility::referenceHeight);
     // Slot boundaries halfway between the figures.
     xPositions = {-1, 350, 1050, 1750, 2450, 3150};
     BuildScene();
