@@ -315,4 +315,36 @@ TEST(CarouselInAWideWindow, ShowsNothingBesideTheWall) {
     EXPECT_EQ(drawn, 0);
 }
 
+// A chosen figure grows with the bar behind it; in a wide window neither reaches past the wall.
+TEST(CarouselInAWideWindow, AChosenFigureStaysInsideTheWall) {
+    Harness h(60, 1280, 800);
+    CharacterSelectionController* scene = EnterCharacterSelection(h, PastTheFirstGame);
+    ASSERT_NE(scene, nullptr);
+    h.Advance(3);
+    scene->scrollController->CharSelected(0);
+    h.Advance(3);
+    h.app().RenderNow();
+    h.app().SaveScreenshot(
+        (Harness::OutputFolder() / "carousel-chosen-in-a-wide-window.png").string());
+    platform::Renderer& screen = *h.app().GetRenderer();
+    const platform::Camera& camera = h.app().camera();
+    const auto* wall = static_cast<const platform::Sprite*>(scene->FindChild("wall"));
+    ASSERT_NE(wall, nullptr);
+    const float left = camera.WorldToScreen(wall->TransformPoint({-wall->size.x / 2, 0, 0})).x;
+    const float right = camera.WorldToScreen(wall->TransformPoint({wall->size.x / 2, 0, 0})).x;
+    ASSERT_GT(left, 20) << "the window shows space beside the wall";
+    const platform::Pixel empty = screen.ReadPixel(2, 2);
+    int drawn = 0;
+    for (int y = 0; y < 800; y += 4) {
+        for (int x = 0; x < 1280; x += 4) {
+            if (x > left - 4 && x < right + 4) {
+                continue;
+            }
+            const platform::Pixel pixel = screen.ReadPixel(x, y);
+            drawn += pixel.r != empty.r || pixel.g != empty.g || pixel.b != empty.b ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(drawn, 0);
+}
+
 }  // namespace
