@@ -97,8 +97,10 @@ Vector3 MainController::MainScalerRestPosition() const {
 }
 
 void MainController::Awake() {
-    // The layouts are drawn in the reference units of the screen's height.
-    localScale = Vector3::One() * (UIUtility::viewHeight / UIUtility::GetScreenHeight());
+    // The screen is laid out for the full reference height, the settings and other-games
+    // buttons a little inside its top: the view shows that height whole on every window, squat
+    // ones included, where a shorter height would cut those buttons at the top edge.
+    localScale = Vector3::One() * (UIUtility::viewHeight / UIUtility::referenceHeight);
     BuildPicture();
     BuildButtons();
 }
@@ -281,7 +283,7 @@ void MainController::Start() {
     }
     auto& store = platform::PreferenceStore::Get();
     const float offset = UIUtility::GetScreenOffset();
-    const float height = static_cast<float>(UIUtility::GetScreenHeight());
+    const float height = UIUtility::referenceHeight;
     versionText->localPosition = {1, 1 - (offset + height - 150) / 2, 1};
     versionText->text = "Version: " + store.GetString("internal");
     if (UIUtility::IsTallScreen()) {

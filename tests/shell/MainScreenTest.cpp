@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "data/PersistentDataManager.h"
 #include "online/SaveGameMenuController.h"
+#include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Renderer.h"
@@ -212,5 +214,65 @@ TEST(MainScreenInAWideWindow, ShowsNothingBesideThePicture) {
     ASSERT_GT(looked, 1000);
     EXPECT_EQ(drawn, 0);
 }
+
+struct WindowCase {
+    std::string name;
+    int width;
+    int height;
+};
+
+void PrintTo(const WindowCase& window, std::ostream* out) {
+    *out << window.width << "x" << window.height;
+}
+
+class MainScreenWindow : public ::testing::TestWithParam<WindowCase> {};
+
+// The settings button in the top corner and the row of buttons at the foot stand whole inside
+// windows of every shape.
+TEST_P(MainScreenWindow, ShowsTheCornerButtonsWhole) {
+    Harness h(60, GetParam().width, GetParam().height);
+    // A returning player, for whom the screen shows all its buttons.
+    h.LoadScene("SplashScene");
+    ASSERT_TRUE(AdvanceUntil(h, [] {
+        const PersistentDataManager* progress = PersistentDataManager::Instance();
+        return progress && progress->isInit;
+    }));
+    PastTheFirstGame(*PersistentDataManager::Instance());
+    platform::PreferenceStore::Get().SetBool("hasShownPrivacy", true);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
+    auto* main = Find<MainController>();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(AdvanceUntil(
+        h, [&] { return main->introScrollDone; }, 8));
+    h.Advance(2);
+    const platform::Camera& camera = h.app().camera();
+    const platform::Vector3 topLeft = camera.ScreenToWorld({0, 0});
+    const platform::Vector3 bottomRight = camera.ScreenToWorld(
+        {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
+    int looked = 0;
+    for (const platform::Button* button :
+         {main->settingsButton, main->adventureButton, main->weeklyButton, main->libraryButton,
+          main->historyButton}) {
+        ASSERT_NE(button, nullptr);
+        if (!button->activeInHierarchy()) {
+            continue;
+        }
+        ++looked;
+        const platform::Rect box = button->HitBounds();
+        EXPECT_GE(box.x, topLeft.x - 0.5f) << button->name << " reaches past the left edge";
+        EXPECT_LE(box.x + box.width, bottomRight.x + 0.5f)
+            << button->name << " reaches past the right edge";
+        EXPECT_LE(box.y + box.height, topLeft.y + 0.5f) << button->name << " reaches above";
+        EXPECT_GE(box.y, bottomRight.y - 0.5f) << button->name << " reaches below";
+    }
+    EXPECT_EQ(looked, 5) << "the main screen hides some of its buttons";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, MainScreenWindow,
+    ::testing::Values(WindowCase{"Desktop16x10", 1280, 800}, WindowCase{"Landscape4x3", 1280, 960},
+                      WindowCase{"Square", 900, 900}, WindowCase{"Portrait2x3", 800, 1200},
+                      WindowCase{"Portrait9x16", 720, 1280}, WindowCase{"Portrait9x21", 720, 1680}),
+    [](const ::testing::TestParamInfo<WindowCase>& window) { return window.param.name; });
 
 }  // namespace
