@@ -273,6 +273,35 @@ TEST(CharacterDetails, AchievementRowsShowWhatTheProgressHolds) {
     EXPECT_FALSE(text(0).starts_with("<s>")) << text(0);
 }
 
+// The achievement texts name bosses and gold by their icons, never by the raw icon tags, and a
+// long one breaks into lines within the panel; the rows under it move down by its extra lines.
+TEST(CharacterDetails, AchievementRowsShowIconsAndBreakWithinThePanel) {
+    Harness h;
+    CharacterSelectionController* scene = EnterCharacterSelection(h, PastTheFirstGame, true);
+    ASSERT_NE(scene, nullptr);
+    h.Advance(3);
+    scene->UpdateCharacterDetails(0, false);
+    const std::vector<platform::SceneObject*>& rows = scene->characterAchievementItems;
+    ASSERT_EQ(rows.size(), 9u);
+    int broken = 0;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const auto* text = static_cast<const platform::RichText*>(rows[index]->FindChild("text"));
+        ASSERT_NE(text, nullptr);
+        text->ForceLayout();
+        EXPECT_EQ(text->text.find("#BossIcon"), std::string::npos) << text->text;
+        EXPECT_EQ(text->text.find("#GoldIcon"), std::string::npos) << text->text;
+        ASSERT_GT(text->wrapWidth, 0) << "row " << index << " never breaks";
+        EXPECT_LE(text->size().x, text->wrapWidth + 0.5f) << text->text;
+        broken += text->lineCount() > 1 ? 1 : 0;
+        if (index + 1 < rows.size()) {
+            const float gap = rows[index]->localPosition.y - rows[index + 1]->localPosition.y;
+            EXPECT_GE(gap, text->size().y - 1)
+                << "row " << index + 1 << " stands over the lines of row " << index;
+        }
+    }
+    EXPECT_GT(broken, 0) << "no achievement text is long enough to break: the case is not shown";
+}
+
 }  // namespace
 
 namespace {
