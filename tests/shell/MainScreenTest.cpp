@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -266,6 +267,22 @@ TEST_P(MainScreenWindow, ShowsTheCornerButtonsWhole) {
         EXPECT_GE(box.y, bottomRight.y - 0.5f) << button->name << " reaches below";
     }
     EXPECT_EQ(looked, 5) << "the main screen hides some of its buttons";
+
+    // The picture fills the window's height: neither above the sky nor below the ground does
+    // the empty background show.
+    h.app().RenderNow();
+    platform::Renderer& screen = *h.app().GetRenderer();
+    const platform::Color background = camera.backgroundColor;
+    const auto empty = [&](int x, int y) {
+        const platform::Pixel pixel = screen.ReadPixel(x, y);
+        return std::abs(pixel.r - background.r * 255) < 2 &&
+               std::abs(pixel.g - background.g * 255) < 2 &&
+               std::abs(pixel.b - background.b * 255) < 2;
+    };
+    const int middle = GetParam().width / 2;
+    for (const int y : {1, GetParam().height / 2, GetParam().height - 2}) {
+        EXPECT_FALSE(empty(middle, y)) << "the window is empty at height " << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
