@@ -14,6 +14,7 @@
 #include "platform/Button.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "progression/TavernQuestMenuController.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
 #include "view/CardUI.h"
@@ -151,6 +152,26 @@ TEST_P(HudBand, StaysInsideTheWindowAndClearOfTheFirstRow) {
     EXPECT_TRUE(apart) << "the deck button lies on the equipment button";
     ASSERT_TRUE(h.app().SaveScreenshot(
         (Harness::OutputFolder() / ("hud-band-" + GetParam().name + ".png")).string()));
+}
+
+// While the quest popup is up, before the table move, the display waits below the window: its
+// top band does not peek in at the window's foot.
+TEST_P(HudBand, WaitsBelowTheWindowWhileTheQuestPopupIsUp) {
+    ASSERT_NE(stored_run::StartStoredNormalRun(h, 7), nullptr);
+    GameController* game = GameController::Instance();
+    ASSERT_NE(game, nullptr);
+    for (int frame = 0; frame < 600 && !game->tavernQuestMenu->isOpen; ++frame) {
+        h.StepFrames(1);
+    }
+    ASSERT_TRUE(game->tavernQuestMenu->isOpen);
+    h.Advance(1.0);
+    ASSERT_TRUE(game->tavernQuestMenu->isOpen);
+    const UIController* hud = game->uiController;
+    ASSERT_NE(hud, nullptr);
+    const Edges band = BandEdges(*hud);
+    const float windowBottom =
+        h.app().camera().ScreenToWorld({0, static_cast<float>(GetParam().height)}).y;
+    EXPECT_LT(band.top, windowBottom) << "the top band shows at the window's foot";
 }
 
 INSTANTIATE_TEST_SUITE_P(
