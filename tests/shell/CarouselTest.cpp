@@ -16,6 +16,7 @@
 #include "shell/CharacterSelectionItem.h"
 #include "shell/FrontDoor.h"
 #include "shell/ScrollController.h"
+#include "support/WindowShapes.h"
 #include "view/AtlasManager.h"
 
 namespace {
@@ -326,22 +327,11 @@ TEST(CarouselInAWideWindow, ShowsNothingBesideTheWall) {
     const float above = camera.WorldToScreen(strip.TransformPoint({0, 400, 0})).y;
     const float below = camera.WorldToScreen(strip.TransformPoint({0, -350, 0})).y;
     ASSERT_GT(left.x, 20) << "the window shows space beside the wall";
-    const platform::Pixel empty = screen.ReadPixel(2, 2);
-    int drawn = 0;
-    int looked = 0;
-    for (int y = std::max(0, static_cast<int>(std::min(above, below)));
-         y < std::min(700, static_cast<int>(std::max(above, below))); y += 4) {
-        for (int x = 0; x < 1200; x += 4) {
-            if (x > left.x - 4 && x < right.x + 4) {
-                continue;
-            }
-            const platform::Pixel pixel = screen.ReadPixel(x, y);
-            drawn += pixel.r != empty.r || pixel.g != empty.g || pixel.b != empty.b ? 1 : 0;
-            ++looked;
-        }
-    }
-    ASSERT_GT(looked, 1000);
-    EXPECT_EQ(drawn, 0);
+    const window_shapes::Beside beside = window_shapes::DrawnBesideColumn(
+        screen, left.x, right.x, std::max(0, static_cast<int>(std::min(above, below))),
+        std::min(700, static_cast<int>(std::max(above, below))), 1200);
+    ASSERT_GT(beside.looked, 1000);
+    EXPECT_EQ(beside.drawn, 0);
 }
 
 // A chosen figure grows with the bar behind it; in a wide window neither reaches past the wall.
@@ -362,18 +352,7 @@ TEST(CarouselInAWideWindow, AChosenFigureStaysInsideTheWall) {
     const float left = camera.WorldToScreen(wall->TransformPoint({-wall->size.x / 2, 0, 0})).x;
     const float right = camera.WorldToScreen(wall->TransformPoint({wall->size.x / 2, 0, 0})).x;
     ASSERT_GT(left, 20) << "the window shows space beside the wall";
-    const platform::Pixel empty = screen.ReadPixel(2, 2);
-    int drawn = 0;
-    for (int y = 0; y < 800; y += 4) {
-        for (int x = 0; x < 1280; x += 4) {
-            if (x > left - 4 && x < right + 4) {
-                continue;
-            }
-            const platform::Pixel pixel = screen.ReadPixel(x, y);
-            drawn += pixel.r != empty.r || pixel.g != empty.g || pixel.b != empty.b ? 1 : 0;
-        }
-    }
-    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(window_shapes::DrawnBesideColumn(screen, left, right, 0, 800, 1280).drawn, 0);
 }
 
 }  // namespace

@@ -1,27 +1,19 @@
 // The character selection's buttons on windows of every shape.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "shell/CharacterSelectionController.h"
 #include "shell/FrontDoor.h"
+#include "support/WindowShapes.h"
 
 namespace {
 
 using namespace front_door;
 
-struct WindowCase {
-    std::string name;
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowCase& window, std::ostream* out) {
-    *out << window.width << "x" << window.height;
-}
+using window_shapes::WindowCase;
 
 class CharacterSelectionWindow : public ::testing::TestWithParam<WindowCase> {};
 

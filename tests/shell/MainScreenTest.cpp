@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "shell/FrontDoor.h"
 #include "shell/MainController.h"
 #include "shell/MainScreenDayTimeController.h"
+#include "support/WindowShapes.h"
 
 namespace {
 
@@ -199,32 +199,13 @@ TEST(MainScreenInAWideWindow, ShowsNothingBesideThePicture) {
     const float right = camera.WorldToScreen(sky->TransformPoint({sky->size.x / 2, 0, 0})).x;
     ASSERT_GT(left, 20) << "the window shows space beside the picture";
     platform::Renderer& screen = *h.app().GetRenderer();
-    const platform::Pixel empty = screen.ReadPixel(2, 2);
-    int drawn = 0;
-    int looked = 0;
-    for (int y = 0; y < 800; y += 4) {
-        for (int x = 0; x < 1280; x += 4) {
-            if (x > left - 4 && x < right + 4) {
-                continue;
-            }
-            const platform::Pixel pixel = screen.ReadPixel(x, y);
-            drawn += pixel.r != empty.r || pixel.g != empty.g || pixel.b != empty.b ? 1 : 0;
-            ++looked;
-        }
-    }
-    ASSERT_GT(looked, 1000);
-    EXPECT_EQ(drawn, 0);
+    const window_shapes::Beside beside =
+        window_shapes::DrawnBesideColumn(screen, left, right, 0, 800, 1280);
+    ASSERT_GT(beside.looked, 1000);
+    EXPECT_EQ(beside.drawn, 0);
 }
 
-struct WindowCase {
-    std::string name;
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowCase& window, std::ostream* out) {
-    *out << window.width << "x" << window.height;
-}
+using window_shapes::WindowCase;
 
 class MainScreenWindow : public ::testing::TestWithParam<WindowCase> {};
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "progression/TavernQuestMenuController.h"
 #include "run/GameController.h"
 #include "run/StoredRun.h"
+#include "support/WindowShapes.h"
 #include "view/CardUI.h"
 #include "view/UIController.h"
 
@@ -24,15 +24,7 @@ namespace {
 
 using testing_support::Harness;
 
-struct WindowCase {
-    std::string name;
-    int width;
-    int height;
-};
-
-void PrintTo(const WindowCase& window, std::ostream* out) {
-    *out << window.width << "x" << window.height;
-}
+using window_shapes::WindowCase;
 
 class HudBand : public ::testing::TestWithParam<WindowCase> {
 protected:
