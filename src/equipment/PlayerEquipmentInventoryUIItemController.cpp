@@ -46,6 +46,48 @@ record_json::CellGrid CellsOf(const Equipment& e) {
     return cells;
 }
 
+// A rectangle of template cells, corners included.
+struct Block {
+    int minX = 1, maxX = 1, minY = 1, maxY = 1;
+};
+
+// The rectangle of the item's own cells the picture covers: the whole shape when it is a
+// rectangle; otherwise (the cross) the largest block of its cells, so that the picture and its
+// tap area never reach the free cells beside the arms, where other items may lie.
+Block PictureBlock(const record_json::CellGrid& cells) {
+    const auto full = [&cells](const Block& b) {
+        for (int x = b.minX; x <= b.maxX; ++x) {
+            for (int y = b.minY; y <= b.maxY; ++y) {
+                if (cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] == 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    Block best;
+    int bestSide = 0;
+    int bestArea = 0;
+    for (int minX = 0; minX < 3; ++minX) {
+        for (int maxX = minX; maxX < 3; ++maxX) {
+            for (int minY = 0; minY < 3; ++minY) {
+                for (int maxY = minY; maxY < 3; ++maxY) {
+                    const Block b{minX, maxX, minY, maxY};
+                    const int w = maxX - minX + 1;
+                    const int h = maxY - minY + 1;
+                    const int side = std::min(w, h);
+                    if (full(b) && (side > bestSide || (side == bestSide && w * h > bestArea))) {
+                        best = b;
+                        bestSide = side;
+                        bestArea = w * h;
+                    }
+                }
+            }
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 PlayerEquipmentInventoryUIItemController::PlayerEquipmentInventoryUIItemController()
@@ -61,28 +103,13 @@ void PlayerEquipmentInventoryUIItemController::Setup(
     PlayerEquipmentInventoryUIController* controller) {
     playerEquipmentInventoryUIController = controller;
     pressed = false;
-    const record_json::CellGrid cells = CellsOf(equipment);
-    int minX = 2, maxX = 0, minY = 2, maxY = 0;
-    bool any = false;
-    for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 3; ++x) {
-            if (cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] != 0) {
-                any = true;
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-    }
-    if (!any) {
-        minX = maxX = minY = maxY = 1;
-    }
-    // The icon stands on the template's centre; the picture covers the shape around it.
-    const platform::Vector2 size{kSpacing * static_cast<float>(maxX - minX + 1),
-                                 kSpacing * static_cast<float>(maxY - minY + 1)};
-    const platform::Vector3 centre{kSpacing * (static_cast<float>(minX + maxX) / 2 - 1),
-                                   -kSpacing * (static_cast<float>(minY + maxY) / 2 - 1), 0};
+    const Block block = PictureBlock(CellsOf(equipment));
+    // The icon stands on the template's centre; the picture and the tap area cover the block.
+    const platform::Vector2 size{kSpacing * static_cast<float>(block.maxX - block.minX + 1),
+                                 kSpacing * static_cast<float>(block.maxY - block.minY + 1)};
+    const platform::Vector3 centre{
+        kSpacing * (static_cast<float>(block.minX + block.maxX) / 2 - 1),
+        -kSpacing * (static_cast<float>(block.minY + block.maxY) / 2 - 1), 0};
     float side = std::min(size.x, size.y);
     icon->size = {side, side};
     if (const platform::Texture* texture = icon->texture;

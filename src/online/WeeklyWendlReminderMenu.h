@@ -24,6 +24,8 @@ public:
     void Setup();
     void Close();
     void MoveToLayer(int layer);
+    // The popup is sliding away after its close.
+    bool isClosing() const { return closing; }
 
 private:
     bool closing = false;

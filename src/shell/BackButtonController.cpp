@@ -5,6 +5,7 @@
 #include "equipment/EquipmentLibraryMenuController.h"
 #include "equipment/EquipmentMenuController.h"
 #include "online/SaveGameMenuController.h"
+#include "online/WeeklyWendlReminderMenu.h"
 #include "platform/App.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -57,6 +58,9 @@ bool IsOpen(const platform::SceneObject& menu) {
     }
     if (const auto* cardLibrary = dynamic_cast<const CardLibraryMenuController*>(&menu)) {
         return cardLibrary->isOpen;
+    }
+    if (const auto* reminder = dynamic_cast<const WeeklyWendlReminderMenu*>(&menu)) {
+        return !reminder->isClosing();
     }
     return true;
 }
@@ -126,6 +130,8 @@ void CloseMenu(platform::SceneObject* menu) {
         deck->Close();
     } else if (auto* otherGames = dynamic_cast<CrossPromoUIController*>(menu)) {
         otherGames->Close();
+    } else if (auto* reminder = dynamic_cast<WeeklyWendlReminderMenu*>(menu)) {
+        reminder->Close();
     } else if (auto* standIn = dynamic_cast<StandInMenu*>(menu)) {
         standIn->Close();
     }
@@ -145,8 +151,11 @@ void BackButtonController::Awake() {
 
 std::vector<std::string> BackButtonController::MenuOrder(const std::string& scene) {
     static const std::map<std::string, std::vector<std::string>> orders{
+        // The weekly reminder covers the whole screen and turns its buttons off: it goes
+        // first, and the key never quits the game from under it.
         {"MainScene",
-         {"LanguageMenu", "SettingsMenu", "CrossPromoUI", "GameHistoryMenu", "SaveGameMenu"}},
+         {"WeeklyWendlReminderMenu", "LanguageMenu", "SettingsMenu", "CrossPromoUI",
+          "GameHistoryMenu", "SaveGameMenu"}},
         // The prompts are answered before the run setup menu under them is closed.
         {"CharacterSelectionScene",
          {"EquipmentWarningMenu", "TalismanSelectionMenu", "TalismanWarningMenu",
@@ -190,9 +199,15 @@ void BackButtonController::PressIn(const std::string& scene) {
     if (scene.empty()) {
         return;
     }
-    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    platform::SceneManager& scenes = platform::SceneManager::Get();
     for (const std::string& menuName : MenuOrder(scene)) {
-        if (platform::SceneObject* menu = FindOpenMenu(root, menuName)) {
+        // A popup that outlives its scene (the weekly reminder) hangs under the long-lived
+        // objects.
+        platform::SceneObject* menu = FindOpenMenu(scenes.sceneRoot(), menuName);
+        if (!menu) {
+            menu = FindOpenMenu(scenes.persistentRoot(), menuName);
+        }
+        if (menu) {
             CloseMenu(menu);
             return;
         }

@@ -89,7 +89,9 @@ int CharacterSelectionController::CharacterAtScrollPosition(float contentX,
 }
 
 void CharacterSelectionController::Awake() {
-    localScale = Vector3::One() * (UIUtility::viewHeight / UIUtility::GetScreenHeight());
+    // The tavern is laid out for the full reference height, its buttons a little inside its top
+    // and foot: the view shows that height whole on every window, squat ones included.
+    localScale = Vector3::One() * (UIUtility::viewHeight / UIUtility::referenceHeight);
     // Slot boundaries halfway between the figures.
     xPositions = {-1, 350, 1050, 1750, 2450, 3150};
     BuildScene();
@@ -112,7 +114,12 @@ void CharacterSelectionController::BuildScene() {
     auto* carousel = CreateChild<ScrollController>();
     scrollController = carousel;
     carousel->characterSelectionController = this;
-    carousel->barScaler = CreateChild<platform::SceneObject>("barScaler");
+    // The bar grows when a figure is chosen; past the wall it would stand in the dark beside
+    // the tavern in a window wider than the portrait picture.
+    auto* barClip = CreateChild<platform::SceneObject>("barClip");
+    barClip->hitSize = {kWallWidth, 2600};
+    barClip->clipsChildren = true;
+    carousel->barScaler = barClip->CreateChild<platform::SceneObject>("barScaler");
     MakeSprite(*carousel->barScaler, "bar", {0, kFigureHeight - 80, 0}, {kWallWidth, 260},
                {0.34f, 0.19f, 0.09f, 1}, 3);
     scrollUI = carousel->barScaler->CreateChild<platform::ScrollView>("scrollUI");

@@ -1,5 +1,7 @@
 #include "shell/GameScenes.h"
 
+#include <algorithm>
+
 #include "board/BoardController.h"
 #include "board/CardSlotController.h"
 #include "board/DeckController.h"
@@ -15,6 +17,8 @@
 #include "online/GameSaveManager.h"
 #include "online/HighscoreAchievementManager.h"
 #include "online/WeeklyWendlManager.h"
+#include "platform/App.h"
+#include "platform/Camera.h"
 #include "platform/ObjectPool.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernCharacterAnimationController.h"
@@ -59,6 +63,9 @@ constexpr platform::Vector3 kDiscardPilePosition{380, -300, 0};
 // The portrait stands below the board, cut off by the bottom of the view. Its placements are
 // given in units of the reference picture, which the anchor's scale brings to the view's.
 constexpr platform::Vector3 kPortraitAnchorPosition{0, -382, 0};
+// How far below the tavern the board waits before the table move, on a window of the least
+// view's shape; a taller window adds its extra height.
+constexpr float kBoardWaitsBelow = 1080;
 
 }  // namespace
 
@@ -121,9 +128,15 @@ void RegisterGameScenes() {
         auto* tavernUI = zoomAnchor->CreateChild<platform::SceneObject>("TavernUI");
         auto* gameUI = zoomAnchor->CreateChild<platform::SceneObject>("GameUI");
         // Before the table move the view shows the tavern, as a pan to it does, and the board
-        // waits below it.
+        // waits below it, out of sight: a tall window shows more below the least view, and the
+        // display's top band would peek in at its foot while the quest popup is up.
         tavernUI->localPosition = platform::Vector3{0, -UIUtility::viewHeight / 4, 0};
-        gameUI->localPosition = platform::Vector3{0, -1080, 0};
+        float boardWaits = kBoardWaitsBelow;
+        if (platform::App* app = platform::App::Instance()) {
+            boardWaits = std::max(boardWaits, 2 * app->camera().orthographicSize +
+                                                  kBoardWaitsBelow - UIUtility::viewHeight);
+        }
+        gameUI->localPosition = platform::Vector3{0, -boardWaits, 0};
         auto* gameAnchor = gameUI->CreateChild<platform::SceneObject>("GameAnchor");
         auto* boardAnchor = gameAnchor->CreateChild<platform::SceneObject>("BoardAnchor");
         auto* questMenu = gameAnchor->CreateChild<TavernQuestMenuController>();

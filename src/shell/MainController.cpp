@@ -44,6 +44,12 @@ constexpr float kIntroScale = 1.3f;
 constexpr float kLayerStartHeights[] = {-760, -620, -540, -470, -400, -330, -260, -190, -120};
 constexpr float kLayerIntroSeconds[] = {5.0f, 5.1f, 5.2f, 5.3f, 5.4f, 5.5f, 5.6f, 5.7f, 5.8f};
 
+// The picture's column: the sky behind everything, in reference units.
+constexpr Vector2 kPictureSize{1500, 2600};
+// How far the sky reaches above the picture and the ground below it, for the extra height of
+// tall windows, which also move the picture down by their extra height.
+constexpr float kTallWindowMargin = 1600;
+
 platform::Sprite* Block(platform::SceneObject& parent, Vector3 at, Vector2 size, int order,
                         float degrees = 0) {
     platform::Sprite* sprite = MakeSprite(parent, "shape", at, size, Color::White(), order);
@@ -94,8 +100,10 @@ Vector3 MainController::MainScalerRestPosition() const {
 }
 
 void MainController::Awake() {
-    // The layouts are drawn in the reference units of the screen's height.
-    localScale = Vector3::One() * (UIUtility::viewHeight / UIUtility::GetScreenHeight());
+    // The screen is laid out for the full reference height, the settings and other-games
+    // buttons a little inside its top: the view shows that height whole on every window, squat
+    // ones included, where a shorter height would cut those buttons at the top edge.
+    localScale = Vector3::One() * (UIUtility::viewHeight / UIUtility::referenceHeight);
     BuildPicture();
     BuildButtons();
 }
@@ -104,11 +112,17 @@ void MainController::BuildPicture() {
     MainScaler = CreateChild<platform::SceneObject>("MainScaler");
     auto* days = CreateChild<MainScreenDayTimeController>();
     dayTimeController = days;
-    platform::Sprite* sky = Block(*MainScaler, {0, 0, 0}, {1500, 2600}, 0);
+    // The sky goes on above the picture, so that a tall window shows no empty band over it.
+    platform::Sprite* sky = Block(*MainScaler, {0, kTallWindowMargin / 2, 0},
+                                  {kPictureSize.x, kPictureSize.y + kTallWindowMargin}, 0);
+    // The ranges, the wood and the houses reach past the sky: a window wider than the picture
+    // shows it as one clean column, as high as the sky above and the ground below reach.
+    MainScaler->hitSize = {kPictureSize.x, kPictureSize.y + 2 * kTallWindowMargin};
+    MainScaler->clipsChildren = true;
     days->sky.push_back(sky);
     for (int i = 0; i < 14; ++i) {
         const float x = static_cast<float>((i * 397) % 1200 - 600);
-        const float y = static_cast<float>(300 + (i * 263) % 800);
+        const float y = static_cast<float>(300 + (i * 263) % 800) - kTallWindowMargin / 2;
         days->stars.push_back(Block(*sky, {x, y, 0}, {10, 10}, 1, 45));
     }
     worldBg = MainScaler->CreateChild<platform::SceneObject>("worldBg");
@@ -170,6 +184,9 @@ void MainController::BuildPicture() {
     MakeSprite(*tavern, "sign", {0, -510, 0}, {260, 70}, {0.45f, 0.27f, 0.12f, 1}, order);
     ++order;
     days->foreground.push_back(Block(*front, {0, -1140, 0}, {1700, 420}, order));
+    // The ground goes on below the picture for tall windows.
+    days->foreground.push_back(
+        Block(*front, {0, -1300 - kTallWindowMargin / 2, 0}, {1700, kTallWindowMargin}, order));
     for (int post = 0; post < 9; ++post) {
         days->foreground.push_back(
             Block(*front, {static_cast<float>(post) * 170 - 680, -930, 0}, {26, 110}, order));
@@ -274,7 +291,7 @@ void MainController::Start() {
     }
     auto& store = platform::PreferenceStore::Get();
     const float offset = UIUtility::GetScreenOffset();
-    const float height = static_cast<float>(UIUtility::GetScreenHeight());
+    const float height = UIUtility::referenceHeight;
     versionText->localPosition = {1, 1 - (offset + height - 150) / 2, 1};
     versionText->text = "Version: " + store.GetString("internal");
     if (UIUtility::IsTallScreen()) {

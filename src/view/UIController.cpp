@@ -205,6 +205,8 @@ void UIController::Start() {
         tableMarkerAnimationController =
             game->BoardAnchor->CreateChild<TableMarkerAnimationController>(number);
     }
+    // The tutorial shows the display a while before its first refresh.
+    LoadIconTextures();
 }
 
 void UIController::FitCamera() {
@@ -481,13 +483,15 @@ void UIController::ApplyLayoutMoves() {
              tavernButton}) {
         moves.push_back({mark, kTallMarkDrop, 0, true});
     }
-    // The deck button stands at the foot of the table, below the board.
-    moves.push_back({playerdeckButton, kTallMarkDrop, 0, false});
+    // The deck button stands at the foot of the table, beside the equipment button: the drop
+    // that clears the top of a tall screen would put it onto that button, so it stays.
     if (const GameBoardState* game = GameBoardState::Instance()) {
         moves.push_back({game->DrawPileAnchor, kTallDrawPileDrop, 0});
     }
+    // The pictures are children of their buttons, which make the drops of tall screens
+    // themselves: the pictures rise on every screen, onto their buttons.
     for (platform::Sprite* icon : buttonIcons) {
-        moves.push_back({icon, 0, kButtonIconRise});
+        moves.push_back({icon, -kButtonIconRise, kButtonIconRise});
     }
     const bool isTall = UIUtility::IsTallScreen();
     // A tall screen shows more above the board than the least view: the top of the display

@@ -4,6 +4,7 @@
 
 #include "data/PersistentDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
+#include "equipment/GridItemGenerator.h"
 #include "equipment/InventoryTestScene.h"
 #include "equipment/PlayerEquipmentInventoryUIController.h"
 #include "equipment/PlayerEquipmentInventoryUIItemController.h"
@@ -191,5 +192,127 @@ TEST_F(EquipmentPanel, TheMonkeyPawTooltipCountsTheHealthLost) {
               std::string::npos)
         << text;
 }
+
+}  // namespace
+
+namespace {
+
+// Every shape with the free cells of the grid around it filled by one-cell items: each picture
+// and each tap area keeps to its own item's cells, so no icon hides or takes the taps of another.
+class EquipmentPanelShapes : public EquipmentPanel, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(EquipmentPanelShapes, PicturesAndTapAreasKeepToTheirOwnCells) {
+    const Shape shape = GetParam();
+    const auto& shapes = GridItemGenerator::itemShapes();
+    const auto found = std::find_if(shapes.begin(), shapes.end(),
+                                    [shape](const auto& s) { return s.itemShapeType == shape; });
+    ASSERT_NE(found, shapes.end());
+    const auto cellsOf = [](Shape type) {
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& s : GridItemGenerator::itemShapes()) {
+            if (s.itemShapeType == type) {
+                for (int y = 0; y < 3; ++y) {
+                    for (int x = 0; x < 3; ++x) {
+                        if (s.shape[static_cast<std::size_t>(y * 3 + x)] != 0) {
+                            cells.emplace_back(x, y);
+                        }
+                    }
+                }
+            }
+        }
+        return cells;
+    };
+    std::vector<Item> big;
+    std::vector<Item> single;
+    for (const Equipment& row : GameDataManager::Instance()->equipmentDatabase) {
+        if (row.equipmentItem == Item::None) {
+            continue;
+        }
+        if (row.equipmentItemShapeType == shape && big.empty()) {
+            big.push_back(row.equipmentItem);
+        } else if (row.equipmentItemShapeType == Shape::One) {
+            single.push_back(row.equipmentItem);
+        }
+    }
+    ASSERT_FALSE(big.empty()) << "no item of this shape in the database";
+
+    // The shaped item's template corner on grid (2, 0), held by its first cell; one-cell items
+    // on every grid cell left free.
+    auto& worn = progress->currentPlayerEquipment->equipment;
+    worn.clear();
+    const auto shapeCells = cellsOf(shape);
+    Equipment shaped = *Row(big.front());
+    shaped.draggedCellXPos = shapeCells.front().first;
+    shaped.draggedCellYPos = shapeCells.front().second;
+    shaped.gridItemXPos = 2 + shaped.draggedCellXPos;
+    shaped.gridItemYPos = shaped.draggedCellYPos;
+    worn.push_back(shaped);
+    std::size_t next = 0;
+    for (int x = 0; x < 7; ++x) {
+        for (int y = 0; y < 3; ++y) {
+            const bool taken = std::any_of(shapeCells.begin(), shapeCells.end(), [&](auto c) {
+                return c.first + 2 == x && c.second == y;
+            });
+            if (taken) {
+                continue;
+            }
+            ASSERT_LT(next, single.size());
+            // A one-cell item is held by its only cell, the template's centre.
+            Equipment one = *Row(single[next++]);
+            one.draggedCellXPos = 1;
+            one.draggedCellYPos = 1;
+            one.gridItemXPos = x;
+            one.gridItemYPos = y;
+            worn.push_back(one);
+        }
+    }
+    panel->UpdateItems(false);
+    ASSERT_EQ(panel->displayedItems.size(), worn.size());
+
+    const float half = PlayerEquipmentInventoryUIController::slotSpacing / 2;
+    const auto overlap = [half](platform::Vector3 at, platform::Vector2 size,
+                                platform::Vector3 cell) {
+        const float x =
+            std::min(at.x + size.x / 2, cell.x + half) - std::max(at.x - size.x / 2, cell.x - half);
+        const float y =
+            std::min(at.y + size.y / 2, cell.y + half) - std::max(at.y - size.y / 2, cell.y - half);
+        return x > 0.5f && y > 0.5f;
+    };
+    for (const auto* icon : panel->displayedItems) {
+        for (const auto* other : panel->displayedItems) {
+            if (other == icon) {
+                continue;
+            }
+            const Equipment& e = other->equipment;
+            const Shape otherShape = Row(e.equipmentItem)->equipmentItemShapeType;
+            for (const auto& [cx, cy] : cellsOf(otherShape)) {
+                const int gx = e.gridItemXPos - e.draggedCellXPos + cx;
+                const int gy = e.gridItemYPos - e.draggedCellYPos + cy;
+                const platform::Vector3 cell =
+                    panel->slotGrid[static_cast<std::size_t>(gx)][static_cast<std::size_t>(gy)]
+                        ->position();
+                EXPECT_FALSE(overlap(icon->icon->position(), icon->icon->size, cell))
+                    << platform::EnumName(icon->equipment.equipmentItem)
+                    << "'s picture covers the cell " << gx << "/" << gy << " of "
+                    << platform::EnumName(e.equipmentItem);
+                EXPECT_FALSE(overlap(icon->button->position(), icon->button->hitSize, cell))
+                    << platform::EnumName(icon->equipment.equipmentItem)
+                    << "'s tap area covers the cell " << gx << "/" << gy << " of "
+                    << platform::EnumName(e.equipmentItem);
+            }
+        }
+    }
+    h.StepFrames(2);
+    ASSERT_TRUE(h.app().SaveScreenshot(
+        (Harness::OutputFolder() /
+         ("equipment-panel-" + std::string(platform::EnumName(shape)) + ".png"))
+            .string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EquipmentPanelShapes,
+                         ::testing::Values(Shape::One, Shape::Two_Vertical, Shape::Two_Horizontal,
+                                           Shape::Three_Vertical, Shape::Three_Horizontal,
+                                           Shape::Four, Shape::Five, Shape::Nine),
+                         [](const auto& p) { return std::string(platform::EnumName(p.param)); });
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "online/WeeklyWendlManager.h"
 #include "online/WeeklyWendlReminderMenu.h"
 #include "platform/Button.h"
+#include "platform/Input.h"
 #include "platform/Text.h"
+#include "shell/BackButtonController.h"
 #include "shell/FrontDoor.h"
 #include "shell/LocManager.h"
 #include "support/FixedWeekSource.h"
@@ -99,6 +101,26 @@ TEST_F(WeeklyReminderMenu, StaysAcrossASceneChangeAndOpensOnlyOnceAtATime) {
     LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
     ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
     EXPECT_EQ(OpenReminders(*manager), 1) << "it belongs to the weekly manager, not the scene";
+}
+
+// The back key takes the reminder away as it does any popup, and leaves the game only from
+// the bare main screen.
+TEST_F(WeeklyReminderMenu, TheBackKeyClosesItInsteadOfLeavingTheGame) {
+    int leaves = 0;
+    BackButtonController::SetFallback("MainScene", [&leaves] { ++leaves; });
+    manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    h.Advance(1.5);
+    ASSERT_EQ(OpenReminders(*manager), 1);
+
+    PressKey(h, platform::Input::Key::Escape);
+    EXPECT_EQ(leaves, 0) << "the game would have quit under the popup";
+    h.Advance(1.5);
+    EXPECT_EQ(OpenReminders(*manager), 0);
+    EXPECT_TRUE(AnyMenuButtonInteractable()) << "the main screen is usable again";
+
+    PressKey(h, platform::Input::Key::Escape);
+    EXPECT_EQ(leaves, 1) << "with nothing open the key leaves";
+    BackButtonController::SetFallback("MainScene", {});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "shell/CharacterSelectionItem.h"
 #include "shell/FrontDoor.h"
 #include "shell/ScrollController.h"
+#include "support/WindowShapes.h"
 #include "view/AtlasManager.h"
 
 namespace {
@@ -273,6 +274,35 @@ TEST(CharacterDetails, AchievementRowsShowWhatTheProgressHolds) {
     EXPECT_FALSE(text(0).starts_with("<s>")) << text(0);
 }
 
+// The achievement texts name bosses and gold by their icons, never by the raw icon tags, and a
+// long one breaks into lines within the panel; the rows under it move down by its extra lines.
+TEST(CharacterDetails, AchievementRowsShowIconsAndBreakWithinThePanel) {
+    Harness h;
+    CharacterSelectionController* scene = EnterCharacterSelection(h, PastTheFirstGame, true);
+    ASSERT_NE(scene, nullptr);
+    h.Advance(3);
+    scene->UpdateCharacterDetails(0, false);
+    const std::vector<platform::SceneObject*>& rows = scene->characterAchievementItems;
+    ASSERT_EQ(rows.size(), 9u);
+    int broken = 0;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const auto* text = static_cast<const platform::RichText*>(rows[index]->FindChild("text"));
+        ASSERT_NE(text, nullptr);
+        text->ForceLayout();
+        EXPECT_EQ(text->text.find("#BossIcon"), std::string::npos) << text->text;
+        EXPECT_EQ(text->text.find("#GoldIcon"), std::string::npos) << text->text;
+        ASSERT_GT(text->wrapWidth, 0) << "row " << index << " never breaks";
+        EXPECT_LE(text->size().x, text->wrapWidth + 0.5f) << text->text;
+        broken += text->lineCount() > 1 ? 1 : 0;
+        if (index + 1 < rows.size()) {
+            const float gap = rows[index]->localPosition.y - rows[index + 1]->localPosition.y;
+            EXPECT_GE(gap, text->size().y - 1)
+                << "row " << index + 1 << " stands over the lines of row " << index;
+        }
+    }
+    EXPECT_GT(broken, 0) << "no achievement text is long enough to break: the case is not shown";
+}
+
 }  // namespace
 
 namespace {
@@ -297,22 +327,32 @@ TEST(CarouselInAWideWindow, ShowsNothingBesideTheWall) {
     const float above = camera.WorldToScreen(strip.TransformPoint({0, 400, 0})).y;
     const float below = camera.WorldToScreen(strip.TransformPoint({0, -350, 0})).y;
     ASSERT_GT(left.x, 20) << "the window shows space beside the wall";
-    const platform::Pixel empty = screen.ReadPixel(2, 2);
-    int drawn = 0;
-    int looked = 0;
-    for (int y = std::max(0, static_cast<int>(std::min(above, below)));
-         y < std::min(700, static_cast<int>(std::max(above, below))); y += 4) {
-        for (int x = 0; x < 1200; x += 4) {
-            if (x > left.x - 4 && x < right.x + 4) {
-                continue;
-            }
-            const platform::Pixel pixel = screen.ReadPixel(x, y);
-            drawn += pixel.r != empty.r || pixel.g != empty.g || pixel.b != empty.b ? 1 : 0;
-            ++looked;
-        }
-    }
-    ASSERT_GT(looked, 1000);
-    EXPECT_EQ(drawn, 0);
+    const window_shapes::Beside beside = window_shapes::DrawnBesideColumn(
+        screen, left.x, right.x, std::max(0, static_cast<int>(std::min(above, below))),
+        std::min(700, static_cast<int>(std::max(above, below))), 1200);
+    ASSERT_GT(beside.looked, 1000);
+    EXPECT_EQ(beside.drawn, 0);
+}
+
+// A chosen figure grows with the bar behind it; in a wide window neither reaches past the wall.
+TEST(CarouselInAWideWindow, AChosenFigureStaysInsideTheWall) {
+    Harness h(60, 1280, 800);
+    CharacterSelectionController* scene = EnterCharacterSelection(h, PastTheFirstGame);
+    ASSERT_NE(scene, nullptr);
+    h.Advance(3);
+    scene->scrollController->CharSelected(0);
+    h.Advance(3);
+    h.app().RenderNow();
+    h.app().SaveScreenshot(
+        (Harness::OutputFolder() / "carousel-chosen-in-a-wide-window.png").string());
+    platform::Renderer& screen = *h.app().GetRenderer();
+    const platform::Camera& camera = h.app().camera();
+    const auto* wall = static_cast<const platform::Sprite*>(scene->FindChild("wall"));
+    ASSERT_NE(wall, nullptr);
+    const float left = camera.WorldToScreen(wall->TransformPoint({-wall->size.x / 2, 0, 0})).x;
+    const float right = camera.WorldToScreen(wall->TransformPoint({wall->size.x / 2, 0, 0})).x;
+    ASSERT_GT(left, 20) << "the window shows space beside the wall";
+    EXPECT_EQ(window_shapes::DrawnBesideColumn(screen, left, right, 0, 800, 1280).drawn, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/Sprite.h"
 #include "run/GameController.h"
 #include "support/Harness.h"
+#include "view/AtlasManager.h"
 #include "view/UIController.h"
 
 namespace {
@@ -106,7 +107,7 @@ TEST_P(HudLayout, TenResizesLeaveTheDisplayWhereOnePutIt) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, HudLayout,
     ::testing::Values(ShapeCase{"TallPhone", 720, 1560, 115 * kToView, 100 * kToView, 150 * kToView,
-                                0},
+                                60 * kToView},
                       ShapeCase{"Portrait", 720, 1280, 0, 0, 0, 60 * kToView},
                       ShapeCase{"ThreeByFour", 960, 1280, 0, 0, 0, 60 * kToView}),
     [](const ::testing::TestParamInfo<ShapeCase>& shape) { return shape.param.name; });
@@ -158,5 +159,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  GameState::ResultState::BountyReward, false, false},
                       ResumeCase{"Tutorial", false, GameState::ResultState::None, true, false}),
     [](const ::testing::TestParamInfo<ResumeCase>& resume) { return resume.param.name; });
+
+// The display's icons have their pictures from the start, before any refresh of the numbers
+// (the tutorial shows the display a while before its first): none is a blank square.
+TEST(HudIcons, HaveTheirPicturesBeforeTheFirstRefresh) {
+    Harness h;
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    root.CreateChild<AtlasManager>();
+    auto* hud = root.CreateChild<UIController>();
+    h.StepFrames(2);
+    for (const platform::Sprite* icon :
+         {hud->drawIcon, hud->discardIcon, hud->bossIcon, hud->levelIcon, hud->bossCompleteIcon,
+          hud->questCompleteIcon}) {
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(icon->texture, nullptr) << icon->name;
+    }
+}
 
 }  // namespace
