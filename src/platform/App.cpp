@@ -88,8 +88,9 @@ void App::Frame(double seconds, std::int64_t steps) {
     // A fast-forward frame ends on the first step on which anything acts (or at its limit).
     // The tweens go through all its steps but the last before the objects' updates, so that
     // these see the tweens as they stood one step before the end, as they do frame by frame;
-    // no tween starts or ends within those steps. No tween callback reads the clock, which
-    // stands at the frame's end already.
+    // no tween ends within those steps, and the only ones that start there are alone on their
+    // targets, so what they read at the start is what they would read on their own frame. No
+    // tween callback reads the clock, which stands at the frame's end already.
     const double step = seconds / static_cast<double>(steps);
     if (steps > 1) {
         TweenManager::Get().Update(static_cast<float>(static_cast<double>(steps - 1) * step));
@@ -109,10 +110,13 @@ void App::Frame(double seconds, std::int64_t steps) {
         const ObjectRef<> ref = updated[i];
         SceneObject* object = ref.Get();
         if (object && stillActive(*object)) {
-            object->RunStartIfNeeded();
-            if (ref.Get() && stillActive(*object)) {
-                object->Update();
+            if (!object->started()) {
+                object->RunStartIfNeeded();
+                if (!ref.Get() || !stillActive(*object)) {
+                    continue;
+                }
             }
+            object->Update();
         }
     }
     // With the trees as collected, every object of the list has run its Start.

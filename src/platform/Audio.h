@@ -137,7 +137,15 @@ private:
     InstanceState* Find(Instance instance);
     const InstanceState* Find(Instance instance) const;
     int PositionOf(const InstanceState& state) const;
+    // The three buses' volumes, read once for a walk over the instances.
+    struct BusVolumes {
+        float master = 1;
+        float music = 1;
+        float sound = 1;
+    };
+    BusVolumes CurrentBusVolumes() const;
     float EffectiveVolume(const InstanceState& state) const;
+    static float EffectiveVolume(const InstanceState& state, const BusVolumes& volumes);
     void StartVoice(InstanceState& state, int fromMs);
     void Forget();
 

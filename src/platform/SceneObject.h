@@ -75,6 +75,8 @@ public:
     Vector3 lossyScale() const;
     float rotation() const;
     Vector3 TransformPoint(Vector3 localPoint) const;
+    // A point of this object's space in its parent's space (the world's, without a parent).
+    Vector3 TransformPointToParent(Vector3 localPoint) const;
     Vector3 InverseTransformPoint(Vector3 worldPoint) const;
 
     // Activity: an object updates and draws only while it and all its ancestors are active.

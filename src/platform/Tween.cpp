@@ -164,7 +164,7 @@ public:
         : waypoints(std::move(pathPoints)), type(pathType) {}
 
     void Begin(SceneObject* object, bool) override {
-        std::vector<Vector3> points;
+        Points points;
         points.push_back(object->position());
         for (const Vector3& point : waypoints) {
             if ((point - points.back()).Length() > 1e-6f) {
@@ -216,10 +216,13 @@ private:
         return Lerp(samples[index - 1], samples[index], within);
     }
 
+    // The curve is sampled anew on every start: its memory comes from the engine's free lists.
+    using Points = std::vector<Vector3, block_pool::Allocator<Vector3>>;
+
     std::vector<Vector3> waypoints;
     PathType type;
-    std::vector<Vector3> samples;
-    std::vector<float> distances;
+    Points samples;
+    std::vector<float, block_pool::Allocator<float>> distances;
 };
 
 SceneObject* Resolve(const TweenState& tween);
@@ -237,7 +240,7 @@ struct TweenState {
     bool relative = false;
     std::function<void()> onComplete;
     // Routines standing in for the routines that await this tween (see await_suspend).
-    std::vector<RoutineHandle> waiters;
+    std::vector<RoutineHandle, block_pool::Allocator<RoutineHandle>> waiters;
     // The target's slot, under which the manager files the tween (0 without a target), and
     // the tween's neighbours among that slot's tweens while it runs.
     std::uint32_t targetSlot = 0;
@@ -735,8 +738,14 @@ double TweenManager::NextEventTime() const {
         if (tween->hasTarget && !Resolve(*tween)) {
             return now;
         }
+        // A start reads the target as it stands: it needs a frame of its own only when another
+        // running tween moves the same target meanwhile. Alone, a start changes nothing that
+        // the steps before it could see, and the next event is its end.
+        const bool startsOnItsOwn =
+            !tween->hasTarget || (!tween->previousOfTarget && !tween->nextOfTarget);
         const double due =
-            (tween->started ? tween->delay + tween->duration : tween->delay) - tween->elapsed;
+            (tween->started || startsOnItsOwn ? tween->delay + tween->duration : tween->delay) -
+            tween->elapsed;
         if (due <= kTimeTolerance) {
             return now;
         }

@@ -150,8 +150,9 @@ public:
     int KillAll(bool complete);
     void Kill(const std::shared_ptr<TweenState>& tween, bool complete);
     int Count() const { return runningCount; }
-    // The game time of the next start (the end of a delay) or end of a tween: the current time
-    // when one acts on the next frame, infinity when no tween runs.
+    // The game time of the next start (the end of a delay) of a tween that shares its target
+    // with another running one, or of the next end of a tween: the current time when one acts
+    // on the next frame, infinity when no tween runs.
     double NextEventTime() const;
     int CountOf(const SceneObject* target) const;
 

@@ -280,6 +280,48 @@ TEST(FastForward, WhatActsOnTheWakeUpReadsOneStep) {
 
 // Objects that have started already move, come and go without a frame of their own; one that
 // is new starts on a single step.
+// Two tweens begin on targets of their own; then one more begins on a target that is still
+// moving, reading the value it stands at as its start (relative).
+platform::Routine CoTweenStarts(platform::SceneObject& alone, platform::SceneObject& shared,
+                                const FrameCounter& counter, Timeline& timeline) {
+    co_await platform::WaitForSeconds{0.1f};
+    platform::Tween::LocalMoveX(&alone, 60, 1).SetEase(platform::Ease::Linear);
+    platform::Tween::LocalMoveX(&shared, 60, 1).SetEase(platform::Ease::Linear);
+    const int framesBefore = counter.updates;
+    co_await platform::WaitForSeconds{0.5f};
+    timeline.updates = counter.updates - framesBefore;
+    Note(timeline.events, "alone halfway", alone.localPosition.x);
+    Note(timeline.events, "shared halfway", shared.localPosition.x);
+    co_await platform::Tween::LocalMoveX(&shared, 10, 0.2f)
+        .SetRelative()
+        .SetEase(platform::Ease::Linear);
+    Note(timeline.events, "second tween ended", shared.localPosition.x);
+}
+
+Timeline PlayTweenStarts(Clock clock) {
+    Harness h(clock);
+    h.LoadScene(testing_support::kEmptyScene);
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    auto* counter = root.CreateChild<FrameCounter>();
+    auto* alone = root.CreateChild<platform::SceneObject>("alone");
+    auto* shared = root.CreateChild<platform::SceneObject>("shared");
+    Timeline timeline;
+    alone->StartRoutine(CoTweenStarts(*alone, *shared, *counter, timeline));
+    h.Advance(2);
+    Note(timeline.events, "alone end", alone->localPosition.x);
+    Note(timeline.events, "shared end", shared->localPosition.x);
+    return timeline;
+}
+
+TEST(FastForward, ATweenAloneOnItsTargetStartsWithoutAFrameOfItsOwn) {
+    const Timeline everyFrame = PlayTweenStarts(Clock::EveryFrame);
+    const Timeline fastForward = PlayTweenStarts(Clock::FastForward);
+    EXPECT_EQ(fastForward.events, everyFrame.events);
+    ASSERT_EQ(everyFrame.events.size(), 5u);
+    EXPECT_EQ(everyFrame.updates, 30);
+    EXPECT_EQ(fastForward.updates, 1) << "straight on to the end of the wait";
+}
+
 TEST(FastForward, OnlyANewObjectCostsAFrameOfItsOwn) {
     Harness h(Clock::FastForward);
     h.LoadScene(testing_support::kEmptyScene);
