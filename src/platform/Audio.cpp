@@ -192,7 +192,7 @@ const std::string& Audio::EventPath(Instance instance) const {
 }
 
 Audio::BusVolumes Audio::CurrentBusVolumes() const {
-    return {GetBusVolume(kMasterBus), GetBusVolume(kMusicBus), GetBusVolume(kSoundBus)};
+    return busVolumes;
 }
 
 float Audio::EffectiveVolume(const InstanceState& state) const {
@@ -332,6 +332,7 @@ void Audio::SetBusVolume(std::string_view path, float volume) {
     const auto found = buses.find(path);
     if (found != buses.end()) {
         found->second = std::clamp(volume, 0.0f, 1.0f);
+        busVolumes = {GetBusVolume(kMasterBus), GetBusVolume(kMusicBus), GetBusVolume(kSoundBus)};
     }
 }
 

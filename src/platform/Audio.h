@@ -155,6 +155,8 @@ private:
     std::map<std::string, bool, std::less<>> banks;
     std::vector<Event*> loadQueue;
     std::map<std::string, float, std::less<>> buses;
+    // The three buses' volumes as in buses, for the walk over the instances every frame.
+    BusVolumes busVolumes;
     std::map<Instance, InstanceState> instances;
     Instance nextInstance = 1;
 };
