@@ -188,8 +188,10 @@ std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) {
     const auto stepsTo = [this](double wake) {
         return std::ceil((wake - Time::time() - Time::tolerance) / fixedStep());
     };
-    double wake =
-        std::min(RoutineRunner::Get().NextWakeTime(), TweenManager::Get().NextEventTime());
+    double drawingWake = std::numeric_limits<double>::infinity();
+    double drawingTween = std::numeric_limits<double>::infinity();
+    double wake = std::min(RoutineRunner::Get().NextWakeTime(&drawingWake),
+                           TweenManager::Get().NextEventTime(&drawingTween));
     // The objects' times can only bring the wake-up nearer: a frame that is a single step
     // anyway need not ask them. The trees are as collected: every object of the list is there
     // and active.
@@ -199,6 +201,11 @@ std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) {
                 wake = std::min(wake, object->NextTimedUpdate());
             }
         }
+    }
+    // What only draws does not end a frame while anything else is ahead; with nothing else
+    // timed, the frames keep to its times, so that it falls no further behind.
+    if (!std::isfinite(wake)) {
+        wake = std::min(drawingWake, drawingTween);
     }
     if (!std::isfinite(wake)) {
         return untimed;

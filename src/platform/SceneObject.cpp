@@ -444,6 +444,15 @@ void SceneObject::SetReportsTimedUpdates(bool reports) {
     }
 }
 
+bool SceneObject::onlyDraws() const {
+    for (const SceneObject* object = this; object; object = object->parentObject) {
+        if (object->drawsOnly) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void SceneObject::RunStartIfNeeded() {
     if (!hasStarted) {
         hasStarted = true;

@@ -234,6 +234,8 @@ struct TweenState {
     std::unique_ptr<TweenDriver> driver;
     ObjectRef<> target;
     bool hasTarget = false;
+    // Its target (or owner) only draws: see TweenManager::NextEventTime.
+    bool onlyDraws = false;
     float duration = 0;
     float delay = 0;
     Ease ease = kDefaultEase;
@@ -268,6 +270,7 @@ TweenHandle Make(std::unique_ptr<TweenDriver> driver, SceneObject* target, float
     tween->driver = std::move(driver);
     tween->target = target;
     tween->hasTarget = target != nullptr;
+    tween->onlyDraws = target && target->onlyDraws();
     tween->targetSlot = target ? target->slot() : 0;
     tween->duration = std::max(0.0f, duration);
     tween->ease = ease;
@@ -538,6 +541,12 @@ TweenManager& TweenManager::Get() {
 
 TweenHandle TweenManager::Add(std::shared_ptr<TweenState> tween) {
     tween->madeOnFrame = Time::frameCount();
+    // Made by a routine that only draws and acts behind the clock (a wait of its that a
+    // fast-forward frame went past): the tween has run since then, as it would have frame by
+    // frame.
+    if (tween->onlyDraws) {
+        tween->elapsed = std::max(0.0, Time::time() - RoutineRunner::Get().ActingTime());
+    }
     tween->sequence = ++madeCount;
     if (tween->hasTarget) {
         File(*tween);
@@ -728,11 +737,20 @@ int TweenManager::KillAll(bool complete) {
     return killed;
 }
 
-double TweenManager::NextEventTime() const {
+double TweenManager::NextEventTime(double* drawingEvent) const {
     const double now = Time::time();
     double earliest = std::numeric_limits<double>::infinity();
+    double drawing = std::numeric_limits<double>::infinity();
     for (const auto& tween : tweens) {
         if (tween->finished) {
+            continue;
+        }
+        // A tween of what only draws, whose end nothing is told of, starts and ends in the
+        // frame that covers its time, wherever that frame ends: its target is the same after
+        // the frame's steps as frame by frame.
+        if (tween->onlyDraws && !tween->onComplete && tween->waiters.empty()) {
+            drawing = std::min(
+                drawing, now + std::max(0.0, tween->delay + tween->duration - tween->elapsed));
             continue;
         }
         if (tween->hasTarget && !Resolve(*tween)) {
@@ -750,6 +768,9 @@ double TweenManager::NextEventTime() const {
             return now;
         }
         earliest = std::min(earliest, now + due);
+    }
+    if (drawingEvent) {
+        *drawingEvent = drawing;
     }
     return earliest;
 }

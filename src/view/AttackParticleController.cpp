@@ -5,6 +5,7 @@
 
 AttackParticleController::AttackParticleController(platform::Color core, platform::Color sparks)
     : platform::SceneObject("AttackParticle") {
+    SetOnlyDraws();
     // A flash that fills the card for a moment, then the sparks thrown off it.
     auto* flash = CreateChild<platform::ParticleEmitter>("flash");
     flash->burst = 3;
