@@ -5,7 +5,6 @@
 
 AttackParticleController::AttackParticleController(platform::Color core, platform::Color sparks)
     : platform::SceneObject("AttackParticle") {
-    SetOnlyDraws();
     // A flash that fills the card for a moment, then the sparks thrown off it.
     auto* flash = CreateChild<platform::ParticleEmitter>("flash");
     flash->burst = 3;
@@ -30,6 +29,7 @@ AttackParticleController::AttackParticleController(platform::Color core, platfor
     for (platform::ParticleEmitter* emitter : particles) {
         emitter->duration = 0.05f;
     }
+    SetOnlyDraws();
 }
 
 void AttackParticleController::MoveToLayer(int layer) {
