@@ -7,10 +7,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "BenchScene.h"
@@ -18,6 +21,33 @@
 #include "platform/ObjectPool.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Time.h"
+
+namespace {
+
+// Every allocation of the program, on any thread (the save's writer among them).
+std::atomic<std::uint64_t> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+// The blocks come from malloc above, which GCC cannot see through operator new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+#pragma GCC diagnostic pop
+
+void operator delete(void* block, std::size_t) noexcept {
+    ::operator delete(block);
+}
 
 namespace {
 
@@ -68,14 +98,15 @@ Scene& TheScene(bool fastForward, bool effects = true) {
     return *currentScene;
 }
 
-// Each turn's frames, the fixed steps of game time they cover, and the store's disk syncs (a
-// save written behind counts when its writer syncs, so the figure is a mean over the run, not
-// exact per turn).
+// Each turn's frames, the fixed steps of game time they cover, its allocations (those of the
+// save's writer with them), and the store's disk syncs (a save written behind counts when its
+// writer syncs, so the figure is a mean over the run, not exact per turn).
 void PlayTurns(benchmark::State& state, bool fastForward, bool effects = true) {
     Scene& scene = TheScene(fastForward, effects);
     const std::int64_t framesBefore = scene.app->framesRun();
     const std::int64_t stepsBefore = platform::Time::frameCount();
     const std::uint64_t syncsBefore = platform::PreferenceStore::SyncCount();
+    const std::uint64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         if (!scene.PlayTurn()) {
             state.SkipWithError("the scripted turn could not be played");
@@ -90,6 +121,8 @@ void PlayTurns(benchmark::State& state, bool fastForward, bool effects = true) {
     state.counters["frames"] = perTurn(scene.app->framesRun() - framesBefore);
     state.counters["steps"] = perTurn(platform::Time::frameCount() - stepsBefore);
     state.counters["syncs"] = perTurn(platform::PreferenceStore::SyncCount() - syncsBefore);
+    state.counters["allocs"] =
+        perTurn(allocations.load(std::memory_order_relaxed) - allocationsBefore);
 }
 
 void BM_WholeTurnEveryFrame(benchmark::State& state) {

@@ -88,8 +88,9 @@ void App::Frame(double seconds, std::int64_t steps) {
     // A fast-forward frame ends on the first step on which anything acts (or at its limit).
     // The tweens go through all its steps but the last before the objects' updates, so that
     // these see the tweens as they stood one step before the end, as they do frame by frame;
-    // no tween starts or ends within those steps. No tween callback reads the clock, which
-    // stands at the frame's end already.
+    // no tween ends within those steps, and the only ones that start there are alone on their
+    // targets, so what they read at the start is what they would read on their own frame. No
+    // tween callback reads the clock, which stands at the frame's end already.
     const double step = seconds / static_cast<double>(steps);
     if (steps > 1) {
         TweenManager::Get().Update(static_cast<float>(static_cast<double>(steps - 1) * step));
@@ -109,10 +110,13 @@ void App::Frame(double seconds, std::int64_t steps) {
         const ObjectRef<> ref = updated[i];
         SceneObject* object = ref.Get();
         if (object && stillActive(*object)) {
-            object->RunStartIfNeeded();
-            if (ref.Get() && stillActive(*object)) {
-                object->Update();
+            if (!object->started()) {
+                object->RunStartIfNeeded();
+                if (!ref.Get() || !stillActive(*object)) {
+                    continue;
+                }
             }
+            object->Update();
         }
     }
     // With the trees as collected, every object of the list has run its Start.
@@ -184,8 +188,10 @@ std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) {
     const auto stepsTo = [this](double wake) {
         return std::ceil((wake - Time::time() - Time::tolerance) / fixedStep());
     };
-    double wake =
-        std::min(RoutineRunner::Get().NextWakeTime(), TweenManager::Get().NextEventTime());
+    double drawingWake = std::numeric_limits<double>::infinity();
+    double drawingTween = std::numeric_limits<double>::infinity();
+    double wake = std::min(RoutineRunner::Get().NextWakeTime(&drawingWake),
+                           TweenManager::Get().NextEventTime(&drawingTween));
     // The objects' times can only bring the wake-up nearer: a frame that is a single step
     // anyway need not ask them. The trees are as collected: every object of the list is there
     // and active.
@@ -195,6 +201,11 @@ std::int64_t App::IdleStepsAhead(std::int64_t limit, std::int64_t untimed) {
                 wake = std::min(wake, object->NextTimedUpdate());
             }
         }
+    }
+    // What only draws does not end a frame while anything else is ahead; with nothing else
+    // timed, the frames keep to its times, so that it falls no further behind.
+    if (!std::isfinite(wake)) {
+        wake = std::min(drawingWake, drawingTween);
     }
     if (!std::isfinite(wake)) {
         return untimed;

@@ -191,9 +191,17 @@ const std::string& Audio::EventPath(Instance instance) const {
     return state ? state->path : none;
 }
 
+Audio::BusVolumes Audio::CurrentBusVolumes() const {
+    return busVolumes;
+}
+
 float Audio::EffectiveVolume(const InstanceState& state) const {
-    const float bus = GetBusVolume(state.event->music ? kMusicBus : kSoundBus);
-    return std::clamp(state.volume * bus * GetBusVolume(kMasterBus), 0.0f, 1.0f);
+    return EffectiveVolume(state, CurrentBusVolumes());
+}
+
+float Audio::EffectiveVolume(const InstanceState& state, const BusVolumes& volumes) {
+    const float bus = state.event->music ? volumes.music : volumes.sound;
+    return std::clamp(state.volume * bus * volumes.master, 0.0f, 1.0f);
 }
 
 void Audio::StartVoice(InstanceState& state, int fromMs) {
@@ -324,6 +332,7 @@ void Audio::SetBusVolume(std::string_view path, float volume) {
     const auto found = buses.find(path);
     if (found != buses.end()) {
         found->second = std::clamp(volume, 0.0f, 1.0f);
+        busVolumes = {GetBusVolume(kMasterBus), GetBusVolume(kMusicBus), GetBusVolume(kSoundBus)};
     }
 }
 
@@ -340,6 +349,7 @@ void Audio::Update() {
         }
     }
     const double now = Time::time();
+    const BusVolumes volumes = CurrentBusVolumes();
     for (auto it = instances.begin(); it != instances.end();) {
         InstanceState& state = it->second;
         if (state.state == PlaybackState::Playing && !state.event->loop &&
@@ -361,7 +371,7 @@ void Audio::Update() {
             StartVoice(state, PositionOf(state));
         }
         if (state.voice >= 0 && state.state == PlaybackState::Playing) {
-            const float volume = EffectiveVolume(state);
+            const float volume = EffectiveVolume(state, volumes);
             if (std::abs(volume - state.sentVolume) > 0.001f) {
                 state.sentVolume = volume;
                 out->SetVolume(state.voice, volume);

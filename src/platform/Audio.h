@@ -137,7 +137,15 @@ private:
     InstanceState* Find(Instance instance);
     const InstanceState* Find(Instance instance) const;
     int PositionOf(const InstanceState& state) const;
+    // The three buses' volumes, read once for a walk over the instances.
+    struct BusVolumes {
+        float master = 1;
+        float music = 1;
+        float sound = 1;
+    };
+    BusVolumes CurrentBusVolumes() const;
     float EffectiveVolume(const InstanceState& state) const;
+    static float EffectiveVolume(const InstanceState& state, const BusVolumes& volumes);
     void StartVoice(InstanceState& state, int fromMs);
     void Forget();
 
@@ -147,6 +155,8 @@ private:
     std::map<std::string, bool, std::less<>> banks;
     std::vector<Event*> loadQueue;
     std::map<std::string, float, std::less<>> buses;
+    // The three buses' volumes as in buses, for the walk over the instances every frame.
+    BusVolumes busVolumes;
     std::map<Instance, InstanceState> instances;
     Instance nextInstance = 1;
 };

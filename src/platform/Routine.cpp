@@ -1,6 +1,7 @@
 #include "platform/Routine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -98,7 +99,7 @@ void NextAnimationFrame::await_suspend(Routine::Handle caller) const {
 void WaitForSeconds::await_suspend(Routine::Handle caller) const {
     RoutineRunner::Suspend(caller, RoutineWait::Seconds);
     if (RoutineState* state = RoutineRunner::StateOf(caller)) {
-        state->wakeTime = Time::time() + seconds;
+        state->wakeTime = (state->onlyDraws ? state->resumedAt : Time::time()) + seconds;
     }
 }
 
@@ -220,6 +221,7 @@ RoutineHandle RoutineRunner::Start(Routine routine, SceneObject* owner, std::str
     state->root = routine.Release();
     state->leaf = state->root;
     state->owner = owner;
+    state->onlyDraws = owner && owner->onlyDraws();
     state->name = std::move(name);
     state->sequence = ++startCount;
     state->root.promise().state = state.get();
@@ -242,6 +244,8 @@ void RoutineRunner::Resume(RoutineState& state) {
     }
     ++busy;
     state.running = true;
+    state.resumedAt = ActingTimeOnResume(state);
+    RoutineState* const outer = std::exchange(acting, &state);
     // A routine that follows the clock takes in every step the frame covered; any other comes
     // to act on the frame's last step, as it does on a frame of its own frame by frame, and
     // reads the time of one step.
@@ -249,10 +253,33 @@ void RoutineRunner::Resume(RoutineState& state) {
     SetWait(state, RoutineWait::None);
     state.leaf.resume();
     state.running = false;
+    // Those it wakes by ending act at its time.
     if (state.root.done() || state.stopRequested) {
         Finish(state);
     }
+    acting = outer;
     --busy;
+}
+
+double RoutineRunner::ActingTime() const {
+    return acting ? acting->resumedAt : Time::time();
+}
+
+double RoutineRunner::ActingTimeOnResume(const RoutineState& state) const {
+    const double now = Time::time();
+    if (!state.onlyDraws) {
+        return now;
+    }
+    // A timed wait that a fast-forward frame went past ended on the first step at or after
+    // its time, where it would have resumed frame by frame: its next waits are timed from
+    // there, so that the frames fast-forward leaves out do not add up to a later schedule.
+    const double step = Time::stepDeltaTime();
+    if (state.wait == RoutineWait::Seconds && step > 0) {
+        const double stepsLate = std::floor((now + Time::tolerance - state.wakeTime) / step);
+        return stepsLate > 0 ? now - stepsLate * step : now;
+    }
+    // Started, or woken by the end of another routine, from one that is behind its time.
+    return acting && acting->onlyDraws ? std::min(now, acting->resumedAt) : now;
 }
 
 void RoutineRunner::Finish(RoutineState& state) {
@@ -512,9 +539,10 @@ bool RoutineRunner::IsConditionMet(RoutineState& state) {
     return met;
 }
 
-double RoutineRunner::NextWakeTime() {
+double RoutineRunner::NextWakeTime(double* drawingWake) {
     const double now = Time::time();
     double earliest = std::numeric_limits<double>::infinity();
+    double drawing = std::numeric_limits<double>::infinity();
     // A condition asked here may start or stop routines: the list is gone through by index,
     // as it stood, and stays as it is meanwhile.
     ++busy;
@@ -526,6 +554,26 @@ double RoutineRunner::NextWakeTime() {
             }
             if (state->stopRequested) {
                 return now;
+            }
+            // What only draws resumes on whichever frame runs after its time: nothing of the
+            // rest of the game waits for it (unless a routine awaits its end).
+            if (state->onlyDraws && state->waiters.empty()) {
+                switch (state->wait) {
+                    case RoutineWait::Seconds:
+                    case RoutineWait::AnimationFrame:
+                        drawing = std::min(drawing, state->wakeTime);
+                        continue;
+                    case RoutineWait::NextFrame:
+                        drawing = now;
+                        continue;
+                    case RoutineWait::Until:
+                    case RoutineWait::Stopped:
+                        continue;
+                    case RoutineWait::Routine:
+                    case RoutineWait::EndOfFrame:
+                    case RoutineWait::None:
+                        break;
+                }
             }
             switch (state->wait) {
                 case RoutineWait::Seconds:
@@ -554,6 +602,9 @@ double RoutineRunner::NextWakeTime() {
     }();
     --busy;
     Compact();
+    if (drawingWake) {
+        *drawingWake = drawing;
+    }
     return wake;
 }
 

@@ -146,6 +146,12 @@ struct RoutineState {
     bool running = false;
     bool finished = false;
     bool stopRequested = false;
+    // Its owner only draws (SceneObject::onlyDraws): its waits do not end a fast-forward
+    // frame, and a timed one passed by such a frame is timed on from when it was due.
+    bool onlyDraws = false;
+    // The game time the routine acts at since it last resumed: the current time, or for a
+    // routine that only draws, the step on which its passed wait would have ended.
+    double resumedAt = 0;
     // In the owner's list of its routines while it runs (see SceneObject::firstOwnedRoutine).
     bool filed = false;
     RoutineState* ownerPrev = nullptr;
@@ -274,7 +280,14 @@ public:
     // finish), the earliest end of a timed wait otherwise, infinity when every routine waits
     // for something that only another event can bring. Animation frames do not count, as
     // they come with whatever frame runs next, but the end time of one does.
-    double NextWakeTime();
+    // Routines that only draw do not count; the earliest time at which one of them will
+    // resume by itself goes to drawingWake when asked.
+    double NextWakeTime(double* drawingWake = nullptr);
+
+    // The game time that the code running now acts at: Time::time(), but within a routine
+    // that only draws and resumed after a passed wait, the time at which it was due (see
+    // RoutineState::resumedAt), so that what it sets off keeps to its own schedule.
+    double ActingTime() const;
 
     // Resumes the routines whose wait is over: once per frame after the objects' updates.
     void RunFramePhase();
@@ -296,6 +309,7 @@ private:
     void RunPhase(bool endOfFrame);
     bool IsWaitOver(RoutineState& state, bool endOfFrame);
     bool IsConditionMet(RoutineState& state);
+    double ActingTimeOnResume(const RoutineState& state) const;
     void Resume(RoutineState& state);
     void Finish(RoutineState& state);
     // Stops, in rounds until a round finds none, the running routines that gather adds.
@@ -321,6 +335,8 @@ private:
     int endOfFrameWaits = 0;
     int stopsPending = 0;
     bool inEndOfFramePhase = false;
+    // The routine being resumed now, innermost (null outside any).
+    RoutineState* acting = nullptr;
 };
 
 }  // namespace platform

@@ -278,10 +278,14 @@ Vector3 Rotate(Vector3 point, float degrees) {
 
 }  // namespace
 
-Vector3 SceneObject::TransformPoint(Vector3 localPoint) const {
+Vector3 SceneObject::TransformPointToParent(Vector3 localPoint) const {
     Vector3 scaled{localPoint.x * localScale.x, localPoint.y * localScale.y,
                    localPoint.z * localScale.z};
-    Vector3 inParent = Rotate(scaled, localRotation) + localPosition;
+    return Rotate(scaled, localRotation) + localPosition;
+}
+
+Vector3 SceneObject::TransformPoint(Vector3 localPoint) const {
+    Vector3 inParent = TransformPointToParent(localPoint);
     return parentObject ? parentObject->TransformPoint(inParent) : inParent;
 }
 
@@ -438,6 +442,15 @@ void SceneObject::SetReportsTimedUpdates(bool reports) {
         timedUpdates = reports;
         ++treeChanges;
     }
+}
+
+bool SceneObject::onlyDraws() const {
+    for (const SceneObject* object = this; object; object = object->parentObject) {
+        if (object->drawsOnly) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void SceneObject::RunStartIfNeeded() {

@@ -75,6 +75,8 @@ public:
     Vector3 lossyScale() const;
     float rotation() const;
     Vector3 TransformPoint(Vector3 localPoint) const;
+    // A point of this object's space in its parent's space (the world's, without a parent).
+    Vector3 TransformPointToParent(Vector3 localPoint) const;
     Vector3 InverseTransformPoint(Vector3 worldPoint) const;
 
     // Activity: an object updates and draws only while it and all its ancestors are active.
@@ -112,6 +114,10 @@ public:
     void Invalidate();
 
     bool started() const { return hasStarted; }
+    // The object or an ancestor only shows things (an effect that flies, floats or fades):
+    // the routines it owns and the tweens of its line change nothing the rest of the game
+    // reads, so a fast-forward frame need not end at their waits or tween ends (see App).
+    bool onlyDraws() const;
     // The object's Update acts at times of its own, told by NextTimedUpdate.
     bool reportsTimedUpdates() const { return timedUpdates; }
     // The object's Update has been seen to be the empty one of SceneObject: the App need not
@@ -148,6 +154,9 @@ protected:
     // Whether NextTimedUpdate is to be asked. An object that turns it on or off while in a
     // tree counts as a change of the trees, so that the App collects it afresh.
     void SetReportsTimedUpdates(bool reports);
+    // Marks the object as one that only shows things (see onlyDraws), before it starts any
+    // routine or tween.
+    void SetOnlyDraws() { drawsOnly = true; }
 
 private:
     void SetActiveInHierarchyChanged(bool nowActive);
@@ -170,6 +179,7 @@ private:
     bool hasStarted = false;
     bool emptyUpdate = false;
     bool timedUpdates = false;
+    bool drawsOnly = false;
     bool destroyPending = false;
     bool destroyNotified = false;
     // Counted in subtreeUpdating: not started, or an Update of its own.

@@ -164,7 +164,7 @@ public:
         : waypoints(std::move(pathPoints)), type(pathType) {}
 
     void Begin(SceneObject* object, bool) override {
-        std::vector<Vector3> points;
+        Points points;
         points.push_back(object->position());
         for (const Vector3& point : waypoints) {
             if ((point - points.back()).Length() > 1e-6f) {
@@ -216,10 +216,13 @@ private:
         return Lerp(samples[index - 1], samples[index], within);
     }
 
+    // The curve is sampled anew on every start: its memory comes from the engine's free lists.
+    using Points = std::vector<Vector3, block_pool::Allocator<Vector3>>;
+
     std::vector<Vector3> waypoints;
     PathType type;
-    std::vector<Vector3> samples;
-    std::vector<float> distances;
+    Points samples;
+    std::vector<float, block_pool::Allocator<float>> distances;
 };
 
 SceneObject* Resolve(const TweenState& tween);
@@ -231,13 +234,15 @@ struct TweenState {
     std::unique_ptr<TweenDriver> driver;
     ObjectRef<> target;
     bool hasTarget = false;
+    // Its target (or owner) only draws: see TweenManager::NextEventTime.
+    bool onlyDraws = false;
     float duration = 0;
     float delay = 0;
     Ease ease = kDefaultEase;
     bool relative = false;
     std::function<void()> onComplete;
     // Routines standing in for the routines that await this tween (see await_suspend).
-    std::vector<RoutineHandle> waiters;
+    std::vector<RoutineHandle, block_pool::Allocator<RoutineHandle>> waiters;
     // The target's slot, under which the manager files the tween (0 without a target), and
     // the tween's neighbours among that slot's tweens while it runs.
     std::uint32_t targetSlot = 0;
@@ -265,6 +270,7 @@ TweenHandle Make(std::unique_ptr<TweenDriver> driver, SceneObject* target, float
     tween->driver = std::move(driver);
     tween->target = target;
     tween->hasTarget = target != nullptr;
+    tween->onlyDraws = target && target->onlyDraws();
     tween->targetSlot = target ? target->slot() : 0;
     tween->duration = std::max(0.0f, duration);
     tween->ease = ease;
@@ -535,6 +541,12 @@ TweenManager& TweenManager::Get() {
 
 TweenHandle TweenManager::Add(std::shared_ptr<TweenState> tween) {
     tween->madeOnFrame = Time::frameCount();
+    // Made by a routine that only draws and acts behind the clock (a wait of its that a
+    // fast-forward frame went past): the tween has run since then, as it would have frame by
+    // frame.
+    if (tween->onlyDraws) {
+        tween->elapsed = std::max(0.0, Time::time() - RoutineRunner::Get().ActingTime());
+    }
     tween->sequence = ++madeCount;
     if (tween->hasTarget) {
         File(*tween);
@@ -725,22 +737,40 @@ int TweenManager::KillAll(bool complete) {
     return killed;
 }
 
-double TweenManager::NextEventTime() const {
+double TweenManager::NextEventTime(double* drawingEvent) const {
     const double now = Time::time();
     double earliest = std::numeric_limits<double>::infinity();
+    double drawing = std::numeric_limits<double>::infinity();
     for (const auto& tween : tweens) {
         if (tween->finished) {
+            continue;
+        }
+        // A tween of what only draws, whose end nothing is told of, starts and ends in the
+        // frame that covers its time, wherever that frame ends: its target is the same after
+        // the frame's steps as frame by frame.
+        if (tween->onlyDraws && !tween->onComplete && tween->waiters.empty()) {
+            drawing = std::min(
+                drawing, now + std::max(0.0, tween->delay + tween->duration - tween->elapsed));
             continue;
         }
         if (tween->hasTarget && !Resolve(*tween)) {
             return now;
         }
+        // A start reads the target as it stands: it needs a frame of its own only when another
+        // running tween moves the same target meanwhile. Alone, a start changes nothing that
+        // the steps before it could see, and the next event is its end.
+        const bool startsOnItsOwn =
+            !tween->hasTarget || (!tween->previousOfTarget && !tween->nextOfTarget);
         const double due =
-            (tween->started ? tween->delay + tween->duration : tween->delay) - tween->elapsed;
+            (tween->started || startsOnItsOwn ? tween->delay + tween->duration : tween->delay) -
+            tween->elapsed;
         if (due <= kTimeTolerance) {
             return now;
         }
         earliest = std::min(earliest, now + due);
+    }
+    if (drawingEvent) {
+        *drawingEvent = drawing;
     }
     return earliest;
 }

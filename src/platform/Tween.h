@@ -150,9 +150,13 @@ public:
     int KillAll(bool complete);
     void Kill(const std::shared_ptr<TweenState>& tween, bool complete);
     int Count() const { return runningCount; }
-    // The game time of the next start (the end of a delay) or end of a tween: the current time
-    // when one acts on the next frame, infinity when no tween runs.
-    double NextEventTime() const;
+    // The game time of the next start (the end of a delay) of a tween that shares its target
+    // with another running one, or of the next end of a tween: the current time when one acts
+    // on the next frame, infinity when no tween runs.
+    // Tweens of objects that only draw (SceneObject::onlyDraws), with no on-complete and no
+    // routine awaiting them, do not count: the earliest start or end of one of them goes to
+    // drawingEvent when asked.
+    double NextEventTime(double* drawingEvent = nullptr) const;
     int CountOf(const SceneObject* target) const;
 
     // Registers a tween made by Tween (engine bookkeeping).

@@ -77,6 +77,7 @@ void AudioManager::OnDestroy() {
     currentPlayingMusicInstances.clear();
     currentTheme = 0;
     playingMusic.clear();
+    knownMusic.clear();
 }
 
 void AudioManager::Update() {
@@ -299,14 +300,30 @@ float AudioManager::OnVolumeSliderScrolled(VolumeType type, float amount) {
 
 void AudioManager::RefreshPlayingMusic() {
     playingMusic.clear();
+    // Instances are never numbered again, so what is known of one stays true; the ones that
+    // are gone are let go once they outnumber the living.
+    if (knownMusic.size() > 2 * musicInstances.size() + 8) {
+        std::erase_if(knownMusic, [this](const KnownMusic& entry) {
+            return std::find(musicInstances.begin(), musicInstances.end(), entry.instance) ==
+                   musicInstances.end();
+        });
+    }
     for (EventInstance instance : musicInstances) {
         if (Layer().GetPlaybackState(instance) != platform::Audio::PlaybackState::Playing) {
             continue;
         }
-        const std::string& path = Layer().EventPath(instance);
-        const auto music = platform::EnumFromName<MusicEvent>(std::string_view(path).substr(13));
-        if (music) {
-            playingMusic.emplace_back(*music, Layer().GetVolume(instance));
+        auto known = std::find_if(
+            knownMusic.begin(), knownMusic.end(),
+            [instance](const KnownMusic& entry) { return entry.instance == instance; });
+        if (known == knownMusic.end()) {
+            const std::string& path = Layer().EventPath(instance);
+            const auto music =
+                platform::EnumFromName<MusicEvent>(std::string_view(path).substr(13));
+            known = knownMusic.insert(knownMusic.end(),
+                                      {instance, music.has_value(), music.value_or(MusicEvent{})});
+        }
+        if (known->known) {
+            playingMusic.emplace_back(known->music, Layer().GetVolume(instance));
         }
     }
 }

@@ -218,4 +218,13 @@ private:
     platform::Routine CoClearSounds();
     EventInstance FindMusic(std::string_view path) const;
     void RefreshPlayingMusic();
+
+    // The piece each music instance plays, read from its path once: the playing music is
+    // gathered every frame.
+    struct KnownMusic {
+        EventInstance instance = 0;
+        bool known = false;
+        MusicEvent music{};
+    };
+    std::vector<KnownMusic> knownMusic;
 };

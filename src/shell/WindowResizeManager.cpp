@@ -16,6 +16,13 @@ constexpr float kFullScreenSettleSeconds = 0.5f;
 constexpr float kResizeCheckSeconds = 1.0f;
 constexpr const char* kWindowedModeKey = "isWindowedMode";
 
+// Runs the look at the window's size: a look that finds nothing changed changes nothing, so a
+// fast-forward frame need not end for it. What a change sets off runs on the manager.
+class ResizeWatch : public platform::SceneObject {
+public:
+    ResizeWatch() : platform::SceneObject("ResizeWatch") { SetOnlyDraws(); }
+};
+
 }  // namespace
 
 void WindowResizeManager::Start() {
@@ -27,7 +34,7 @@ void WindowResizeManager::Start() {
         !platform::PreferenceStore::Get().GetBool(kWindowedModeKey, true)) {
         ToggleFullScreen(true);
     }
-    StartRoutine(CoCheckForResize(), "CoCheckForResize");
+    CreateChild<ResizeWatch>()->StartRoutine(CoCheckForResize(), "CoCheckForResize");
 }
 
 void WindowResizeManager::Update() {

@@ -36,6 +36,7 @@ AttackParticleController::AttackParticleController(platform::Color core, platfor
     for (platform::ParticleEmitter* emitter : particles) {
         emitter->duration = 0.05f;
     }
+    SetOnlyDraws();
 }
 
 void AttackParticleController::MoveToLayer(int layer) {

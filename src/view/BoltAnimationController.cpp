@@ -52,6 +52,7 @@ Sprite* BoltAnimationController::AddPart(platform::SceneObject& parent, const ch
 }
 
 BoltAnimationController::BoltAnimationController() : platform::SceneObject("BoltAnimation") {
+    SetOnlyDraws();
     const float halfShaft = kShaftSize.y / 2;
     // A slanted streak on the card, as a bolt that comes down at a slight angle casts.
     boltShadow = AddPart(*this, "boltShadow", {12, 56}, {16, 6, 0}, kBoltColor, -35);

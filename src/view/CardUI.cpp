@@ -1039,9 +1039,17 @@ platform::Routine CardUI::CoMoveCircle() {
         co_await platform::NextAnimationFrame{};
         const float step = platform::Time::deltaTime();
         turnedFor += step;
+        const float blend = std::min(1.0f, step * 17);
+        if (circleAnchor->parent() == parent() && circleAnchorInner->parent() == circleAnchor) {
+            // Both ends in the parent's space, which keeps a straight blend straight: no walk
+            // up to the world and back every frame.
+            const Vector3 target =
+                circleAnchor->TransformPointToParent(circleAnchorInner->localPosition);
+            localPosition = platform::Lerp(localPosition, target, blend);
+            continue;
+        }
         const Vector3 target = circleAnchorInner->position();
-        const Vector3 at = position();
-        const Vector3 next = platform::Lerp(at, target, std::min(1.0f, step * 17));
+        const Vector3 next = platform::Lerp(position(), target, blend);
         localPosition = parent() ? parent()->InverseTransformPoint(next) : next;
     }
 }

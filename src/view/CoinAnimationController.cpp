@@ -34,6 +34,7 @@ void ViewTop(Vector3& top, float& height) {
 }  // namespace
 
 CoinAnimationController::CoinAnimationController() : platform::SceneObject("CoinAnimation") {
+    SetOnlyDraws();
     shadowAnim = CreateChild<platform::Sprite>("shadowAnim");
     shadowAnim->size = {64, 64};
     shadowAnim->SetColor({0, 0, 0, 0.35f});

@@ -58,6 +58,7 @@ platform::RichText* MakeText(platform::SceneObject& parent, const char* name) {
 }  // namespace
 
 Floater::Floater() : platform::SceneObject("Floater") {
+    SetOnlyDraws();
     shadow = CreateChild<platform::Sprite>("shadow");
     shadow->size = kPlateSize;
     shadow->SetColor({0, 0, 0, 0.5f});

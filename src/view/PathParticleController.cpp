@@ -21,6 +21,7 @@ bool NearlyEqual(platform::Vector3 a, platform::Vector3 b) {
 }
 
 PathParticleController::PathParticleController() : platform::SceneObject("PathParticle") {
+    SetOnlyDraws();
     trailGlow = CreateChild<platform::TrailRenderer>("trailGlow");
     trailGlow->width = 34;
     trailGlow->endWidth = 6;

@@ -6,6 +6,7 @@
 
 StatusEffectParticleController::StatusEffectParticleController()
     : platform::SceneObject("StatusEffectParticle") {
+    SetOnlyDraws();
     auto* sparks = CreateChild<platform::ParticleEmitter>("sparks");
     sparks->burst = 12;
     sparks->rate = 0;

@@ -66,6 +66,16 @@ platform::Routine CoRaise(bool& flag) {
     flag = true;
 }
 
+platform::Routine CoRaiseAfter(float seconds) {
+    co_await platform::WaitForSeconds{seconds};
+}
+
+platform::Routine CoAwaitThenNote(platform::RoutineHandle awaited,
+                                  std::vector<std::string>& events) {
+    co_await awaited;
+    Note(events, "routine awaited", 0);
+}
+
 Timeline Play(Clock clock) {
     Harness h(clock);
     h.LoadScene(testing_support::kEmptyScene);
@@ -82,11 +92,20 @@ Timeline Play(Clock clock) {
     return timeline;
 }
 
+// Plays a scenario frame by frame and fast-forward, which must see the same things (this many).
+struct BothClocks {
+    Timeline everyFrame;
+    Timeline fastForward;
+};
+BothClocks PlayOnBothClocks(Timeline (*play)(Clock), std::size_t sights) {
+    BothClocks both{play(Clock::EveryFrame), play(Clock::FastForward)};
+    EXPECT_EQ(both.fastForward.events, both.everyFrame.events);
+    EXPECT_EQ(both.everyFrame.events.size(), sights);
+    return both;
+}
+
 TEST(FastForward, RoutinesAndTweensSeeTheTimesOfEveryFrame) {
-    const Timeline everyFrame = Play(Clock::EveryFrame);
-    const Timeline fastForward = Play(Clock::FastForward);
-    EXPECT_EQ(fastForward.events, everyFrame.events);
-    ASSERT_EQ(everyFrame.events.size(), 7u);
+    const auto [everyFrame, fastForward] = PlayOnBothClocks(Play, 7);
     // Waits, tween starts and ends, and the frames right after a change are what is left.
     EXPECT_LT(fastForward.updates * 5, everyFrame.updates)
         << fastForward.updates << " frames against " << everyFrame.updates;
@@ -280,6 +299,45 @@ TEST(FastForward, WhatActsOnTheWakeUpReadsOneStep) {
 
 // Objects that have started already move, come and go without a frame of their own; one that
 // is new starts on a single step.
+// Two tweens begin on targets of their own; then one more begins on a target that is still
+// moving, reading the value it stands at as its start (relative).
+platform::Routine CoTweenStarts(platform::SceneObject& alone, platform::SceneObject& shared,
+                                const FrameCounter& counter, Timeline& timeline) {
+    co_await platform::WaitForSeconds{0.1f};
+    platform::Tween::LocalMoveX(&alone, 60, 1).SetEase(platform::Ease::Linear);
+    platform::Tween::LocalMoveX(&shared, 60, 1).SetEase(platform::Ease::Linear);
+    const int framesBefore = counter.updates;
+    co_await platform::WaitForSeconds{0.5f};
+    timeline.updates = counter.updates - framesBefore;
+    Note(timeline.events, "alone halfway", alone.localPosition.x);
+    Note(timeline.events, "shared halfway", shared.localPosition.x);
+    co_await platform::Tween::LocalMoveX(&shared, 10, 0.2f)
+        .SetRelative()
+        .SetEase(platform::Ease::Linear);
+    Note(timeline.events, "second tween ended", shared.localPosition.x);
+}
+
+Timeline PlayTweenStarts(Clock clock) {
+    Harness h(clock);
+    h.LoadScene(testing_support::kEmptyScene);
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    auto* counter = root.CreateChild<FrameCounter>();
+    auto* alone = root.CreateChild<platform::SceneObject>("alone");
+    auto* shared = root.CreateChild<platform::SceneObject>("shared");
+    Timeline timeline;
+    alone->StartRoutine(CoTweenStarts(*alone, *shared, *counter, timeline));
+    h.Advance(2);
+    Note(timeline.events, "alone end", alone->localPosition.x);
+    Note(timeline.events, "shared end", shared->localPosition.x);
+    return timeline;
+}
+
+TEST(FastForward, ATweenAloneOnItsTargetStartsWithoutAFrameOfItsOwn) {
+    const auto [everyFrame, fastForward] = PlayOnBothClocks(PlayTweenStarts, 5);
+    EXPECT_EQ(everyFrame.updates, 30);
+    EXPECT_EQ(fastForward.updates, 1) << "straight on to the end of the wait";
+}
+
 TEST(FastForward, OnlyANewObjectCostsAFrameOfItsOwn) {
     Harness h(Clock::FastForward);
     h.LoadScene(testing_support::kEmptyScene);
@@ -416,6 +474,114 @@ TEST(FastForward, AFigureNobodyListensToKeepsTheTimesOfEveryFrame) {
         return std::vector<float>{idle->trackTime, blink->trackTime, late->trackTime, late->delay};
     };
     EXPECT_EQ(times(Clock::FastForward), times(Clock::EveryFrame));
+}
+
+// Something shown for a moment (a floater, a spark): its routines and tweens change nothing the
+// rest of the game reads.
+class Effect : public platform::SceneObject {
+public:
+    Effect() : platform::SceneObject("Effect") { SetOnlyDraws(); }
+};
+
+// Notes the game time the code running now acts at, with the x given.
+void NoteDue(std::vector<std::string>& events, const std::string& what, float x) {
+    std::ostringstream line;
+    line << what << " due " << std::lround(platform::RoutineRunner::Get().ActingTime() * 1e4)
+         << " x " << std::lround(x * 1e3);
+    events.push_back(line.str());
+}
+
+// Pops in, starts a move and goes on while it moves, then fades: waits of its own and a tween
+// that nobody awaits, with the times they are due at noted.
+platform::Routine CoShowEffect(platform::SceneObject& part, std::vector<std::string>& events) {
+    co_await platform::WaitForSeconds{0.3f};
+    NoteDue(events, "popped", part.localPosition.x);
+    platform::Tween::LocalMoveX(&part, 60, 0.6f).SetEase(platform::Ease::Linear);
+    co_await platform::WaitForSeconds{0.4f};
+    NoteDue(events, "moving", 0);
+    co_await platform::WaitForSeconds{0.35f};
+    NoteDue(events, "faded", part.localPosition.x);
+}
+
+// The rest of the game, which wakes at times of its own and looks at the effect when its move
+// is over.
+platform::Routine CoLookAt(const platform::SceneObject& part, std::vector<std::string>& events) {
+    co_await platform::WaitForSeconds{1.0f};
+    Note(events, "woke", 0);
+    co_await platform::WaitForSeconds{0.5f};
+    Note(events, "looked", part.localPosition.x);
+}
+
+struct Shown {
+    // What the rest of the game saw, on which frames.
+    Timeline game;
+    // When the effect's steps were due and what it saw.
+    std::vector<std::string> effect;
+};
+
+Shown PlayEffect(Clock clock, bool withEffect) {
+    Harness h(clock);
+    h.LoadScene(testing_support::kEmptyScene);
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    auto* counter = root.CreateChild<FrameCounter>();
+    auto* effect = root.CreateChild<Effect>();
+    auto* part = effect->CreateChild<platform::SceneObject>("part");
+    h.StepFrames(1);
+    Shown shown;
+    const int framesBefore = counter->updates;
+    if (withEffect) {
+        effect->StartRoutine(CoShowEffect(*part, shown.effect));
+    }
+    counter->StartRoutine(CoLookAt(*part, shown.game.events));
+    h.Advance(2);
+    Note(shown.game.events, "end", part->localPosition.x);
+    shown.game.updates = counter->updates - framesBefore;
+    return shown;
+}
+
+// Fast-forward passes the effect's waits and its tween's end: the frames are those of the game
+// without it. What it does on a passed wait comes on the next frame, timed from when it was due:
+// its later waits come due on the steps of every frame, and its move, under way since then,
+// stands where it stands frame by frame when the rest of the game looks.
+TEST(FastForward, WhatOnlyDrawsEndsNoFrame) {
+    const Shown everyFrame = PlayEffect(Clock::EveryFrame, true);
+    const Shown fastForward = PlayEffect(Clock::FastForward, true);
+    EXPECT_EQ(fastForward.game.events, everyFrame.game.events);
+    EXPECT_EQ(fastForward.effect, everyFrame.effect);
+    ASSERT_EQ(everyFrame.game.events.size(), 3u);
+    EXPECT_EQ(everyFrame.effect.size(), 3u);
+    EXPECT_NE(everyFrame.game.events[1].find(" x 60000"), std::string::npos)
+        << "the move is over when the game looks";
+    EXPECT_EQ(everyFrame.game.updates, 120);
+    // Its last wait, due at 1.05 s, is caught up with on a step of its own once nothing else
+    // is ahead: the only frame it adds.
+    const Shown withoutEffect = PlayEffect(Clock::FastForward, false);
+    EXPECT_EQ(withoutEffect.game.updates, 3) << "the wake-ups at 1 s and 1.5 s, then the rest";
+    EXPECT_EQ(fastForward.game.updates, withoutEffect.game.updates + 1);
+}
+
+// An effect the rest of the game hears from: an on-complete of its tween, a routine awaiting
+// its routine. Those ends come on their frames of every frame.
+Timeline PlayHeardEffect(Clock clock) {
+    Harness h(clock);
+    h.LoadScene(testing_support::kEmptyScene);
+    platform::SceneObject& root = platform::SceneManager::Get().sceneRoot();
+    auto* counter = root.CreateChild<FrameCounter>();
+    auto* effect = root.CreateChild<Effect>();
+    h.StepFrames(1);
+    Timeline timeline;
+    platform::Tween::LocalMoveX(effect, 10, 0.45f).OnComplete([&] {
+        Note(timeline.events, "tween told", effect->localPosition.x);
+    });
+    const platform::RoutineHandle shown = effect->StartRoutine(CoRaiseAfter(0.7f));
+    counter->StartRoutine(CoAwaitThenNote(shown, timeline.events));
+    h.Advance(1.5);
+    Note(timeline.events, "end", effect->localPosition.x);
+    return timeline;
+}
+
+TEST(FastForward, WhatOnlyDrawsButIsHeardOfEndsItsFrame) {
+    PlayOnBothClocks(PlayHeardEffect, 3);
 }
 
 }  // namespace
