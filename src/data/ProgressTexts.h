@@ -23,7 +23,7 @@
 
 // The texts of the progress entry, each kept from one save to the next until its record
 // changes, so that a save costs what changed since the last one rather than the whole entry.
-// Every text is byte for byte the one platform::ToJsonText makes of the same record.
+// Every text is the one record_json::JsonText makes of the same record.
 class ProgressTexts {
 public:
     // Defined apart (ProgressTextsOf.cpp), so that the savers do not each make the writers of
@@ -106,7 +106,7 @@ private:
             madeParts = std::move(made);
             text.clear();
             textSegments.clear();
-            record_texts::AppendParts(text, textSegments, std::move(parts));
+            record_texts::AppendParts<Record>(text, textSegments, std::move(parts));
             return text;
         }
         const std::string& last() const { return text; }

@@ -6,8 +6,9 @@
 // record is no longer written the same. A kept text is never used for a record that differs
 // from the copy it was made of in any written member.
 //
-// Every text here is byte for byte the text platform::ToJsonText makes of the same value, written
-// straight from the record (record_json::AppendJsonText) rather than through the JSON tree.
+// Every text here is the text record_json::AppendJsonText writes of the same value (byte for
+// byte the text platform::ToJsonText makes, but for the keys of records written in their listed
+// order), made of kept parts rather than written whole.
 
 #include <algorithm>
 #include <cstdint>
@@ -204,12 +205,12 @@ struct MemberText {
     const std::string& text() const { return kept ? *kept : made; }
 };
 
-// Appends an object's text, and its segments, from its members' parts, in the order of the keys
-// of a JSON object (sorted byte by byte), as a record's own JSON is written.
-inline void AppendParts(std::string& out, platform::SegmentedText& segments,
-                        std::vector<MemberText> parts) {
-    std::sort(parts.begin(), parts.end(),
-              [](const MemberText& a, const MemberText& b) { return a.name < b.name; });
+// Appends the text of a Record, and its segments, from its members' parts in listed order, with
+// its keys in the order the record's own text writes them (record_json::PutInKeyOrder).
+template <typename Record>
+void AppendParts(std::string& out, platform::SegmentedText& segments,
+                 std::vector<MemberText> parts) {
+    record_json::PutInKeyOrder<Record>(parts);
     std::size_t size = 2;
     for (const MemberText& part : parts) {
         size += part.name.size() + part.text().size() + 4;
@@ -250,7 +251,7 @@ void AppendObject(std::string& out, platform::SegmentedText& segments, const Rec
         part.name = name;
         text(name, member, part);
     });
-    AppendParts(out, segments, std::move(parts));
+    AppendParts<Record>(out, segments, std::move(parts));
 }
 
 }  // namespace record_texts
