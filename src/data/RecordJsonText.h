@@ -210,7 +210,8 @@ bool WritesDirectly() {
     return json_text::WrittenDirectly<T>();
 }
 
-// Appends the JSON text of the value, exactly as platform::ToJsonText(value, style) makes it.
+// Appends the JSON text of the value, exactly as platform::ToJsonText(value, style) makes it but
+// for the keys of records written in their listed order (KeysInListedOrder).
 template <typename T>
 void AppendJsonText(std::string& out, const T& value, platform::JsonEnumStyle style) {
     if constexpr (std::same_as<T, bool>) {
@@ -260,7 +261,7 @@ void AppendJsonText(std::string& out, const T& value, platform::JsonEnumStyle st
     }
 }
 
-// The JSON text of the value, exactly as platform::ToJsonText(value, style) makes it.
+// The JSON text of the value, as AppendJsonText writes it.
 template <typename T>
 std::string JsonText(const T& value,
                      platform::JsonEnumStyle style = platform::JsonEnumStyle::Names) {

@@ -27,6 +27,7 @@
 #include "run/StoredRun.h"
 #include "run/TavernQuestController.h"
 #include "support/Harness.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -398,10 +399,10 @@ std::vector<std::string> StoredSnapshotKeys(const std::string& record) {
     return keys;
 }
 
-// The snapshot's keys stand in their fixed order, the tavern's counters first and the quest's
-// and the tasks' after them; the three curse counters the snapshot also keeps come last.
-TEST_F(RunSnapshot, TheStoredSnapshotWritesItsKeysInTheirFixedOrder) {
-    const std::vector<std::string> fixedOrder = {
+// The snapshot's keys in their fixed order, the tavern's counters first and the quest's and the
+// tasks' after them; the three curse counters the snapshot also keeps come last.
+const std::vector<std::string>& SnapshotKeysInOrder() {
+    static const std::vector<std::string> keys = {
         "deck",
         "discard",
         "boardCards",
@@ -472,6 +473,11 @@ TEST_F(RunSnapshot, TheStoredSnapshotWritesItsKeysInTheirFixedOrder) {
         "amountOfEnemiesWithCurseDefeated",
         "amountOfHealthRepenishedThroughAllies",
     };
+    return keys;
+}
+
+// The stored snapshot writes its keys in that order; the records inside it keep theirs sorted.
+TEST_F(RunSnapshot, TheStoredSnapshotWritesItsKeysInTheirFixedOrder) {
     Saves().SaveGameWithActiveGame(true);
     // Twice: the second save makes the record of kept texts.
     Saves().SaveGameWithActiveGame(true);
@@ -481,7 +487,7 @@ TEST_F(RunSnapshot, TheStoredSnapshotWritesItsKeysInTheirFixedOrder) {
     ASSERT_TRUE(progress->persistentData.normalGameDataData);
 
     const std::string& record = *progress->persistentData.normalGameDataData;
-    EXPECT_EQ(StoredSnapshotKeys(record), fixedOrder);
+    EXPECT_EQ(StoredSnapshotKeys(record), SnapshotKeysInOrder());
     // The records inside it keep their keys sorted.
     const nlohmann::ordered_json card =
         nlohmann::ordered_json::parse(record).at("gameState").at("boardCards").at(0);
@@ -512,6 +518,33 @@ TEST_F(RunSnapshot, ASnapshotWithItsKeysSortedLoadsToTheSameSnapshot) {
         StoredSnapshotKeys(*progress->persistentData.normalGameDataData);
     EXPECT_EQ(keys.front(), "deck");
     EXPECT_FALSE(std::is_sorted(keys.begin(), keys.end()));
+}
+
+// A run record stored by an earlier build, with fewer snapshot keys, all sorted by name, still
+// loads with every value it holds, and the next save writes the keys in their order.
+TEST_F(RunSnapshot, ARecordStoredByAnEarlierBuildLoadsAndIsWrittenBackInOrder) {
+    const auto file = testing_support::FixtureDirectory().parent_path() / "fuzz" / "corpus" /
+                      "snapshot" / "normal-game-data.json";
+    const std::optional<nlohmann::json> earlier = platform::ReadJsonFile(file);
+    ASSERT_TRUE(earlier && earlier->at("gameState").is_object()) << file;
+    const nlohmann::json& earlierSnapshot = earlier->at("gameState");
+    std::vector<std::string> earlierKeys;
+    for (const auto& [key, value] : earlierSnapshot.items()) {
+        earlierKeys.push_back(key);
+    }
+    ASSERT_TRUE(std::is_sorted(earlierKeys.begin(), earlierKeys.end()));
+    ASSERT_LT(earlierKeys.size(), SnapshotKeysInOrder().size()) << "not an earlier build's";
+    StoreChangedRecord([&](nlohmann::json& record) { record = *earlier; });
+
+    RestartToSplash();
+    ASSERT_TRUE(progress->normalGameData.gameState) << "the earlier snapshot was refused";
+    const nlohmann::json loaded = platform::ToJson(*progress->normalGameData.gameState);
+    for (const std::string& key : earlierKeys) {
+        EXPECT_EQ(loaded.at(key), earlierSnapshot.at(key)) << key;
+    }
+    progress->Save(false, false);
+    EXPECT_EQ(StoredSnapshotKeys(*progress->persistentData.normalGameDataData),
+              SnapshotKeysInOrder());
 }
 
 TEST_F(RunSnapshot, EverySavePointMakesANewSnapshotAndAClearedOneIsEmpty) {
