@@ -34,7 +34,14 @@ struct PreviewCase {
     // that an earlier ability of the same card gives, named by gate.
     std::vector<CardAbility> abilities = {};
     std::string gate = {};
+    // When set, the card that stays out of the path stands below its maximum health and heals
+    // itself by this much at the turn's end, more than it lacks.
+    std::int32_t turnEndHeal = 0;
 };
+
+// The health the card that heals itself at the turn's end stands at, and its maximum.
+constexpr std::int32_t kHealedFrom = 28;
+constexpr std::int32_t kHealedMaximum = 30;
 
 std::string NameOf(const PreviewCase& c) {
     std::string name;
@@ -47,12 +54,26 @@ std::string NameOf(const PreviewCase& c) {
     name += c.status == Status::Bleeding  ? "Bleeding"
             : c.status == Status::Shocked ? "Shocked"
                                           : "";
+    if (c.turnEndHeal > 0) {
+        name += "_HealedAtTurnEnd";
+    }
     if (!c.gate.empty()) {
         return name + "_" + c.gate;
     }
     name += "_" + std::string(platform::EnumName(c.damageType));
     name += "_" + std::string(platform::EnumName(c.action)) + std::to_string(c.amount);
     return name;
+}
+
+// A sword's physical hit of 2 on a healthy monster, with the items worn.
+PreviewCase SwordOnAHealthyMonster(std::vector<Item> worn) {
+    return {std::move(worn),
+            Name::Swordmaster,
+            Class::Monster,
+            Status::Healthy,
+            Filter::DamageType_Physical,
+            Action::DealDamage,
+            2};
 }
 
 // Cards whose second strike asks for a status that the first ability gives (a bleed from the
@@ -94,17 +115,29 @@ std::vector<PreviewCase> GatedCases() {
     std::vector<PreviewCase> cases;
     for (const auto& worn : items) {
         for (const auto& [gate, abilities] : gates) {
-            PreviewCase c{worn,
-                          Name::Swordmaster,
-                          Class::Monster,
-                          Status::Healthy,
-                          Filter::DamageType_Physical,
-                          Action::DealDamage,
-                          2};
+            PreviewCase c = SwordOnAHealthyMonster(worn);
             c.abilities = abilities;
             c.gate = gate;
             cases.push_back(std::move(c));
         }
+    }
+    return cases;
+}
+
+// Turns whose end heals the card left out of the path, on top of the strikes of both tables:
+// the heal is committed once, up to the card's maximum, whatever sweeps follow it.
+std::vector<PreviewCase> HealedCases() {
+    std::vector<PreviewCase> cases;
+    for (PreviewCase c : GatedCases()) {
+        if (c.worn.size() <= 1) {
+            c.turnEndHeal = 3;
+            cases.push_back(std::move(c));
+        }
+    }
+    for (const Item worn : {Item::Whetstone2, Item::Battery2}) {
+        PreviewCase c = SwordOnAHealthyMonster({worn});
+        c.turnEndHeal = 3;
+        cases.push_back(std::move(c));
     }
     return cases;
 }
@@ -181,6 +214,13 @@ protected:
         struck->hasBleed = c.status == Status::Bleeding;
         struck->isShocked = c.status == Status::Shocked;
         Card* bystander = Place(Name::BlueCrystal, Class::Monster, Type::Minion, 2, 2, 30);
+        if (c.turnEndHeal > 0) {
+            bystander->health = kHealedFrom;
+            bystander->originalCardData->maxHealth = kHealedMaximum;
+            bystander->cardAbilities = {Ability(Trigger::OnTurnEnd, Action::ChangeHealth,
+                                                c.turnEndHeal,
+                                                {Filter::Target_Card, Filter::Specific_Self})};
+        }
         for (Card* card : {hunter, struck, bystander}) {
             Sync(card);
         }
@@ -315,6 +355,10 @@ TEST_P(DamageOfTheTurn, LeavesEveryCardAtTheHealthThePreviewShowed) {
         if (HasFatalFailure()) {
             return;
         }
+        // The card out of the path ends the turn healed, once and up to its maximum.
+        if (c.turnEndHeal > 0) {
+            shown[3].second = std::min(shown[3].second + c.turnEndHeal, kHealedMaximum);
+        }
         for (std::size_t n = 0; n < everyone.size(); ++n) {
             EXPECT_EQ(HealthAfterTurn(shown[n].first, everyone[n]), shown[n].second)
                 << "turn " << turn << ", card " << shown[n].first;
@@ -332,6 +376,8 @@ TEST_P(DamageOfTheTurn, LeavesEveryCardAtTheHealthThePreviewShowed) {
 INSTANTIATE_TEST_SUITE_P(Table, DamageOfTheTurn, ::testing::ValuesIn(Cases()),
                          [](const auto& p) { return NameOf(p.param); });
 INSTANTIATE_TEST_SUITE_P(Gated, DamageOfTheTurn, ::testing::ValuesIn(GatedCases()),
+                         [](const auto& p) { return NameOf(p.param); });
+INSTANTIATE_TEST_SUITE_P(Healed, DamageOfTheTurn, ::testing::ValuesIn(HealedCases()),
                          [](const auto& p) { return NameOf(p.param); });
 
 }  // namespace
