@@ -12,6 +12,7 @@
 #include "abilities/AbilityActionTable.h"
 #include "abilities/AbilityRun.h"
 #include "abilities/CardAbilityController.h"
+#include "abilities/actions/ActionFamilies.h"
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
@@ -880,6 +881,11 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                                 AddPreviewIcon(*K, IconType::Freeze);
                             }
                             break;
+                        case Action::Burn:
+                            // No icon of its own, but a later strike of the path that spares
+                            // the burned must find the copy burned, as the turn will.
+                            previewCard->hasBurn = true;
+                            break;
                         case Action::Cursed:
                             if (!previewCard->hasCurse) {
                                 isCurseTarget = true;
@@ -913,6 +919,26 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                     isBleedTarget = isBleedTarget || (*flags)[0];
                     isShockTarget = isShockTarget || (*flags)[1];
                     isCurseTarget = isCurseTarget || (*flags)[2];
+                }
+                // A freeze or burn given in passes: each pass asks the filter again, as the
+                // turn does, so a later strike gated on the status sees what they leave.
+                if (A.abilityActionType == Action::FreezeWithAmount && !previewCard->isFrozen) {
+                    for (std::int32_t n = 0; n < A.abilityActionAmount; ++n) {
+                        if (ReachesAsTheCopyStands(*engine, cards, A, *K, *previewCard)) {
+                            isFreezeTarget = true;
+                            previewCard->isFrozen = true;
+                            AddPreviewIcon(*K, IconType::Freeze);
+                            break;
+                        }
+                    }
+                }
+                if (A.abilityActionType == Action::BurnWithAmount && !previewCard->hasBurn) {
+                    for (std::int32_t n = 0; n < BurnPasses(A); ++n) {
+                        if (ReachesAsTheCopyStands(*engine, cards, A, *K, *previewCard)) {
+                            previewCard->hasBurn = true;
+                            break;
+                        }
+                    }
                 }
                 if (A.abilityActionType == Action::ShockWithAmount && !previewCard->isShocked) {
                     // Each shock may pick another target, so the filter is asked every time.

@@ -76,9 +76,9 @@ PreviewCase SwordOnAHealthyMonster(std::vector<Item> worn) {
             2};
 }
 
-// Cards whose second strike asks for a status that the first ability gives (a bleed from the
-// whetstone's hit, a bleed, a freeze, a shock or a curse of the card's own), with the items
-// that change either.
+// Cards whose later strike asks for a status that an earlier ability gives (a bleed from the
+// whetstone's hit, a bleed, a freeze, a shock or a curse of the card's own), or spares the
+// card that an earlier ability burned, froze or shocked, with the items that change either.
 std::vector<PreviewCase> GatedCases() {
     const auto after = [](std::vector<Filter> more) {
         std::vector<Filter> filters = {Filter::Specific_After};
@@ -105,6 +105,21 @@ std::vector<PreviewCase> GatedCases() {
          {Ability(Trigger::OnSelect, Action::Cursed, 1, after({})),
           strike(3, {Filter::Specific_isCursed})}},
         {"HitThenHitTheUnshocked", {strike(2, {}), strike(2, {Filter::Specific_isNotShocked})}},
+        {"HitAndBurnThenHitTheUnburned",
+         {strike(2, {}), Ability(Trigger::OnSelect, Action::Burn, 1, after({})),
+          strike(3, {Filter::Specific_isNotBurned})}},
+        {"HitAndFreezeThenHitTheUnfrozen",
+         {strike(2, {}), Ability(Trigger::OnSelect, Action::Freeze, 1, after({})),
+          strike(3, {Filter::Specific_isNotFrozen})}},
+        {"HitAndShockThenHitTheUnshocked",
+         {strike(2, {}), Ability(Trigger::OnSelect, Action::ShockWithAmount, 1, after({})),
+          strike(3, {Filter::Specific_isNotShocked})}},
+        {"FreezeTwiceThenHitTheFrozen",
+         {Ability(Trigger::OnSelect, Action::FreezeWithAmount, 2, after({})),
+          strike(3, {Filter::Specific_isFrozen})}},
+        {"HitAndBurnInPassesThenHitTheUnburned",
+         {strike(2, {}), Ability(Trigger::OnSelect, Action::BurnWithAmount, 1, after({})),
+          strike(3, {Filter::Specific_isNotBurned})}},
     };
     const std::vector<std::vector<Item>> items = {{},
                                                   {Item::Whetstone1},
