@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "abilities/AbilityTestBoard.h"
+#include "data/GameDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "run/InteractionController.h"
 #include "run/TurnTestBoard.h"
@@ -79,7 +81,7 @@ PreviewCase SwordOnAHealthyMonster(std::vector<Item> worn) {
 // Cards whose later strike asks for a status that an earlier ability gives (a bleed from the
 // whetstone's hit, a bleed, a freeze, a shock or a curse of the card's own), or spares the
 // card that an earlier ability burned, froze or shocked, with the items that change either.
-std::vector<PreviewCase> GatedCases() {
+std::vector<std::pair<std::string, std::vector<CardAbility>>> Gates() {
     const auto after = [](std::vector<Filter> more) {
         std::vector<Filter> filters = {Filter::Specific_After};
         filters.insert(filters.end(), more.begin(), more.end());
@@ -90,7 +92,7 @@ std::vector<PreviewCase> GatedCases() {
         filters.insert(filters.end(), gate.begin(), gate.end());
         return Ability(Trigger::OnSelect, Action::DealDamage, amount, after(filters));
     };
-    const std::vector<std::pair<std::string, std::vector<CardAbility>>> gates = {
+    return {
         {"HitThenHitTheBleeding", {strike(2, {}), strike(2, {Filter::Specific_IsBleed})}},
         {"BleedThenHitTheBleeding",
          {Ability(Trigger::OnSelect, Action::Bleed, 1, after({})),
@@ -121,6 +123,9 @@ std::vector<PreviewCase> GatedCases() {
          {strike(2, {}), Ability(Trigger::OnSelect, Action::BurnWithAmount, 1, after({})),
           strike(3, {Filter::Specific_isNotBurned})}},
     };
+}
+
+std::vector<PreviewCase> GatedCases() {
     const std::vector<std::vector<Item>> items = {{},
                                                   {Item::Whetstone1},
                                                   {Item::Whetstone1, Item::Whetstone2},
@@ -129,7 +134,7 @@ std::vector<PreviewCase> GatedCases() {
                                                   {Item::Whetstone4, Item::Whetstone1}};
     std::vector<PreviewCase> cases;
     for (const auto& worn : items) {
-        for (const auto& [gate, abilities] : gates) {
+        for (const auto& [gate, abilities] : Gates()) {
             PreviewCase c = SwordOnAHealthyMonster(worn);
             c.abilities = abilities;
             c.gate = gate;
@@ -153,6 +158,55 @@ std::vector<PreviewCase> HealedCases() {
         PreviewCase c = SwordOnAHealthyMonster({worn});
         c.turnEndHeal = 3;
         cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Every item and charm of the game's database, each worn alone: a plain hit, a random fire hit
+// on a bleeding obstacle, a lightning hit on a shocked monster and two gated strikes.
+std::vector<PreviewCase> EveryItemCases() {
+    const nlohmann::json database = nlohmann::json::parse(
+        GameDataManager::ReadGameDataFile(GameDataManager::DefaultGameDataPath()).value_or(""),
+        nullptr, false);
+    std::vector<Item> items;
+    if (database.is_object() && database.contains("equipmentDataBaseData")) {
+        for (const nlohmann::json& row : database["equipmentDataBaseData"]) {
+            const std::optional<Item> item = platform::EnumFromName<Item>(
+                row.is_object() ? row.value("equipmentItem", std::string()) : std::string());
+            if (item && *item != Item::None) {
+                items.push_back(*item);
+            }
+        }
+    }
+    std::vector<std::pair<std::string, std::vector<CardAbility>>> gates;
+    for (auto& gate : Gates()) {
+        if (gate.first == "HitThenHitTheBleeding" || gate.first == "HitAndBurnThenHitTheUnburned") {
+            gates.push_back(std::move(gate));
+        }
+    }
+    std::vector<PreviewCase> cases;
+    for (Item item : items) {
+        cases.push_back(SwordOnAHealthyMonster({item}));
+        cases.push_back({{item},
+                         Name::Pickaxe,
+                         Class::Obstacle,
+                         Status::Bleeding,
+                         Filter::DamageType_Fire,
+                         Action::DealRandomDamage,
+                         6});
+        cases.push_back({{item},
+                         Name::Swordmaster,
+                         Class::Monster,
+                         Status::Shocked,
+                         Filter::DamageType_Lightning,
+                         Action::DealDamage,
+                         2});
+        for (const auto& [gate, abilities] : gates) {
+            PreviewCase c = SwordOnAHealthyMonster({item});
+            c.abilities = abilities;
+            c.gate = gate;
+            cases.push_back(std::move(c));
+        }
     }
     return cases;
 }
@@ -288,6 +342,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagePreview, ::testing::ValuesIn(Cases()),
                          [](const auto& p) { return NameOf(p.param); });
 INSTANTIATE_TEST_SUITE_P(Gated, DamagePreview, ::testing::ValuesIn(GatedCases()),
                          [](const auto& p) { return NameOf(p.param); });
+INSTANTIATE_TEST_SUITE_P(EveryItem, DamagePreview, ::testing::ValuesIn(EveryItemCases()),
+                         [](const auto& p) { return NameOf(p.param); });
 
 // The same table played as whole turns: the path is previewed, taken back and taken again,
 // then confirmed, and every card ends the turn with the health the preview showed.
@@ -391,6 +447,8 @@ TEST_P(DamageOfTheTurn, LeavesEveryCardAtTheHealthThePreviewShowed) {
 INSTANTIATE_TEST_SUITE_P(Table, DamageOfTheTurn, ::testing::ValuesIn(Cases()),
                          [](const auto& p) { return NameOf(p.param); });
 INSTANTIATE_TEST_SUITE_P(Gated, DamageOfTheTurn, ::testing::ValuesIn(GatedCases()),
+                         [](const auto& p) { return NameOf(p.param); });
+INSTANTIATE_TEST_SUITE_P(EveryItem, DamageOfTheTurn, ::testing::ValuesIn(EveryItemCases()),
                          [](const auto& p) { return NameOf(p.param); });
 INSTANTIATE_TEST_SUITE_P(Healed, DamageOfTheTurn, ::testing::ValuesIn(HealedCases()),
                          [](const auto& p) { return NameOf(p.param); });
