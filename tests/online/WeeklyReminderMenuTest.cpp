@@ -101,4 +101,48 @@ TEST_F(WeeklyReminderMenu, StaysAcrossASceneChangeAndOpensOnlyOnceAtATime) {
     EXPECT_EQ(OpenReminders(*manager), 1) << "it belongs to the weekly manager, not the scene";
 }
 
+// A game server that answers the date only when the test lets it.
+class HeldWeekSource : public testing_support::FixedWeekSource {
+public:
+    bool answers = false;
+    platform::Routine CoRequestLocalDate(std::optional<CalendarTime>& date) override {
+        co_await platform::WaitUntil{[this] { return answers; }};
+        date = localDate;
+    }
+};
+
+// The player leaves the main screen while the date is still being asked: the answer that
+// comes later opens no reminder, there or back on the main screen.
+TEST_F(WeeklyReminderMenu, DoesNotOpenOnceTheMainScreenWasLeftBeforeTheDateCame) {
+    HeldWeekSource held;
+    held.localDate = source.localDate;
+    manager->weekSource = &held;
+    manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    h.Advance(0.5);
+
+    LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
+    held.answers = true;
+    h.Advance(1.5);
+    EXPECT_EQ(OpenReminders(*manager), 0) << "not over the character selection";
+
+    LoadManager::Instance()->LoadScene("MainScene", 350);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
+    h.Advance(1.5);
+    EXPECT_EQ(OpenReminders(*manager), 0) << "nor later on the main screen";
+}
+
+// The same answer while the player stays on the main screen opens it there.
+TEST_F(WeeklyReminderMenu, OpensWhenTheDateComesWhileTheMainScreenStaysUp) {
+    HeldWeekSource held;
+    held.localDate = source.localDate;
+    manager->weekSource = &held;
+    manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    h.Advance(3);
+    EXPECT_EQ(OpenReminders(*manager), 0);
+    held.answers = true;
+    h.Advance(1.5);
+    EXPECT_EQ(OpenReminders(*manager), 1);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,10 +8,13 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
+#include "online/WeeklyWendlManager.h"
+#include "online/WeeklyWendlReminderMenu.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
 #include "run/GameController.h"
+#include "support/FixedWeekSource.h"
 #include "support/Harness.h"
 #include "tutorial/TutorialController.h"
 
@@ -76,6 +80,60 @@ TEST(DevRun, OnAFreshDataFolderItGoesToTheTavernWithoutTheReminder) {
         h.Advance(1);
     }
     EXPECT_EQ(game->cards.size(), 9u) << "the board was never dealt";
+}
+
+// On a Monday still to be played, the reminder that the main screen would show stays shut: the
+// dev run skips the main screen, and nothing of it may carry into the tavern.
+TEST(DevRun, OnAMondayToPlayItGoesToTheTavernWithoutTheWeeklyReminder) {
+    testing_support::Harness h;
+    testing_support::FixedWeekSource source;
+    source.localDate = CalendarTime{2024, 1, 15, 9, 0, 0};
+    DevRun::requestedCharacter = CharacterName::Rogue;
+    h.LoadScene("SplashScene");
+    WeeklyWendlManager* weekly = nullptr;
+    auto loaded = [&] {
+        weekly = WeeklyWendlManager::Instance();
+        const GameDataManager* database = GameDataManager::Instance();
+        const PersistentDataManager* progress = PersistentDataManager::Instance();
+        return weekly && database && database->dataIsLoaded && progress && progress->isInit;
+    };
+    for (int frame = 0; frame < 600 && !loaded(); ++frame) {
+        h.StepFrames(1);
+    }
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(platform::SceneManager::Get().activeSceneName(), "SplashScene");
+    weekly->weekSource = &source;
+    weekly->StartRoutine(weekly->CoGenerateWeeklyWendl(*source.localDate));
+    h.StepFrames(5);
+    PersistentDataManager& progress = *PersistentDataManager::Instance();
+    ASSERT_TRUE(progress.weeklyTavernWendlData.wasGenerated);
+    progress.generalSaveData.hasStartedFirstGame = true;
+    // The check waits for the main screen, as the one of the start-up does.
+    weekly->StartRoutine(weekly->CoCheckWeeklyReminder());
+
+    GameController* game = nullptr;
+    auto questOpen = [&] {
+        game = GameController::Instance();
+        return game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen;
+    };
+    for (int second = 0; second < 20 && !questOpen(); ++second) {
+        h.Advance(1);
+    }
+    ASSERT_TRUE(questOpen()) << "the tavern's popup never opened";
+    auto reminderOpen = [&] {
+        const auto& children = weekly->children();
+        return std::any_of(children.begin(), children.end(), [](const auto& child) {
+            return child->name == WeeklyWendlReminderMenu::menuName && !child->isBeingDestroyed();
+        });
+    };
+    EXPECT_FALSE(reminderOpen()) << "no reminder over the tavern";
+    game->tavernQuestMenu->Close();
+    for (int second = 0; second < 20 && game->cards.size() < 9; ++second) {
+        h.Advance(1);
+    }
+    EXPECT_EQ(game->cards.size(), 9u) << "the board was never dealt";
+    EXPECT_FALSE(reminderOpen());
+    weekly->weekSource = nullptr;
 }
 
 TEST(DevRun, TheSeedInTheLogDrawsTheSameTavernsAgain) {
