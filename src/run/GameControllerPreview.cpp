@@ -922,23 +922,25 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                 }
                 // A freeze or burn given in passes: each pass asks the filter again, as the
                 // turn does, so a later strike gated on the status sees what they leave.
-                if (A.abilityActionType == Action::FreezeWithAmount && !previewCard->isFrozen) {
-                    for (std::int32_t n = 0; n < A.abilityActionAmount; ++n) {
-                        if (ReachesAsTheCopyStands(*engine, cards, A, *K, *previewCard)) {
-                            isFreezeTarget = true;
-                            previewCard->isFrozen = true;
-                            AddPreviewIcon(*K, IconType::Freeze);
-                            break;
-                        }
+                const bool freezesInPasses =
+                    A.abilityActionType == Action::FreezeWithAmount && !previewCard->isFrozen;
+                const bool burnsInPasses =
+                    A.abilityActionType == Action::BurnWithAmount && !previewCard->hasBurn;
+                const std::int32_t passes = freezesInPasses ? A.abilityActionAmount
+                                            : burnsInPasses ? BurnPasses(A)
+                                                            : 0;
+                for (std::int32_t n = 0; n < passes; ++n) {
+                    if (!ReachesAsTheCopyStands(*engine, cards, A, *K, *previewCard)) {
+                        continue;
                     }
-                }
-                if (A.abilityActionType == Action::BurnWithAmount && !previewCard->hasBurn) {
-                    for (std::int32_t n = 0; n < BurnPasses(A); ++n) {
-                        if (ReachesAsTheCopyStands(*engine, cards, A, *K, *previewCard)) {
-                            previewCard->hasBurn = true;
-                            break;
-                        }
+                    if (freezesInPasses) {
+                        isFreezeTarget = true;
+                        previewCard->isFrozen = true;
+                        AddPreviewIcon(*K, IconType::Freeze);
+                    } else {
+                        previewCard->hasBurn = true;
                     }
+                    break;
                 }
                 if (A.abilityActionType == Action::ShockWithAmount && !previewCard->isShocked) {
                     // Each shock may pick another target, so the filter is asked every time.

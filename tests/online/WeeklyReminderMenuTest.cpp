@@ -59,6 +59,13 @@ protected:
         }
     }
 
+    // The Monday check, asking its date of a server that holds the answer.
+    void StartTheCheckWith(testing_support::FixedWeekSource& held) {
+        held.localDate = source.localDate;
+        manager->weekSource = &held;
+        manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    }
+
     Harness h;
     testing_support::FixedWeekSource source;
     PersistentDataManager* progress = nullptr;
@@ -115,9 +122,7 @@ public:
 // comes later opens no reminder, there or back on the main screen.
 TEST_F(WeeklyReminderMenu, DoesNotOpenOnceTheMainScreenWasLeftBeforeTheDateCame) {
     HeldWeekSource held;
-    held.localDate = source.localDate;
-    manager->weekSource = &held;
-    manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    StartTheCheckWith(held);
     h.Advance(0.5);
 
     LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
@@ -135,9 +140,7 @@ TEST_F(WeeklyReminderMenu, DoesNotOpenOnceTheMainScreenWasLeftBeforeTheDateCame)
 // The same answer while the player stays on the main screen opens it there.
 TEST_F(WeeklyReminderMenu, OpensWhenTheDateComesWhileTheMainScreenStaysUp) {
     HeldWeekSource held;
-    held.localDate = source.localDate;
-    manager->weekSource = &held;
-    manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    StartTheCheckWith(held);
     h.Advance(3);
     EXPECT_EQ(OpenReminders(*manager), 0);
     held.answers = true;

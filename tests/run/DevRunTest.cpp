@@ -22,6 +22,27 @@ namespace {
 
 using CharacterName = Character::CharacterName;
 
+// Plays on until the tavern's quest popup is up; the tavern's controller, or null.
+GameController* UntilTheQuestPopup(testing_support::Harness& h) {
+    for (int second = 0; second < 20; ++second) {
+        GameController* game = GameController::Instance();
+        if (game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen) {
+            return game;
+        }
+        h.Advance(1);
+    }
+    return nullptr;
+}
+
+// Closes the quest popup, which starts the deal, and plays on until the board is dealt.
+void CloseTheQuestAndDeal(testing_support::Harness& h, GameController& game) {
+    game.tavernQuestMenu->Close();
+    for (int second = 0; second < 20 && game.cards.size() < 9; ++second) {
+        h.Advance(1);
+    }
+    EXPECT_EQ(game.cards.size(), 9u) << "the board was never dealt";
+}
+
 TEST(DevRun, ParsesCharacterNamesOnly) {
     EXPECT_EQ(DevRun::ParseCharacter("Mechanica"), CharacterName::Mechanica);
     EXPECT_EQ(DevRun::ParseCharacter("Rogue"), CharacterName::Rogue);
@@ -62,24 +83,13 @@ TEST(DevRun, OnAFreshDataFolderItGoesToTheTavernWithoutTheReminder) {
     testing_support::Harness h;
     DevRun::requestedCharacter = CharacterName::Rogue;
     h.LoadScene("SplashScene");
-    GameController* game = nullptr;
-    auto questOpen = [&] {
-        game = GameController::Instance();
-        return game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen;
-    };
-    for (int second = 0; second < 20 && !questOpen(); ++second) {
-        h.Advance(1);
-    }
-    ASSERT_TRUE(questOpen()) << "the tavern's popup never opened";
+    GameController* game = UntilTheQuestPopup(h);
+    ASSERT_NE(game, nullptr) << "the tavern's popup never opened";
     ASSERT_NE(game->tutorialController, nullptr);
     EXPECT_FALSE(game->tutorialController->firstGameInfoOpen);
     EXPECT_FALSE(PersistentDataManager::Instance()->generalSaveData.hasCompletedFirstGame)
         << "the folder's progress is left as it was";
-    game->tavernQuestMenu->Close();
-    for (int second = 0; second < 20 && game->cards.size() < 9; ++second) {
-        h.Advance(1);
-    }
-    EXPECT_EQ(game->cards.size(), 9u) << "the board was never dealt";
+    CloseTheQuestAndDeal(h, *game);
 }
 
 // On a Monday still to be played, the reminder that the main screen would show stays shut: the
@@ -111,15 +121,8 @@ TEST(DevRun, OnAMondayToPlayItGoesToTheTavernWithoutTheWeeklyReminder) {
     // The check waits for the main screen, as the one of the start-up does.
     weekly->StartRoutine(weekly->CoCheckWeeklyReminder());
 
-    GameController* game = nullptr;
-    auto questOpen = [&] {
-        game = GameController::Instance();
-        return game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen;
-    };
-    for (int second = 0; second < 20 && !questOpen(); ++second) {
-        h.Advance(1);
-    }
-    ASSERT_TRUE(questOpen()) << "the tavern's popup never opened";
+    GameController* game = UntilTheQuestPopup(h);
+    ASSERT_NE(game, nullptr) << "the tavern's popup never opened";
     auto reminderOpen = [&] {
         const auto& children = weekly->children();
         return std::any_of(children.begin(), children.end(), [](const auto& child) {
@@ -127,11 +130,7 @@ TEST(DevRun, OnAMondayToPlayItGoesToTheTavernWithoutTheWeeklyReminder) {
         });
     };
     EXPECT_FALSE(reminderOpen()) << "no reminder over the tavern";
-    game->tavernQuestMenu->Close();
-    for (int second = 0; second < 20 && game->cards.size() < 9; ++second) {
-        h.Advance(1);
-    }
-    EXPECT_EQ(game->cards.size(), 9u) << "the board was never dealt";
+    CloseTheQuestAndDeal(h, *game);
     EXPECT_FALSE(reminderOpen());
     weekly->weekSource = nullptr;
 }
