@@ -22,7 +22,7 @@ struct HighscoreData {
     // The score the result screen records for a finished run.
     static std::int32_t RunScore(GameMode mode, bool isWin, const PlayerDeck& deck,
                                  const PlayerEquipment& equipment, const TavernData& taverns);
-    // The JSON text sent with a score (enumerations by name).
+    // The JSON text sent with a score (enumerations by name, keys in their fixed order).
     std::string ToJsonText() const;
 
     // The counts the leaderboard rows show, each as a count out of five.
@@ -41,4 +41,6 @@ struct HighscoreData {
     bool operator==(const HighscoreData&) const = default;
     TW_RECORD_JSON_DECLARE(HighscoreData, gameMode, isWin, gold, playerDeck, playerEquipment,
                            taverns)
+    // The summary's six keys stand in a fixed order, the one listed here.
+    TW_RECORD_KEYS_IN_LISTED_ORDER(HighscoreData)
 };

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "data/RecordJsonText.h"
 #include "platform/Json.h"
 #include "run/GameBoardState.h"
 
@@ -54,7 +55,7 @@ std::int32_t HighscoreData::RunScore(GameMode mode, bool isWin, const PlayerDeck
 }
 
 std::string HighscoreData::ToJsonText() const {
-    return platform::ToJsonText(*this);
+    return record_json::JsonText(*this);
 }
 
 std::int32_t HighscoreData::CompletedTaverns() const {

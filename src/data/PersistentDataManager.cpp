@@ -593,15 +593,15 @@ void PersistentDataManager::Save(bool canSaveCurrentData,
 void PersistentDataManager::CompareWithFreshTexts(const platform::SegmentedText& entry,
                                                   bool firstStateOfTavern) {
     PersistentData fresh = persistentData;
-    fresh.generalSaveDataData = platform::ToJsonText(generalSaveData);
-    fresh.highscoresData = platform::ToJsonText(highscores);
-    fresh.unlocksData = platform::ToJsonText(unlocks);
-    fresh.normalGameDataData = platform::ToJsonText(normalGameData);
+    fresh.generalSaveDataData = record_json::JsonText(generalSaveData);
+    fresh.highscoresData = record_json::JsonText(highscores);
+    fresh.unlocksData = record_json::JsonText(unlocks);
+    fresh.normalGameDataData = record_json::JsonText(normalGameData);
     if (firstStateOfTavern) {
         fresh.currentFirstGameStateData = fresh.normalGameDataData;
     }
-    fresh.endlessGameDataData = platform::ToJsonText(endlessGameData);
-    fresh.weeklyWendlDataData = platform::ToJsonText(weeklyTavernWendlData);
+    fresh.endlessGameDataData = record_json::JsonText(endlessGameData);
+    fresh.weeklyWendlDataData = record_json::JsonText(weeklyTavernWendlData);
     // The entry, and the entry as the store's file holds it, made of its kept segments.
     const std::string freshEntry = platform::ToJsonText(fresh);
     std::string freshInTheFile;

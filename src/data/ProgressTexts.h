@@ -22,8 +22,8 @@
 
 // The texts of the progress entry, each kept from one save to the next until its record
 // changes, so that a save costs what changed since the last one rather than the whole entry.
-// Every text is byte for byte the one platform::ToJsonText makes of the same record, and is kept
-// in segments only (see record_texts): the entry's fields take them as they are.
+// Every text is the one record_json::JsonText makes of the same record, and is kept in segments
+// only (see record_texts): the entry's fields take them as they are.
 class ProgressTexts {
 public:
     using SharedText = record_texts::SharedText;

@@ -10,6 +10,12 @@
 // in the order of the keys of a JSON object, sorted byte by byte, as nlohmann writes them). A
 // member of any other type is written through nlohmann, so the text is the same whatever the
 // record holds.
+//
+// The one difference from the tree: a record whose stored form fixes the order of its keys
+// (KeysInListedOrder: the run snapshot, the run summary) is written with its keys in that
+// order, which the tree, a sorted map, cannot hold. Its text is the tree's text with that
+// record's keys in another order; every other text is the tree's byte for byte. Texts that are
+// stored or sent are made here, so they keep the order.
 
 #include <algorithm>
 #include <array>
@@ -32,6 +38,37 @@ template <typename T>
 concept StoredRecord = requires(const T& record) {
     twForEachStoredMember(record, [](std::string_view, const auto&) {});
 };
+
+// A record whose keys are written in the order it lists its members
+// (TW_RECORD_KEYS_IN_LISTED_ORDER); the keys of every other record are sorted byte by byte.
+template <typename T>
+concept KeysInListedOrder = requires(const T& record) {
+    twKeysInListedOrder(record);
+};
+
+// Puts a record's members, each with its name, from the order the record lists them into the
+// order its keys are written, the one order that every writer of the record's text asks for.
+// An object holds a key once: a member listed twice is kept once, where it is first listed.
+template <typename Record, typename Named>
+void PutInKeyOrder(std::vector<Named>& members) {
+    if constexpr (!KeysInListedOrder<Record>) {
+        std::stable_sort(members.begin(), members.end(),
+                         [](const Named& a, const Named& b) { return a.name < b.name; });
+        members.erase(std::unique(members.begin(), members.end(),
+                                  [](const Named& a, const Named& b) { return a.name == b.name; }),
+                      members.end());
+    } else {
+        std::vector<Named> once;
+        once.reserve(members.size());
+        for (Named& member : members) {
+            if (std::none_of(once.begin(), once.end(),
+                             [&](const Named& kept) { return kept.name == member.name; })) {
+                once.push_back(std::move(member));
+            }
+        }
+        members = std::move(once);
+    }
+}
 
 template <typename T>
 void AppendJsonText(std::string& out, const T& value,
@@ -83,8 +120,8 @@ void AppendAt(std::string& out, const void* value, platform::JsonEnumStyle style
 template <typename T>
 bool WrittenDirectly();
 
-// The members of the record in the order nlohmann writes them, worked out once per type from a
-// fresh record: the offset of a member is the same in every record of the type.
+// The members of the record in the order of its keys, worked out once per type from a fresh
+// record: the offset of a member is the same in every record of the type.
 template <DirectRecord Record>
 const std::vector<Member>& MembersInKeyOrder() {
     static const std::vector<Member> members = [] {
@@ -105,23 +142,18 @@ const std::vector<Member>& MembersInKeyOrder() {
             member.direct = &WrittenDirectly<T>;
             found.push_back({name, std::move(member)});
         });
-        // An object holds a key once: a member listed twice is written once.
-        std::stable_sort(found.begin(), found.end(),
-                         [](const Found& a, const Found& b) { return a.name < b.name; });
-        found.erase(std::unique(found.begin(), found.end(),
-                                [](const Found& a, const Found& b) { return a.name == b.name; }),
-                    found.end());
-        std::vector<Member> sorted;
-        sorted.reserve(found.size());
+        PutInKeyOrder<Record>(found);
+        std::vector<Member> inOrder;
+        inOrder.reserve(found.size());
         for (Found& each : found) {
-            if (!sorted.empty()) {
+            if (!inOrder.empty()) {
                 each.member.key += ',';
             }
             platform::AppendJsonString(each.member.key, each.name);
             each.member.key += ':';
-            sorted.push_back(std::move(each.member));
+            inOrder.push_back(std::move(each.member));
         }
-        return sorted;
+        return inOrder;
     }();
     return members;
 }
@@ -159,6 +191,29 @@ bool WrittenDirectly() {
 
 }  // namespace json_text
 
+// Whether a T holds, at any depth, a record whose keys are written in their listed order: the
+// one kind of value whose text is not the tree's byte for byte.
+template <typename T>
+bool HoldsKeysInListedOrder() {
+    if constexpr (IsOptional<T>::value || IsVector<T>::value || IsArray<T>::value ||
+                  IsSharedPointer<T>::value) {
+        return HoldsKeysInListedOrder<typename json_text::Inner<T>::type>();
+    } else if constexpr (json_text::DirectRecord<T>) {
+        if constexpr (KeysInListedOrder<T>) {
+            return true;
+        } else {
+            bool holds = false;
+            const T record{};
+            twForEachStoredMember(record, [&](std::string_view, const auto& member) {
+                holds = holds || HoldsKeysInListedOrder<std::decay_t<decltype(member)>>();
+            });
+            return holds;
+        }
+    } else {
+        return false;
+    }
+}
+
 // Whether the text of a T is written without nlohmann throughout (no member of a type the
 // direct writer does not know): what the save's speed depends on.
 template <typename T>
@@ -166,7 +221,8 @@ bool WritesDirectly() {
     return json_text::WrittenDirectly<T>();
 }
 
-// Appends the JSON text of the value, exactly as platform::ToJsonText(value, style) makes it.
+// Appends the JSON text of the value, exactly as platform::ToJsonText(value, style) makes it but
+// for the keys of records written in their listed order (KeysInListedOrder).
 template <typename T>
 void AppendJsonText(std::string& out, const T& value, platform::JsonEnumStyle style) {
     if constexpr (json_text::WritesItsOwnText<T>) {
@@ -218,7 +274,7 @@ void AppendJsonText(std::string& out, const T& value, platform::JsonEnumStyle st
     }
 }
 
-// The JSON text of the value, exactly as platform::ToJsonText(value, style) makes it.
+// The JSON text of the value, as AppendJsonText writes it.
 template <typename T>
 std::string JsonText(const T& value,
                      platform::JsonEnumStyle style = platform::JsonEnumStyle::Names) {

@@ -12,8 +12,9 @@
 // without copying it, and escapes only the segments that are new. Nothing here joins a text
 // into one string.
 //
-// Every text here is byte for byte the text platform::ToJsonText makes of the same value, written
-// straight from the record (record_json::AppendJsonText) rather than through the JSON tree.
+// Every text here is the text record_json::AppendJsonText writes of the same value (byte for
+// byte the text platform::ToJsonText makes, but for the keys of records written in their listed
+// order), written straight from the record rather than through the JSON tree.
 
 #include <array>
 #include <cstdint>

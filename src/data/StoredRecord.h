@@ -103,6 +103,15 @@ bool SameStored(const T& a, const T& b) {
         TW_FOR_EACH(TW_RECORD_VISIT_, __VA_ARGS__)                               \
     }
 
+// Declares that the record's JSON keys are written in the order its members are listed, not
+// sorted byte by byte as a JSON object's keys otherwise are: for a record whose stored form
+// fixes the order of its keys (record_json::KeysInListedOrder). Reading maps keys by name, so
+// a text in either order reads the same.
+#define TW_RECORD_KEYS_IN_LISTED_ORDER(Type)                 \
+    friend constexpr bool twKeysInListedOrder(const Type&) { \
+        return true;                                         \
+    }
+
 // Declares to_json and from_json of a record over the listed members, in declaration order
 // (defined by TW_RECORD_JSON_DEFINE), and twSameStored and twForEachStoredMember over the same
 // members.

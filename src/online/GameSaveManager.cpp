@@ -382,14 +382,22 @@ std::vector<DamagePreventedThisTurn> GameSaveManager::TurnStartShieldsOf(const G
                                                                          const Card& card) {
     std::vector<DamagePreventedThisTurn> shields;
     for (const DamagePreventedThisTurn& prevented : card.damagePreventedThisTurn) {
-        if (TurnStartShieldAbility(BoardCardWithID(game, prevented.cardID), prevented)) {
+        const Card* giver = BoardCardWithID(game, prevented.cardID);
+        // A shield whose giver has left the board since the turn start (killed by its bleed,
+        // say) still shields the card for the rest of the turn, and nothing can take it back
+        // any more: it is kept as it stands, without a giver.
+        const bool giverLeft = !giver &&
+                               prevented.equipmentItem == Equipment::EquipmentItem::None &&
+                               !(game.playerCard && game.playerCard->cardID == prevented.cardID);
+        if (giverLeft || TurnStartShieldAbility(giver, prevented)) {
             shields.push_back(prevented);
         }
     }
     return shields;
 }
 
-void GameSaveManager::RestoreTurnStartShields(GameController& game, const BoardCardData& entry) {
+void GameSaveManager::RestoreTurnStartShields(GameController& game, const BoardCardData& entry,
+                                              const std::vector<BoardCardData>& savedBoard) {
     if (entry.turnStartShields.empty()) {
         return;
     }
@@ -398,6 +406,17 @@ void GameSaveManager::RestoreTurnStartShields(GameController& game, const BoardC
         return;
     }
     for (const DamagePreventedThisTurn& prevented : entry.turnStartShields) {
+        // The giver had left the board before the save: the shield comes back on its own, as
+        // the card held it then.
+        if (std::none_of(savedBoard.begin(), savedBoard.end(), [&](const BoardCardData& saved) {
+                return saved.cardID == prevented.cardID;
+            })) {
+            target->damagePreventedThisTurn.push_back(prevented);
+            if (target->cardUI) {
+                target->cardUI->UpdateUI();
+            }
+            continue;
+        }
         Card* giver = BoardCardWithID(game, prevented.cardID);
         const CardAbility* ability = TurnStartShieldAbility(giver, prevented);
         if (!ability) {
@@ -700,7 +719,7 @@ platform::Routine GameSaveManager::CoCreateGameState() {
     // The turn-start shields of the turn the board waits in, with the records that take them
     // back when their giver goes.
     for (const BoardCardData& entry : saved.boardCards) {
-        RestoreTurnStartShields(*game, entry);
+        RestoreTurnStartShields(*game, entry, saved.boardCards);
         RestoreTurnStartEffects(*game, entry);
     }
     game->StartRoutine(CoRefreshSavedValuesAfterAuras(std::move(auras), saved.boardCards),

@@ -61,10 +61,12 @@ private:
     void TakeSnapshot(GameController& game, GameState& state);
     // The saved copies lose the Aura effects the card received: the resume applies them again.
     static void TakeOffAuraEffects(const Card& card, BoardCardData& entry);
-    // The shields the card holds from cards' turn-start abilities, and their giving again.
+    // The shields the card holds from cards' turn-start abilities (a giver that has left the
+    // board included), and their giving again on the saved board.
     static std::vector<DamagePreventedThisTurn> TurnStartShieldsOf(const GameController& game,
                                                                    const Card& card);
-    static void RestoreTurnStartShields(GameController& game, const BoardCardData& entry);
+    static void RestoreTurnStartShields(GameController& game, const BoardCardData& entry,
+                                        const std::vector<BoardCardData>& savedBoard);
     // The card's records of the other effects of turn-start abilities (a block, an immunity),
     // and their writing again.
     static std::vector<TurnStartEffectData> TurnStartEffectsOf(const GameController& game,

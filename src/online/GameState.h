@@ -35,8 +35,8 @@
 // The snapshot of a tavern in progress: the board, the piles, the player, every counter of
 // the tavern and of its quest and class-item tasks, the draws taken from the six seeded
 // streams, the registered item effects, and the step reached after the tavern. The members
-// are written in declaration order; a snapshot of an older build lacks some of them and reads
-// with their defaults.
+// are written in declaration order, their keys too; a snapshot of an older build lacks some of
+// them and reads with their defaults, and one written with its keys sorted reads the same.
 struct GameState {
     // Where a saved run stands after a tavern: each save point writes the step just completed
     // and a resume goes on with the step after it.
@@ -172,6 +172,8 @@ struct GameState {
     friend std::string_view twRecordName(const GameState&) {
         return "GameState";
     }
+    // The snapshot's keys stand in a fixed order: the members' order here.
+    TW_RECORD_KEYS_IN_LISTED_ORDER(GameState)
     friend void to_json(nlohmann::json& twJson_, const GameState& twRecord_);
     friend void from_json(const nlohmann::json& twJson_, GameState& twRecord_);
 #undef TW_GAME_STATE_FIRST_MEMBERS

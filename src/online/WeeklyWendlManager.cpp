@@ -166,13 +166,41 @@ platform::Routine WeeklyWendlManager::CoGenerateWeeklyWendl(CalendarTime monday)
     co_await platform::NextFrame{};
 }
 
+namespace {
+
+// The main screen is the scene, and no change of scene has been asked for (the cover may still
+// be fading out after its own load).
+bool MainScreenIsUp() {
+    const LoadManager* load = LoadManager::Instance();
+    return load && load->GetCurrentScene() == "MainScene" && load->canLoad &&
+           !platform::SceneManager::Get().isLoading();
+}
+
+}  // namespace
+
 platform::Routine WeeklyWendlManager::CoCheckWeeklyReminder() {
     PersistentDataManager* progress = PersistentDataManager::Instance();
-    if (!progress || !progress->generalSaveData.hasStartedFirstGame || !weekSource) {
+    if (skipsReminder || !progress || !progress->generalSaveData.hasStartedFirstGame ||
+        !weekSource) {
         co_return;
     }
+    // The reminder belongs to the main screen: once the player has left it (for a run, the
+    // character selection or the weekly hub) while the date was still being asked, it would
+    // come up over a screen that does not expect it, so it stays shut.
+    bool sawMainScreen = MainScreenIsUp();
+    bool leftMainScreen = false;
+    const auto watchMainScreen = [&sawMainScreen, &leftMainScreen] {
+        const bool up = MainScreenIsUp();
+        leftMainScreen = leftMainScreen || (sawMainScreen && !up);
+        sawMainScreen = sawMainScreen || up;
+    };
     std::optional<CalendarTime> localDate;
-    co_await weekSource->CoRequestLocalDate(localDate);
+    const platform::RoutineHandle request =
+        StartRoutine(weekSource->CoRequestLocalDate(localDate), "CoRequestLocalDate");
+    co_await platform::WaitUntil{[&] {
+        watchMainScreen();
+        return !request.IsRunning();
+    }};
     if (!localDate) {
         co_return;
     }
@@ -187,10 +215,13 @@ platform::Routine WeeklyWendlManager::CoCheckWeeklyReminder() {
     if (!mondayToPlay) {
         co_return;
     }
-    co_await platform::WaitUntil{[] {
-        const LoadManager* load = LoadManager::Instance();
-        return load && load->GetCurrentScene() == "MainScene";
+    co_await platform::WaitUntil{[&] {
+        watchMainScreen();
+        return leftMainScreen || MainScreenIsUp();
     }};
+    if (leftMainScreen || skipsReminder) {
+        co_return;
+    }
     if (openWeeklyReminder) {
         openWeeklyReminder();
         co_return;

@@ -45,6 +45,10 @@ public:
     // Opens the Monday reminder on the main screen instead of the manager's own popup.
     std::function<void()> openWeeklyReminder;
 
+    // Set for a developer's run, which goes from start-up straight to the tavern: no Monday
+    // reminder opens on the way.
+    bool skipsReminder = false;
+
     // How many week checks have run (for start-up order checks).
     int weekChecks = 0;
 

@@ -12,6 +12,7 @@
 #include "abilities/AbilityActionTable.h"
 #include "abilities/AbilityRun.h"
 #include "abilities/CardAbilityController.h"
+#include "abilities/actions/ActionFamilies.h"
 #include "board/Card.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
@@ -880,6 +881,11 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                                 AddPreviewIcon(*K, IconType::Freeze);
                             }
                             break;
+                        case Action::Burn:
+                            // No icon of its own, but a later strike of the path that spares
+                            // the burned must find the copy burned, as the turn will.
+                            previewCard->hasBurn = true;
+                            break;
                         case Action::Cursed:
                             if (!previewCard->hasCurse) {
                                 isCurseTarget = true;
@@ -913,6 +919,28 @@ platform::Routine GameController::CoUpdateNextTurnPreview() {
                     isBleedTarget = isBleedTarget || (*flags)[0];
                     isShockTarget = isShockTarget || (*flags)[1];
                     isCurseTarget = isCurseTarget || (*flags)[2];
+                }
+                // A freeze or burn given in passes: each pass asks the filter again, as the
+                // turn does, so a later strike gated on the status sees what they leave.
+                const bool freezesInPasses =
+                    A.abilityActionType == Action::FreezeWithAmount && !previewCard->isFrozen;
+                const bool burnsInPasses =
+                    A.abilityActionType == Action::BurnWithAmount && !previewCard->hasBurn;
+                const std::int32_t passes = freezesInPasses ? A.abilityActionAmount
+                                            : burnsInPasses ? BurnPasses(A)
+                                                            : 0;
+                for (std::int32_t n = 0; n < passes; ++n) {
+                    if (!ReachesAsTheCopyStands(*engine, cards, A, *K, *previewCard)) {
+                        continue;
+                    }
+                    if (freezesInPasses) {
+                        isFreezeTarget = true;
+                        previewCard->isFrozen = true;
+                        AddPreviewIcon(*K, IconType::Freeze);
+                    } else {
+                        previewCard->hasBurn = true;
+                    }
+                    break;
                 }
                 if (A.abilityActionType == Action::ShockWithAmount && !previewCard->isShocked) {
                     // Each shock may pick another target, so the filter is asked every time.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/PersistentDataManager.h"
+#include "data/RecordJsonText.h"
 #include "data/SharedRecordJson.h"
 #include "online/InternetUtility.h"
 #include "platform/Button.h"
@@ -56,14 +57,14 @@ std::string ExportSaveGameMenuController::BuildExport(const PersistentDataManage
         case Mode::tutorial:
             break;
         case Mode::weekly:
-            gameState = platform::ToJsonText(progress.weeklyTavernWendlData.gameState);
+            gameState = record_json::JsonText(progress.weeklyTavernWendlData.gameState);
             break;
         case Mode::endless:
-            gameState = platform::ToJsonText(progress.endlessGameData.gameState);
+            gameState = record_json::JsonText(progress.endlessGameData.gameState);
             break;
         case Mode::normal:
         case Mode::cursed:
-            gameState = platform::ToJsonText(progress.normalGameData.gameState);
+            gameState = record_json::JsonText(progress.normalGameData.gameState);
             break;
     }
     std::string out = "{";

@@ -1,5 +1,6 @@
 #include "shell/ShellScenes.h"
 
+#include "online/WeeklyWendlManager.h"
 #include "platform/SceneManager.h"
 #include "run/DevRun.h"
 #include "shell/CharacterSelectionController.h"
@@ -29,6 +30,9 @@ void RegisterShellScenes() {
     scenes.Register("MainScene", [](platform::SceneObject& root) {
         UIUtility::FitCamera();
         if (DevRun::requestedCharacter) {
+            if (WeeklyWendlManager* weekly = WeeklyWendlManager::Instance()) {
+                weekly->skipsReminder = true;
+            }
             root.CreateChild<DevRun>(*DevRun::requestedCharacter);
             DevRun::requestedCharacter.reset();
             return;

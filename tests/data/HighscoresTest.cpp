@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/Highscores.h"
+#include "data/ProgressTexts.h"
 #include "platform/Json.h"
 #include "run/GameBoardState.h"
 
@@ -143,6 +145,36 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunScore,
                          [](const ::testing::TestParamInfo<ScoreCase>& param) {
                              return param.param.name;
                          });
+
+// The summary's keys stand in the order of its fields, in the text sent with a score and in
+// the stored lists; a summary stored with its keys sorted, as older builds wrote it, reads the
+// same.
+TEST(HighscoreData, ItsKeysStandInTheOrderOfItsFieldsAndASortedOneReadsTheSame) {
+    const std::vector<std::string> fixedOrder = {"gameMode",   "isWin",           "gold",
+                                                 "playerDeck", "playerEquipment", "taverns"};
+    const auto keysOf = [](const nlohmann::ordered_json& json) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : json.items()) {
+            keys.push_back(key);
+        }
+        return keys;
+    };
+    const HighscoreData entry = Entry(GameMode::cursed, true, 12);
+    EXPECT_EQ(keysOf(nlohmann::ordered_json::parse(entry.ToJsonText())), fixedOrder);
+    Highscores scores;
+    scores.highscoreList = {entry, Entry(GameMode::normal, false, 3)};
+    ProgressTexts texts;
+    const std::string stored = texts.Of(scores);
+    const nlohmann::ordered_json list = nlohmann::ordered_json::parse(stored).at("highscoreList");
+    ASSERT_EQ(list.size(), 2u);
+    for (const auto& summary : list) {
+        EXPECT_EQ(keysOf(summary), fixedOrder);
+    }
+
+    const std::string sorted = platform::DumpJson(nlohmann::json::parse(entry.ToJsonText()));
+    ASSERT_NE(sorted, entry.ToJsonText());
+    EXPECT_EQ(platform::FromJsonText<HighscoreData>(sorted, "summary"), entry);
+}
 
 TEST(HighscoreData, ItsJsonHasTheSixKeysWithNamesForEnumerations) {
     const HighscoreData entry = Entry(GameMode::cursed, true, 12);

@@ -9,7 +9,8 @@
 namespace text_comparison {
 
 // Whether the direct text of the value is the tree's, in both enumeration styles, also when
-// appended after other text; a failure names what was written.
+// appended after other text (where a record keeps its keys in their listed order: the tree's
+// once read back); a failure names what was written.
 template <typename T>
 bool SameText(const T& value, const std::string& what);
 

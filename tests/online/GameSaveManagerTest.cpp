@@ -27,6 +27,7 @@
 #include "run/StoredRun.h"
 #include "run/TavernQuestController.h"
 #include "support/Harness.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -324,6 +325,227 @@ INSTANTIATE_TEST_SUITE_P(
                       {Filter::Target_Card, Filter::Specific_Self, Filter::Immune_Ice}},
         TurnStartCase{"block", Action::Block, {Filter::Target_Card, Filter::Specific_Self}}),
     [](const ::testing::TestParamInfo<TurnStartCase>& param) { return param.param.name; });
+
+// A totem shields the other cards at the turn start and is killed before the turn's save: its
+// shield lasts for the rest of the turn, in the resumed run as in the one that went on, and a
+// save right after the resume is the save before it.
+TEST_F(TurnStartEffect, AShieldWhoseGiverLeftBeforeTheSaveStillTakesTheResumedHit) {
+    using Trigger = CardAbility::AbilityTrigger;
+    using DamageType = DamageRecievedThisTurn::DamageType;
+    Card* giver = game->cards[0];
+    Card* target = game->cards[1];
+    CardAbility shield;
+    shield.abilityTrigger = Trigger::OnTurnStart;
+    shield.abilityActionType = Action::PreventDamageAmount;
+    shield.abilityTargetFilters = {Filter::Target_Card, Filter::Specific_NotSelf};
+    shield.abilityActionAmount = 1;
+    giver->cardAbilities = std::vector<CardAbility>{shield};
+    const auto runUntilDone = [&](platform::RoutineHandle run) {
+        for (int frame = 0; frame < 1200 && run.IsRunning(); ++frame) {
+            h.StepFrames(1);
+        }
+        return !run.IsRunning();
+    };
+    ASSERT_TRUE(runUntilDone(
+        giver->cardAbilityController->StartRoutine(giver->cardAbilityController->CoTriggerAbility(
+            Trigger::OnTurnStart, nullptr, true, nullptr, 0))));
+    const std::int32_t giverID = giver->cardID;
+    ASSERT_TRUE(std::any_of(
+        target->damagePreventedThisTurn.begin(), target->damagePreventedThisTurn.end(),
+        [&](const DamagePreventedThisTurn& prevented) { return prevented.cardID == giverID; }))
+        << "the totem did not shield the card";
+
+    // The totem leaves as a killed card does, and the deal that fills its cell saves the run.
+    std::erase(game->cards, giver);
+    game->cardGrid[static_cast<std::size_t>(giver->x)][static_cast<std::size_t>(giver->y)] =
+        nullptr;
+    game->removedCards.push_back(giver);
+    ASSERT_TRUE(runUntilDone(giver->StartRoutine(giver->CoClearStates(true, false))));
+    ASSERT_TRUE(
+        runUntilDone(game->boardController->StartRoutine(game->boardController->CoDeal(false))));
+    ASSERT_TRUE(WaitForBoard());
+    const std::int32_t targetID = target->cardID;
+    const std::vector<DamagePreventedThisTurn> shieldsBefore = target->damagePreventedThisTurn;
+    // The damage a hit of 2 deals the card, what its shields let through.
+    const auto hitTaken = [](Card& card) {
+        const std::int32_t before = card.GetDamageRecievedThisTurn(false);
+        card.damageRecievedThisTurn.emplace_back(2, DamageType::physical);
+        const std::int32_t taken = card.GetDamageRecievedThisTurn(false) - before;
+        card.damageRecievedThisTurn.pop_back();
+        return taken;
+    };
+    const std::int32_t hitBefore = hitTaken(*target);
+    ASSERT_LT(hitBefore, 2) << "the shield did not take its point off the hit";
+    const BoardCardData savedBefore = SavedEntry(*target);
+
+    GameController& resumed = Reopen();
+    ASSERT_TRUE(WaitForBoard());
+    Card* again = CardWithID(resumed, targetID);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->damagePreventedThisTurn, shieldsBefore);
+    EXPECT_EQ(hitTaken(*again), hitBefore);
+    Saves().SaveGameWithActiveGame(true);
+    EXPECT_EQ(platform::ToJson(SavedEntry(*again)), platform::ToJson(savedBefore));
+}
+
+// The snapshot's keys as the stored record holds them, in the order written.
+std::vector<std::string> StoredSnapshotKeys(const std::string& record) {
+    // Held: items() refers to the object it walks, which must outlive the loop.
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(record);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : json.at("gameState").items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// The snapshot's keys in their fixed order, the tavern's counters first and the quest's and the
+// tasks' after them; the three curse counters the snapshot also keeps come last.
+const std::vector<std::string>& SnapshotKeysInOrder() {
+    static const std::vector<std::string> keys = {
+        "deck",
+        "discard",
+        "boardCards",
+        "playerCard",
+        "currentNeutralMonsterCardPool",
+        "cycle",
+        "turnCounter",
+        "tavernBossIsSpawned",
+        "bossWasKilled",
+        "treasureEventCompleted",
+        "requiredTavernScore",
+        "currentTavernScore",
+        "playerHealthOnTurnStart",
+        "playerHealthLost",
+        "bonfireRewardSeedCalledAmount",
+        "merchantSeedCalledAmount",
+        "tavernRewardSeedCalledAmount",
+        "bountyRewardSeedCalledAmount",
+        "treasureSeedCalledAmount",
+        "monsterGenerationSeedCalledAmount",
+        "id",
+        "dealCounter",
+        "dealPerCycleCounter",
+        "currentPlayerDeckCards",
+        "drawPileCardsAmount",
+        "discardPileCardsAmount",
+        "currentTavernBoss",
+        "barkeeperSpawned",
+        "activeEquipmentEffects",
+        "currentResultState",
+        "currentBountyReward",
+        "bountyRolls",
+        "amountOfMonstersKilled",
+        "amountOfDamageDealtinATurn",
+        "lowestHealthAmount",
+        "amountOfMonstersKilledThisTurn",
+        "bossSpawnedInDepth",
+        "amountOfCardsSelectedThisTurn",
+        "amountOf5CardsSelectedInOneTurn",
+        "amountOfHealthLostFromEnergyInOneTurn",
+        "amountOfHealthLostFromEnergy",
+        "amountOfHealthHealed",
+        "amountOfBonfireCardsSelected",
+        "amountOfTurnsTaken",
+        "questNotificationWasShown",
+        "amountOfMonstersWithBleedThisTurn",
+        "amountOfMonstersDefeatedWithBleed",
+        "amountOfHealthReplenishedByDefeatedMonstersWithBleed",
+        "amountOfMonsterWithBleedOnTurnStart",
+        "amountOfCardsBurned",
+        "amountOfFireDamageFromBurn",
+        "amountOfEnergyFromBurnedCards",
+        "amountOfMonstersDefeatedByBurn",
+        "amountOfMonstersSelectedWithFreezeThatDidNotDie",
+        "amountOfEnergyReplenishedByGainingItFromFrozenMonsters",
+        "amountOfMonsterDefeatedThatAreFrozen",
+        "amountOfMonstersFrozenWithoutCards",
+        "amountOfShockedCards",
+        "amountOfEnergyGainedThisTurn",
+        "amountOfLightningDamageDealed",
+        "amountOfEnemiesDiscardedWithShock",
+        "amountOfDamageByHealing",
+        "amountOfHealthLostThroughEnergyDrain",
+        "amountOfEnergyGainedThroughAttacks",
+        "amountOfSacrificesUsed",
+        "taskNotificationWasShown",
+        "amountOfCurses",
+        "amountOfEnemiesWithCurseDefeated",
+        "amountOfHealthRepenishedThroughAllies",
+    };
+    return keys;
+}
+
+// The stored snapshot writes its keys in that order; the records inside it keep theirs sorted.
+TEST_F(RunSnapshot, TheStoredSnapshotWritesItsKeysInTheirFixedOrder) {
+    Saves().SaveGameWithActiveGame(true);
+    // Twice: the second save makes the record of kept texts.
+    Saves().SaveGameWithActiveGame(true);
+    if (progress->hasDeferredSave()) {
+        progress->Save(false, false);
+    }
+    ASSERT_TRUE(progress->persistentData.normalGameDataData);
+
+    const std::string& record = *progress->persistentData.normalGameDataData;
+    EXPECT_EQ(StoredSnapshotKeys(record), SnapshotKeysInOrder());
+    // The records inside it keep their keys sorted.
+    const nlohmann::ordered_json card =
+        nlohmann::ordered_json::parse(record).at("gameState").at("boardCards").at(0);
+    std::vector<std::string> cardKeys;
+    for (const auto& [key, value] : card.items()) {
+        cardKeys.push_back(key);
+    }
+    EXPECT_TRUE(std::is_sorted(cardKeys.begin(), cardKeys.end()));
+}
+
+// A run saved by an older build, its snapshot's keys sorted by name, resumes as it was saved,
+// and its next save writes the keys in their order.
+TEST_F(RunSnapshot, ASnapshotWithItsKeysSortedLoadsToTheSameSnapshot) {
+    Saves().SaveGameWithActiveGame(true);
+    const nlohmann::json saved = platform::ToJson(*progress->normalGameData.gameState);
+    // Read and written again by the tree, the record has every key sorted, as older builds
+    // wrote it.
+    StoreChangedRecord([](nlohmann::json&) {});
+    const std::vector<std::string> sortedKeys =
+        StoredSnapshotKeys(*progress->persistentData.normalGameDataData);
+    ASSERT_TRUE(std::is_sorted(sortedKeys.begin(), sortedKeys.end()));
+
+    RestartToSplash();
+    ASSERT_TRUE(progress->normalGameData.gameState);
+    EXPECT_EQ(platform::ToJson(*progress->normalGameData.gameState), saved);
+    progress->Save(false, false);
+    const std::vector<std::string> keys =
+        StoredSnapshotKeys(*progress->persistentData.normalGameDataData);
+    EXPECT_EQ(keys.front(), "deck");
+    EXPECT_FALSE(std::is_sorted(keys.begin(), keys.end()));
+}
+
+// A run record stored by an earlier build, with fewer snapshot keys, all sorted by name, still
+// loads with every value it holds, and the next save writes the keys in their order.
+TEST_F(RunSnapshot, ARecordStoredByAnEarlierBuildLoadsAndIsWrittenBackInOrder) {
+    const auto file = testing_support::FixtureDirectory().parent_path() / "fuzz" / "corpus" /
+                      "snapshot" / "normal-game-data.json";
+    const std::optional<nlohmann::json> earlier = platform::ReadJsonFile(file);
+    ASSERT_TRUE(earlier && earlier->at("gameState").is_object()) << file;
+    const nlohmann::json& earlierSnapshot = earlier->at("gameState");
+    std::vector<std::string> earlierKeys;
+    for (const auto& [key, value] : earlierSnapshot.items()) {
+        earlierKeys.push_back(key);
+    }
+    ASSERT_TRUE(std::is_sorted(earlierKeys.begin(), earlierKeys.end()));
+    ASSERT_LT(earlierKeys.size(), SnapshotKeysInOrder().size()) << "not an earlier build's";
+    StoreChangedRecord([&](nlohmann::json& record) { record = *earlier; });
+
+    RestartToSplash();
+    ASSERT_TRUE(progress->normalGameData.gameState) << "the earlier snapshot was refused";
+    const nlohmann::json loaded = platform::ToJson(*progress->normalGameData.gameState);
+    for (const std::string& key : earlierKeys) {
+        EXPECT_EQ(loaded.at(key), earlierSnapshot.at(key)) << key;
+    }
+    progress->Save(false, false);
+    EXPECT_EQ(StoredSnapshotKeys(*progress->persistentData.normalGameDataData),
+              SnapshotKeysInOrder());
+}
 
 TEST_F(RunSnapshot, EverySavePointMakesANewSnapshotAndAClearedOneIsEmpty) {
     Saves().SaveGameWithActiveGame(true);

@@ -61,6 +61,13 @@ protected:
         }
     }
 
+    // The Monday check, asking its date of a server that holds the answer.
+    void StartTheCheckWith(testing_support::FixedWeekSource& held) {
+        held.localDate = source.localDate;
+        manager->weekSource = &held;
+        manager->StartRoutine(manager->CoCheckWeeklyReminder());
+    }
+
     Harness h;
     testing_support::FixedWeekSource source;
     PersistentDataManager* progress = nullptr;
@@ -121,6 +128,46 @@ TEST_F(WeeklyReminderMenu, TheBackKeyClosesItInsteadOfLeavingTheGame) {
     PressKey(h, platform::Input::Key::Escape);
     EXPECT_EQ(leaves, 1) << "with nothing open the key leaves";
     BackButtonController::SetFallback("MainScene", {});
+}
+
+// A game server that answers the date only when the test lets it.
+class HeldWeekSource : public testing_support::FixedWeekSource {
+public:
+    bool answers = false;
+    platform::Routine CoRequestLocalDate(std::optional<CalendarTime>& date) override {
+        co_await platform::WaitUntil{[this] { return answers; }};
+        date = localDate;
+    }
+};
+
+// The player leaves the main screen while the date is still being asked: the answer that
+// comes later opens no reminder, there or back on the main screen.
+TEST_F(WeeklyReminderMenu, DoesNotOpenOnceTheMainScreenWasLeftBeforeTheDateCame) {
+    HeldWeekSource held;
+    StartTheCheckWith(held);
+    h.Advance(0.5);
+
+    LoadManager::Instance()->LoadScene("CharacterSelectionScene", 350);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("CharacterSelectionScene"); }));
+    held.answers = true;
+    h.Advance(1.5);
+    EXPECT_EQ(OpenReminders(*manager), 0) << "not over the character selection";
+
+    LoadManager::Instance()->LoadScene("MainScene", 350);
+    ASSERT_TRUE(AdvanceUntil(h, [] { return SceneIsUp("MainScene"); }));
+    h.Advance(1.5);
+    EXPECT_EQ(OpenReminders(*manager), 0) << "nor later on the main screen";
+}
+
+// The same answer while the player stays on the main screen opens it there.
+TEST_F(WeeklyReminderMenu, OpensWhenTheDateComesWhileTheMainScreenStaysUp) {
+    HeldWeekSource held;
+    StartTheCheckWith(held);
+    h.Advance(3);
+    EXPECT_EQ(OpenReminders(*manager), 0);
+    held.answers = true;
+    h.Advance(1.5);
+    EXPECT_EQ(OpenReminders(*manager), 1);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "abilities/AbilityTestBoard.h"
+#include "data/GameDataManager.h"
 #include "equipment/EquipmentAbilityController.h"
 #include "run/InteractionController.h"
 #include "run/TurnTestBoard.h"
@@ -34,7 +36,14 @@ struct PreviewCase {
     // that an earlier ability of the same card gives, named by gate.
     std::vector<CardAbility> abilities = {};
     std::string gate = {};
+    // When set, the card that stays out of the path stands below its maximum health and heals
+    // itself by this much at the turn's end, more than it lacks.
+    std::int32_t turnEndHeal = 0;
 };
+
+// The health the card that heals itself at the turn's end stands at, and its maximum.
+constexpr std::int32_t kHealedFrom = 28;
+constexpr std::int32_t kHealedMaximum = 30;
 
 std::string NameOf(const PreviewCase& c) {
     std::string name;
@@ -47,6 +56,9 @@ std::string NameOf(const PreviewCase& c) {
     name += c.status == Status::Bleeding  ? "Bleeding"
             : c.status == Status::Shocked ? "Shocked"
                                           : "";
+    if (c.turnEndHeal > 0) {
+        name += "_HealedAtTurnEnd";
+    }
     if (!c.gate.empty()) {
         return name + "_" + c.gate;
     }
@@ -55,10 +67,21 @@ std::string NameOf(const PreviewCase& c) {
     return name;
 }
 
-// Cards whose second strike asks for a status that the first ability gives (a bleed from the
-// whetstone's hit, a bleed, a freeze, a shock or a curse of the card's own), with the items
-// that change either.
-std::vector<PreviewCase> GatedCases() {
+// A sword's physical hit of 2 on a healthy monster, with the items worn.
+PreviewCase SwordOnAHealthyMonster(std::vector<Item> worn) {
+    return {std::move(worn),
+            Name::Swordmaster,
+            Class::Monster,
+            Status::Healthy,
+            Filter::DamageType_Physical,
+            Action::DealDamage,
+            2};
+}
+
+// Cards whose later strike asks for a status that an earlier ability gives (a bleed from the
+// whetstone's hit, a bleed, a freeze, a shock or a curse of the card's own), or spares the
+// card that an earlier ability burned, froze or shocked, with the items that change either.
+std::vector<std::pair<std::string, std::vector<CardAbility>>> Gates() {
     const auto after = [](std::vector<Filter> more) {
         std::vector<Filter> filters = {Filter::Specific_After};
         filters.insert(filters.end(), more.begin(), more.end());
@@ -69,7 +92,7 @@ std::vector<PreviewCase> GatedCases() {
         filters.insert(filters.end(), gate.begin(), gate.end());
         return Ability(Trigger::OnSelect, Action::DealDamage, amount, after(filters));
     };
-    const std::vector<std::pair<std::string, std::vector<CardAbility>>> gates = {
+    return {
         {"HitThenHitTheBleeding", {strike(2, {}), strike(2, {Filter::Specific_IsBleed})}},
         {"BleedThenHitTheBleeding",
          {Ability(Trigger::OnSelect, Action::Bleed, 1, after({})),
@@ -84,7 +107,25 @@ std::vector<PreviewCase> GatedCases() {
          {Ability(Trigger::OnSelect, Action::Cursed, 1, after({})),
           strike(3, {Filter::Specific_isCursed})}},
         {"HitThenHitTheUnshocked", {strike(2, {}), strike(2, {Filter::Specific_isNotShocked})}},
+        {"HitAndBurnThenHitTheUnburned",
+         {strike(2, {}), Ability(Trigger::OnSelect, Action::Burn, 1, after({})),
+          strike(3, {Filter::Specific_isNotBurned})}},
+        {"HitAndFreezeThenHitTheUnfrozen",
+         {strike(2, {}), Ability(Trigger::OnSelect, Action::Freeze, 1, after({})),
+          strike(3, {Filter::Specific_isNotFrozen})}},
+        {"HitAndShockThenHitTheUnshocked",
+         {strike(2, {}), Ability(Trigger::OnSelect, Action::ShockWithAmount, 1, after({})),
+          strike(3, {Filter::Specific_isNotShocked})}},
+        {"FreezeTwiceThenHitTheFrozen",
+         {Ability(Trigger::OnSelect, Action::FreezeWithAmount, 2, after({})),
+          strike(3, {Filter::Specific_isFrozen})}},
+        {"HitAndBurnInPassesThenHitTheUnburned",
+         {strike(2, {}), Ability(Trigger::OnSelect, Action::BurnWithAmount, 1, after({})),
+          strike(3, {Filter::Specific_isNotBurned})}},
     };
+}
+
+std::vector<PreviewCase> GatedCases() {
     const std::vector<std::vector<Item>> items = {{},
                                                   {Item::Whetstone1},
                                                   {Item::Whetstone1, Item::Whetstone2},
@@ -93,14 +134,75 @@ std::vector<PreviewCase> GatedCases() {
                                                   {Item::Whetstone4, Item::Whetstone1}};
     std::vector<PreviewCase> cases;
     for (const auto& worn : items) {
+        for (const auto& [gate, abilities] : Gates()) {
+            PreviewCase c = SwordOnAHealthyMonster(worn);
+            c.abilities = abilities;
+            c.gate = gate;
+            cases.push_back(std::move(c));
+        }
+    }
+    return cases;
+}
+
+// Turns whose end heals the card left out of the path, on top of the strikes of both tables:
+// the heal is committed once, up to the card's maximum, whatever sweeps follow it.
+std::vector<PreviewCase> HealedCases() {
+    std::vector<PreviewCase> cases;
+    for (PreviewCase c : GatedCases()) {
+        if (c.worn.size() <= 1) {
+            c.turnEndHeal = 3;
+            cases.push_back(std::move(c));
+        }
+    }
+    for (const Item worn : {Item::Whetstone2, Item::Battery2}) {
+        PreviewCase c = SwordOnAHealthyMonster({worn});
+        c.turnEndHeal = 3;
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Every item and charm of the game's database, each worn alone: a plain hit, a random fire hit
+// on a bleeding obstacle, a lightning hit on a shocked monster and two gated strikes.
+std::vector<PreviewCase> EveryItemCases() {
+    const nlohmann::json database = nlohmann::json::parse(
+        GameDataManager::ReadGameDataFile(GameDataManager::DefaultGameDataPath()).value_or(""),
+        nullptr, false);
+    std::vector<Item> items;
+    if (database.is_object() && database.contains("equipmentDataBaseData")) {
+        for (const nlohmann::json& row : database["equipmentDataBaseData"]) {
+            const std::optional<Item> item = platform::EnumFromName<Item>(
+                row.is_object() ? row.value("equipmentItem", std::string()) : std::string());
+            if (item && *item != Item::None) {
+                items.push_back(*item);
+            }
+        }
+    }
+    std::vector<std::pair<std::string, std::vector<CardAbility>>> gates;
+    for (auto& gate : Gates()) {
+        if (gate.first == "HitThenHitTheBleeding" || gate.first == "HitAndBurnThenHitTheUnburned") {
+            gates.push_back(std::move(gate));
+        }
+    }
+    std::vector<PreviewCase> cases;
+    for (Item item : items) {
+        cases.push_back(SwordOnAHealthyMonster({item}));
+        cases.push_back({{item},
+                         Name::Pickaxe,
+                         Class::Obstacle,
+                         Status::Bleeding,
+                         Filter::DamageType_Fire,
+                         Action::DealRandomDamage,
+                         6});
+        cases.push_back({{item},
+                         Name::Swordmaster,
+                         Class::Monster,
+                         Status::Shocked,
+                         Filter::DamageType_Lightning,
+                         Action::DealDamage,
+                         2});
         for (const auto& [gate, abilities] : gates) {
-            PreviewCase c{worn,
-                          Name::Swordmaster,
-                          Class::Monster,
-                          Status::Healthy,
-                          Filter::DamageType_Physical,
-                          Action::DealDamage,
-                          2};
+            PreviewCase c = SwordOnAHealthyMonster({item});
             c.abilities = abilities;
             c.gate = gate;
             cases.push_back(std::move(c));
@@ -181,6 +283,13 @@ protected:
         struck->hasBleed = c.status == Status::Bleeding;
         struck->isShocked = c.status == Status::Shocked;
         Card* bystander = Place(Name::BlueCrystal, Class::Monster, Type::Minion, 2, 2, 30);
+        if (c.turnEndHeal > 0) {
+            bystander->health = kHealedFrom;
+            bystander->originalCardData->maxHealth = kHealedMaximum;
+            bystander->cardAbilities = {Ability(Trigger::OnTurnEnd, Action::ChangeHealth,
+                                                c.turnEndHeal,
+                                                {Filter::Target_Card, Filter::Specific_Self})};
+        }
         for (Card* card : {hunter, struck, bystander}) {
             Sync(card);
         }
@@ -232,6 +341,8 @@ TEST_P(DamagePreview, ShowsTheDamageTheCardTakesWhenItJoinsThePath) {
 INSTANTIATE_TEST_SUITE_P(Table, DamagePreview, ::testing::ValuesIn(Cases()),
                          [](const auto& p) { return NameOf(p.param); });
 INSTANTIATE_TEST_SUITE_P(Gated, DamagePreview, ::testing::ValuesIn(GatedCases()),
+                         [](const auto& p) { return NameOf(p.param); });
+INSTANTIATE_TEST_SUITE_P(EveryItem, DamagePreview, ::testing::ValuesIn(EveryItemCases()),
                          [](const auto& p) { return NameOf(p.param); });
 
 // The same table played as whole turns: the path is previewed, taken back and taken again,
@@ -315,6 +426,10 @@ TEST_P(DamageOfTheTurn, LeavesEveryCardAtTheHealthThePreviewShowed) {
         if (HasFatalFailure()) {
             return;
         }
+        // The card out of the path ends the turn healed, once and up to its maximum.
+        if (c.turnEndHeal > 0) {
+            shown[3].second = std::min(shown[3].second + c.turnEndHeal, kHealedMaximum);
+        }
         for (std::size_t n = 0; n < everyone.size(); ++n) {
             EXPECT_EQ(HealthAfterTurn(shown[n].first, everyone[n]), shown[n].second)
                 << "turn " << turn << ", card " << shown[n].first;
@@ -332,6 +447,10 @@ TEST_P(DamageOfTheTurn, LeavesEveryCardAtTheHealthThePreviewShowed) {
 INSTANTIATE_TEST_SUITE_P(Table, DamageOfTheTurn, ::testing::ValuesIn(Cases()),
                          [](const auto& p) { return NameOf(p.param); });
 INSTANTIATE_TEST_SUITE_P(Gated, DamageOfTheTurn, ::testing::ValuesIn(GatedCases()),
+                         [](const auto& p) { return NameOf(p.param); });
+INSTANTIATE_TEST_SUITE_P(EveryItem, DamageOfTheTurn, ::testing::ValuesIn(EveryItemCases()),
+                         [](const auto& p) { return NameOf(p.param); });
+INSTANTIATE_TEST_SUITE_P(Healed, DamageOfTheTurn, ::testing::ValuesIn(HealedCases()),
                          [](const auto& p) { return NameOf(p.param); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,16 +8,41 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/SubtractiveRandom.h"
+#include "online/WeeklyWendlManager.h"
+#include "online/WeeklyWendlReminderMenu.h"
 #include "platform/SceneManager.h"
 #include "progression/TavernQuestMenuController.h"
 #include "run/DevRun.h"
+#include "run/GameController.h"
 #include "run/GameRandomStreams.h"
+#include "support/FixedWeekSource.h"
 #include "support/Harness.h"
 #include "tutorial/TutorialController.h"
 
 namespace {
 
 using CharacterName = Character::CharacterName;
+
+// Plays on until the tavern's quest popup is up; the tavern's controller, or null.
+GameController* UntilTheQuestPopup(testing_support::Harness& h) {
+    for (int second = 0; second < 20; ++second) {
+        GameController* game = GameController::Instance();
+        if (game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen) {
+            return game;
+        }
+        h.Advance(1);
+    }
+    return nullptr;
+}
+
+// Closes the quest popup, which starts the deal, and plays on until the board is dealt.
+void CloseTheQuestAndDeal(testing_support::Harness& h, GameController& game) {
+    game.tavernQuestMenu->Close();
+    for (int second = 0; second < 20 && game.cards.size() < 9; ++second) {
+        h.Advance(1);
+    }
+    EXPECT_EQ(game.cards.size(), 9u) << "the board was never dealt";
+}
 
 TEST(DevRun, ParsesCharacterNamesOnly) {
     EXPECT_EQ(DevRun::ParseCharacter("Mechanica"), CharacterName::Mechanica);
@@ -58,24 +84,56 @@ TEST(DevRun, OnAFreshDataFolderItGoesToTheTavernWithoutTheReminder) {
     testing_support::Harness h;
     DevRun::requestedCharacter = CharacterName::Rogue;
     h.LoadScene("SplashScene");
-    GameRandomStreams* game = nullptr;
-    auto questOpen = [&] {
-        game = GameRandomStreams::Instance();
-        return game && game->tavernQuestMenu && game->tavernQuestMenu->isOpen;
-    };
-    for (int second = 0; second < 20 && !questOpen(); ++second) {
-        h.Advance(1);
-    }
-    ASSERT_TRUE(questOpen()) << "the tavern's popup never opened";
+    GameController* game = UntilTheQuestPopup(h);
+    ASSERT_NE(game, nullptr) << "the tavern's popup never opened";
     ASSERT_NE(game->tutorialController, nullptr);
     EXPECT_FALSE(game->tutorialController->firstGameInfoOpen);
     EXPECT_FALSE(PersistentDataManager::Instance()->generalSaveData.hasCompletedFirstGame)
         << "the folder's progress is left as it was";
-    game->tavernQuestMenu->Close();
-    for (int second = 0; second < 20 && game->cards.size() < 9; ++second) {
-        h.Advance(1);
+    CloseTheQuestAndDeal(h, *game);
+}
+
+// On a Monday still to be played, the reminder that the main screen would show stays shut: the
+// dev run skips the main screen, and nothing of it may carry into the tavern.
+TEST(DevRun, OnAMondayToPlayItGoesToTheTavernWithoutTheWeeklyReminder) {
+    testing_support::Harness h;
+    testing_support::FixedWeekSource source;
+    source.localDate = CalendarTime{2024, 1, 15, 9, 0, 0};
+    DevRun::requestedCharacter = CharacterName::Rogue;
+    h.LoadScene("SplashScene");
+    WeeklyWendlManager* weekly = nullptr;
+    auto loaded = [&] {
+        weekly = WeeklyWendlManager::Instance();
+        const GameDataManager* database = GameDataManager::Instance();
+        const PersistentDataManager* progress = PersistentDataManager::Instance();
+        return weekly && database && database->dataIsLoaded && progress && progress->isInit;
+    };
+    for (int frame = 0; frame < 600 && !loaded(); ++frame) {
+        h.StepFrames(1);
     }
-    EXPECT_EQ(game->cards.size(), 9u) << "the board was never dealt";
+    ASSERT_TRUE(loaded());
+    ASSERT_EQ(platform::SceneManager::Get().activeSceneName(), "SplashScene");
+    weekly->weekSource = &source;
+    weekly->StartRoutine(weekly->CoGenerateWeeklyWendl(*source.localDate));
+    h.StepFrames(5);
+    PersistentDataManager& progress = *PersistentDataManager::Instance();
+    ASSERT_TRUE(progress.weeklyTavernWendlData.wasGenerated);
+    progress.generalSaveData.hasStartedFirstGame = true;
+    // The check waits for the main screen, as the one of the start-up does.
+    weekly->StartRoutine(weekly->CoCheckWeeklyReminder());
+
+    GameController* game = UntilTheQuestPopup(h);
+    ASSERT_NE(game, nullptr) << "the tavern's popup never opened";
+    auto reminderOpen = [&] {
+        const auto& children = weekly->children();
+        return std::any_of(children.begin(), children.end(), [](const auto& child) {
+            return child->name == WeeklyWendlReminderMenu::menuName && !child->isBeingDestroyed();
+        });
+    };
+    EXPECT_FALSE(reminderOpen()) << "no reminder over the tavern";
+    CloseTheQuestAndDeal(h, *game);
+    EXPECT_FALSE(reminderOpen());
+    weekly->weekSource = nullptr;
 }
 
 TEST(DevRun, TheSeedInTheLogDrawsTheSameTavernsAgain) {

@@ -81,8 +81,8 @@ TEST_F(BugReport, TheExportHoldsTheFourTextsInOrderAndNoPlayerIdentity) {
     EXPECT_LT(exported.find("\"currentTaverns\""), exported.find("\"currentPlayerDeck\""));
     EXPECT_LT(exported.find("\"currentPlayerDeck\""), exported.find("\"currentPlayerEquipment\""));
     EXPECT_EQ(json->size(), 4u);
-    EXPECT_EQ(json->at("currentGameState"),
-              platform::ToJsonText(progress->normalGameData.gameState));
+    EXPECT_EQ(nlohmann::json::parse(json->at("currentGameState").get<std::string>()),
+              platform::ToJson(progress->normalGameData.gameState));
     EXPECT_EQ(json->at("currentTaverns"), platform::ToJsonText(progress->currentTaverns));
     EXPECT_EQ(json->at("currentPlayerDeck"), platform::ToJsonText(progress->currentPlayerDeck));
     EXPECT_EQ(json->at("currentPlayerEquipment"),
@@ -123,7 +123,9 @@ TEST_P(BugReportModes, TheSnapshotIsTheCurrentModes) {
     if (GetParam().mode == GameMode::tutorial) {
         EXPECT_EQ(state, "");
     } else {
-        EXPECT_EQ(state, platform::ToJsonText(snapshot));
+        // As the save stores it: its keys in their fixed order.
+        EXPECT_EQ(nlohmann::json::parse(state), platform::ToJson(snapshot));
+        EXPECT_TRUE(state.starts_with("{\"deck\":[],\"discard\":[],")) << state.substr(0, 80);
     }
 }
 

@@ -22,3 +22,7 @@ void RegisterCardActions(AbilityActionTable& table);
 void RegisterRemovalActions(AbilityActionTable& table);
 void RegisterEnergyAndGoldActions(AbilityActionTable& table);
 void RegisterPuzzleActions(AbilityActionTable& table);
+
+// How many passes a `BurnWithAmount` ability makes: the digits of its first "Specific_Amount"
+// filter, 1 without one; the ability's own amount is not used.
+std::int32_t BurnPasses(const CardAbility& ability);

@@ -489,26 +489,6 @@ platform::Routine CoBurn(AbilityRun& run) {
     co_await CoGiveStatusToTargets(run, Status::Burn);
 }
 
-// The passes come from the digits of the first "Specific_Amount" filter (1 without one); the
-// ability's own amount is not used.
-std::int32_t BurnPasses(const CardAbility& ability) {
-    for (Filter filter : ability.abilityTargetFilters) {
-        const std::string_view name = platform::EnumName(filter);
-        if (name.find("Specific_Amount") == std::string_view::npos) {
-            continue;
-        }
-        std::string digits;
-        for (char c : name) {
-            if (std::isdigit(static_cast<unsigned char>(c))) {
-                digits += c;
-            }
-        }
-        Trace("{} {}", name, digits);
-        return digits.empty() || digits.size() > 6 ? 1 : std::stoi(digits);
-    }
-    return 1;
-}
-
 platform::Routine CoBurnWithAmount(AbilityRun& run) {
     const std::int32_t passes = run.Ability() ? BurnPasses(*run.Ability()) : 1;
     co_await CoGiveStatusInPasses(run, Status::Burn, passes, false);
@@ -810,6 +790,26 @@ platform::Routine CoRemoveStatusEffects(AbilityRun& run) {
 }
 
 }  // namespace
+
+// The passes come from the digits of the first "Specific_Amount" filter (1 without one); the
+// ability's own amount is not used.
+std::int32_t BurnPasses(const CardAbility& ability) {
+    for (Filter filter : ability.abilityTargetFilters) {
+        const std::string_view name = platform::EnumName(filter);
+        if (name.find("Specific_Amount") == std::string_view::npos) {
+            continue;
+        }
+        std::string digits;
+        for (char c : name) {
+            if (std::isdigit(static_cast<unsigned char>(c))) {
+                digits += c;
+            }
+        }
+        Trace("{} {}", name, digits);
+        return digits.empty() || digits.size() > 6 ? 1 : std::stoi(digits);
+    }
+    return 1;
+}
 
 void RegisterStatusActions(AbilityActionTable& table) {
     using Action = CardAbility::AbilityActionType;
