@@ -164,7 +164,7 @@ TEST(HighscoreData, ItsKeysStandInTheOrderOfItsFieldsAndASortedOneReadsTheSame) 
     Highscores scores;
     scores.highscoreList = {entry, Entry(GameMode::normal, false, 3)};
     ProgressTexts texts;
-    const std::string stored = texts.Of(scores);
+    const std::string stored = texts.Of(scores)->Text();
     const nlohmann::ordered_json list = nlohmann::ordered_json::parse(stored).at("highscoreList");
     ASSERT_EQ(list.size(), 2u);
     for (const auto& summary : list) {
