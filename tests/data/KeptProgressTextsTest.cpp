@@ -9,6 +9,7 @@
 #include "data/GameDataManager.h"
 #include "data/PersistentDataManager.h"
 #include "data/ProgressTexts.h"
+#include "data/RecordJsonText.h"
 #include "data/RecordTexts.h"
 #include "data/RunEnumerations.h"
 #include "platform/Json.h"
@@ -159,7 +160,7 @@ TEST_F(KeptProgressTexts, TheFieldsShareTheKeptTextsAndTheStartCopyStaysAsItWas)
     progress->Save(true, false);
     EXPECT_NE(entry.normalGameDataData.segments(), atTheStart.segments());
     EXPECT_EQ(*entry.currentFirstGameStateData, startText);
-    EXPECT_EQ(*entry.normalGameDataData, platform::ToJsonText(progress->normalGameData));
+    EXPECT_EQ(*entry.normalGameDataData, record_json::JsonText(progress->normalGameData));
     EXPECT_EQ(progress->keptTextMismatches, 0);
     // The copy read back from the store is the start too.
     const auto stored = platform::FromJsonText<PersistentData>(
