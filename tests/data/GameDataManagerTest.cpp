@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 

@@ -2,33 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/Card.h"
-#include "data/AssetPaths.h"
 #include "data/GameDataLoading.h"
 #include "data/GameDataManager.h"
-#include "data/PersistentDataManager.h"
 #include "platform/Json.h"
-#include "platform/SceneManager.h"
 #include "support/Harness.h"
-#include "support/TestPaths.h"
 
 using nlohmann::json;
-using platform::Log;
-using testing_support::Harness;
 using testing_support::LogCapture;
 using Name = Card::CardName;
-using Trigger = CardAbility::AbilityTrigger;
-using Filter = CardAbility::AbilityTargetFilter;
-using Action = CardAbility::AbilityActionType;
 using namespace game_data_loading;
 
 // ---- Read from the text or from a tree ----------------------------------------------------
