@@ -1,4 +1,6 @@
-// The kept texts of the progress entry's records, each made by the writers of its own record.
+// The kept texts of the progress entry's account-wide records, each made by the writers of its
+// own record. The high scores' texts and the run records' texts are made in sources of their
+// own, so that no one file instantiates every record's writers at once.
 
 #include "data/ProgressTexts.h"
 
@@ -6,22 +8,6 @@ const ProgressTexts::SharedText& ProgressTexts::Of(const GeneralSaveData& record
     return general.Text(record, counts);
 }
 
-const ProgressTexts::SharedText& ProgressTexts::Of(const Highscores& record) {
-    return highscores.Text(record, counts);
-}
-
 const ProgressTexts::SharedText& ProgressTexts::Of(const Unlocks& record) {
     return unlocks.Text(record, counts);
-}
-
-const ProgressTexts::SharedText& ProgressTexts::Of(const NormalGameData& record) {
-    return normal.Text(record, counts);
-}
-
-const ProgressTexts::SharedText& ProgressTexts::Of(const EndlessGameData& record) {
-    return endless.Text(record, counts);
-}
-
-const ProgressTexts::SharedText& ProgressTexts::Of(const WeeklyTavernWendlData& record) {
-    return weekly.Text(record, counts);
 }
